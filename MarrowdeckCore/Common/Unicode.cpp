@@ -1,0 +1,259 @@
+#include "MarrowdeckCore/Common/Unicode.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+namespace marrowdeck::unicode {
+namespace {
+
+// A character break iterator per thread: creating one costs far more than a
+// short string's breaking, and a shared one would not be safe to use from two
+// threads at once.
+icu::BreakIterator* characterIterator()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) created.reset();
+        return created;
+    }();
+    return iterator.get();
+}
+
+// Walks the clusters of already-valid UTF-8 and returns the byte offset after
+// `limit` clusters, or the text's length; `count` receives how many it saw.
+std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t& count)
+{
+    count = 0;
+    if (valid.empty()) return 0;
+    icu::BreakIterator* iterator = characterIterator();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* text = utext_openUTF8(nullptr, valid.data(), static_cast<int64_t>(valid.size()), &status);
+    if (iterator == nullptr || U_FAILURE(status)) {
+        utext_close(text);
+        // Without ICU's break data, code points are the closest safe unit.
+        std::size_t offset = 0;
+        while (offset < valid.size() && count < limit) {
+            U8_FWD_1(valid.data(), offset, valid.size());
+            ++count;
+        }
+        return offset;
+    }
+    iterator->setText(text, status);
+    std::size_t offset = 0;
+    while (count < limit) {
+        int32_t next = iterator->next();
+        if (next == icu::BreakIterator::DONE) break;
+        offset = static_cast<std::size_t>(next);
+        ++count;
+    }
+    // Detach the iterator from the text before the text goes away.
+    iterator->setText(icu::UnicodeString());
+    utext_close(text);
+    return offset;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+        // U8_NEXT works on 32-bit offsets; check long inputs piecewise at
+        // code point boundaries.
+        std::size_t offset = 0;
+        while (offset < text.size()) {
+            std::size_t chunk = std::min<std::size_t>(text.size() - offset, 1u << 30);
+            while (offset + chunk < text.size() && chunk > 0 && U8_IS_TRAIL(static_cast<uint8_t>(text[offset + chunk]))) --chunk;
+            if (!isValidUtf8(text.substr(offset, chunk))) return false;
+            offset += chunk;
+        }
+        return true;
+    }
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view text)
+{
+    if (isValidUtf8(text)) return std::string(text);
+    std::string repaired;
+    repaired.reserve(text.size() + 8);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const std::size_t length = text.size();
+    std::size_t offset = 0;
+    while (offset < length) {
+        // Work in windows small enough for ICU's 32-bit offsets.
+        const auto window = static_cast<int32_t>(std::min<std::size_t>(length - offset, 1u << 30));
+        int32_t i = 0;
+        while (i < window) {
+            const int32_t start = i;
+            UChar32 c;
+            U8_NEXT(bytes + offset, i, window, c);
+            if (c < 0) repaired.append(replacementCharacter);
+            else repaired.append(text.data() + offset + start, static_cast<std::size_t>(i - start));
+        }
+        offset += static_cast<std::size_t>(window);
+    }
+    return repaired;
+}
+
+icu::UnicodeString toUnicodeString(std::string_view text)
+{
+    // fromUTF8 already maps each invalid sequence to U+FFFD.
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text)
+{
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+std::size_t codePointCount(std::string_view text)
+{
+    std::size_t count = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const auto window = static_cast<int32_t>(std::min<std::size_t>(text.size() - offset, 1u << 30));
+        int32_t i = 0;
+        while (i < window) {
+            UChar32 c;
+            U8_NEXT(bytes + offset, i, window, c);
+            ++count;
+        }
+        offset += static_cast<std::size_t>(window);
+    }
+    return count;
+}
+
+std::size_t graphemeCount(std::string_view text)
+{
+    const std::string valid = repairUtf8(text);
+    std::size_t count = 0;
+    walkClusters(valid, static_cast<std::size_t>(-1), count);
+    return count;
+}
+
+std::size_t graphemePrefixLength(std::string_view text, std::size_t maxGraphemes)
+{
+    if (isValidUtf8(text)) {
+        std::size_t count = 0;
+        return walkClusters(text, maxGraphemes, count);
+    }
+    // Map the cut in the repaired copy back to the original bytes: each
+    // replacement stands for one maximal invalid sequence.
+    const std::string valid = repairUtf8(text);
+    std::size_t count = 0;
+    const std::size_t cut = walkClusters(valid, maxGraphemes, count);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    int32_t original = 0;
+    std::size_t repairedOffset = 0;
+    while (original < length && repairedOffset < cut) {
+        const int32_t start = original;
+        UChar32 c;
+        U8_NEXT(bytes, original, length, c);
+        repairedOffset += c < 0 ? replacementCharacter.size() : static_cast<std::size_t>(original - start);
+    }
+    return static_cast<std::size_t>(original);
+}
+
+std::string truncateGraphemes(std::string_view text, std::size_t maxGraphemes)
+{
+    const std::string valid = repairUtf8(text);
+    std::size_t count = 0;
+    return valid.substr(0, walkClusters(valid, maxGraphemes, count));
+}
+
+std::string toNFC(std::string_view text)
+{
+    const std::string valid = repairUtf8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return valid;
+    std::string result;
+    icu::StringByteSink<std::string> sink(&result, static_cast<int32_t>(valid.size()));
+    nfc->normalizeUTF8(0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink, nullptr, status);
+    return U_SUCCESS(status) ? result : valid;
+}
+
+std::string toLower(std::string_view text)
+{
+    icu::UnicodeString string = toUnicodeString(text);
+    string.toLower(icu::Locale::getRoot());
+    return toUtf8(string);
+}
+
+std::string toUpper(std::string_view text)
+{
+    icu::UnicodeString string = toUnicodeString(text);
+    string.toUpper(icu::Locale::getRoot());
+    return toUtf8(string);
+}
+
+std::string foldCase(std::string_view text)
+{
+    icu::UnicodeString string = toUnicodeString(text);
+    string.foldCase(U_FOLD_CASE_DEFAULT);
+    return toUtf8(string);
+}
+
+bool isWhitespace(char32_t codePoint)
+{
+    return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
+}
+
+std::string_view trimWhitespace(std::string_view text)
+{
+    // ICU's macros take 32-bit offsets: leading space is looked for in the
+    // first 2 GB and trailing space in the last 2 GB.
+    const auto window = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    const auto* head = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t begin = 0;
+    while (begin < window) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(head, next, window, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        begin = next;
+    }
+    text.remove_prefix(static_cast<std::size_t>(begin));
+    const auto tailWindow = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    const auto* tail = reinterpret_cast<const uint8_t*>(text.data() + text.size() - tailWindow);
+    int32_t end = tailWindow;
+    while (end > 0) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(tail, 0, previous, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        end = previous;
+    }
+    text.remove_suffix(static_cast<std::size_t>(tailWindow - end));
+    return text;
+}
+
+bool isBlank(std::string_view text)
+{
+    return trimWhitespace(text).empty();
+}
+
+}  // namespace marrowdeck::unicode
