@@ -1,0 +1,61 @@
+#pragma once
+// The system clipboard as the rest of the app sees it: a change counter, the
+// types of the current state, its bytes by type, and writes of our own.
+#include <QByteArray>
+#include <QMimeData>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace stashwell {
+
+// Type names of the clipboard states that the app reads or writes.
+namespace PasteboardType {
+inline const QString plainText = QStringLiteral("text/plain");
+inline const QString plainTextUtf8 = QStringLiteral("text/plain;charset=utf-8");
+inline const QString uriList = QStringLiteral("text/uri-list");
+inline const QString gnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
+inline const QString png = QStringLiteral("image/png");
+inline const QString tiff = QStringLiteral("image/tiff");
+// Password managers (KeePassXC, KDE's Klipper convention) offer this type with
+// the value "secret" next to a password; clipboard tools must not keep it.
+inline const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+inline const QByteArray passwordManagerSecret = QByteArrayLiteral("secret");
+}  // namespace PasteboardType
+
+// Adds the marker that tells clipboard tools (ours included) not to keep the content.
+inline void markConcealed(QMimeData& content) {
+    content.setData(PasteboardType::passwordManagerHint, PasteboardType::passwordManagerSecret);
+}
+
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+
+    // Grows by at least one with every new clipboard state, whoever made it.
+    // A write of ours has raised it by the time write() or clear() returns, so
+    // the caller can note the new count as its own at once.
+    virtual std::int64_t changeCount() const = 0;
+
+    // The type names the current state offers (MIME types), empty when none.
+    virtual QStringList types() const = 0;
+
+    // The state's plain text, absent when it offers none.
+    virtual std::optional<QString> text() const = 0;
+
+    // The state's bytes for one type, absent when it does not offer that type.
+    virtual std::optional<QByteArray> data(const QString& type) const = 0;
+
+    // Replaces the clipboard by `content` as one item. Answers whether the
+    // system took it. An image given with setImageData() is offered in every
+    // image format the toolkit can convert to.
+    virtual bool write(std::unique_ptr<QMimeData> content) = 0;
+
+    // Empties the clipboard.
+    virtual void clear() = 0;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,78 @@
+#include "platform/fake/FakePasteboard.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+namespace stashwell {
+
+FakePasteboard::FakePasteboard() = default;
+FakePasteboard::~FakePasteboard() = default;
+
+namespace {
+// Image formats a clipboard converts an offered image into, like X11 owners do.
+QByteArray imageFormatOf(const QString& type) {
+    if (!type.startsWith(QLatin1String("image/"))) return {};
+    const QByteArray format = type.mid(6).toLatin1();
+    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray{};
+}
+}  // namespace
+
+QStringList FakePasteboard::types() const {
+    if (!content_) return {};
+    QStringList result = content_->formats();
+    if (content_->hasImage()) {
+        result.removeAll(QStringLiteral("application/x-qt-image"));
+        for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+            const QString type = QStringLiteral("image/") + QString::fromLatin1(format);
+            if (!result.contains(type)) result << type;
+        }
+    }
+    return result;
+}
+
+std::optional<QString> FakePasteboard::text() const {
+    if (!content_ || !content_->hasText()) return std::nullopt;
+    return content_->text();
+}
+
+std::optional<QByteArray> FakePasteboard::data(const QString& type) const {
+    if (!content_) return std::nullopt;
+    if (content_->hasFormat(type)) return content_->data(type);
+    const QByteArray format = imageFormatOf(type);
+    if (content_->hasImage() && !format.isEmpty()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!qvariant_cast<QImage>(content_->imageData()).save(&buffer, format.constData())) return std::nullopt;
+        return bytes;
+    }
+    return std::nullopt;
+}
+
+bool FakePasteboard::write(std::unique_ptr<QMimeData> content) {
+    ++writeCount;
+    if (!acceptsWrites) return false;
+    content_ = std::move(content);
+    ++count_;
+    return true;
+}
+
+void FakePasteboard::clear() {
+    ++writeCount;
+    content_.reset();
+    ++count_;
+}
+
+void FakePasteboard::copyFromElsewhere(std::unique_ptr<QMimeData> content) {
+    content_ = std::move(content);
+    ++count_;
+}
+
+void FakePasteboard::copyTextFromElsewhere(const QString& text) {
+    auto content = std::make_unique<QMimeData>();
+    content->setText(text);
+    copyFromElsewhere(std::move(content));
+}
+
+}  // namespace stashwell

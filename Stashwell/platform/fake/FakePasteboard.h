@@ -1,0 +1,35 @@
+#pragma once
+// In-memory clipboard for tests: other programs' copies are simulated with
+// copyFromElsewhere(); every write of ours is kept for inspection.
+#include "platform/Pasteboard.h"
+
+namespace stashwell {
+
+class FakePasteboard final : public Pasteboard {
+public:
+    FakePasteboard();
+    ~FakePasteboard() override;
+
+    std::int64_t changeCount() const override { return count_; }
+    QStringList types() const override;
+    std::optional<QString> text() const override;
+    std::optional<QByteArray> data(const QString& type) const override;
+    bool write(std::unique_ptr<QMimeData> content) override;
+    void clear() override;
+
+    // Another program puts `content` on the clipboard.
+    void copyFromElsewhere(std::unique_ptr<QMimeData> content);
+    void copyTextFromElsewhere(const QString& text);
+
+    // The current state as written, or null when empty.
+    const QMimeData* current() const { return content_.get(); }
+
+    bool acceptsWrites = true;  // false: the system refuses our writes
+    int writeCount = 0;         // write() and clear() calls
+
+private:
+    std::unique_ptr<QMimeData> content_;
+    std::int64_t count_ = 0;
+};
+
+}  // namespace stashwell

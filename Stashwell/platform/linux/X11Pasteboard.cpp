@@ -1,0 +1,50 @@
+#include "platform/linux/X11Pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace stashwell {
+
+X11Pasteboard::X11Pasteboard(QObject* parent) : QObject(parent), clipboard_(QGuiApplication::clipboard()) {
+    connect(clipboard_, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !writing_) ++count_;
+    });
+}
+
+std::int64_t X11Pasteboard::changeCount() const { return count_; }
+
+QStringList X11Pasteboard::types() const {
+    const QMimeData* content = clipboard_->mimeData(QClipboard::Clipboard);
+    return content ? content->formats() : QStringList{};
+}
+
+std::optional<QString> X11Pasteboard::text() const {
+    const QMimeData* content = clipboard_->mimeData(QClipboard::Clipboard);
+    if (!content || !content->hasText()) return std::nullopt;
+    return content->text();
+}
+
+std::optional<QByteArray> X11Pasteboard::data(const QString& type) const {
+    const QMimeData* content = clipboard_->mimeData(QClipboard::Clipboard);
+    if (!content || !content->hasFormat(type)) return std::nullopt;
+    return content->data(type);
+}
+
+bool X11Pasteboard::write(std::unique_ptr<QMimeData> content) {
+    QMimeData* raw = content.release();
+    writing_ = true;
+    clipboard_->setMimeData(raw, QClipboard::Clipboard);  // takes ownership
+    writing_ = false;
+    ++count_;
+    // When X refuses the selection ownership Qt drops our data.
+    return clipboard_->mimeData(QClipboard::Clipboard) == raw;
+}
+
+void X11Pasteboard::clear() {
+    writing_ = true;
+    clipboard_->clear(QClipboard::Clipboard);
+    writing_ = false;
+    ++count_;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,45 @@
+#include "platform/linux/X11Pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace stashwell {
+namespace {
+
+TEST(X11PasteboardTest, OwnWriteRaisesTheCountOnceAndIsReadBack) {
+    X11Pasteboard pasteboard;
+    const auto before = pasteboard.changeCount();
+    auto content = std::make_unique<QMimeData>();
+    content->setText(QStringLiteral("hello"));
+    markConcealed(*content);
+    ASSERT_TRUE(pasteboard.write(std::move(content)));
+    EXPECT_EQ(pasteboard.changeCount(), before + 1);
+    EXPECT_EQ(pasteboard.text(), QStringLiteral("hello"));
+    EXPECT_TRUE(pasteboard.types().contains(PasteboardType::passwordManagerHint));
+    EXPECT_EQ(pasteboard.data(PasteboardType::passwordManagerHint), PasteboardType::passwordManagerSecret);
+    EXPECT_FALSE(pasteboard.data(PasteboardType::png).has_value());
+}
+
+TEST(X11PasteboardTest, ChangesMadeElsewhereRaiseTheCount) {
+    X11Pasteboard pasteboard;
+    const auto before = pasteboard.changeCount();
+    QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
+    EXPECT_EQ(pasteboard.changeCount(), before + 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("and again"));
+    EXPECT_EQ(pasteboard.changeCount(), before + 2);
+    EXPECT_EQ(pasteboard.text(), QStringLiteral("and again"));
+}
+
+TEST(X11PasteboardTest, ClearRaisesTheCountAndLeavesNoText) {
+    X11Pasteboard pasteboard;
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    const auto before = pasteboard.changeCount();
+    pasteboard.clear();
+    EXPECT_EQ(pasteboard.changeCount(), before + 1);
+    EXPECT_FALSE(pasteboard.text().has_value());
+}
+
+}  // namespace
+}  // namespace stashwell
