@@ -1,0 +1,38 @@
+#pragma once
+// Alerts and save dialogs. Every call runs modally and holds
+// ModalState::Run for its duration, so the palette panel knows a dialog of
+// ours has the focus and takes it back afterwards.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace stashwell {
+
+struct AlertRequest {
+    QString message;          // the bold first line
+    QString informativeText;  // the explanation below it; may be empty
+    bool operator==(const AlertRequest&) const = default;
+};
+
+struct SaveFileRequest {
+    QString suggestedName;      // file name shown in the name field
+    QString directory;          // folder the dialog opens in; empty for the default
+    QString typeDescription;    // for example "CSV document"; empty allows any type
+    QStringList typeSuffixes;   // allowed extensions without the dot ("csv")
+    bool canCreateFolders = true;
+    bool operator==(const SaveFileRequest&) const = default;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows an alert with one OK button and returns when it is dismissed.
+    virtual void showAlert(const AlertRequest& alert) = 0;
+    // Lets the user pick where to save; the chosen absolute path, or none
+    // when the dialog was cancelled.
+    virtual std::optional<QString> chooseSaveFile(const SaveFileRequest& request) = 0;
+};
+
+}  // namespace stashwell

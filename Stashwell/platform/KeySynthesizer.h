@@ -1,0 +1,36 @@
+#pragma once
+// Synthetic key presses for pasting back (Ctrl+V, Ctrl+Shift+V in
+// terminals), undoing a paste and deleting. Every event sent is first noted
+// in ownEvents(), so our own key watcher lets it pass.
+#include <QChar>
+#include <QKeyCombination>
+
+#include <cstdint>
+#include <optional>
+
+namespace stashwell {
+
+class OwnKeyEvents;
+
+// Command is Control here; terminals take Ctrl+Shift+V for paste because
+// Ctrl+V is a control character there.
+inline QKeyCombination pasteCombination(bool terminal) {
+    return terminal ? QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V)
+                    : QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+}
+
+class KeySynthesizer {
+public:
+    virtual ~KeySynthesizer() = default;
+
+    // Presses and releases the combination as a user would: modifiers down,
+    // key down, key up, modifiers up. False when the display takes no
+    // synthetic input or the key has no code in the current layout.
+    virtual bool post(QKeyCombination combination) = 0;
+    // The key code that types the character in the current layout, or none.
+    virtual std::optional<std::uint32_t> keyCode(QChar character) = 0;
+    // The ledger of events we sent, shared with the key watcher.
+    virtual OwnKeyEvents& ownEvents() = 0;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,47 @@
+#pragma once
+// The desktop around us: which application and window are in front, the
+// names and icons of applications, opening links, and bringing an
+// application's window back to the front.
+#include <QIcon>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+
+namespace stashwell {
+
+struct RunningApplication {
+    std::int64_t processId = 0;  // 0 when the window does not say
+    // The desktop-file id ("org.gnome.Terminal") when one matches the window,
+    // else the window's class ("xterm"). Plays the part of a bundle id:
+    // exclusions and terminal detection compare against it.
+    QString bundleIdentifier;
+    QString name;         // the desktop file's Name, else the window class
+    QString windowClass;  // the class part of WM_CLASS
+    std::uint64_t window = 0;  // the top-level window that was active
+    bool operator==(const RunningApplication&) const = default;
+};
+
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    // The application owning the active window, or none when no window is
+    // active (or the display cannot say).
+    virtual std::optional<RunningApplication> frontmostApplication() = 0;
+    // The title of the active window, or none.
+    virtual std::optional<QString> frontWindowTitle() = 0;
+    // Asks the window manager to raise and focus the application's window.
+    // False when that window no longer exists.
+    virtual bool activate(const RunningApplication& application) = 0;
+    // Opens a link with the user's preferred handler.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // The display name of an application by its bundle identifier; the
+    // identifier itself when no desktop file names it.
+    virtual QString applicationName(const QString& bundleIdentifier) = 0;
+    // The application's icon, or a null icon.
+    virtual QIcon applicationIcon(const QString& bundleIdentifier) = 0;
+};
+
+}  // namespace stashwell

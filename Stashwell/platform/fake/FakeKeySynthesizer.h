@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/KeySynthesizer.h"
+#include "platform/OwnKeyEvents.h"
+
+#include <QHash>
+#include <QList>
+
+namespace stashwell {
+
+class FakeKeySynthesizer : public KeySynthesizer {
+public:
+    bool post(QKeyCombination combination) override {
+        if (!acceptsInput) return false;
+        posted.append(combination);
+        return true;
+    }
+    std::optional<std::uint32_t> keyCode(QChar character) override {
+        auto it = layout.constFind(character.toLower());
+        if (it == layout.constEnd()) return std::nullopt;
+        return *it;
+    }
+    OwnKeyEvents& ownEvents() override { return own; }
+
+    bool acceptsInput = true;
+    QList<QKeyCombination> posted;
+    // X key codes of a US layout for the keys the app asks about.
+    QHash<QChar, std::uint32_t> layout{{QChar('v'), 55}, {QChar('d'), 40}, {QChar('z'), 52}};
+    OwnKeyEvents own;
+};
+
+}  // namespace stashwell

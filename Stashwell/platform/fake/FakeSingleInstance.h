@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/SingleInstance.h"
+
+#include <QList>
+
+namespace stashwell {
+
+class FakeSingleInstance : public SingleInstance {
+    Q_OBJECT
+
+public:
+    Claim claim(const QStringList& links) override {
+        claims.append(links);
+        return answer;
+    }
+
+    // A second launch hands over its links, or asks for a reopen.
+    void secondLaunch(const QStringList& links) {
+        if (links.isEmpty())
+            emit reopenRequested();
+        else
+            emit linksReceived(links);
+    }
+
+    Claim answer = Claim::primary;
+    QList<QStringList> claims;
+};
+
+}  // namespace stashwell

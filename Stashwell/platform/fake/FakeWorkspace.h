@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QList>
+
+namespace stashwell {
+
+class FakeWorkspace : public Workspace {
+public:
+    std::optional<RunningApplication> frontmostApplication() override { return front; }
+    std::optional<QString> frontWindowTitle() override { return frontTitle; }
+    bool activate(const RunningApplication& application) override {
+        activated.append(application);
+        if (!activationSucceeds) return false;
+        front = application;
+        return true;
+    }
+    bool openUrl(const QUrl& url) override {
+        opened.append(url);
+        return true;
+    }
+    QString applicationName(const QString& bundleIdentifier) override {
+        return names.value(bundleIdentifier, bundleIdentifier);
+    }
+    QIcon applicationIcon(const QString& bundleIdentifier) override { return icons.value(bundleIdentifier); }
+
+    std::optional<RunningApplication> front;
+    std::optional<QString> frontTitle;
+    bool activationSucceeds = true;
+    QList<RunningApplication> activated;
+    QList<QUrl> opened;
+    QHash<QString, QString> names;
+    QHash<QString, QIcon> icons;
+};
+
+}  // namespace stashwell

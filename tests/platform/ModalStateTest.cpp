@@ -1,0 +1,44 @@
+#include "platform/ModalState.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace stashwell {
+namespace {
+
+TEST(ModalStateTest, FlagHoldsForTheOutermostRunAndEveryRunAnnouncesItsEnd) {
+    ModalState& state = ModalState::instance();
+    QSignalSpy ended(&state, &ModalState::modalDidEnd);
+    ASSERT_FALSE(state.isActive());
+    {
+        ModalState::Run outer;
+        EXPECT_TRUE(state.isActive());
+        {
+            ModalState::Run inner;
+            EXPECT_TRUE(state.isActive());
+        }
+        EXPECT_TRUE(state.isActive());
+        EXPECT_EQ(ended.count(), 1);
+    }
+    EXPECT_FALSE(state.isActive());
+    EXPECT_EQ(ended.count(), 2);
+}
+
+TEST(ModalStateTest, FakeDialogsRunModallyLikeTheRealOnes) {
+    FakePlatform fakes;
+    QSignalSpy ended(&ModalState::instance(), &ModalState::modalDidEnd);
+    bool activeWhileShown = false;
+    fakes.dialogs->whileModal = [&] { activeWhileShown = ModalState::instance().isActive(); };
+
+    fakes.dialogs->showAlert({"Stashwell couldn't open its history database.", "disk I/O error"});
+    EXPECT_TRUE(activeWhileShown);
+    EXPECT_EQ(fakes.dialogs->chooseSaveFile({"contacts.csv", {}, "CSV document", {"csv"}}), std::nullopt);
+    EXPECT_FALSE(ModalState::instance().isActive());
+    EXPECT_EQ(ended.count(), 2);
+    ASSERT_EQ(fakes.dialogs->alerts.size(), 1u);
+    EXPECT_EQ(fakes.dialogs->alerts[0].informativeText, "disk I/O error");
+}
+
+}  // namespace
+}  // namespace stashwell
