@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -15,55 +16,113 @@
 namespace marrowdeck::unicode {
 namespace {
 
-// A character break iterator per thread: creating one costs far more than a
-// short string's breaking, and a shared one would not be safe to use from two
-// threads at once.
-icu::BreakIterator* characterIterator()
+std::unique_ptr<icu::BreakIterator> newCharacterIterator()
 {
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> created(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) created.reset();
-        return created;
-    }();
-    return iterator.get();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> created(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) created.reset();
+    return created;
 }
 
-// Walks the clusters of already-valid UTF-8 and returns the byte offset after
-// `limit` clusters, or the text's length; `count` receives how many it saw.
+// A character break iterator per thread: creating one costs far more than a
+// short string's breaking, and a shared one would not be safe to use from two
+// threads at once. A nested walk on the same thread (a visitor that breaks
+// another text) gets a fresh iterator instead of disturbing the outer one.
+class IteratorLease {
+public:
+    IteratorLease()
+    {
+        if (!inUse()) {
+            if (!cached()) cached() = newCharacterIterator();
+            iterator_ = cached().get();
+            inUse() = owner_ = true;
+        } else {
+            own_ = newCharacterIterator();
+            iterator_ = own_.get();
+        }
+    }
+    ~IteratorLease()
+    {
+        if (iterator_) iterator_->setText(icu::UnicodeString());
+        if (owner_) inUse() = false;
+    }
+    IteratorLease(const IteratorLease&) = delete;
+    IteratorLease& operator=(const IteratorLease&) = delete;
+    icu::BreakIterator* get() const { return iterator_; }
+
+private:
+    static std::unique_ptr<icu::BreakIterator>& cached()
+    {
+        thread_local std::unique_ptr<icu::BreakIterator> iterator;
+        return iterator;
+    }
+    static bool& inUse()
+    {
+        thread_local bool flag = false;
+        return flag;
+    }
+    icu::BreakIterator* iterator_ = nullptr;
+    std::unique_ptr<icu::BreakIterator> own_;
+    bool owner_ = false;
+};
+
+// Walks the clusters of the text and returns the byte offset after `limit`
+// clusters, or the text's length; `count` receives how many it saw.
 std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t& count)
 {
     count = 0;
-    if (valid.empty()) return 0;
-    icu::BreakIterator* iterator = characterIterator();
-    UErrorCode status = U_ZERO_ERROR;
-    UText* text = utext_openUTF8(nullptr, valid.data(), static_cast<int64_t>(valid.size()), &status);
-    if (iterator == nullptr || U_FAILURE(status)) {
-        utext_close(text);
-        // Without ICU's break data, code points are the closest safe unit.
-        std::size_t offset = 0;
-        while (offset < valid.size() && count < limit) {
-            U8_FWD_1(valid.data(), offset, valid.size());
-            ++count;
-        }
-        return offset;
-    }
-    iterator->setText(text, status);
     std::size_t offset = 0;
-    while (count < limit) {
-        int32_t next = iterator->next();
-        if (next == icu::BreakIterator::DONE) break;
-        offset = static_cast<std::size_t>(next);
+    forEachGrapheme(valid, [&](std::string_view cluster) {
+        if (count >= limit) return false;
         ++count;
-    }
-    // Detach the iterator from the text before the text goes away.
-    iterator->setText(icu::UnicodeString());
-    utext_close(text);
+        offset = static_cast<std::size_t>(cluster.data() + cluster.size() - valid.data());
+        return true;
+    });
     return offset;
 }
 
 }  // namespace
+
+void forEachGrapheme(std::string_view text, const std::function<bool(std::string_view)>& visit)
+{
+    if (text.empty()) return;
+    IteratorLease lease;
+    icu::BreakIterator* iterator = lease.get();
+    UErrorCode status = U_ZERO_ERROR;
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (iterator != nullptr && U_SUCCESS(status)) iterator->setText(&utext, status);
+    if (iterator == nullptr || U_FAILURE(status)) {
+        // Without ICU's break data, code points are the closest safe unit.
+        std::size_t offset = 0;
+        while (offset < text.size()) {
+            const std::size_t start = offset;
+            U8_FWD_1(text.data(), offset, text.size());
+            if (!visit(text.substr(start, offset - start))) break;
+        }
+    } else {
+        std::size_t start = 0;
+        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+            const auto end = static_cast<std::size_t>(next);
+            if (!visit(text.substr(start, end - start))) break;
+            start = end;
+        }
+        iterator->setText(icu::UnicodeString());
+    }
+    utext_close(&utext);
+}
+
+char32_t firstCodePoint(std::string_view text)
+{
+    if (text.empty()) return 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), 4));
+    int32_t offset = 0;
+    UChar32 c;
+    U8_NEXT(bytes, offset, length, c);
+    return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
+}
 
 bool isValidUtf8(std::string_view text)
 {

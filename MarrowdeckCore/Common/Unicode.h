@@ -3,6 +3,7 @@
 // accepts malformed input: invalid bytes count as U+FFFD, so nothing here
 // throws on bad text. All functions are safe to call from any thread.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ std::string toUtf8(const icu::UnicodeString& text);
 
 // Number of Unicode scalar values (invalid bytes count one each).
 std::size_t codePointCount(std::string_view text);
+
+// Calls `visit` with each grapheme cluster of the text in order, as a view
+// into the text, until it returns false. Invalid bytes are clusters of their
+// own; repair the text first when they must read as U+FFFD.
+void forEachGrapheme(std::string_view text, const std::function<bool(std::string_view)>& visit);
+
+// The first code point of the text (0 for the empty text, U+FFFD for an
+// invalid first byte).
+char32_t firstCodePoint(std::string_view text);
 
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);

@@ -162,3 +162,27 @@ TEST(UnicodeTest, TrimsUnicodeWhitespace)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnicodeTest, VisitsGraphemesAndAllowsNestedWalks)
+{
+    std::vector<std::string> outer;
+    std::size_t innerTotal = 0;
+    unicode::forEachGrapheme("ae\xCC\x81🇩🇪", [&](std::string_view cluster) {
+        outer.emplace_back(cluster);
+        innerTotal += unicode::graphemeCount("xy");  // must not disturb the outer walk
+        return true;
+    });
+    EXPECT_EQ(outer, (std::vector<std::string>{"a", "e\xCC\x81", "🇩🇪"}));
+    EXPECT_EQ(innerTotal, 6u);
+
+    std::size_t visited = 0;
+    unicode::forEachGrapheme("abcdef", [&](std::string_view) { return ++visited < 2; });
+    EXPECT_EQ(visited, 2u);
+    EXPECT_EQ(unicode::firstCodePoint("€x"), U'€');
+    EXPECT_EQ(unicode::firstCodePoint(""), U'\0');
+    EXPECT_EQ(unicode::firstCodePoint("\xFF"), U'\uFFFD');
+}
+
+}  // namespace
