@@ -1,0 +1,316 @@
+#include "MarrowdeckCore/TextTools/TimeConversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "MarrowdeckCore/Common/Regex.h"
+#include "MarrowdeckCore/Common/Unicode.h"
+
+namespace marrowdeck {
+namespace {
+
+// The palette parses every query it shows, so anything longer than a typed
+// time is turned away before any matching. Counted in characters, without
+// the padding spaces.
+constexpr std::size_t kMaxCharacters = 38;
+
+struct ClockTime {
+    int hour = 0;
+    int minute = 0;
+};
+
+bool contains(std::span<const std::string_view> words, std::string_view word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+template <typename Container>
+const typename Container::mapped_type* lookup(const Container& table, const std::string& key)
+{
+    const auto found = table.find(key);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+// Cuts at white space (line breaks included) and commas; empty pieces are dropped.
+std::vector<std::string_view> tokens(std::string_view text)
+{
+    std::vector<std::string_view> result;
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return result;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t start = 0;
+    int32_t offset = 0;
+    while (offset < length) {
+        const int32_t here = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c == ',' || (c >= 0 && unicode::isWhitespace(static_cast<char32_t>(c)))) {
+            if (here > start) result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(here - start)));
+            start = offset;
+        }
+    }
+    if (length > start) result.push_back(text.substr(static_cast<std::size_t>(start)));
+    return result;
+}
+
+std::string joinWithout(const std::vector<std::string_view>& pieces, std::span<const std::string_view> dropped)
+{
+    std::string joined;
+    for (std::string_view piece : pieces) {
+        if (contains(dropped, piece)) continue;
+        if (!joined.empty()) joined += ' ';
+        joined += piece;
+    }
+    return joined;
+}
+
+bool startsWithNumber(std::string_view token)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(token.data());
+    int32_t offset = 0;
+    UChar32 c;
+    U8_NEXT(bytes, offset, static_cast<int32_t>(std::min<std::size_t>(token.size(), 4)), c);
+    return c >= 0 && u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+// Plain white space, not line breaks: a zone name never spans lines.
+std::string_view trimSpaces(std::string_view text)
+{
+    auto isSpace = [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; };
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return text;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t begin = 0;
+    int32_t end = static_cast<int32_t>(text.size());
+    while (begin < end) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(bytes, next, end, c);
+        if (c < 0 || !isSpace(c)) break;
+        begin = next;
+    }
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, begin, previous, c);
+        if (c < 0 || !isSpace(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+std::optional<int> asciiNumber(std::string_view digits)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+void erase(std::string& text, const RegexMatch& match)
+{
+    text.erase(match.begin(), match.end() - match.begin());
+}
+
+// Finds the time of day in the text and removes it, leaving the zone words.
+std::optional<ClockTime> takeClockTime(std::string& text)
+{
+    static const Regex noon(R"(\b(noon|midday)\b)");
+    static const Regex midnight(R"(\bmidnight\b)");
+    // A meridiem must not run on into a letter: otherwise "14:30 amsterdam"
+    // reads "am" out of the city and rejects 14 as a twelve-hour time.
+    static const Regex clock(
+        R"((?<![\d:])(\d{1,2})(?::(\d{2}))?\s*(?:(am|pm|a\.m\.|p\.m\.)(?!\p{L}))?(?![\d:]))");
+
+    if (auto match = noon.find(text)) {
+        erase(text, *match);
+        return ClockTime{12, 0};
+    }
+    if (auto match = midnight.find(text)) {
+        erase(text, *match);
+        return ClockTime{0, 0};
+    }
+    const auto match = clock.find(text);
+    if (!match) return std::nullopt;
+    std::optional<int> hour = asciiNumber(match->text(text, 1));
+    if (!hour) return std::nullopt;
+    const std::optional<int> minutes =
+        match->group(2).matched() ? asciiNumber(match->text(text, 2)) : std::nullopt;
+
+    ClockTime time{*hour, minutes.value_or(0)};
+    if (match->group(3).matched()) {
+        const bool pm = match->text(text, 3).front() == 'p';
+        if (time.hour < 1 || time.hour > 12) return std::nullopt;
+        if (pm && time.hour < 12) time.hour += 12;
+        if (!pm && time.hour == 12) time.hour = 0;
+    } else {
+        // A bare number is not a time.
+        if (!minutes || time.hour > 23) return std::nullopt;
+    }
+    if (time.minute > 59) return std::nullopt;
+    erase(text, *match);
+    return time;
+}
+
+UDate toUDate(TimeConversion::Clock::time_point instant)
+{
+    return std::chrono::duration<double, std::milli>(instant.time_since_epoch()).count();
+}
+
+TimeConversion::Clock::time_point fromUDate(UDate date)
+{
+    return TimeConversion::Clock::time_point(
+        std::chrono::duration_cast<TimeConversion::Clock::duration>(std::chrono::duration<double, std::milli>(date)));
+}
+
+std::unique_ptr<icu::TimeZone> makeZone(std::string_view id)
+{
+    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
+}
+
+// The instant showing `time` on the wall clock of the zone, on the day that
+// holds the reference instant there. A time that a daylight-saving change
+// skips moves on to the next that exists; of a repeated hour, the first.
+std::optional<UDate> onSameDay(std::string_view zoneId, UDate reference, ClockTime time)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar calendar(makeZone(zoneId).release(), icu::Locale::getRoot(), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    calendar.setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    calendar.setTime(reference, status);
+    calendar.set(UCAL_HOUR_OF_DAY, time.hour);
+    calendar.set(UCAL_MINUTE, time.minute);
+    calendar.set(UCAL_SECOND, 0);
+    calendar.set(UCAL_MILLISECOND, 0);
+    const UDate result = calendar.getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return result;
+}
+
+std::optional<TimeConversion> parseTimeOfDay(std::string text, TimeConversion::Clock::time_point now,
+                                             std::string_view localZone)
+{
+    const std::optional<ClockTime> time = takeClockTime(text);
+    if (!time) return std::nullopt;
+
+    std::string zone = joinWithout(tokens(text), TimeConversion::zoneStopWords());
+    const bool isLocal = zone.empty() || zone == "local" || zone == "here";
+    if (isLocal) {
+        zone = localZone;
+    } else {
+        std::optional<std::string> resolved = TimeConversion::resolveZone(zone);
+        if (!resolved) return std::nullopt;
+        zone = std::move(*resolved);
+    }
+    const std::optional<UDate> instant = onSameDay(zone, toUDate(now), *time);
+    if (!instant) return std::nullopt;
+    return TimeConversion{fromUDate(*instant), std::move(zone), isLocal, false};
+}
+
+}  // namespace
+
+std::optional<TimeConversion> TimeConversion::parse(std::string_view text, Clock::time_point now,
+                                                    std::string_view localZone) noexcept
+{
+    try {
+        const std::string_view trimmed = unicode::trimWhitespace(text);
+        if (unicode::graphemePrefixLength(trimmed, kMaxCharacters) < trimmed.size()) return std::nullopt;
+        const std::string padded = " " + unicode::toLower(trimmed) + " ";
+        if (auto current = parseNow(padded, now, localZone)) return current;
+        return parseTimeOfDay(padded, now, localZone);
+    } catch (...) {
+        // A pattern that fails to compile or run, or memory running out, is
+        // simply not a time.
+        return std::nullopt;
+    }
+}
+
+std::optional<TimeConversion> TimeConversion::parseNow(std::string_view prepared, Clock::time_point now,
+                                                       std::string_view localZone) noexcept
+{
+    try {
+        std::string text;
+        text.reserve(prepared.size());
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (prepared[i] == '?') {
+                text += ' ';
+            } else if (prepared.substr(i, 3) == "\u2019") {
+                text += '\'';
+                i += 2;
+            } else {
+                text += prepared[i];
+            }
+        }
+        const std::vector<std::string_view> words = tokens(text);
+        auto inZone = [&](std::string zone) {
+            const bool isLocal = zone == localZone;
+            return TimeConversion{now, std::move(zone), isLocal, true};
+        };
+
+        if (words.size() == 1 && nowZoneWords().contains(std::string(words.front()))) {
+            if (auto zone = resolveZone(words.front())) return inZone(std::move(*zone));
+        }
+        auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+        const bool hasNow = has("now");
+        const bool hasCurrent = has("current");
+        const bool hasTime = has("time");
+        if (!hasNow && !hasCurrent && !hasTime) return std::nullopt;
+        if (std::any_of(words.begin(), words.end(), startsWithNumber)) return std::nullopt;
+
+        const std::string rest = joinWithout(words, nowFillerWords());
+        if (!rest.empty()) {
+            if (auto zone = resolveZone(rest)) return inZone(std::move(*zone));
+            return std::nullopt;
+        }
+        if (hasTime && (hasNow || hasCurrent)) return TimeConversion{now, std::string(localZone), true, true};
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TimeConversion::resolveZone(std::string_view name) noexcept
+{
+    try {
+        const std::string_view trimmed = trimSpaces(name);
+        const std::string key = unicode::toLower(trimmed);
+        if (key.empty()) return std::nullopt;
+        if (const std::string* zone = lookup(zoneAliases(), key)) return *zone;
+        if (const std::string* zone = lookup(cityZones(), key)) return *zone;
+        if (key.find('/') != std::string::npos) {
+            if (const std::string* zone = lookup(knownZoneIdentifiers(), key)) return *zone;
+        }
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TimeConversion::zoneAbbreviation(std::string_view zoneId, Clock::time_point at) noexcept
+{
+    try {
+        const auto rows = abbreviationTable();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const AbbreviationRow& r) { return r.zone == zoneId; });
+        if (row == rows.end()) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t rawOffset = 0;
+        int32_t daylightOffset = 0;
+        makeZone(zoneId)->getOffset(toUDate(at), false, rawOffset, daylightOffset, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        return std::string(daylightOffset != 0 ? row->daylight : row->standard);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace marrowdeck
