@@ -82,29 +82,12 @@ bool startsWithNumber(std::string_view token)
     return c >= 0 && u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-// Plain white space, not line breaks: a zone name never spans lines.
-std::string_view trimSpaces(std::string_view text)
+// No table key holds a line break, and a name is trimmed of plain white space
+// only, so a name with a line break anywhere never names a zone.
+bool containsLineBreak(std::string_view text)
 {
-    auto isSpace = [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; };
-    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return text;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    int32_t begin = 0;
-    int32_t end = static_cast<int32_t>(text.size());
-    while (begin < end) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, end, c);
-        if (c < 0 || !isSpace(c)) break;
-        begin = next;
-    }
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !isSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+    return text.find_first_of("\n\v\f\r") != std::string_view::npos || text.find("\u0085") != std::string_view::npos ||
+           text.find("\u2028") != std::string_view::npos || text.find("\u2029") != std::string_view::npos;
 }
 
 std::optional<int> asciiNumber(std::string_view digits)
@@ -282,8 +265,8 @@ std::optional<TimeConversion> TimeConversion::parseNow(std::string_view prepared
 std::optional<std::string> TimeConversion::resolveZone(std::string_view name) noexcept
 {
     try {
-        const std::string_view trimmed = trimSpaces(name);
-        const std::string key = unicode::toLower(trimmed);
+        if (containsLineBreak(name)) return std::nullopt;
+        const std::string key = unicode::toLower(unicode::trimWhitespace(name));
         if (key.empty()) return std::nullopt;
         if (const std::string* zone = lookup(zoneAliases(), key)) return *zone;
         if (const std::string* zone = lookup(cityZones(), key)) return *zone;

@@ -249,7 +249,10 @@ TEST(TimeConversionTest, ResolvesZoneNames)
         {"US/Eastern", "US/Eastern"},
         {"", std::nullopt},
         {"   ", std::nullopt},
+        {"\u00a0pst\u2003", "America/Los_Angeles"},
+        // Names are trimmed of spaces, not of line breaks.
         {"est\n", std::nullopt},
+        {"\u2028est", std::nullopt},
         {"mars", std::nullopt},
         {"mars/base", std::nullopt},
         {"etc/unknown", std::nullopt},
