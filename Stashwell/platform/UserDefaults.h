@@ -1,0 +1,56 @@
+#pragma once
+// The application's key-value settings store. Values keep their JSON-level
+// type (bool, integer, double, text, list, map) because the preferences and
+// their edge cases depend on telling, say, a stored number from a stored
+// text. Registered defaults answer reads while nothing is stored under a key
+// and are never persisted.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+namespace stashwell {
+
+// The store itself lives here; a backend decides only how the stored values
+// are persisted (persist() runs after every change).
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+
+    // The stored value, else the registered default, else an invalid QVariant.
+    QVariant value(const QString& key) const;
+    // True only when a value is stored (registered defaults do not count).
+    bool hasStoredValue(const QString& key) const { return stored_.contains(key); }
+    // Stores and persists at once. An invalid QVariant removes the key.
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    // Adds to (and overrides) the registration domain of this run.
+    void registerDefaults(const QVariantMap& defaults);
+    // Everything stored, without registered defaults.
+    QVariantMap storedValues() const { return stored_; }
+
+    // Typed reads with the lenient coercions of a settings store: a number
+    // reads as a Bool (non-zero), a text "true"/"yes" or a number in text
+    // reads as a Bool or integer; anything else gives false or 0.
+    bool boolValue(const QString& key) const;
+    qint64 integerValue(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    // Only a stored text; numbers and lists give none.
+    std::optional<QString> stringValue(const QString& key) const;
+    // Only a list whose every element is a text.
+    std::optional<QStringList> stringListValue(const QString& key) const;
+
+    static bool toBool(const QVariant& value);
+    static qint64 toInteger(const QVariant& value);
+
+protected:
+    explicit UserDefaults(QVariantMap stored = {}) : stored_(std::move(stored)) {}
+    virtual void persist(const QVariantMap& stored) = 0;
+
+private:
+    QVariantMap stored_;
+    QVariantMap registered_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,19 @@
+#pragma once
+// In-memory user defaults for tests; counts the writes that would reach disk.
+#include "platform/UserDefaults.h"
+
+namespace stashwell {
+
+class FakeUserDefaults final : public UserDefaults {
+public:
+    explicit FakeUserDefaults(QVariantMap stored = {}) : UserDefaults(std::move(stored)) {}
+    int writeCount() const { return writeCount_; }
+
+protected:
+    void persist(const QVariantMap&) override { ++writeCount_; }
+
+private:
+    int writeCount_ = 0;
+};
+
+}  // namespace stashwell
