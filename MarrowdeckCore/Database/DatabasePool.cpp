@@ -1,0 +1,166 @@
+#include "MarrowdeckCore/Database/DatabasePool.h"
+
+#include <sqlite3.h>
+
+#include "MarrowdeckCore/Database/DatabaseError.h"
+
+namespace marrowdeck {
+
+namespace {
+
+void runInTransaction(const Connection& connection, const char* begin, const std::function<void(const Connection&)>& body) {
+    connection.execute(begin);
+    try {
+        body(connection);
+        connection.execute("COMMIT");
+    } catch (...) {
+        connection.rollBackIfOpen();
+        throw;
+    }
+}
+
+}  // namespace
+
+DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration)
+    : configuration_(std::move(configuration)), path_(path) {
+    const std::string pathText = path.string();
+    writer_ = std::make_unique<Connection>(pathText, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                           configuration_.foreignKeys);
+    try {
+        auto statement = writer_->prepare("PRAGMA journal_mode = WAL");
+        const bool switched = statement.step() && statement.text(0) == "wal";
+        if (!switched) throw DatabaseError(SQLITE_ERROR, "could not activate WAL Mode at path: " + pathText);
+    } catch (const DatabaseError& error) {
+        if (std::string(error.what()).find(pathText) != std::string::npos) throw;
+        throw DatabaseError(error.extendedResultCode(), std::string(error.what()) + " at path: " + pathText);
+    }
+    writer_->execute("PRAGMA synchronous = NORMAL");
+    installHooks();
+}
+
+DatabasePool::DatabasePool(DatabaseConfiguration configuration) : configuration_(std::move(configuration)) {
+    writer_ = std::make_unique<Connection>(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY |
+                                                          SQLITE_OPEN_NOMUTEX,
+                                           configuration_.foreignKeys);
+    installHooks();
+}
+
+DatabasePool::~DatabasePool() {
+    idleReaders_.clear();
+    writer_.reset();
+}
+
+void DatabasePool::installHooks() {
+    sqlite3_update_hook(writer_->handle(), &DatabasePool::onUpdate, this);
+    sqlite3_commit_hook(writer_->handle(), &DatabasePool::onCommit, this);
+    sqlite3_rollback_hook(writer_->handle(), &DatabasePool::onRollback, this);
+}
+
+void DatabasePool::onUpdate(void* pool, int, const char*, const char* table, long long) {
+    static_cast<DatabasePool*>(pool)->pendingTables_.insert(table);
+}
+
+int DatabasePool::onCommit(void* pool) {
+    auto* self = static_cast<DatabasePool*>(pool);
+    self->committedTables_.merge(self->pendingTables_);
+    self->pendingTables_.clear();
+    return 0;
+}
+
+void DatabasePool::onRollback(void* pool) {
+    auto* self = static_cast<DatabasePool*>(pool);
+    self->pendingTables_.clear();
+    self->committedTables_.clear();
+}
+
+void DatabasePool::notifyCommitted() {
+    if (committedTables_.empty()) return;
+    const auto changed = std::move(committedTables_);
+    committedTables_.clear();
+    observers_->notify(changed);
+}
+
+void DatabasePool::writeInTransaction(const Body& body) {
+    std::lock_guard lock(writerMutex_);
+    try {
+        runInTransaction(*writer_, "BEGIN IMMEDIATE", body);
+    } catch (...) {
+        pendingTables_.clear();
+        committedTables_.clear();
+        throw;
+    }
+    notifyCommitted();
+}
+
+void DatabasePool::writeBare(const Body& body) {
+    std::lock_guard lock(writerMutex_);
+    try {
+        body(*writer_);
+    } catch (...) {
+        writer_->rollBackIfOpen();
+        pendingTables_.clear();
+        notifyCommitted();
+        throw;
+    }
+    notifyCommitted();
+}
+
+void DatabasePool::readInTransaction(const Body& body) const {
+    if (isInMemory()) {
+        std::lock_guard lock(writerMutex_);
+        runInTransaction(*writer_, "BEGIN DEFERRED", body);
+        return;
+    }
+    auto reader = acquireReader();
+    try {
+        runInTransaction(*reader, "BEGIN DEFERRED", body);
+    } catch (...) {
+        releaseReader(std::move(reader));
+        throw;
+    }
+    releaseReader(std::move(reader));
+}
+
+std::unique_ptr<Connection> DatabasePool::openReader() const {
+    auto reader = std::make_unique<Connection>(path_->string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                               configuration_.foreignKeys);
+    reader->execute("PRAGMA query_only = 1");
+    return reader;
+}
+
+std::unique_ptr<Connection> DatabasePool::acquireReader() const {
+    std::unique_lock lock(readersMutex_);
+    readerReleased_.wait(lock, [this] {
+        return !idleReaders_.empty() || readerCount_ < configuration_.maximumReaderCount;
+    });
+    if (!idleReaders_.empty()) {
+        auto reader = std::move(idleReaders_.back());
+        idleReaders_.pop_back();
+        return reader;
+    }
+    ++readerCount_;
+    lock.unlock();
+    try {
+        return openReader();
+    } catch (...) {
+        lock.lock();
+        --readerCount_;
+        readerReleased_.notify_one();
+        throw;
+    }
+}
+
+void DatabasePool::releaseReader(std::unique_ptr<Connection> reader) const {
+    {
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.push_back(std::move(reader));
+    }
+    readerReleased_.notify_one();
+}
+
+ObservationToken DatabasePool::observe(std::set<std::string> tables, std::function<void()> onChange) {
+    const auto id = observers_->add(std::move(tables), std::move(onChange));
+    return ObservationToken(observers_, id);
+}
+
+}  // namespace marrowdeck

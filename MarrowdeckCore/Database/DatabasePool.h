@@ -1,0 +1,118 @@
+#pragma once
+// The connections of one database. On disk: one writing connection and up to
+// `maximumReaderCount` reading connections in WAL mode, so reads run beside a
+// write and each sees a consistent snapshot. In memory: a single connection on
+// which reads and writes take turns.
+//
+// Every operation runs on the caller's thread and blocks it; any thread may
+// call. Writes run in one `BEGIN IMMEDIATE` transaction, reads in one deferred
+// transaction; an exception from the work rolls the transaction back and is
+// rethrown unchanged.
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/Database/ObservationToken.h"
+
+namespace marrowdeck {
+
+struct DatabaseConfiguration {
+    std::string label;
+    bool foreignKeys = true;
+    int maximumReaderCount = 5;
+};
+
+class DatabasePool {
+public:
+    // Opens (creating when missing) the database file in WAL mode. Throws
+    // DatabaseError naming the path when the file cannot be opened, is not a
+    // database, or cannot be switched to WAL; the file is left as it was.
+    DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration);
+    // A new private database in memory.
+    explicit DatabasePool(DatabaseConfiguration configuration);
+    ~DatabasePool();
+    DatabasePool(const DatabasePool&) = delete;
+    DatabasePool& operator=(const DatabasePool&) = delete;
+
+    const DatabaseConfiguration& configuration() const { return configuration_; }
+    bool isInMemory() const { return !path_.has_value(); }
+
+    template <typename Work>
+    auto read(Work&& work) const {
+        return runReturning(work, [this](const auto& body) { readInTransaction(body); });
+    }
+
+    template <typename Work>
+    auto write(Work&& work) {
+        return runReturning(work, [this](const auto& body) { writeInTransaction(body); });
+    }
+
+    // Runs the work on the writing connection outside any transaction, for
+    // settings that SQLite ignores inside one (such as foreign keys). The
+    // work opens and ends its own transactions; commits it makes are
+    // observed like any other.
+    template <typename Work>
+    auto writeWithoutTransaction(Work&& work) {
+        return runReturning(work, [this](const auto& body) { writeBare(body); });
+    }
+
+    // Calls `onChange` after every committed write transaction that inserted,
+    // updated or deleted a row of one of the tables, once per transaction,
+    // while the writer is still held (see ChangeObservers::notify). The
+    // observation is in place when this returns.
+    ObservationToken observe(std::set<std::string> tables, std::function<void()> onChange);
+
+private:
+    using Body = std::function<void(const Connection&)>;
+
+    template <typename Work, typename Runner>
+    static auto runReturning(Work& work, Runner&& runner) {
+        using Result = std::invoke_result_t<Work&, const Connection&>;
+        if constexpr (std::is_void_v<Result>) {
+            runner(Body([&](const Connection& connection) { work(connection); }));
+        } else {
+            std::optional<Result> result;
+            runner(Body([&](const Connection& connection) { result.emplace(work(connection)); }));
+            return std::move(*result);
+        }
+    }
+
+    void readInTransaction(const Body& body) const;
+    void writeInTransaction(const Body& body);
+    void writeBare(const Body& body);
+    void installHooks();
+    void notifyCommitted();
+    std::unique_ptr<Connection> openReader() const;
+    std::unique_ptr<Connection> acquireReader() const;
+    void releaseReader(std::unique_ptr<Connection> reader) const;
+
+    static void onUpdate(void* pool, int operation, const char* database, const char* table, long long rowid);
+    static int onCommit(void* pool);
+    static void onRollback(void* pool);
+
+    DatabaseConfiguration configuration_;
+    std::optional<std::filesystem::path> path_;
+
+    mutable std::mutex writerMutex_;
+    std::unique_ptr<Connection> writer_;
+    // Tables changed by the open transaction, and those of the transaction
+    // that SQLite is committing; only touched with the writer held.
+    std::set<std::string> pendingTables_;
+    std::set<std::string> committedTables_;
+    std::shared_ptr<ChangeObservers> observers_ = std::make_shared<ChangeObservers>();
+
+    mutable std::mutex readersMutex_;
+    mutable std::condition_variable readerReleased_;
+    mutable std::vector<std::unique_ptr<Connection>> idleReaders_;
+    mutable int readerCount_ = 0;
+};
+
+}  // namespace marrowdeck

@@ -1,0 +1,51 @@
+#include "MarrowdeckCore/Database/Row.h"
+
+#include "MarrowdeckCore/Database/DatabaseError.h"
+
+namespace marrowdeck {
+
+std::optional<int> Row::present(std::string_view column) const {
+    const auto index = statement_.columnIndex(column);
+    if (!index || statement_.isNull(*index)) return std::nullopt;
+    return index;
+}
+
+int Row::required(std::string_view column) const {
+    const auto index = present(column);
+    if (!index) throw DecodingError("Missing value in column " + std::string(column));
+    return *index;
+}
+
+std::string Row::text(std::string_view column) const { return statement_.text(required(column)); }
+
+std::optional<std::string> Row::optionalText(std::string_view column) const {
+    const auto index = present(column);
+    if (!index) return std::nullopt;
+    return statement_.text(*index);
+}
+
+std::int64_t Row::integer(std::string_view column) const { return statement_.int64(required(column)); }
+
+std::optional<std::int64_t> Row::optionalInteger(std::string_view column) const {
+    const auto index = present(column);
+    if (!index) return std::nullopt;
+    return statement_.int64(*index);
+}
+
+bool Row::boolean(std::string_view column) const { return integer(column) != 0; }
+
+Date Row::date(std::string_view column) const {
+    const auto value = optionalDate(column);
+    if (!value) throw DecodingError("Missing value in column " + std::string(column));
+    return *value;
+}
+
+std::optional<Date> Row::optionalDate(std::string_view column) const {
+    const auto index = present(column);
+    if (!index) return std::nullopt;
+    const auto date = parseDatabaseDate(statement_.text(*index));
+    if (!date) throw DecodingError("Invalid date in column " + std::string(column));
+    return date;
+}
+
+}  // namespace marrowdeck

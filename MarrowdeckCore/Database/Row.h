@@ -1,0 +1,35 @@
+#pragma once
+// Reads the current row of a statement by column name, as records are read.
+// A column that a non-optional field needs and that is missing or NULL, or a
+// date that is not in the database's date form, is a DecodingError.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MarrowdeckCore/Database/DatabaseDate.h"
+#include "MarrowdeckCore/Database/Statement.h"
+
+namespace marrowdeck {
+
+class Row {
+public:
+    explicit Row(const Statement& statement) : statement_(statement) {}
+
+    std::string text(std::string_view column) const;
+    std::optional<std::string> optionalText(std::string_view column) const;
+    std::int64_t integer(std::string_view column) const;
+    std::optional<std::int64_t> optionalInteger(std::string_view column) const;
+    bool boolean(std::string_view column) const;
+    Date date(std::string_view column) const;
+    std::optional<Date> optionalDate(std::string_view column) const;
+
+private:
+    // Index of the column when it is present and not NULL.
+    std::optional<int> present(std::string_view column) const;
+    int required(std::string_view column) const;
+
+    const Statement& statement_;
+};
+
+}  // namespace marrowdeck

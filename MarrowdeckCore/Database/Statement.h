@@ -1,0 +1,51 @@
+#pragma once
+// A prepared SQLite statement, finalized when the object goes away.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "MarrowdeckCore/Database/DatabaseValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace marrowdeck {
+
+class Statement {
+public:
+    Statement(sqlite3* connection, sqlite3_stmt* statement);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Binds the arguments to parameters 1, 2, ... in order; their count must
+    // match the statement's parameters.
+    void bind(const DatabaseArguments& arguments);
+
+    // Advances to the next row: true while a row is available.
+    bool step();
+    // Runs the statement to its end, ignoring any rows.
+    void run();
+
+    int columnCount() const;
+    // Index of the result column with that name, or none.
+    std::optional<int> columnIndex(std::string_view name) const;
+
+    bool isNull(int column) const;
+    std::int64_t int64(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+
+private:
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3* connection_;
+    sqlite3_stmt* statement_;
+    mutable std::optional<std::unordered_map<std::string, int>> columnsByName_;
+};
+
+}  // namespace marrowdeck

@@ -1,0 +1,60 @@
+#include "MarrowdeckCore/History/HistoryDatabase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "MarrowdeckCore/History/HistorySchema.h"
+
+namespace marrowdeck {
+
+namespace {
+
+DatabaseConfiguration historyConfiguration() {
+    DatabaseConfiguration configuration;
+    configuration.label = HistoryDatabase::label;
+    configuration.foreignKeys = true;
+    return configuration;
+}
+
+// SQLite creates a new file with the process's umask; creating it ourselves
+// first means the history is never readable by others, not even briefly.
+void createPrivateFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// Modes are set explicitly, whatever the umask; failures are ignored, the
+// store works without them.
+void restrictPermissions(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto path = file.string() + suffix;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::chmod(path.c_str(), 0600);
+    }
+    // A shared folder such as a temporary folder (sticky bit) is not ours
+    // to close.
+    const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) == 0 &&
+        status.st_uid == ::geteuid()) {
+        ::chmod(folder.c_str(), 0700);
+    }
+}
+
+}  // namespace
+
+HistoryDatabase::HistoryDatabase(const std::optional<std::filesystem::path>& location) {
+    if (!location) {
+        writer_ = std::make_unique<DatabasePool>(historyConfiguration());
+    } else {
+        const auto folder = location->parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+        createPrivateFile(*location);
+        writer_ = std::make_unique<DatabasePool>(*location, historyConfiguration());
+        restrictPermissions(*location);
+    }
+    historyMigrator().migrate(*writer_);
+}
+
+}  // namespace marrowdeck

@@ -1,0 +1,85 @@
+#include "MarrowdeckCore/History/HistorySchema.h"
+
+namespace marrowdeck {
+
+namespace {
+
+constexpr const char* version1 = R"sql(
+CREATE TABLE folder (
+  id TEXT PRIMARY KEY NOT NULL,
+  name TEXT NOT NULL,
+  sortIndex INTEGER NOT NULL DEFAULT 0,
+  createdAt DATETIME NOT NULL
+);
+CREATE TABLE item (
+  id TEXT PRIMARY KEY NOT NULL,
+  contentType TEXT NOT NULL CHECK (contentType IN ('text', 'url', 'image')),
+  text TEXT,
+  preview TEXT NOT NULL,
+  imageFile TEXT,
+  thumbFile TEXT,
+  imageWidth INTEGER,
+  imageHeight INTEGER,
+  ocrText TEXT,
+  source TEXT NOT NULL,
+  sourceBundleID TEXT,
+  sourceAppName TEXT,
+  originalFileName TEXT,
+  createdAt DATETIME NOT NULL,
+  lastUsedAt DATETIME NOT NULL,
+  useCount INTEGER NOT NULL DEFAULT 0,
+  isPinned BOOLEAN NOT NULL DEFAULT 0,
+  contentHash TEXT NOT NULL UNIQUE,
+  folderID TEXT REFERENCES folder(id) ON DELETE SET NULL,
+  byteSize INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX item_on_lastUsedAt ON item(lastUsedAt);
+CREATE INDEX item_on_folderID ON item(folderID);
+CREATE VIRTUAL TABLE item_fts USING fts5(
+  text, ocrText, sourceAppName, originalFileName,
+  content='item', content_rowid='rowid', tokenize='trigram'
+);
+CREATE TRIGGER __item_fts_ai AFTER INSERT ON item BEGIN
+  INSERT INTO item_fts (rowid, text, ocrText, sourceAppName, originalFileName)
+  VALUES (new.rowid, new.text, new.ocrText, new.sourceAppName, new.originalFileName);
+END;
+CREATE TRIGGER __item_fts_ad AFTER DELETE ON item BEGIN
+  INSERT INTO item_fts (item_fts, rowid, text, ocrText, sourceAppName, originalFileName)
+  VALUES ('delete', old.rowid, old.text, old.ocrText, old.sourceAppName, old.originalFileName);
+END;
+CREATE TRIGGER __item_fts_au AFTER UPDATE ON item BEGIN
+  INSERT INTO item_fts (item_fts, rowid, text, ocrText, sourceAppName, originalFileName)
+  VALUES ('delete', old.rowid, old.text, old.ocrText, old.sourceAppName, old.originalFileName);
+  INSERT INTO item_fts (rowid, text, ocrText, sourceAppName, originalFileName)
+  VALUES (new.rowid, new.text, new.ocrText, new.sourceAppName, new.originalFileName);
+END;
+INSERT INTO item_fts (item_fts) VALUES ('rebuild');
+)sql";
+
+constexpr const char* savedItems = R"sql(
+CREATE TABLE saved_item (
+  id TEXT PRIMARY KEY NOT NULL,
+  kind TEXT NOT NULL CHECK (kind IN ('email', 'link', 'credential', 'snippet')),
+  title TEXT NOT NULL DEFAULT '',
+  value TEXT,
+  username TEXT,
+  createdAt DATETIME NOT NULL,
+  lastUsedAt DATETIME,
+  useCount INTEGER NOT NULL DEFAULT 0,
+  CHECK (kind != 'credential' OR value IS NULL)
+);
+)sql";
+
+constexpr const char* copyCount = "ALTER TABLE item ADD COLUMN copyCount INTEGER NOT NULL DEFAULT 1;";
+
+}  // namespace
+
+DatabaseMigrator historyMigrator() {
+    DatabaseMigrator migrator;
+    migrator.registerMigration("v1", [](const Connection& c) { c.executeScript(version1); });
+    migrator.registerMigration("v2-saved-items", [](const Connection& c) { c.executeScript(savedItems); });
+    migrator.registerMigration("v3-copy-count", [](const Connection& c) { c.executeScript(copyCount); });
+    return migrator;
+}
+
+}  // namespace marrowdeck

@@ -1,0 +1,38 @@
+#pragma once
+// Records to and from rows of their tables, column by field name. Rows may
+// carry more columns than the record (such as item.copyCount), which reading
+// ignores and writing never touches.
+#include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/Database/Row.h"
+#include "MarrowdeckCore/History/ClipboardItem.h"
+#include "MarrowdeckCore/History/Folder.h"
+#include "MarrowdeckCore/History/SavedItem.h"
+
+namespace marrowdeck {
+
+ClipboardItem readClipboardItem(const Row& row);
+Folder readFolder(const Row& row);
+SavedItem readSavedItem(const Row& row);
+
+// Inserts every field as a new row; a clash of a unique column is the
+// database's constraint error.
+void insertRecord(const Connection& connection, const ClipboardItem& item);
+void insertRecord(const Connection& connection, const Folder& folder);
+void insertRecord(const Connection& connection, const SavedItem& item);
+
+// Writes every field but the id to the row with the record's id; throws
+// RecordNotFoundError when no row has it.
+void updateRecord(const Connection& connection, const ClipboardItem& item);
+void updateRecord(const Connection& connection, const SavedItem& item);
+
+// Runs a query and reads each row with `read`.
+template <typename Read>
+auto readAll(const Connection& connection, std::string_view sql, const DatabaseArguments& arguments, Read read) {
+    auto statement = connection.prepare(sql);
+    statement.bind(arguments);
+    std::vector<decltype(read(Row(statement)))> records;
+    while (statement.step()) records.push_back(read(Row(statement)));
+    return records;
+}
+
+}  // namespace marrowdeck

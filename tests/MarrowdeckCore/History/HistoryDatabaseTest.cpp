@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "HistoryTestSupport.h"
+#include "MarrowdeckCore/Database/DatabaseError.h"
+#include "MarrowdeckCore/Database/DatabaseMigrator.h"
+#include "MarrowdeckCore/History/RecordCoding.h"
+#include "support/CoreTestSupport.h"
+
+using namespace marrowdeck;
+using namespace historytest;
+
+namespace {
+
+unsigned mode(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return 0;
+    return status.st_mode & 0777;
+}
+
+std::vector<std::string> names(const HistoryDatabase& database, const char* type) {
+    return database.writer().read([&](const Connection& c) {
+        std::vector<std::string> result;
+        auto s = c.prepare("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        s.bind({type});
+        while (s.step()) result.push_back(s.text(0));
+        return result;
+    });
+}
+
+std::vector<std::string> appliedMigrations(const HistoryDatabase& database) {
+    return database.writer().read([](const Connection& c) { return DatabaseMigrator::appliedMigrations(c); });
+}
+
+void write(const HistoryDatabase& database, const char* sql, const DatabaseArguments& arguments = {}) {
+    database.writer().write([&](const Connection& c) { c.execute(sql, arguments); });
+}
+
+std::int64_t ftsMatches(const HistoryDatabase& database, const char* phrase) {
+    return queryInteger(database, "SELECT COUNT(*) FROM item_fts WHERE item_fts MATCH ?", {phrase});
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
+    testsupport::TempDir dir;
+    HistoryDatabase database(dir.path() / "history.sqlite");
+    const auto tables = names(database, "table");
+    for (const char* table : {"folder", "item", "saved_item", "item_fts", "item_fts_data", "migration_log"}) {
+        EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
+    }
+    EXPECT_EQ(names(database, "trigger"), (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
+    EXPECT_EQ(names(database, "index"), (std::vector<std::string>{"item_on_folderID", "item_on_lastUsedAt"}));
+    EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
+    EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
+}
+
+TEST(HistoryDatabaseTest, CreatesMissingFoldersAndKeepsEverythingPrivate) {
+    testsupport::TempDir dir;
+    const auto folder = dir.path() / "a" / "b" / "Stashwell";
+    const auto file = folder / "history.sqlite";
+    const auto oldMask = ::umask(0);
+    {
+        HistoryDatabase database(file);
+        write(database, "INSERT INTO folder (id, name, createdAt) VALUES ('F', 'x', '2024-01-01 00:00:00.000')");
+        EXPECT_EQ(mode(file), 0600u);
+        EXPECT_EQ(mode(file.string() + "-wal"), 0600u);
+        EXPECT_EQ(mode(file.string() + "-shm"), 0600u);
+        EXPECT_EQ(mode(folder), 0700u);
+    }
+    ::umask(oldMask);
+}
+
+TEST(HistoryDatabaseTest, AFolderThatCannotBeCreatedThrowsTheFileSystemError) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "plain-file") << "x";
+    EXPECT_THROW(HistoryDatabase(dir.path() / "plain-file" / "sub" / "history.sqlite"),
+                 std::filesystem::filesystem_error);
+}
+
+TEST(HistoryDatabaseTest, AFileThatIsNotADatabaseThrowsAndIsNeverRewritten) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    const std::string garbage = "This is the user's own file, not a database.\n" + std::string(5000, 'z');
+    std::ofstream(file, std::ios::binary) << garbage;
+    try {
+        HistoryDatabase database(file);
+        FAIL() << "opened garbage";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.resultCode(), SQLITE_NOTADB);
+        EXPECT_NE(std::string(error.what()).find("not a database"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readBytes(file), garbage);
+}
+
+TEST(HistoryDatabaseTest, AForeignDatabaseWhoseTablesClashFailsItsMigrationAndKeepsItsData) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    {
+        DatabasePool other(file, DatabaseConfiguration{"other"});
+        other.write([](const Connection& c) {
+            c.executeScript("CREATE TABLE item (mine TEXT); INSERT INTO item VALUES ('keep me');");
+        });
+    }
+    EXPECT_THROW(HistoryDatabase database(file), DatabaseError);
+    DatabasePool other(file, DatabaseConfiguration{"other"});
+    other.read([](const Connection& c) {
+        EXPECT_EQ(c.integer("SELECT COUNT(*) FROM item WHERE mine = 'keep me'"), 1);
+        EXPECT_EQ(c.integer("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('folder', 'migration_log')"), 0);
+    });
+}
+
+TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    {
+        HistoryDatabase database(file);
+        database.writer().write([](const Connection& c) { insertRecord(c, textItem("old")); });
+        // Take the file back to the first version of the schema.
+        database.writer().writeWithoutTransaction([](const Connection& c) {
+            c.executeScript("DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
+                            "DELETE FROM migration_log WHERE identifier != 'v1';");
+        });
+    }
+    {
+        HistoryDatabase database(file);
+        EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
+        EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
+        EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
+    }
+    HistoryDatabase again(file);
+    EXPECT_EQ(appliedMigrations(again).size(), 3u);
+    EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
+}
+
+TEST(HistoryDatabaseTest, DatabasesInMemoryAreIndependent) {
+    HistoryDatabase first;
+    HistoryDatabase second;
+    first.writer().write([](const Connection& c) { insertRecord(c, textItem("only in the first")); });
+    EXPECT_EQ(queryInteger(first, "SELECT COUNT(*) FROM item"), 1);
+    EXPECT_EQ(queryInteger(second, "SELECT COUNT(*) FROM item"), 0);
+}
+
+TEST(HistoryDatabaseTest, ConstraintsRejectBadRows) {
+    HistoryDatabase database;
+    const auto stored = textItem("stored");
+    database.writer().write([&](const Connection& c) { insertRecord(c, stored); });
+
+    struct Case {
+        const char* name;
+        std::function<void(const Connection&)> write;
+        int extendedCode;
+    };
+    const std::vector<Case> cases{
+        {"unknown content type",
+         [](const Connection& c) {
+             insertRecord(c, textItem("x"));
+             c.execute("UPDATE item SET contentType = 'video' WHERE text = 'x'");
+         },
+         SQLITE_CONSTRAINT_CHECK},
+        {"duplicate content hash",
+         [&](const Connection& c) {
+             auto copy = textItem("stored");
+             insertRecord(c, copy);
+         },
+         SQLITE_CONSTRAINT_UNIQUE},
+        {"unknown folder",
+         [](const Connection& c) {
+             auto item = textItem("y");
+             item.folderID = "NO-SUCH-FOLDER";
+             insertRecord(c, item);
+         },
+         SQLITE_CONSTRAINT_FOREIGNKEY},
+        {"credential with a value",
+         [](const Connection& c) {
+             c.execute("INSERT INTO saved_item (id, kind, value, createdAt) VALUES ('S', 'credential', 'secret', ?)",
+                       {at()});
+         },
+         SQLITE_CONSTRAINT_CHECK},
+    };
+    for (const auto& testCase : cases) {
+        try {
+            database.writer().write(testCase.write);
+            ADD_FAILURE() << testCase.name << " was accepted";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.extendedResultCode(), testCase.extendedCode) << testCase.name << ": " << error.what();
+        }
+    }
+    EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM item"), 1);
+}
+
+TEST(HistoryDatabaseTest, ASavedItemWithoutTitleGetsTheEmptyTitle) {
+    HistoryDatabase database;
+    write(database, "INSERT INTO saved_item (id, kind, value, createdAt) VALUES ('S', 'snippet', 'v', ?)", {at()});
+    EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item WHERE title = ''"), 1);
+}
+
+TEST(HistoryDatabaseTest, DeletingAFolderUnfilesItsItems) {
+    HistoryDatabase database;
+    write(database, "INSERT INTO folder (id, name, createdAt) VALUES ('F', 'Work', ?)", {at()});
+    auto item = textItem("filed");
+    item.folderID = "F";
+    database.writer().write([&](const Connection& c) { insertRecord(c, item); });
+    write(database, "DELETE FROM folder WHERE id = 'F'");
+    EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM item WHERE folderID IS NULL"), 1);
+}
+
+TEST(HistoryDatabaseTest, TheFullTextIndexFollowsEveryChangeOfARow) {
+    HistoryDatabase database;
+    auto item = textItem("alpha text");
+    database.writer().write([&](const Connection& c) { insertRecord(c, item); });
+    EXPECT_EQ(ftsMatches(database, "\"alpha\""), 1);
+
+    const std::vector<std::pair<const char*, const char*>> columns{
+        {"UPDATE item SET text = 'bravo words'", "\"bravo\""},
+        {"UPDATE item SET ocrText = 'charlie seen'", "\"charlie\""},
+        {"UPDATE item SET sourceAppName = 'Delta App'", "\"delta\""},
+        {"UPDATE item SET originalFileName = 'echo.png'", "\"echo\""},
+    };
+    for (const auto& [update, phrase] : columns) {
+        write(database, update);
+        EXPECT_EQ(ftsMatches(database, phrase), 1) << update;
+    }
+    EXPECT_EQ(ftsMatches(database, "\"alpha\""), 0);
+    write(database, "UPDATE item SET text = 'foxtrot'");
+    EXPECT_EQ(ftsMatches(database, "\"bravo\""), 0);
+    write(database, "DELETE FROM item");
+    EXPECT_EQ(ftsMatches(database, "\"foxtrot\""), 0);
+    EXPECT_EQ(ftsMatches(database, "\"delta\""), 0);
+}
