@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "MarrowdeckCore/Common/UUID.h"
+#include "MarrowdeckCore/History/ContentHash.h"
+#include "MarrowdeckCore/History/TextAnalysis.h"
+
 namespace marrowdeck {
 
 namespace {
@@ -60,5 +64,22 @@ ClipboardItem::ClipboardItem(std::string id, ContentType contentType, std::optio
       contentHash(std::move(contentHash)),
       folderID(std::move(folderID)),
       byteSize(byteSize) {}
+
+ClipboardItem ClipboardItem::textItem(const std::string& text, std::optional<std::string> sourceBundleID,
+                                      std::optional<std::string> sourceAppName, Date date) {
+    ClipboardItem item;
+    item.id = makeUUID();
+    item.contentType = TextAnalysis::isURL(text) ? ContentType::url : ContentType::text;
+    item.text = text;
+    item.preview = TextAnalysis::firstLine(text, TextAnalysis::previewLength);
+    item.source = ItemSource::clipboard;
+    item.sourceBundleID = std::move(sourceBundleID);
+    item.sourceAppName = std::move(sourceAppName);
+    item.createdAt = date;
+    item.lastUsedAt = date;
+    item.contentHash = ContentHasher::textHash(text);
+    item.byteSize = static_cast<std::int64_t>(text.size());
+    return item;
+}
 
 }  // namespace marrowdeck

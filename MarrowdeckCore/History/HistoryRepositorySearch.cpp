@@ -1,0 +1,38 @@
+// The palette's search over the history, and the completion of "@" filters.
+#include "MarrowdeckCore/Common/Unicode.h"
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/SearchStatement.h"
+
+namespace marrowdeck {
+
+std::vector<ClipboardItem> HistoryRepository::search(const SearchQuery& query, const SearchScope& scope,
+                                                     std::int64_t limit) const {
+    const auto statement = SearchStatement::build(query, scope, limit);
+    return pool().read([&](const Connection& connection) {
+        return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
+    });
+}
+
+std::vector<ClipboardItem> HistoryRepository::searchText(const std::string& text, const SearchScope& scope,
+                                                         std::int64_t limit) const {
+    return search(SearchQuery::plainText(text), scope, limit);
+}
+
+std::vector<HistoryRepository::AppCompletion> HistoryRepository::appCompletions(const std::string& prefix,
+                                                                                std::int64_t limit) const {
+    const auto escaped = escapeLikePattern(unicode::toLower(prefix));
+    return pool().read([&](const Connection& connection) {
+        return readAll(connection,
+                       "SELECT sourceAppName, MAX(sourceBundleID) AS bundleID FROM item\n"
+                       "WHERE sourceAppName IS NOT NULL\n"
+                       "  AND (LOWER(sourceAppName) LIKE ? ESCAPE '\\' OR LOWER(sourceAppName) LIKE ? ESCAPE '\\'\n"
+                       "       OR REPLACE(LOWER(sourceAppName), ' ', '') LIKE ? ESCAPE '\\')\n"
+                       "GROUP BY sourceAppName ORDER BY MAX(lastUsedAt) DESC LIMIT ?",
+                       {escaped + "%", "% " + escaped + "%", escaped + "%", limit}, [](const Row& row) {
+                           return AppCompletion{row.text("sourceAppName"), row.optionalText("bundleID")};
+                       });
+    });
+}
+
+}  // namespace marrowdeck

@@ -1,0 +1,141 @@
+#include "MarrowdeckCore/History/SearchStatement.h"
+
+#include <vector>
+
+#include "MarrowdeckCore/Common/Unicode.h"
+#include "MarrowdeckCore/History/TextAnalysis.h"
+
+namespace marrowdeck {
+
+namespace {
+
+constexpr std::size_t longWordLength = 3;
+
+const char* scopeCondition(SearchScope::Kind kind) {
+    switch (kind) {
+        case SearchScope::Kind::all: return nullptr;
+        case SearchScope::Kind::text: return "item.contentType IN ('text', 'url')";
+        case SearchScope::Kind::images: return "item.contentType = 'image'";
+        case SearchScope::Kind::screenshots: return "item.source IN ('screenshotFolder', 'screenshotClipboard')";
+        case SearchScope::Kind::pinned: return "item.isPinned = 1";
+        case SearchScope::Kind::folder: return "item.folderID = ?";
+    }
+    return nullptr;
+}
+
+constexpr const char* appClause =
+    "(REPLACE(LOWER(COALESCE(item.sourceAppName, '')), ' ', '') LIKE ? ESCAPE '\\' OR "
+    "LOWER(COALESCE(item.sourceBundleID, '')) LIKE ? ESCAPE '\\' OR "
+    "(item.source IN ('screenshotFolder', 'screenshotClipboard') AND item.originalFileName IS NOT NULL AND "
+    "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', '') "
+    "LIKE ? ESCAPE '\\'))";
+
+constexpr const char* dateCondition =
+    "((item.createdAt >= ? AND item.createdAt < ?) OR (item.lastUsedAt >= ? AND item.lastUsedAt < ?))";
+
+constexpr const char* fullTextCondition = "item.rowid IN (SELECT rowid FROM item_fts WHERE item_fts MATCH ?)";
+
+constexpr const char* shortWordCondition =
+    "(item.text LIKE ? ESCAPE '\\' OR item.ocrText LIKE ? ESCAPE '\\' OR "
+    "item.sourceAppName LIKE ? ESCAPE '\\' OR item.originalFileName LIKE ? ESCAPE '\\')";
+
+std::string containsPattern(std::string_view text) { return "%" + escapeLikePattern(text) + "%"; }
+
+std::string withoutWhiteSpace(std::string_view text) {
+    std::string result;
+    for (const auto word : TextAnalysis::words(text)) result += word;
+    return result;
+}
+
+}  // namespace
+
+std::string escapeLikePattern(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\\' || c == '%' || c == '_') escaped.push_back('\\');
+        escaped.push_back(c);
+    }
+    return escaped;
+}
+
+std::string quoteFullTextPhrase(std::string_view word) {
+    std::string quoted = "\"";
+    for (const char c : word) {
+        // The full-text query parser stops at a NUL byte, which would leave
+        // the phrase unterminated; no typed word needs one.
+        if (c == '\0') continue;
+        if (c == '"') quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+SearchStatement SearchStatement::build(const SearchQuery& query, const SearchScope& scope, std::int64_t limit) {
+    std::vector<std::string_view> longWords;
+    std::vector<std::string_view> shortWords;
+    for (const auto word : TextAnalysis::words(query.text)) {
+        (unicode::graphemeCount(word) >= longWordLength ? longWords : shortWords).push_back(word);
+    }
+
+    std::vector<std::string> conditions;
+    DatabaseArguments arguments;
+
+    if (const char* condition = scopeCondition(scope.kind)) {
+        conditions.emplace_back(condition);
+        if (scope.kind == SearchScope::Kind::folder) arguments.emplace_back(scope.folderID);
+    }
+
+    if (!query.apps.empty()) {
+        std::string condition = "(";
+        for (std::size_t i = 0; i < query.apps.size(); ++i) {
+            if (i > 0) condition += " OR ";
+            condition += appClause;
+            const auto pattern = containsPattern(withoutWhiteSpace(query.apps[i]));
+            for (int repeat = 0; repeat < 3; ++repeat) arguments.emplace_back(pattern);
+        }
+        condition += ")";
+        conditions.push_back(std::move(condition));
+    }
+
+    if (query.dateRange) {
+        conditions.emplace_back(dateCondition);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            arguments.emplace_back(query.dateRange->start);
+            arguments.emplace_back(query.dateRange->end);
+        }
+    }
+
+    if (!longWords.empty()) {
+        std::string expression;
+        for (std::size_t i = 0; i < longWords.size(); ++i) {
+            if (i > 0) expression += " AND ";
+            expression += quoteFullTextPhrase(longWords[i]);
+        }
+        conditions.emplace_back(fullTextCondition);
+        arguments.emplace_back(std::move(expression));
+    }
+
+    for (const auto word : shortWords) {
+        conditions.emplace_back(shortWordCondition);
+        const auto pattern = containsPattern(word);
+        for (int repeat = 0; repeat < 4; ++repeat) arguments.emplace_back(pattern);
+    }
+
+    SearchStatement statement;
+    statement.sql = "SELECT item.* FROM item ";
+    if (!conditions.empty()) {
+        statement.sql += "WHERE ";
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
+            if (i > 0) statement.sql += " AND ";
+            statement.sql += conditions[i];
+        }
+    }
+    statement.sql += " ORDER BY item.lastUsedAt DESC LIMIT ?";
+    arguments.emplace_back(limit);
+    statement.arguments = std::move(arguments);
+    return statement;
+}
+
+}  // namespace marrowdeck

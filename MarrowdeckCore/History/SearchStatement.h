@@ -1,0 +1,34 @@
+#pragma once
+// The history search as one SQL statement with its bound arguments, built from
+// a parsed query and a scope. The text is assembled from fixed pieces only;
+// everything the user typed is bound.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "MarrowdeckCore/Database/DatabaseValue.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
+#include "MarrowdeckCore/History/SearchScope.h"
+
+namespace marrowdeck {
+
+struct SearchStatement {
+    std::string sql;
+    DatabaseArguments arguments;
+
+    // Rows of `item`, newest `lastUsedAt` first, at most `limit`: the scope,
+    // the application filters, the date range, a full-text match for words
+    // of three or more characters and a LIKE for shorter ones.
+    static SearchStatement build(const SearchQuery& query, const SearchScope& scope, std::int64_t limit);
+};
+
+// The text with backslash, "%" and "_" escaped by a backslash, for a LIKE
+// that names the backslash as its escape character.
+std::string escapeLikePattern(std::string_view text);
+
+// The word as one full-text phrase: inner double quotes doubled, the whole
+// between double quotes, so any text matches literally. NUL bytes, which the
+// full-text query parser cannot read, are left out.
+std::string quoteFullTextPhrase(std::string_view word);
+
+}  // namespace marrowdeck
