@@ -1,0 +1,71 @@
+#include "platform/linux/LinuxPlatform.h"
+
+#include "platform/linux/AutostartLoginItem.h"
+#include "platform/linux/JournalSystemLog.h"
+#include "platform/linux/JsonScreenshotSettings.h"
+#include "platform/linux/LinuxApplication.h"
+#include "platform/linux/LocalSocketInstance.h"
+#include "platform/linux/LogindWakeMonitor.h"
+#include "platform/linux/PackageUpdateController.h"
+#include "platform/linux/QtDialogs.h"
+#include "platform/linux/TrayStatusItem.h"
+#include "platform/linux/X11AccessibilityTrust.h"
+#include "platform/linux/X11KeyGrabber.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/XTestKeySynthesizer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stashwell {
+
+QString privateRuntimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (LocalSocketInstance::isPrivateFolder(runtime)) return runtime;
+    const QString fallback = QDir(QDir::tempPath()).filePath(QStringLiteral("stashwell-%1").arg(::getuid()));
+    // mkdir refuses an existing path; what is there must then pass the same test.
+    ::mkdir(QFile::encodeName(fallback).constData(), 0700);
+    return LocalSocketInstance::isPrivateFolder(fallback) ? fallback : QString();
+}
+
+LinuxPlatformOptions defaultLinuxPlatformOptions() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    LinuxPlatformOptions options;
+    options.arguments = QCoreApplication::arguments();
+    options.executable = QCoreApplication::applicationFilePath();
+    options.configFolder = QDir(config).filePath(QStringLiteral("Stashwell"));
+    options.autostartFolder = QDir(config).filePath(QStringLiteral("autostart"));
+    options.runtimeFolder = privateRuntimeFolder();
+#ifdef STASHWELL_DEVELOPER_BUILD
+    options.withUpdateController = false;
+#endif
+    return options;
+}
+
+Platform makeLinuxPlatform(const LinuxPlatformOptions& options) {
+    Platform platform;
+    platform.application = std::make_unique<LinuxApplication>();
+    platform.statusItem = std::make_unique<TrayStatusItem>();
+    platform.dialogs = std::make_unique<QtDialogs>();
+    platform.systemLog = std::make_unique<JournalSystemLog>();
+    platform.workspace = std::make_unique<X11Workspace>();
+    platform.keyGrabber = std::make_unique<X11KeyGrabber>();
+    platform.keySynthesizer = std::make_unique<XTestKeySynthesizer>();
+    platform.loginItem =
+        std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
+    platform.singleInstance = std::make_unique<LocalSocketInstance>(options.runtimeFolder);
+    platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
+    platform.accessibility = std::make_unique<X11AccessibilityTrust>();
+    platform.screenshotSettings = std::make_unique<JsonScreenshotSettings>(
+        QDir(options.configFolder).filePath(QStringLiteral("screencapture.json")));
+    if (options.withUpdateController)
+        platform.updateController = std::make_unique<PackageUpdateController>(*platform.dialogs);
+    return platform;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,42 @@
+#include "platform/linux/QtDialogs.h"
+
+#include "platform/ModalState.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace stashwell {
+
+void QtDialogs::showAlert(const AlertRequest& alert) {
+    ModalState::Run run;
+    // The message doubles as the window title: window lists and assistive
+    // tools show the title, not the text inside.
+    QMessageBox box(QMessageBox::Warning, alert.message, alert.message, QMessageBox::Ok);
+    box.setInformativeText(alert.informativeText);
+    // Without a parent window the alert must still come to the front.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+std::optional<QString> QtDialogs::chooseSaveFile(const SaveFileRequest& request) {
+    ModalState::Run run;
+    QFileDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Save"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (!request.canCreateFolders) dialog.setOption(QFileDialog::ReadOnly);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+    if (!request.typeSuffixes.isEmpty()) {
+        QStringList patterns;
+        for (const QString& suffix : request.typeSuffixes) patterns.append(QStringLiteral("*.") + suffix);
+        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.typeDescription, patterns.join(QLatin1Char(' '))));
+        dialog.setDefaultSuffix(request.typeSuffixes.front());
+    }
+    dialog.selectFile(request.suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::cleanPath(dialog.selectedFiles().front());
+}
+
+}  // namespace stashwell

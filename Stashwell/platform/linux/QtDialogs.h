@@ -1,0 +1,14 @@
+#pragma once
+// Alerts and save dialogs with Qt's own widgets, run modally on the main
+// thread, in front of other applications' windows.
+#include "platform/Dialogs.h"
+
+namespace stashwell {
+
+class QtDialogs final : public Dialogs {
+public:
+    void showAlert(const AlertRequest& alert) override;
+    std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,39 @@
+#pragma once
+// The status item as a system tray icon (StatusNotifierItem or XEmbed,
+// whichever the desktop offers through Qt). A left click opens the same
+// menu as a right click, as the status item's single click does elsewhere.
+#include "platform/StatusItem.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+class QSystemTrayIcon;
+
+namespace stashwell {
+
+class TrayStatusItem final : public QObject, public StatusItem {
+    Q_OBJECT
+
+public:
+    explicit TrayStatusItem(QObject* parent = nullptr);
+    ~TrayStatusItem() override;
+
+    // The file behind a symbol name, or an empty text for an unknown one.
+    static QString symbolPath(const QString& symbol);
+
+    bool show() override;
+    bool isVisible() const override;
+    bool setSymbol(const QString& symbol) override;
+    QString symbol() const override { return symbol_; }
+    void setAccessibleName(const QString& name) override;
+    void setMenu(QMenu* menu) override;
+    QMenu* menu() const override { return menu_; }
+
+private:
+    QSystemTrayIcon* tray_;
+    QPointer<QMenu> menu_;
+    QString symbol_;
+};
+
+}  // namespace stashwell

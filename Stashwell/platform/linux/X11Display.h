@@ -1,0 +1,51 @@
+#pragma once
+// A connection of our own to the X server, so the backends that grab keys,
+// send keys or read window properties never disturb Qt's connection, and an
+// X error (a window that vanished, a key someone else grabbed) becomes a
+// return value instead of Xlib's default of ending the process.
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct _XDisplay;
+
+namespace stashwell {
+
+// Xlib's Window and Atom, without Xlib's macros in every includer.
+using XWindowId = unsigned long;
+using XAtom = unsigned long;
+
+class X11Display {
+public:
+    // None when no X display can be opened (no DISPLAY, server gone).
+    static std::unique_ptr<X11Display> open();
+    ~X11Display();
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    _XDisplay* get() const { return display_; }
+    XWindowId root() const;
+    XAtom atom(const char* name) const;
+
+    // Runs the requests, waits for the server to process them and returns
+    // the first X error code they caused (0 for none).
+    int trapErrors(const std::function<void()>& requests) const;
+
+    // A window property of 32-bit items (WINDOW, CARDINAL…), empty when
+    // absent, of another type, or when the window is gone.
+    std::vector<unsigned long> cardinals(XWindowId window, const char* property, XAtom type) const;
+    // A text property (UTF8_STRING, STRING or COMPOUND_TEXT) as Unicode text.
+    std::optional<QString> text(XWindowId window, const char* property) const;
+    // The instance and class parts of WM_CLASS.
+    std::optional<std::pair<QString, QString>> windowClass(XWindowId window) const;
+    bool windowExists(XWindowId window) const;
+
+private:
+    explicit X11Display(_XDisplay* display) : display_(display) {}
+    _XDisplay* display_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,38 @@
+#pragma once
+// The workspace on an EWMH window manager: the front window is
+// _NET_ACTIVE_WINDOW, its application is told by WM_CLASS and
+// _NET_WM_PID, its title by _NET_WM_NAME (WM_NAME when absent), and an
+// application is brought back by asking the window manager to activate its
+// window. Names and icons come from the installed desktop files.
+#include "platform/Workspace.h"
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <memory>
+
+namespace stashwell {
+
+class X11Display;
+
+class X11Workspace final : public Workspace {
+public:
+    explicit X11Workspace(DesktopEntryIndex entries = DesktopEntryIndex(DesktopEntryIndex::standardFolders()));
+    ~X11Workspace() override;
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    std::optional<QString> frontWindowTitle() override;
+    bool activate(const RunningApplication& application) override;
+    bool openUrl(const QUrl& url) override;
+    QString applicationName(const QString& bundleIdentifier) override;
+    QIcon applicationIcon(const QString& bundleIdentifier) override;
+
+private:
+    unsigned long activeWindow() const;
+    // The window itself, or the nearest ancestor that carries WM_CLASS.
+    unsigned long applicationWindow(unsigned long window) const;
+    unsigned long windowOfApplication(const RunningApplication& application) const;
+
+    std::unique_ptr<X11Display> display_;
+    DesktopEntryIndex entries_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,29 @@
+#pragma once
+// Synthetic keys through the XTEST extension, sent on a connection of our
+// own. The display marks nothing as synthetic, so each event is noted in
+// ownEvents() just before it is sent.
+#include "platform/KeySynthesizer.h"
+#include "platform/OwnKeyEvents.h"
+
+#include <memory>
+
+namespace stashwell {
+
+class X11Display;
+
+class XTestKeySynthesizer final : public KeySynthesizer {
+public:
+    XTestKeySynthesizer();
+    ~XTestKeySynthesizer() override;
+
+    bool post(QKeyCombination combination) override;
+    std::optional<std::uint32_t> keyCode(QChar character) override;
+    OwnKeyEvents& ownEvents() override { return own_; }
+
+private:
+    std::unique_ptr<X11Display> display_;
+    bool hasXTest_ = false;
+    OwnKeyEvents own_;
+};
+
+}  // namespace stashwell
