@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/XdgPaths.h"
 #include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/JournalSystemLog.h"
 #include "platform/linux/JsonScreenshotSettings.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,12 +34,11 @@ QString privateRuntimeFolder() {
 }
 
 LinuxPlatformOptions defaultLinuxPlatformOptions() {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     LinuxPlatformOptions options;
     options.arguments = QCoreApplication::arguments();
     options.executable = QCoreApplication::applicationFilePath();
-    options.configFolder = QDir(config).filePath(QStringLiteral("Stashwell"));
-    options.autostartFolder = QDir(config).filePath(QStringLiteral("autostart"));
+    options.configFolder = XdgPaths::appFolder(XdgPaths::Kind::Config);
+    options.autostartFolder = QDir(XdgPaths::home(XdgPaths::Kind::Config)).filePath(QStringLiteral("autostart"));
     options.runtimeFolder = privateRuntimeFolder();
 #ifdef STASHWELL_DEVELOPER_BUILD
     options.withUpdateController = false;
