@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "HistoryTestSupport.h"
+#include "MarrowdeckCore/Database/DatabaseError.h"
+#include "MarrowdeckCore/History/ContentHash.h"
+#include "MarrowdeckCore/History/RecordCoding.h"
+
+using namespace marrowdeck;
+using namespace historytest;
+
+TEST(ClipboardItemTest, TheMemberwiseConstructorDefaultsLastUseToCreation) {
+    const ClipboardItem fresh("ID", ContentType::image, std::nullopt, "p", "a.png", "a-t.png", 1, 2, std::nullopt,
+                              ItemSource::download, std::nullopt, std::nullopt, "a.png", at(), std::nullopt, 0, false,
+                              "i:x", std::nullopt, 10);
+    EXPECT_EQ(fresh.lastUsedAt, at());
+    const ClipboardItem earlier("ID", ContentType::image, std::nullopt, "p", std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, ItemSource::download, std::nullopt, std::nullopt,
+                                std::nullopt, at(), at(-1h), 0, false, "i:x", std::nullopt, 10);
+    EXPECT_EQ(earlier.lastUsedAt, at(-1h));
+}
+
+TEST(ClipboardItemTest, TextItemsClassifyPreviewHashAndMeasureTheirText) {
+    struct Case {
+        std::string text;
+        ContentType type;
+        std::string preview;
+        std::int64_t bytes;
+    };
+    const std::vector<Case> cases{
+        {"  https://example.com/a \n", ContentType::url, "https://example.com/a", 25},
+        {"\n\nfirst line\nsecond line", ContentType::text, "first line", 24},
+        {"", ContentType::text, "", 0},
+        {"grüße", ContentType::text, "grüße", 7},
+    };
+    for (const auto& c : cases) {
+        const auto item = ClipboardItem::textItem(c.text, "com.example.editor", "Editor", at());
+        EXPECT_EQ(item.contentType, c.type) << c.text;
+        EXPECT_EQ(item.text, c.text);
+        EXPECT_EQ(item.preview, c.preview);
+        EXPECT_EQ(item.byteSize, c.bytes);
+        EXPECT_EQ(item.contentHash, ContentHasher::textHash(c.text));
+        EXPECT_EQ(item.source, ItemSource::clipboard);
+        EXPECT_EQ(item.sourceBundleID, "com.example.editor");
+        EXPECT_EQ(item.sourceAppName, "Editor");
+        EXPECT_EQ(item.createdAt, at());
+        EXPECT_EQ(item.lastUsedAt, at());
+        EXPECT_EQ(item.useCount, 0);
+        EXPECT_FALSE(item.isPinned);
+        EXPECT_FALSE(item.imageFile || item.thumbFile || item.imageWidth || item.imageHeight || item.ocrText ||
+                     item.originalFileName || item.folderID);
+        ASSERT_EQ(item.id.size(), 36u);
+        for (std::size_t i = 0; i < item.id.size(); ++i) {
+            const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+            EXPECT_EQ(item.id[i] == '-', hyphen) << item.id;
+            if (!hyphen) EXPECT_NE(std::string("0123456789ABCDEF").find(item.id[i]), std::string::npos) << item.id;
+        }
+    }
+    EXPECT_EQ(ClipboardItem::textItem("abc\r\n", {}, {}, at()).contentHash,
+              ClipboardItem::textItem("  abc", {}, {}, at()).contentHash);
+    EXPECT_NE(ClipboardItem::textItem("a", {}, {}, at()).id, ClipboardItem::textItem("a", {}, {}, at()).id);
+}
+
+TEST(ClipboardItemTest, ScreenshotsAreTheTwoScreenshotSources) {
+    for (const auto source : allItemSources) {
+        ClipboardItem item;
+        item.source = source;
+        EXPECT_EQ(item.isScreenshot(),
+                  source == ItemSource::screenshotFolder || source == ItemSource::screenshotClipboard);
+    }
+    ClipboardItem image;
+    image.contentType = ContentType::image;
+    EXPECT_TRUE(image.isImage());
+}
+
+TEST(ClipboardItemTest, RawValuesRoundTripAndUnknownTextsAreRejected) {
+    for (const auto type : allContentTypes) EXPECT_EQ(contentTypeFromRawValue(rawValue(type)), type);
+    for (const auto source : allItemSources) EXPECT_EQ(itemSourceFromRawValue(rawValue(source)), source);
+    EXPECT_EQ(rawValue(ItemSource::screenshotClipboard), "screenshotClipboard");
+    EXPECT_FALSE(contentTypeFromRawValue("video").has_value());
+    EXPECT_FALSE(itemSourceFromRawValue("Clipboard").has_value());
+}
+
+TEST(ClipboardItemTest, RowsRoundTripAndWritingBackKeepsCopyCount) {
+    HistoryDatabase database;
+    auto item = imageItem("full");
+    item.ocrText = "ocr";
+    item.sourceBundleID = "b";
+    item.sourceAppName = "A";
+    item.originalFileName = "f.png";
+    item.useCount = 3;
+    item.isPinned = true;
+    item.byteSize = 12345;
+    database.writer().write([&](const Connection& c) {
+        insertRecord(c, item);
+        c.execute("UPDATE item SET copyCount = 7");
+    });
+    const auto read = database.writer().read([&](const Connection& c) {
+        return readAll(c, "SELECT * FROM item", {}, readClipboardItem);
+    });
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], item);
+    database.writer().write([&](const Connection& c) { updateRecord(c, read[0]); });
+    EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 7);
+
+    auto missing = item;
+    missing.id = "NO-SUCH-ID";
+    EXPECT_THROW(database.writer().write([&](const Connection& c) { updateRecord(c, missing); }), RecordNotFoundError);
+}
+
+TEST(ClipboardItemTest, RowsThatDoNotFitTheRecordAreDecodingErrors) {
+    HistoryDatabase database;
+    const std::vector<const char*> badRows{
+        "SELECT 'x' AS id",                                                       // columns missing
+        "SELECT *, 1 FROM (SELECT 'x' AS id, 'text' AS contentType, NULL AS preview)",  // NULL required column
+    };
+    for (const char* sql : badRows) {
+        EXPECT_THROW(database.writer().read([&](const Connection& c) { return readAll(c, sql, {}, readClipboardItem); }),
+                     DecodingError)
+            << sql;
+    }
+    auto item = textItem("bad source");
+    database.writer().write([&](const Connection& c) {
+        insertRecord(c, item);
+        c.execute("UPDATE item SET source = 'elsewhere'");
+    });
+    EXPECT_THROW(database.writer().read([](const Connection& c) {
+        return readAll(c, "SELECT * FROM item", {}, readClipboardItem);
+    }),
+                 DecodingError);
+}
