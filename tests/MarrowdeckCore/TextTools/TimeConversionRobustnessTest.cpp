@@ -69,18 +69,24 @@ TEST(TimeConversionRobustnessTest, HostileTextGivesAnAnswerOrNone)
     EXPECT_FALSE(TimeConversion::parse("3pm \xff", kNow, "UTC"));
 }
 
-TEST(TimeConversionRobustnessTest, ReplaysInputsFoundByFuzzing)
+// Crashing inputs that fuzzing found are kept beside the fuzz target's seeds;
+// both are replayed here so that a fix cannot quietly regress.
+TEST(TimeConversionRobustnessTest, ReplaysFuzzSeedsAndRegressions)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/regressions/TimeConversionFuzz";
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no regression inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        exercise(bytes);
+    const std::filesystem::path fuzz = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz";
+    std::size_t replayed = 0;
+    for (const char* folder : {"seeds/TimeConversionFuzz", "regressions/TimeConversionFuzz"}) {
+        if (!std::filesystem::is_directory(fuzz / folder)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(fuzz / folder)) {
+            if (!entry.is_regular_file()) continue;
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            exercise(bytes);
+            ++replayed;
+        }
     }
+    EXPECT_GT(replayed, 0u);
 }
 
 }  // namespace
