@@ -62,7 +62,10 @@ void expectParses(const std::vector<ParseCase>& cases, TimeConversion::Clock::ti
             EXPECT_FALSE(result.has_value()) << "read as " << result->sourceZone;
             continue;
         }
-        ASSERT_TRUE(result.has_value());
+        if (!result) {
+            ADD_FAILURE() << "no result";
+            continue;
+        }
         EXPECT_EQ(*result, (TimeConversion{c.expected->date, c.expected->zone, c.expected->isLocal, c.expected->isNow}));
     }
 }
