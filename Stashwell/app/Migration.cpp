@@ -1,0 +1,168 @@
+#include "app/Migration.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/DiagnosticLog.h"
+#include "platform/Keychain.h"
+#include "platform/UserDefaults.h"
+#include "platform/XdgPaths.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+#include "services/CredentialStore.h"
+
+namespace stashwell {
+
+namespace {
+
+const QString databaseName = QStringLiteral("history.sqlite");
+
+bool isEmptyFolderTree(const QString& folder) {
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    return !it.hasNext();
+}
+
+// One integer from a query, none on any error.
+std::optional<qint64> scalar(sqlite3* db, const char* sql, const char* bound = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+    if (bound) sqlite3_bind_text(statement, 1, bound, -1, SQLITE_STATIC);
+    std::optional<qint64> value;
+    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// True only when the file opens as a database whose history tables are
+// all empty (or absent); anything unreadable counts as holding data.
+bool isEmptyHistoryDatabase(const QString& path) {
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    bool empty = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    for (const char* table : {"item", "folder", "saved_item"}) {
+        if (!empty) break;
+        const auto present = scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", table);
+        if (!present) {
+            empty = false;
+        } else if (*present > 0) {
+            const QByteArray sql = QByteArray("SELECT EXISTS (SELECT 1 FROM \"") + table + "\")";
+            empty = scalar(db, sql.constData()) == qint64(0);
+        }
+    }
+    sqlite3_close(db);
+    return empty;
+}
+
+// The reason of the last failed move, in the system's words.
+QString moveError;
+
+bool moveFolder(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    moveError = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+void moveHistoryFolder(const QString& earlier, const QString& current) {
+    const QString& reason = moveError;
+    if (!QFileInfo::exists(current)) {
+        if (moveFolder(earlier, current)) {
+            XdgPaths::makePrivateFolder(current);
+            log(QStringLiteral("app"), QStringLiteral("migrated history folder from Marrowdeck"));
+        } else {
+            log(QStringLiteral("app"), QStringLiteral("history migration failed: ") + reason);
+        }
+        return;
+    }
+    // An earlier failed move leaves the launch to create an empty history;
+    // when that is all the new folder holds, the move is tried again, keeping
+    // the empty folder aside until the earlier one is in place.
+    if (!MarrowdeckMigration::holdsOnlyFreshHistory(current)) return;
+    const QString aside =
+        current + QStringLiteral(".empty-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (!moveFolder(current, aside)) {
+        log(QStringLiteral("app"), QStringLiteral("history migration failed: ") + reason);
+        return;
+    }
+    if (!moveFolder(earlier, current)) {
+        moveFolder(aside, current);
+        log(QStringLiteral("app"), QStringLiteral("history migration failed: ") + reason);
+        return;
+    }
+    XdgPaths::makePrivateFolder(current);
+    QDir(aside).removeRecursively();
+    log(QStringLiteral("app"), QStringLiteral("migrated history folder from Marrowdeck"));
+}
+
+}  // namespace
+
+bool MarrowdeckMigration::holdsOnlyFreshHistory(const QString& folder) {
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir() && !entry.isSymLink() && (name == u"Images" || name == u"Sensitive")) {
+            if (!isEmptyFolderTree(entry.filePath())) return false;
+        } else if (name == databaseName + QStringLiteral("-wal") || name == databaseName + QStringLiteral("-shm")) {
+            continue;
+        } else if (name == databaseName && entry.isFile() && !entry.isSymLink()) {
+            if (!isEmptyHistoryDatabase(entry.filePath())) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MarrowdeckMigration::migrateFolderAndSettings(const QString& dataHome, UserDefaults& defaults,
+                                                   const std::optional<QVariantMap>& earlierSettings) {
+    const QString earlier = dataHome + u'/' + earlierName;
+    const QString current = dataHome + u'/' + currentName;
+    if (QFileInfo(earlier).isDir()) moveHistoryFolder(earlier, current);
+
+    if (defaults.boolValue(flagKey)) return;
+    if (earlierSettings) {
+        for (auto it = earlierSettings->constBegin(); it != earlierSettings->constEnd(); ++it)
+            if (!defaults.hasStoredValue(it.key())) defaults.setValue(it.key(), it.value());
+        log(QStringLiteral("app"),
+            QStringLiteral("migrated %1 settings from Marrowdeck").arg(earlierSettings->size()));
+    }
+    defaults.setValue(flagKey, true);
+}
+
+void MarrowdeckMigration::migrateFromMarrowdeck(UserDefaults& defaults) {
+    const QString earlierSettingsFile =
+        XdgPaths::appFolder(XdgPaths::Kind::Config, earlierName) + u'/' + JsonFileUserDefaults::fileName;
+    migrateFolderAndSettings(XdgPaths::home(XdgPaths::Kind::Data), defaults,
+                             JsonFileUserDefaults::readFile(earlierSettingsFile));
+}
+
+void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QString>()>& credentialIDs,
+                                             const CredentialStore& store, Keychain& keychain) {
+    std::vector<QString> ids;
+    try {
+        ids = credentialIDs();
+    } catch (...) {
+        return;  // a failed listing counts as no saved credentials
+    }
+    for (const QString& id : ids) {
+        if (store.read(id)) continue;
+        const Keychain::ReadResult earlier = keychain.read(earlierCredentialService, id);
+        if (earlier.status != Keychain::Status::success) continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString secret = utf8.decode(earlier.data);
+        if (utf8.hasError()) continue;
+        try {
+            store.save(secret, id);
+        } catch (const CredentialStore::StoreError&) {
+        }
+    }
+}
+
+}  // namespace stashwell

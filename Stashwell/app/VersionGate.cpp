@@ -1,0 +1,84 @@
+#include "app/VersionGate.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <cmath>
+
+#include "app/DiagnosticLog.h"
+#include "platform/UserDefaults.h"
+#include "platform/WakeMonitor.h"
+
+namespace stashwell {
+
+std::optional<VersionGate::Minimum> VersionGate::Minimum::decode(const QByteArray& body) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue build = object.value(QStringLiteral("minimumBuild"));
+    if (!build.isDouble()) return std::nullopt;
+    const double value = build.toDouble();
+    if (!std::isfinite(value) || std::floor(value) != value || std::fabs(value) > 9.0e15) return std::nullopt;
+    Minimum minimum{static_cast<qint64>(value), std::nullopt};
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    if (message.isString())
+        minimum.message = message.toString();
+    else if (!message.isUndefined() && !message.isNull())
+        return std::nullopt;
+    return minimum;
+}
+
+VersionGate::VersionGate(Environment environment, QObject* parent) : QObject(parent), env_(std::move(environment)) {}
+
+void VersionGate::start() {
+    if (env_.developerBuild) return;
+    apply(env_.defaults.integerValue(defaultsKey), std::nullopt);
+    fetch();
+    timer_ = env_.scheduler.every(checkInterval, this, [this] { fetch(); });
+    if (env_.wake) wakeObserver_ = connect(env_.wake, &WakeMonitor::didWake, this, &VersionGate::fetch);
+}
+
+void VersionGate::fetch() {
+    QNetworkRequest request(env_.url());
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(15000);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Stashwell/") + env_.shortVersion);
+    QNetworkReply* reply = env_.network.get(request);
+    // The reply is owned by the gate, so an answer that arrives after the
+    // gate is gone goes with it.
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        handleReply(reply);
+    });
+}
+
+void VersionGate::handleReply(QNetworkReply* reply) {
+    if (reply->error() != QNetworkReply::NoError) return;
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
+    const auto minimum = Minimum::decode(reply->readAll());
+    if (!minimum) return;
+    env_.defaults.setValue(defaultsKey, minimum->minimumBuild);
+    apply(minimum->minimumBuild, minimum->message);
+}
+
+void VersionGate::apply(qint64 minimumBuild, const std::optional<QString>& message) {
+    if (message && !message->isEmpty() && *message != message_) {
+        message_ = *message;
+        emit messageChanged(message_);
+    }
+    const bool blocked = env_.build < minimumBuild;
+    if (blocked == blocked_) return;
+    blocked_ = blocked;
+    emit blockedChanged(blocked_);
+    log(QStringLiteral("updates"), QStringLiteral("version gate blocked=%1 build=%2 minimum=%3")
+                                       .arg(blocked ? QStringLiteral("true") : QStringLiteral("false"))
+                                       .arg(env_.build)
+                                       .arg(minimumBuild));
+    if (blocked && onBlocked) onBlocked();
+}
+
+}  // namespace stashwell

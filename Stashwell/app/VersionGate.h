@@ -1,0 +1,76 @@
+#pragma once
+// The minimum-version gate. Reads "updates/minimum.json" from the product's
+// web service at start, every 30 minutes and after the computer wakes; while
+// the running build is older than the minimum it names, the gate is blocked
+// and the palette shows only its update-required screen. The last minimum is
+// kept under "minimumBuildSeen" so an old build is blocked before any answer.
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/TaskScheduler.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace stashwell {
+
+class UserDefaults;
+class WakeMonitor;
+
+class VersionGate : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString defaultsKey = QStringLiteral("minimumBuildSeen");
+    static inline const QString defaultMessage =
+        QStringLiteral("This version of Stashwell is out of date. Update to keep using it.");
+    static constexpr double checkInterval = 1800;
+
+    // The decoded minimum-version file.
+    struct Minimum {
+        qint64 minimumBuild = 0;
+        std::optional<QString> message;
+        // None when the body is not an object with an integer "minimumBuild"
+        // (and, when present, a text or null "message").
+        static std::optional<Minimum> decode(const QByteArray& body);
+    };
+
+    struct Environment {
+        UserDefaults& defaults;
+        QNetworkAccessManager& network;
+        TaskScheduler& scheduler;
+        WakeMonitor* wake = nullptr;
+        std::function<QUrl()> url;  // the minimum-version file's URL, worked out per fetch
+        qint64 build = 0;
+        QString shortVersion;
+        bool developerBuild = false;
+    };
+
+    explicit VersionGate(Environment environment, QObject* parent = nullptr);
+
+    bool isBlocked() const { return blocked_; }
+    const QString& message() const { return message_; }
+    std::function<void()> onBlocked;
+
+    void start();
+    void fetch();
+    void apply(qint64 minimumBuild, const std::optional<QString>& message);
+
+signals:
+    void blockedChanged(bool blocked);
+    void messageChanged(const QString& message);
+
+private:
+    void handleReply(QNetworkReply* reply);
+
+    Environment env_;
+    bool blocked_ = false;
+    QString message_ = defaultMessage;
+    std::unique_ptr<TaskScheduler::Repeating> timer_;
+    QMetaObject::Connection wakeObserver_;
+};
+
+}  // namespace stashwell

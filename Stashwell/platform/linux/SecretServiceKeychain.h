@@ -1,0 +1,16 @@
+#pragma once
+// The Secret Service (GNOME Keyring, KWallet) through QtKeychain. Each call
+// waits for its job in a local event loop, so callers keep the simple
+// synchronous shape of a keychain query.
+#include "platform/Keychain.h"
+
+namespace stashwell {
+
+class SecretServiceKeychain final : public Keychain {
+public:
+    ReadResult read(const QString& service, const QString& account) override;
+    WriteResult write(const QString& service, const QString& account, const QByteArray& secret,
+                      const QString& label) override;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,38 @@
+#pragma once
+// The secrets of saved credentials, one generic password per saved item in
+// the service "com.quorvy.stashwell.credentials", the saved item's id as the
+// account. The history database never holds a secret.
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace stashwell {
+
+class Keychain;
+
+class CredentialStore {
+public:
+    static inline const QString service = QStringLiteral("com.quorvy.stashwell.credentials");
+    static inline const QString label = QStringLiteral("Stashwell saved credential");
+
+    class StoreError : public std::runtime_error {
+    public:
+        explicit StoreError(int status);
+        int status() const { return status_; }
+
+    private:
+        int status_;
+    };
+
+    explicit CredentialStore(Keychain& keychain) : keychain_(keychain) {}
+
+    // The secret, or none when it is missing, unreadable or not UTF-8. Never throws.
+    std::optional<QString> read(const QString& account) const;
+    // Adds or replaces the secret; throws StoreError when the store refuses.
+    void save(const QString& secret, const QString& account) const;
+
+private:
+    Keychain& keychain_;
+};
+
+}  // namespace stashwell

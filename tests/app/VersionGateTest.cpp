@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include "support/qt/FakeHttpServer.h"
+#include "support/qt/LogCapture.h"
+#include "support/qt/ManualTaskScheduler.h"
+#include "app/ServiceEndpoint.h"
+#include "app/UpdateManager.h"
+#include "platform/fake/FakeApplication.h"
+#include "platform/fake/FakeUpdateController.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWakeMonitor.h"
+
+using namespace stashwell;
+using testsupport::FakeHttpServer;
+
+namespace {
+
+struct GateFixture {
+    FakeHttpServer server;
+    FakeUserDefaults defaults;
+    QNetworkAccessManager network;
+    testsupport::ManualTaskScheduler scheduler;
+    FakeWakeMonitor wake;
+    testsupport::LogCapture log;
+
+    VersionGate::Environment environment(qint64 build = 412, bool developer = false) {
+        return {defaults, network, scheduler, &wake,
+                [this] { return endpoint(server.baseUrl(), "updates/minimum.json", {}); }, build, "1.4.2", developer};
+    }
+
+    // Waits for every reply the gate has in flight to be handled.
+    static void settle(QObject& gate) {
+        for (int round = 0; round < 50; ++round) {
+            const auto replies = gate.findChildren<QNetworkReply*>();
+            bool pending = false;
+            for (QNetworkReply* reply : replies) {
+                if (reply->isFinished()) continue;
+                pending = true;
+                QEventLoop loop;
+                QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+                QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // a broken test must not hang
+                loop.exec();
+            }
+            QCoreApplication::processEvents();
+            if (!pending) return;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(VersionGateTest, MinimumFileDecoding) {
+    struct Case {
+        const char* body;
+        std::optional<qint64> build;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {R"({"minimumBuild": 413})", 413, std::nullopt},
+        {R"({"minimumBuild": 413, "message": "Please update", "extra": 1})", 413, QString("Please update")},
+        {R"({"minimumBuild": 413, "message": null})", 413, std::nullopt},
+        {R"({"minimumBuild": "413"})", std::nullopt, std::nullopt},
+        {R"({"minimumBuild": 4.5})", std::nullopt, std::nullopt},
+        {R"({"minimumBuild": 413, "message": 7})", std::nullopt, std::nullopt},
+        {R"({"message": "x"})", std::nullopt, std::nullopt},
+        {"plain text", std::nullopt, std::nullopt},
+        {"[413]", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = VersionGate::Minimum::decode(c.body);
+        EXPECT_EQ(decoded.has_value(), c.build.has_value()) << c.body;
+        if (decoded && c.build) {
+            EXPECT_EQ(decoded->minimumBuild, *c.build);
+            EXPECT_EQ(decoded->message, c.message);
+        }
+    }
+}
+
+TEST(VersionGateTest, ApplyBlocksOnlyOlderBuildsAndLogsChanges) {
+    GateFixture f;
+    VersionGate gate(f.environment(412));
+    int blockedCalls = 0;
+    gate.onBlocked = [&] { ++blockedCalls; };
+    gate.apply(412, std::nullopt);
+    EXPECT_FALSE(gate.isBlocked());
+    gate.apply(413, std::nullopt);
+    EXPECT_TRUE(gate.isBlocked());
+    gate.apply(413, std::nullopt);  // same state: nothing published or logged
+    gate.apply(400, QString(""));
+    EXPECT_FALSE(gate.isBlocked());
+    EXPECT_EQ(blockedCalls, 1);
+    EXPECT_EQ(f.log.lines(), QStringList({"[updates] version gate blocked=true build=412 minimum=413",
+                                          "[updates] version gate blocked=false build=412 minimum=400"}));
+    EXPECT_EQ(gate.message(), VersionGate::defaultMessage);  // an empty message keeps the text
+    gate.apply(300, QString("Update now"));
+    EXPECT_EQ(gate.message(), "Update now");  // replaced even without a state change
+}
+
+TEST(VersionGateTest, FetchStoresTheMinimumAndBlocks) {
+    GateFixture f;
+    f.server.body = R"({"minimumBuild": 413, "message": "Too old"})";
+    VersionGate gate(f.environment(412));
+    int blockedCalls = 0;
+    gate.onBlocked = [&] { ++blockedCalls; };
+    gate.start();
+    GateFixture::settle(gate);
+    ASSERT_EQ(f.server.requests.size(), 1);
+    EXPECT_EQ(f.server.requests[0].method, "GET");
+    EXPECT_EQ(f.server.requests[0].path, "/updates/minimum.json");
+    EXPECT_EQ(f.server.requests[0].headers.value("user-agent"), "Stashwell/1.4.2");
+    EXPECT_TRUE(gate.isBlocked());
+    EXPECT_EQ(gate.message(), "Too old");
+    EXPECT_EQ(f.defaults.integerValue("minimumBuildSeen"), 413);
+    EXPECT_EQ(blockedCalls, 1);
+
+    // A second identical file: no new log line and no second update check.
+    f.scheduler.advance(VersionGate::checkInterval);
+    GateFixture::settle(gate);
+    EXPECT_EQ(f.server.requests.size(), 2);
+    EXPECT_EQ(blockedCalls, 1);
+    EXPECT_EQ(f.log.lines().size(), 1);
+
+    // Waking fetches again; the server lowered the minimum.
+    f.server.body = R"({"minimumBuild": 400})";
+    f.wake.wake();
+    GateFixture::settle(gate);
+    EXPECT_FALSE(gate.isBlocked());
+    EXPECT_EQ(f.log.lines().last(), "[updates] version gate blocked=false build=412 minimum=400");
+}
+
+TEST(VersionGateTest, BadAnswersChangeNothing) {
+    struct Case {
+        int status;
+        QByteArray body;
+    };
+    const Case cases[] = {{404, R"({"minimumBuild": 999})"}, {500, ""}, {200, "plain text"}, {200, ""}};
+    for (const Case& c : cases) {
+        GateFixture f;
+        f.defaults.setValue("minimumBuildSeen", qint64(100));
+        f.server.status = c.status;
+        f.server.body = c.body;
+        VersionGate gate(f.environment(412));
+        gate.start();
+        GateFixture::settle(gate);
+        EXPECT_EQ(f.server.requests.size(), 1);
+        EXPECT_FALSE(gate.isBlocked()) << c.status;
+        EXPECT_EQ(f.defaults.integerValue("minimumBuildSeen"), 100);
+        EXPECT_TRUE(f.log.lines().isEmpty());
+    }
+}
+
+TEST(VersionGateTest, CachedMinimumBlocksBeforeAnyAnswer) {
+    GateFixture f;
+    f.defaults.setValue("minimumBuildSeen", qint64(500));
+    f.server.status = 404;
+    VersionGate gate(f.environment(412));
+    gate.start();
+    EXPECT_TRUE(gate.isBlocked());  // before the network answers
+    GateFixture::settle(gate);
+    EXPECT_TRUE(gate.isBlocked());
+}
+
+TEST(VersionGateTest, NonNumericBuildIsBlockedByAnyPositiveMinimum) {
+    GateFixture f;
+    VersionGate gate(f.environment(0));
+    gate.apply(1, std::nullopt);
+    EXPECT_TRUE(gate.isBlocked());
+}
+
+TEST(UpdateManagerTest, DeveloperBuildHasNoControllerAndNoGate) {
+    GateFixture f;
+    f.defaults.setValue("minimumBuildSeen", qint64(999));
+    FakeUpdateController controller;
+    FakeApplication application;
+    UpdateManager manager(&controller, &application, f.environment(412, true));
+    EXPECT_EQ(manager.controller(), nullptr);
+    EXPECT_FALSE(manager.gate().isBlocked());
+    f.scheduler.advance(2 * VersionGate::checkInterval);
+    f.wake.wake();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.server.requests.isEmpty());
+    manager.checkForUpdates();
+    EXPECT_EQ(f.log.lines(), QStringList{"[updates] developer build: updates are off"});
+    EXPECT_EQ(controller.checks, 0);
+}
+
+TEST(UpdateManagerTest, BlockingStartsAnUpdateCheck) {
+    GateFixture f;
+    f.defaults.setValue("minimumBuildSeen", qint64(500));
+    f.server.status = 404;
+    FakeUpdateController controller;
+    FakeApplication application;
+    UpdateManager manager(&controller, &application, f.environment(412));
+    EXPECT_TRUE(manager.gate().isBlocked());
+    EXPECT_EQ(controller.checks, 1);
+    EXPECT_GE(application.activateCount, 1);
+    GateFixture::settle(manager.gate());
+}
