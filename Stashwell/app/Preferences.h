@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "MarrowdeckCore/History/RetentionPolicy.h"
 #include "app/PreferenceKeys.h"
 #include "platform/UserDefaults.h"
 
@@ -17,11 +18,7 @@ class Preferences : public QObject {
 
 public:
     // Limits for pruning the history; none means the limit does not apply.
-    struct PruneLimits {
-        std::optional<double> maxAge;  // seconds
-        std::optional<qint64> maxItems;
-        bool operator==(const PruneLimits&) const = default;
-    };
+    using PruneLimits = marrowdeck::RetentionPolicy;
 
     // systemScreenshotLocation gives the screenshot tool's own save folder
     // (used when no folder is chosen); empty means ~/Pictures/Screenshots.

@@ -127,7 +127,7 @@ TEST(PreferencesTest, PruneLimitsFollowRetentionSettings) {
     struct Case {
         qint64 days, items;
         std::optional<double> maxAge;
-        std::optional<qint64> maxItems;
+        std::optional<std::int64_t> maxItems;
     };
     const Case cases[] = {
         {30, 5000, 30 * 86400.0, 5000}, {0, 5000, std::nullopt, 5000}, {-5, 1, std::nullopt, 1},
