@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "MarrowdeckCore/Database/DatabaseDate.h"
+#include "MarrowdeckCore/Common/HashCombine.h"
 
 namespace marrowdeck {
 
@@ -88,3 +89,13 @@ struct ClipboardItem {
 };
 
 }  // namespace marrowdeck
+
+template <>
+struct std::hash<marrowdeck::ClipboardItem> {
+    std::size_t operator()(const marrowdeck::ClipboardItem& i) const noexcept {
+        return marrowdeck::hashFields(i.id, i.contentType, i.text, i.preview, i.imageFile, i.thumbFile, i.imageWidth,
+                                      i.imageHeight, i.ocrText, i.source, i.sourceBundleID, i.sourceAppName,
+                                      i.originalFileName, i.createdAt, i.lastUsedAt, i.useCount, i.isPinned,
+                                      i.contentHash, i.folderID, i.byteSize);
+    }
+};

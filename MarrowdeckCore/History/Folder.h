@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "MarrowdeckCore/Database/DatabaseDate.h"
+#include "MarrowdeckCore/Common/HashCombine.h"
 
 namespace marrowdeck {
 
@@ -30,3 +31,17 @@ struct FolderSummary {
 };
 
 }  // namespace marrowdeck
+
+template <>
+struct std::hash<marrowdeck::Folder> {
+    std::size_t operator()(const marrowdeck::Folder& f) const noexcept {
+        return marrowdeck::hashFields(f.id, f.name, f.sortIndex, f.createdAt);
+    }
+};
+
+template <>
+struct std::hash<marrowdeck::FolderSummary> {
+    std::size_t operator()(const marrowdeck::FolderSummary& s) const noexcept {
+        return marrowdeck::hashFields(s.folder, s.itemCount);
+    }
+};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "MarrowdeckCore/Database/DatabaseDate.h"
+#include "MarrowdeckCore/Common/HashCombine.h"
 
 namespace marrowdeck {
 
@@ -57,3 +58,11 @@ struct SavedItem {
 };
 
 }  // namespace marrowdeck
+
+template <>
+struct std::hash<marrowdeck::SavedItem> {
+    std::size_t operator()(const marrowdeck::SavedItem& i) const noexcept {
+        return marrowdeck::hashFields(i.id, i.kind, i.title, i.value, i.username, i.createdAt, i.lastUsedAt,
+                                      i.useCount);
+    }
+};

@@ -3,6 +3,7 @@
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/History/ContentHash.h"
+#include "MarrowdeckCore/History/Folder.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 
 using namespace marrowdeck;
@@ -127,4 +128,16 @@ TEST(ClipboardItemTest, RowsThatDoNotFitTheRecordAreDecodingErrors) {
         return readAll(c, "SELECT * FROM item", {}, readClipboardItem);
     }),
                  DecodingError);
+}
+
+TEST(ClipboardItemTest, EqualRecordsHashEqualAndEveryFieldCounts) {
+    const auto item = imageItem("hashed");
+    auto copy = item;
+    EXPECT_EQ(std::hash<ClipboardItem>{}(item), std::hash<ClipboardItem>{}(copy));
+    copy.ocrText = "";
+    EXPECT_NE(copy, item);
+    EXPECT_NE(std::hash<ClipboardItem>{}(item), std::hash<ClipboardItem>{}(copy));
+    const Folder folder{"F", "n", 0, at()};
+    EXPECT_EQ(std::hash<FolderSummary>{}(FolderSummary{folder, 2}), std::hash<FolderSummary>{}(FolderSummary{folder, 2}));
+    EXPECT_EQ(FolderSummary({folder, 2}).id(), folder.id);
 }
