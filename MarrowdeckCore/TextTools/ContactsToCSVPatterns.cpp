@@ -58,8 +58,11 @@ const Regex& ContactsToCSV::urlPattern()
 
 const Regex& ContactsToCSV::phonePattern()
 {
+    // "[\d\s.-]{5,}" written as "{5}" and "*": the same matches, but ICU runs
+    // a counted loop with one saved state per character and overflows its
+    // backtracking stack on a long run, while a starred set is one state.
     static const Regex pattern(
-        R"((?:(?:\+|00)\d{1,3}[\s.-]?)?(?:\(\d{1,4}\)[\s.-]?)?\d[\d\s.-]{5,}\d(?:\s*(?:x|ext\.?)\s*\d{1,5})?)",
+        R"((?:(?:\+|00)\d{1,3}[\s.-]?)?(?:\(\d{1,4}\)[\s.-]?)?\d[\d\s.-]{5}[\d\s.-]*\d(?:\s*(?:x|ext\.?)\s*\d{1,5})?)",
         Regex::caseInsensitive);
     return pattern;
 }

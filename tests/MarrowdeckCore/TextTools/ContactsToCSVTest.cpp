@@ -225,4 +225,24 @@ TEST(ContactsToCSVTest, BoundedEmailPatternFindsTheSameMatches)
     EXPECT_GT(withMatches, 1000u);
 }
 
+TEST(ContactsToCSVTest, PhonePatternFindsWhatTheWrittenOneFinds)
+{
+    // As written, with "{5,}"; the compiled pattern splits it for ICU's sake.
+    const Regex written(
+        R"((?:(?:\+|00)\d{1,3}[\s.-]?)?(?:\(\d{1,4}\)[\s.-]?)?\d[\d\s.-]{5,}\d(?:\s*(?:x|ext\.?)\s*\d{1,5})?)",
+        Regex::caseInsensitive);
+    const std::vector<std::string> pieces = {"1", "23", "555", "4567", " ", "-", ".", "+", "00", "(", ")", "x", "ext.", "a", "\n"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::size_t withMatches = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        for (int n = 0; n < 16; ++n) text += pieces[pick(random)];
+        const auto expected = texts(ContactsToCSV::matches(written, text));
+        ASSERT_EQ(texts(ContactsToCSV::matches(ContactsToCSV::phonePattern(), text)), expected) << text;
+        withMatches += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(withMatches, 1000u);
+}
+
 }  // namespace
