@@ -1,0 +1,106 @@
+#include "MarrowdeckCore/History/RowidOrder.h"
+
+#include <limits>
+#include <string>
+
+#include "MarrowdeckCore/Database/Statement.h"
+
+namespace marrowdeck::rowidorder {
+namespace {
+
+enum State : std::int64_t { unknown = 0, ordered = 1, broken = 2 };
+
+State state(const Connection& connection)
+{
+    const std::int64_t value = connection.integer("PRAGMA user_version");
+    return value == ordered || value == broken ? static_cast<State>(value) : unknown;
+}
+
+void record(const Connection& connection, State value)
+{
+    // PRAGMA takes no bound arguments; the value is one of three constants.
+    connection.execute("PRAGMA user_version = " + std::to_string(static_cast<std::int64_t>(value)));
+}
+
+// The lastUsedAt of the row with the highest rowid other than `except`, as
+// stored text; none for a table without other rows.
+std::optional<std::string> newestOtherDate(const Connection& connection, std::int64_t except)
+{
+    auto statement = connection.prepare("SELECT lastUsedAt FROM item WHERE rowid != ? ORDER BY rowid DESC LIMIT 1");
+    statement.bind({except});
+    if (!statement.step()) return std::nullopt;
+    return statement.text(0);
+}
+
+// Brings an unknown order to a decision first; true when it holds now.
+bool holdsForWrite(const Connection& connection)
+{
+    switch (state(connection)) {
+        case ordered: return true;
+        case broken:
+            // An emptied history starts over in order.
+            if (connection.integer("SELECT EXISTS (SELECT 1 FROM item)") == 0) {
+                record(connection, ordered);
+                return true;
+            }
+            return false;
+        case unknown: return verify(connection);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool holds(const Connection& connection)
+{
+    return state(connection) == ordered;
+}
+
+void beforeInsert(const Connection& connection, Date date)
+{
+    if (!holdsForWrite(connection)) return;
+    const std::optional<std::string> newest = newestOtherDate(connection, std::numeric_limits<std::int64_t>::min());
+    const std::int64_t top = connection.integer("SELECT COALESCE(MAX(rowid), 0) FROM item");
+    if ((newest && formatDatabaseDate(date) < *newest) || top >= std::numeric_limits<std::int64_t>::max() - 1) {
+        record(connection, broken);
+    }
+}
+
+std::optional<std::int64_t> rowidForUse(const Connection& connection, std::int64_t rowid, Date date)
+{
+    if (!holdsForWrite(connection)) return std::nullopt;
+    const std::optional<std::string> newest = newestOtherDate(connection, rowid);
+    if (!newest) return std::nullopt;  // the only row
+    if (formatDatabaseDate(date) < *newest) {
+        record(connection, broken);
+        return std::nullopt;
+    }
+    const std::int64_t top = connection.integer("SELECT MAX(rowid) FROM item");
+    if (top == rowid) return std::nullopt;
+    if (top >= std::numeric_limits<std::int64_t>::max() - 1) {
+        record(connection, broken);
+        return std::nullopt;
+    }
+    return top + 1;
+}
+
+bool verify(const Connection& connection)
+{
+    // The index holds (lastUsedAt, rowid) pairs in order: the order holds
+    // exactly when the rowids come out rising.
+    auto statement = connection.prepare("SELECT rowid FROM item INDEXED BY item_on_lastUsedAt ORDER BY lastUsedAt, rowid");
+    bool inOrder = true;
+    std::optional<std::int64_t> previous;
+    while (statement.step()) {
+        const std::int64_t rowid = statement.int64(0);
+        if (previous && rowid < *previous) {
+            inOrder = false;
+            break;
+        }
+        previous = rowid;
+    }
+    record(connection, inOrder ? ordered : broken);
+    return inOrder;
+}
+
+}  // namespace marrowdeck::rowidorder
