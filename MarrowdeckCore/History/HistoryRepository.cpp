@@ -3,6 +3,7 @@
 #include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/History/ItemQueries.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/RowidOrder.h"
 
 namespace marrowdeck {
 
@@ -12,6 +13,25 @@ namespace {
 
 // Longest file name kept by renameItemFile, in user-perceived characters.
 constexpr std::size_t maxFileNameLength = 200;
+
+// Sets `assignments` (with their arguments) on the row `id`, whose lastUsedAt
+// becomes `date`, and moves the row to the newest rowid when that keeps the
+// rowid order the search relies on. An unknown id changes nothing.
+void useRow(const Connection& connection, const std::string& id, Date date, const std::string& assignments,
+            DatabaseArguments arguments) {
+    auto statement = connection.prepare("SELECT rowid FROM item WHERE id = ?");
+    statement.bind({id});
+    if (!statement.step()) return;
+    const auto newRowid = rowidorder::rowidForUse(connection, statement.int64(0), date);
+    std::string sql = "UPDATE item SET " + assignments;
+    if (newRowid) {
+        sql += ", rowid = ?";
+        arguments.emplace_back(*newRowid);
+    }
+    sql += " WHERE id = ?";
+    arguments.emplace_back(id);
+    connection.execute(sql, arguments);
+}
 
 }  // namespace
 
@@ -25,6 +45,7 @@ RecordResult HistoryRepository::recordItem(const ClipboardItem& item) const {
     return pool().write([&](const Connection& connection) {
         auto stored = q::findByHash(connection, item.contentHash);
         if (!stored) {
+            rowidorder::beforeInsert(connection, item.lastUsedAt);
             insertRecord(connection, item);
             return RecordResult::inserted(item);
         }
@@ -33,8 +54,12 @@ RecordResult HistoryRepository::recordItem(const ClipboardItem& item) const {
             stored->sourceBundleID = item.sourceBundleID;
             stored->sourceAppName = item.sourceAppName;
         }
-        updateRecord(connection, *stored);
-        connection.execute("UPDATE item SET copyCount = copyCount + 1 WHERE id = ?", {stored->id});
+        // Writing the stored row back changes only these columns. One
+        // statement for them, the copy count and the move to the newest rowid
+        // rewrites the row's full-text entry once instead of three times.
+        useRow(connection, stored->id, item.lastUsedAt,
+               "lastUsedAt = ?, sourceBundleID = ?, sourceAppName = ?, copyCount = copyCount + 1",
+               {item.lastUsedAt, stored->sourceBundleID, stored->sourceAppName});
         return RecordResult::bumped(std::move(*stored));
     });
 }
@@ -44,7 +69,7 @@ std::optional<ClipboardItem> HistoryRepository::touchItem(const std::string& con
         auto stored = q::findByHash(connection, contentHash);
         if (stored) {
             stored->lastUsedAt = date;
-            updateRecord(connection, *stored);
+            useRow(connection, stored->id, date, "lastUsedAt = ?", {date});
         }
         return stored;
     });
@@ -52,7 +77,7 @@ std::optional<ClipboardItem> HistoryRepository::touchItem(const std::string& con
 
 void HistoryRepository::markItemUsed(const std::string& id, Date date) const {
     pool().write([&](const Connection& connection) {
-        connection.execute("UPDATE item SET lastUsedAt = ?, useCount = useCount + 1 WHERE id = ?", {date, id});
+        useRow(connection, id, date, "lastUsedAt = ?, useCount = useCount + 1", {date});
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/ItemQueries.h"
+#include "MarrowdeckCore/History/RowidOrder.h"
 
 namespace marrowdeck {
 
@@ -35,6 +36,8 @@ std::vector<std::string> HistoryRepository::applyRetention(const RetentionPolicy
         for (const auto& row : selected) unique.insert(row.id);
         if (unique.empty()) return std::vector<std::string>{};
         q::deleteByIDs(connection, std::vector<std::string>(unique.begin(), unique.end()));
+        // Pruning may have removed the rows that broke the rowid order.
+        rowidorder::verifyIfNotHolding(connection);
         return q::fileNames(selected);
     });
 }

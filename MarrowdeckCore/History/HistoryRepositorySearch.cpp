@@ -2,16 +2,14 @@
 #include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/SearchPlan.h"
 #include "MarrowdeckCore/History/SearchStatement.h"
 
 namespace marrowdeck {
 
 std::vector<ClipboardItem> HistoryRepository::search(const SearchQuery& query, const SearchScope& scope,
                                                      std::int64_t limit) const {
-    const auto statement = SearchStatement::build(query, scope, limit);
-    return pool().read([&](const Connection& connection) {
-        return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
-    });
+    return pool().read([&](const Connection& connection) { return runSearch(connection, query, scope, limit); });
 }
 
 std::vector<ClipboardItem> HistoryRepository::searchText(const std::string& text, const SearchScope& scope,

@@ -103,4 +103,9 @@ bool verify(const Connection& connection)
     return inOrder;
 }
 
+void verifyIfNotHolding(const Connection& connection)
+{
+    if (state(connection) != ordered) verify(connection);
+}
+
 }  // namespace marrowdeck::rowidorder

@@ -43,5 +43,7 @@ std::optional<std::int64_t> rowidForUse(const Connection& connection, std::int64
 // Write access: decides an unknown or broken order by one walk of the
 // lastUsedAt index and records the answer; returns whether it holds.
 bool verify(const Connection& connection);
+// Write access: verify() unless the order is known to hold.
+void verifyIfNotHolding(const Connection& connection);
 
 }  // namespace marrowdeck::rowidorder

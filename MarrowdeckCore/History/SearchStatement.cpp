@@ -72,23 +72,25 @@ std::string quoteFullTextPhrase(std::string_view word) {
     return quoted;
 }
 
-SearchStatement SearchStatement::build(const SearchQuery& query, const SearchScope& scope, std::int64_t limit) {
+std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& query, const SearchScope& scope) {
     std::vector<std::string_view> longWords;
     std::vector<std::string_view> shortWords;
     for (const auto word : TextAnalysis::words(query.text)) {
         (unicode::graphemeCount(word) >= longWordLength ? longWords : shortWords).push_back(word);
     }
 
-    std::vector<std::string> conditions;
-    DatabaseArguments arguments;
+    std::vector<SearchCondition> conditions;
+    using Kind = SearchCondition::Kind;
 
     if (const char* condition = scopeCondition(scope.kind)) {
-        conditions.emplace_back(condition);
+        DatabaseArguments arguments;
         if (scope.kind == SearchScope::Kind::folder) arguments.emplace_back(scope.folderID);
+        conditions.push_back({Kind::scope, condition, std::move(arguments), {}});
     }
 
     if (!query.apps.empty()) {
         std::string condition = "(";
+        DatabaseArguments arguments;
         for (std::size_t i = 0; i < query.apps.size(); ++i) {
             if (i > 0) condition += " OR ";
             condition += appClause;
@@ -96,15 +98,16 @@ SearchStatement SearchStatement::build(const SearchQuery& query, const SearchSco
             for (int repeat = 0; repeat < 3; ++repeat) arguments.emplace_back(pattern);
         }
         condition += ")";
-        conditions.push_back(std::move(condition));
+        conditions.push_back({Kind::apps, std::move(condition), std::move(arguments), {}});
     }
 
     if (query.dateRange) {
-        conditions.emplace_back(dateCondition);
+        DatabaseArguments arguments;
         for (int repeat = 0; repeat < 2; ++repeat) {
             arguments.emplace_back(query.dateRange->start);
             arguments.emplace_back(query.dateRange->end);
         }
+        conditions.push_back({Kind::date, dateCondition, std::move(arguments), {}});
     }
 
     if (!longWords.empty()) {
@@ -113,28 +116,27 @@ SearchStatement SearchStatement::build(const SearchQuery& query, const SearchSco
             if (i > 0) expression += " AND ";
             expression += quoteFullTextPhrase(longWords[i]);
         }
-        conditions.emplace_back(fullTextCondition);
-        arguments.emplace_back(std::move(expression));
+        conditions.push_back({Kind::fullText, fullTextCondition, {expression}, expression});
     }
 
     for (const auto word : shortWords) {
-        conditions.emplace_back(shortWordCondition);
         const auto pattern = containsPattern(word);
-        for (int repeat = 0; repeat < 4; ++repeat) arguments.emplace_back(pattern);
+        conditions.push_back({Kind::shortWord, shortWordCondition, DatabaseArguments(4, pattern), {}});
     }
+    return conditions;
+}
 
+SearchStatement SearchStatement::build(const SearchQuery& query, const SearchScope& scope, std::int64_t limit) {
     SearchStatement statement;
     statement.sql = "SELECT item.* FROM item ";
-    if (!conditions.empty()) {
-        statement.sql += "WHERE ";
-        for (std::size_t i = 0; i < conditions.size(); ++i) {
-            if (i > 0) statement.sql += " AND ";
-            statement.sql += conditions[i];
-        }
+    const auto parts = conditions(query, scope);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        statement.sql += i == 0 ? "WHERE " : " AND ";
+        statement.sql += parts[i].sql;
+        statement.arguments.insert(statement.arguments.end(), parts[i].arguments.begin(), parts[i].arguments.end());
     }
     statement.sql += " ORDER BY item.lastUsedAt DESC LIMIT ?";
-    arguments.emplace_back(limit);
-    statement.arguments = std::move(arguments);
+    statement.arguments.emplace_back(limit);
     return statement;
 }
 

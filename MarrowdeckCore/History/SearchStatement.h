@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MarrowdeckCore/Database/DatabaseValue.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
@@ -12,9 +13,25 @@
 
 namespace marrowdeck {
 
+// One condition of a search with the arguments it binds.
+struct SearchCondition {
+    enum class Kind { scope, apps, date, fullText, shortWord };
+
+    Kind kind;
+    std::string sql;
+    DatabaseArguments arguments;
+    // The full-text query of a `fullText` condition: every long word quoted,
+    // joined with " AND ".
+    std::string fullTextQuery;
+};
+
 struct SearchStatement {
     std::string sql;
     DatabaseArguments arguments;
+
+    // The conditions of the search in the order the statement joins them:
+    // scope, application filters, date range, full-text match, short words.
+    static std::vector<SearchCondition> conditions(const SearchQuery& query, const SearchScope& scope);
 
     // Rows of `item`, newest `lastUsedAt` first, at most `limit`: the scope,
     // the application filters, the date range, a full-text match for words

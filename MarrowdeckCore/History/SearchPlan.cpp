@@ -1,0 +1,154 @@
+#include "MarrowdeckCore/History/SearchPlan.h"
+
+#include <algorithm>
+
+#include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/RowidOrder.h"
+
+namespace marrowdeck {
+namespace {
+
+using Kind = SearchCondition::Kind;
+
+// Below this many full-text matches, gathering and sorting them all is
+// cheaper than walking an index newest first; counting up to it takes about
+// a millisecond in a large history.
+constexpr std::int64_t fewMatches = 2000;
+
+const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind)
+{
+    const auto found = std::find_if(conditions.begin(), conditions.end(),
+                                    [kind](const SearchCondition& c) { return c.kind == kind; });
+    return found == conditions.end() ? nullptr : &*found;
+}
+
+// Appends the conditions, except those of the kinds skipped, with their
+// arguments; `first` tells whether a WHERE is still to be written.
+void appendConditions(SearchStatement& statement, const std::vector<SearchCondition>& conditions, bool first,
+                      std::initializer_list<Kind> skipped)
+{
+    for (const SearchCondition& condition : conditions) {
+        if (std::find(skipped.begin(), skipped.end(), condition.kind) != skipped.end()) continue;
+        statement.sql += first ? " WHERE " : " AND ";
+        first = false;
+        statement.sql += condition.sql;
+        statement.arguments.insert(statement.arguments.end(), condition.arguments.begin(), condition.arguments.end());
+    }
+}
+
+void appendTail(SearchStatement& statement, const char* order, std::int64_t limit)
+{
+    statement.sql += order;
+    statement.sql += " LIMIT ?";
+    statement.arguments.emplace_back(limit);
+}
+
+constexpr const char* byDate = " ORDER BY item.lastUsedAt DESC, item.rowid DESC";
+constexpr const char* byRowid = " ORDER BY item.rowid DESC";
+
+SearchStatement reference(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+{
+    SearchStatement statement{"SELECT item.* FROM item", {}};
+    appendConditions(statement, conditions, true, {});
+    appendTail(statement, byDate, limit);
+    return statement;
+}
+
+SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+{
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
+    if (!fullText) {
+        // Without words the table's own order is the date order; a folder
+        // scope walks the folder index, which holds rowids in order too.
+        SearchStatement statement{"SELECT item.* FROM item", {}};
+        appendConditions(statement, conditions, true, {});
+        appendTail(statement, byRowid, limit);
+        return statement;
+    }
+    // The full-text index yields matches by rowid, newest first; CROSS JOIN
+    // keeps it the outer loop so the walk stops after one page.
+    SearchStatement statement{
+        "SELECT item.* FROM item_fts CROSS JOIN item ON item.rowid = item_fts.rowid WHERE item_fts MATCH ?",
+        {fullText->fullTextQuery}};
+    appendConditions(statement, conditions, false, {Kind::fullText});
+    appendTail(statement, " ORDER BY item_fts.rowid DESC", limit);
+    return statement;
+}
+
+SearchStatement folderFirst(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+{
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
+    SearchStatement statement{"SELECT item.* FROM item INDEXED BY item_on_folderID", {}};
+    appendConditions(statement, conditions, true, {Kind::fullText});
+    statement.sql += " AND EXISTS (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND item_fts.rowid = item.rowid)";
+    statement.arguments.emplace_back(fullText ? fullText->fullTextQuery : std::string());
+    appendTail(statement, byRowid, limit);
+    return statement;
+}
+
+SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+{
+    // The unary "+" keeps the planner from gathering the matches first: it
+    // walks the lastUsedAt index and tests each row against them.
+    SearchStatement statement{"SELECT item.* FROM item", {}};
+    bool first = true;
+    for (const SearchCondition& condition : conditions) {
+        statement.sql += first ? " WHERE " : " AND ";
+        first = false;
+        statement.sql += condition.kind == Kind::fullText ? "+" + condition.sql : condition.sql;
+        statement.arguments.insert(statement.arguments.end(), condition.arguments.begin(), condition.arguments.end());
+    }
+    appendTail(statement, byDate, limit);
+    return statement;
+}
+
+std::int64_t matchesUpTo(const Connection& connection, const std::string& query, std::int64_t cap)
+{
+    return connection.integer(
+        "SELECT count(*) FROM (SELECT 1 FROM item_fts WHERE item_fts MATCH ? LIMIT ?)", {query, cap});
+}
+
+}  // namespace
+
+SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit)
+{
+    switch (form) {
+        case SearchForm::reference: return reference(conditions, limit);
+        case SearchForm::streaming: return streaming(conditions, limit);
+        case SearchForm::folderFirst: return folderFirst(conditions, limit);
+        case SearchForm::probing: return probing(conditions, limit);
+    }
+    return reference(conditions, limit);
+}
+
+SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions)
+{
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
+    const bool ordered = rowidorder::holds(connection);
+    if (!fullText) return ordered ? SearchForm::streaming : SearchForm::reference;
+    if (ordered) {
+        const SearchCondition* scope = find(conditions, Kind::scope);
+        if (scope && scope->sql == "item.folderID = ?") {
+            // A folder smaller than the matches is cheaper to walk whole.
+            const std::int64_t folderItems = connection.integer(
+                "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)", {scope->arguments[0], fewMatches});
+            if (folderItems < matchesUpTo(connection, fullText->fullTextQuery, folderItems + 1)) {
+                return SearchForm::folderFirst;
+            }
+        }
+        return SearchForm::streaming;
+    }
+    return matchesUpTo(connection, fullText->fullTextQuery, fewMatches) < fewMatches ? SearchForm::reference
+                                                                                      : SearchForm::probing;
+}
+
+std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
+                                     std::int64_t limit, std::optional<SearchForm> form)
+{
+    const auto conditions = SearchStatement::conditions(query, scope);
+    const SearchForm chosen = form ? *form : chooseSearchForm(connection, conditions);
+    const SearchStatement statement = searchStatement(chosen, conditions, limit);
+    return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
+}
+
+}  // namespace marrowdeck

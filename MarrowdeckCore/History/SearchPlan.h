@@ -1,0 +1,44 @@
+#pragma once
+// The statements that answer a search, and the choice among them.
+//
+// Every form returns exactly the rows of the written search statement
+// (SearchStatement::build) in the same order: newest lastUsedAt first, and
+// among equal dates the row recorded last (highest rowid) first. The written
+// statement leaves that tie to its plan; `reference` fixes it, and the faster
+// forms are checked against `reference`.
+//
+// The written statement gathers every full-text match, looks each row up and
+// sorts them all, which costs hundreds of milliseconds for common words in a
+// large history. The faster forms stop after the first page instead:
+// - `streaming` walks matches newest first by rowid, which is only valid while
+//   rowids follow lastUsedAt (see RowidOrder.h);
+// - `folderFirst` walks a folder's items newest first through the folder
+//   index and probes the full-text index per item, for small folders;
+// - `probing` walks the lastUsedAt index and tests each item's membership in
+//   the matches, for many matches while the rowid order is unknown.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/History/ClipboardItem.h"
+#include "MarrowdeckCore/History/SearchStatement.h"
+
+namespace marrowdeck {
+
+enum class SearchForm { reference, streaming, folderFirst, probing };
+
+// The statement of one form. `streaming` and `folderFirst` are valid only
+// while the rowid order holds, `folderFirst` only for a folder scope with
+// words of three or more characters.
+SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit);
+
+// The fastest valid form for the snapshot of this read.
+SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions);
+
+// Runs the search in the read of `connection` with the chosen form, or with
+// `form` when one is given.
+std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
+                                     std::int64_t limit, std::optional<SearchForm> form = std::nullopt);
+
+}  // namespace marrowdeck

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "HistoryTestSupport.h"
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/RowidOrder.h"
+#include "MarrowdeckCore/History/SearchPlan.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
+
+using namespace marrowdeck;
+using namespace historytest;
+
+namespace {
+
+const char* const words[] = {"alpha", "beta", "gamma", "delta", "the", "ab", "x", "invoice", "meeting", "zeta"};
+const char* const apps[] = {"Team Chat", "Code Studio", "Mail", "Terminal"};
+
+// A history of varied items recorded through the repository: texts of a few
+// shared words, screenshots with recognised text and window-titled names,
+// pinned and foldered items, re-copies, and runs of equal dates.
+class SearchPlanTest : public testing::Test {
+protected:
+    void fill(bool inDateOrder) {
+        std::mt19937 random(7);
+        folders = {repository.createFolder("One").id, repository.createFolder("Two").id};
+        std::vector<ClipboardItem> recorded;
+        for (int i = 0; i < 400; ++i) {
+            // Every fifth item shares its predecessor's minute.
+            const int minute = inDateOrder ? i - (i % 5 == 4 ? 1 : 0) : static_cast<int>(random() % 300);
+            if (i % 9 == 8 && !recorded.empty()) {
+                // A copy of an earlier item again: a bump.
+                auto again = recorded[random() % recorded.size()];
+                again.id = makeUUID();
+                again.lastUsedAt = at(std::chrono::minutes(minute));
+                repository.recordItem(again);
+                continue;
+            }
+            std::string text;
+            for (int w = 0, n = 1 + static_cast<int>(random() % 6); w < n; ++w) {
+                text += std::string(w ? " " : "") + words[random() % std::size(words)];
+            }
+            text += " #" + std::to_string(i);
+            ClipboardItem item = i % 7 == 3 ? imageItem("shot" + std::to_string(i), at(std::chrono::minutes(minute)))
+                                            : textItem(text, at(std::chrono::minutes(minute)));
+            if (item.isImage()) {
+                item.ocrText = text;
+                item.originalFileName = std::string(apps[random() % std::size(apps)]) + " – window – 3 May";
+                if (i % 2) item.source = ItemSource::download;
+            } else if (random() % 5) {
+                item.sourceAppName = apps[random() % std::size(apps)];
+                item.sourceBundleID = "org.example." + std::to_string(random() % 3);
+            }
+            if (i % 3 == 1) item.createdAt = at(std::chrono::minutes(minute - 500));
+            repository.recordItem(item);
+            if (random() % 6 == 0) repository.setPinned(item.id, true);
+            if (random() % 5 == 0) repository.setFolder(item.id, folders[random() % folders.size()]);
+            recorded.push_back(item);
+        }
+    }
+
+    std::vector<std::string> ids(const SearchQuery& query, const SearchScope& scope, std::int64_t limit,
+                                 std::optional<SearchForm> form) {
+        return database->writer().read([&](const Connection& connection) {
+            std::vector<std::string> result;
+            for (const auto& item : runSearch(connection, query, scope, limit, form)) result.push_back(item.id);
+            return result;
+        });
+    }
+
+    std::vector<SearchQuery> queries() const {
+        const Date day = at();
+        std::vector<SearchQuery> all;
+        for (const char* text : {"", "the", "alpha", "alpha beta", "invoice the", "ab", "x", "ab gamma", "zeta x",
+                                 "nothing-like-this", "eta", "TEAM", "\"quoted\""}) {
+            all.push_back(SearchQuery::plainText(text));
+        }
+        SearchQuery app = SearchQuery::plainText("the");
+        app.apps = {"chat"};
+        all.push_back(app);
+        app.text = "";
+        app.apps = {"code", "mail"};
+        all.push_back(app);
+        SearchQuery dated = SearchQuery::plainText("alpha");
+        dated.dateRange = DateRange{day + std::chrono::minutes(100), day + std::chrono::minutes(200)};
+        dated.dateLabel = "Today";
+        all.push_back(dated);
+        dated.text = "ab";
+        all.push_back(dated);
+        return all;
+    }
+
+    std::vector<SearchScope> scopes() const {
+        return {SearchScope::all(), SearchScope::text(), SearchScope::images(), SearchScope::screenshots(),
+                SearchScope::pinned(), SearchScope::folder(folders[0]), SearchScope::folder("none")};
+    }
+
+    bool rowidOrderHolds() {
+        return database->writer().read([](const Connection& c) { return rowidorder::holds(c); });
+    }
+
+    std::shared_ptr<HistoryDatabase> database = memoryDatabase();
+    HistoryRepository repository{database};
+    std::vector<std::string> folders;
+};
+
+TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
+    fill(true);
+    ASSERT_TRUE(rowidOrderHolds());
+    int compared = 0;
+    for (const auto& query : queries()) {
+        for (const auto& scope : scopes()) {
+            for (const std::int64_t limit : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300}}) {
+                SCOPED_TRACE(query.text + " / scope " + std::to_string(static_cast<int>(scope.kind)) + " / limit " +
+                             std::to_string(limit));
+                const auto expected = ids(query, scope, limit, SearchForm::reference);
+                EXPECT_EQ(ids(query, scope, limit, std::nullopt), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::streaming), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::probing), expected);
+                const auto conditions = SearchStatement::conditions(query, scope);
+                const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
+                    return c.kind == SearchCondition::Kind::fullText;
+                });
+                if (scope.kind == SearchScope::Kind::folder && hasLongWord) {
+                    EXPECT_EQ(ids(query, scope, limit, SearchForm::folderFirst), expected);
+                }
+                compared += !expected.empty();
+            }
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
+TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
+    fill(false);
+    EXPECT_FALSE(rowidOrderHolds());
+    for (const auto& query : queries()) {
+        for (const auto& scope : scopes()) {
+            SCOPED_TRACE(query.text);
+            const auto expected = ids(query, scope, 7, SearchForm::reference);
+            EXPECT_EQ(ids(query, scope, 7, std::nullopt), expected);
+            EXPECT_EQ(ids(query, scope, 7, SearchForm::probing), expected);
+        }
+    }
+}
+
+TEST_F(SearchPlanTest, ReferenceIsTheWrittenStatementWhenDatesDiffer) {
+    folders = {repository.createFolder("One").id};
+    for (int i = 0; i < 50; ++i) repository.recordItem(textItem("alpha the " + std::to_string(i), at(std::chrono::minutes(i * 7 % 50))));
+    for (const auto& query : queries()) {
+        for (const auto& scope : scopes()) {
+            const auto written = SearchStatement::build(query, scope, 10);
+            const auto expected = database->writer().read([&](const Connection& connection) {
+                std::vector<std::string> result;
+                for (const auto& item : readAll(connection, written.sql, written.arguments, readClipboardItem)) {
+                    result.push_back(item.id);
+                }
+                return result;
+            });
+            EXPECT_EQ(ids(query, scope, 10, SearchForm::reference), expected) << query.text;
+        }
+    }
+}
+
+TEST_F(SearchPlanTest, RecordingKeepsRowidsInDateOrder) {
+    const auto rowidOf = [&](const std::string& id) {
+        return queryInteger(*database, "SELECT rowid FROM item WHERE id = ?", {id});
+    };
+    const auto first = textItem("first", at(1min));
+    const auto second = textItem("second", at(2min));
+    repository.recordItem(first);
+    repository.recordItem(second);
+    EXPECT_TRUE(rowidOrderHolds());
+
+    // A re-copy, a touch and a use each move the row to the newest rowid.
+    auto again = textItem("first", at(3min));
+    repository.recordItem(again);
+    EXPECT_GT(rowidOf(first.id), rowidOf(second.id));
+    repository.touchItem(second.contentHash, at(4min));
+    EXPECT_GT(rowidOf(second.id), rowidOf(first.id));
+    repository.markItemUsed(first.id, at(5min));
+    EXPECT_GT(rowidOf(first.id), rowidOf(second.id));
+    EXPECT_EQ(queryInteger(*database, "SELECT copyCount FROM item WHERE id = ?", {first.id}), 2);
+    EXPECT_EQ(repository.searchText("first", SearchScope::all(), 10).front().useCount, 1);
+    EXPECT_TRUE(rowidOrderHolds());
+
+    // An earlier date breaks the order; the search then sorts by date.
+    repository.markItemUsed(second.id, at(0min));
+    EXPECT_FALSE(rowidOrderHolds());
+    const auto found = repository.searchText("", SearchScope::all(), 10);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].id, first.id);
+
+    // Pruning that removes the late-comer restores it, as does emptying.
+    repository.applyRetention(RetentionPolicy{std::nullopt, 1}, at(10min));
+    EXPECT_TRUE(rowidOrderHolds());
+    repository.recordItem(textItem("old", at(-5min)));
+    EXPECT_FALSE(rowidOrderHolds());
+    repository.clearHistory(false);
+    repository.recordItem(textItem("fresh", at(20min)));
+    EXPECT_TRUE(rowidOrderHolds());
+
+    // The full-text entries move with the rows.
+    EXPECT_EQ(repository.searchText("fresh", SearchScope::all(), 10).size(), 1u);
+    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'fresh'"), 1);
+}
+
+TEST_F(SearchPlanTest, UnknownOrderIsDecidedAtTheNextWrite) {
+    repository.recordItem(textItem("a1", at(1min)));
+    repository.recordItem(textItem("a2", at(2min)));
+    database->writer().write([](const Connection& c) { c.execute("PRAGMA user_version = 0"); });
+    EXPECT_FALSE(rowidOrderHolds());
+    repository.recordItem(textItem("a3", at(3min)));
+    EXPECT_TRUE(rowidOrderHolds());
+
+    database->writer().write([](const Connection& c) {
+        c.execute("UPDATE item SET lastUsedAt = '2000-01-01 00:00:00.000' WHERE text = 'a3'");
+        c.execute("PRAGMA user_version = 0");
+    });
+    repository.markItemUsed("unknown", at(9min));
+    EXPECT_FALSE(rowidOrderHolds());  // an unknown id writes nothing and decides nothing
+    repository.recordItem(textItem("a4", at(4min)));
+    EXPECT_FALSE(rowidOrderHolds());
+}
+
+}  // namespace
