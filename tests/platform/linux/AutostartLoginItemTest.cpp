@@ -1,0 +1,76 @@
+#include "platform/linux/AutostartLoginItem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace stashwell {
+namespace {
+
+TEST(AutostartLoginItemTest, EnablingWritesAnEntryThatStartsUsAsALoginItem) {
+    QTemporaryDir home;
+    const QString folder = home.filePath("config/autostart");
+    AutostartLoginItem item(folder, "/usr/bin/stashwell", {"/usr/bin/stashwell"});
+    EXPECT_FALSE(item.isEnabled());
+
+    ASSERT_TRUE(item.setEnabled(true));
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_EQ(item.entryPath(), folder + "/stashwell.desktop");
+    QFile entry(item.entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString contents = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(contents.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(contents.contains("\nType=Application\n"));
+    EXPECT_TRUE(contents.contains("\nExec=/usr/bin/stashwell --login-item\n"));
+
+    ASSERT_TRUE(item.setEnabled(false));
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_TRUE(item.setEnabled(false)) << "disabling twice is fine";
+}
+
+TEST(AutostartLoginItemTest, EnablingFailsWhereTheFolderCannotBeMade) {
+    QTemporaryDir home;
+    QFile blocker(home.filePath("autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    AutostartLoginItem item(home.filePath("autostart"), "/usr/bin/stashwell", {});
+    EXPECT_FALSE(item.setEnabled(true));
+    EXPECT_FALSE(item.isEnabled());
+}
+
+TEST(AutostartLoginItemTest, OnlyTheLoginArgumentAfterTheProgramMarksALoginStart) {
+    const struct {
+        QStringList arguments;
+        bool expected;
+    } cases[] = {
+        {{"stashwell", "--login-item"}, true},
+        {{"stashwell", "stashwell://open", "--login-item"}, true},
+        {{"stashwell"}, false},
+        {{"--login-item"}, false},  // the program's own name
+        {{"stashwell", "--login-item=1"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        AutostartLoginItem item("/nonexistent", "/usr/bin/stashwell", c.arguments);
+        EXPECT_EQ(item.launchedAsLoginItem(), c.expected) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(AutostartLoginItemTest, ExecLinesQuoteAndEscapeThePath) {
+    const struct {
+        QString executable;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"/usr/bin/stashwell", "/usr/bin/stashwell --login-item"},
+        {"/opt/My Apps/stashwell", "\"/opt/My Apps/stashwell\" --login-item"},
+        {"/opt/100%/stashwell", "/opt/100%%/stashwell --login-item"},
+        {"/opt/$HOME/a\"b", "\"/opt/\\\\$HOME/a\\\\\"b\" --login-item"},
+        {"/opt/back\\slash", "\"/opt/back\\\\\\\\slash\" --login-item"},
+        {"/opt/line\nbreak", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AutostartLoginItem::execLine(c.executable), c.expected) << c.executable.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace stashwell

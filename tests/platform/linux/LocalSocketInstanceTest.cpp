@@ -1,0 +1,118 @@
+#include "platform/linux/LocalSocketInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+
+namespace stashwell {
+namespace {
+
+// A second launch runs in its own process in real life; here a thread
+// stands in, since handing over blocks until the running instance answers.
+SingleInstance::Claim launchAgain(const QString& folder, const QStringList& links) {
+    return std::async(std::launch::async, [&] {
+               LocalSocketInstance second(folder);
+               return second.claim(links);
+           })
+        .get();
+}
+
+struct LocalSocketInstanceTest : ::testing::Test {
+    QTemporaryDir runtime;
+    void SetUp() override { ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0); }
+};
+
+TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLinks) {
+    LocalSocketInstance first(runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Claim::primary);
+    QSignalSpy links(&first, &SingleInstance::linksReceived);
+    QSignalSpy reopens(&first, &SingleInstance::reopenRequested);
+
+    auto handover = std::async(std::launch::async, [&] {
+        LocalSocketInstance second(runtime.path());
+        return second.claim({"stashwell://settings", "https://example.com/ignored"});
+    });
+    ASSERT_TRUE(links.wait(5000));
+    EXPECT_EQ(handover.get(), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(links.at(0).at(0).toStringList(), QStringList{"stashwell://settings"});
+
+    auto reopen = std::async(std::launch::async, [&] {
+        LocalSocketInstance third(runtime.path());
+        return third.claim({});
+    });
+    ASSERT_TRUE(reopens.wait(5000));
+    EXPECT_EQ(reopen.get(), SingleInstance::Claim::handedOver);
+}
+
+TEST_F(LocalSocketInstanceTest, TheSocketIsForOurUserOnly) {
+    LocalSocketInstance first(runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Claim::primary);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(first.socketPath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
+}
+
+TEST_F(LocalSocketInstanceTest, AStaleSocketFileIsReplaced) {
+    {
+        LocalSocketInstance crashed(runtime.path());
+        ASSERT_EQ(crashed.claim({}), SingleInstance::Claim::primary);
+    }
+    QFile stale(QDir(runtime.path()).filePath("stashwell.socket"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));  // a leftover no one listens on
+    stale.close();
+    LocalSocketInstance next(runtime.path());
+    EXPECT_EQ(next.claim({}), SingleInstance::Claim::primary);
+}
+
+TEST_F(LocalSocketInstanceTest, AFolderOthersCanEnterIsRefused) {
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
+    LocalSocketInstance instance(runtime.path());
+    EXPECT_EQ(instance.claim({}), SingleInstance::Claim::failed);
+    EXPECT_FALSE(LocalSocketInstance::isPrivateFolder(""));
+    EXPECT_FALSE(LocalSocketInstance::isPrivateFolder(runtime.filePath("missing")));
+}
+
+TEST_F(LocalSocketInstanceTest, MalformedOrOversizedMessagesAreDroppedUnanswered) {
+    LocalSocketInstance first(runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Claim::primary);
+    QSignalSpy links(&first, &SingleInstance::linksReceived);
+    QSignalSpy reopens(&first, &SingleInstance::reopenRequested);
+
+    for (const QByteArray& message :
+         {QByteArray("open file:///etc/passwd\nend\n"), QByteArray(64 * 1024, 'a'),
+          QByteArray("open stashwell://ok\nreopen\nend\n")}) {
+        auto reply = std::async(std::launch::async, [&] {
+            QLocalSocket socket;
+            socket.connectToServer(first.socketPath());
+            if (!socket.waitForConnected(2000)) return QByteArray("no connection");
+            socket.write(message);
+            socket.waitForBytesWritten(2000);
+            QByteArray answer;
+            while (socket.waitForReadyRead(2000)) answer += socket.readAll();
+            return answer;
+        });
+        while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(reply.get(), QByteArray()) << message.left(40).constData();
+    }
+    EXPECT_EQ(links.count(), 0);
+    EXPECT_EQ(reopens.count(), 0);
+    // The instance still serves well-formed requests afterwards.
+    auto handover = std::async(std::launch::async, [&] {
+        LocalSocketInstance second(runtime.path());
+        return second.claim({"stashwell://open"});
+    });
+    ASSERT_TRUE(links.wait(5000));
+    EXPECT_EQ(handover.get(), SingleInstance::Claim::handedOver);
+}
+
+}  // namespace
+}  // namespace stashwell

@@ -1,0 +1,74 @@
+#include "platform/ModalState.h"
+#include "platform/linux/QtDialogs.h"
+#include "platform/linux/X11AccessibilityTrust.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace stashwell {
+namespace {
+
+// Acts on the modal dialog once it is up, from inside its event loop.
+void whenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            act(modal);
+            return;
+        }
+        whenModal(std::move(act));
+    });
+}
+
+TEST(QtDialogsTest, AnAlertRunsModallyWithItsMessageAsTitle) {
+    QtDialogs dialogs;
+    QSignalSpy ended(&ModalState::instance(), &ModalState::modalDidEnd);
+    QString title, informative;
+    bool flagged = false;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        title = box->windowTitle();
+        informative = box->informativeText();
+        flagged = ModalState::instance().isActive();
+        box->accept();
+    });
+    dialogs.showAlert({"Stashwell couldn't open its history database.", "file is not a database"});
+    EXPECT_EQ(title, "Stashwell couldn't open its history database.");
+    EXPECT_EQ(informative, "file is not a database");
+    EXPECT_TRUE(flagged);
+    EXPECT_FALSE(ModalState::instance().isActive());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(QtDialogsTest, SaveDialogAnswersTheChosenPathOrNone) {
+    QtDialogs dialogs;
+    QTemporaryDir folder;
+    const SaveFileRequest request{"contacts.csv", folder.path(), "CSV document", {"csv"}};
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->selectFile(folder.filePath("people.csv"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(dialogs.chooseSaveFile(request), folder.filePath("people.csv"));
+
+    whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(dialogs.chooseSaveFile(request), std::nullopt);
+}
+
+TEST(X11AccessibilityTrustTest, XvfbOffersWhatKeyWatchingAndSendingNeed) {
+    X11AccessibilityTrust trust;
+    EXPECT_TRUE(trust.isTrusted());
+    EXPECT_TRUE(trust.requestTrust());
+}
+
+}  // namespace
+}  // namespace stashwell
