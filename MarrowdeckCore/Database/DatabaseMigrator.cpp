@@ -38,6 +38,12 @@ void applyOne(const Connection& connection, const std::string& identifier, const
     connection.execute("COMMIT");
 }
 
+// Leaves the connection as a failed migration found it.
+void restore(const Connection& connection, bool foreignKeys) noexcept {
+    connection.rollBackIfOpen();
+    if (foreignKeys) sqlite3_exec(connection.handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 void DatabaseMigrator::migrate(DatabasePool& pool) const {
@@ -49,9 +55,12 @@ void DatabaseMigrator::migrate(DatabasePool& pool) const {
             connection.execute("PRAGMA foreign_keys = OFF");
             try {
                 applyOne(connection, migration.identifier, migration.migrate);
+            } catch (const DatabaseError& error) {
+                restore(connection, foreignKeys);
+                throw DatabaseError(error.extendedResultCode(),
+                                    "Migration " + migration.identifier + " failed: " + error.what());
             } catch (...) {
-                connection.rollBackIfOpen();
-                if (foreignKeys) sqlite3_exec(connection.handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+                restore(connection, foreignKeys);
                 throw;
             }
             if (foreignKeys) connection.execute("PRAGMA foreign_keys = ON");

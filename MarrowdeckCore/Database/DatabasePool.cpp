@@ -1,5 +1,7 @@
 #include "MarrowdeckCore/Database/DatabasePool.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "MarrowdeckCore/Database/DatabaseError.h"
@@ -131,7 +133,7 @@ std::unique_ptr<Connection> DatabasePool::openReader() const {
 std::unique_ptr<Connection> DatabasePool::acquireReader() const {
     std::unique_lock lock(readersMutex_);
     readerReleased_.wait(lock, [this] {
-        return !idleReaders_.empty() || readerCount_ < configuration_.maximumReaderCount;
+        return !idleReaders_.empty() || readerCount_ < std::max(configuration_.maximumReaderCount, 1);
     });
     if (!idleReaders_.empty()) {
         auto reader = std::move(idleReaders_.back());

@@ -12,12 +12,29 @@ namespace marrowdeck {
 
 namespace q = itemqueries;
 
+namespace {
+
+// The age limit as a duration, or none when there is none or it reaches
+// further back than the clock can count, where no item can be older.
+std::optional<Date::duration> representableAge(std::optional<double> maxAge, Date now) {
+    if (!maxAge || std::isnan(*maxAge)) return std::nullopt;
+    using Seconds = std::chrono::duration<double>;
+    const auto seconds = [](Date date) { return Seconds(date.time_since_epoch()).count(); };
+    const double furthestBack = seconds(now) - seconds(Date::min());
+    const double furthestAhead = seconds(Date::max()) - seconds(now);
+    // A second of margin keeps double rounding away from the edge.
+    if (*maxAge >= furthestBack - 1.0) return std::nullopt;
+    const double age = std::max(*maxAge, -(furthestAhead - 1.0));
+    return std::chrono::duration_cast<Date::duration>(Seconds(age));
+}
+
+}  // namespace
+
 std::vector<std::string> HistoryRepository::applyRetention(const RetentionPolicy& policy, Date now) const {
     return pool().write([&](const Connection& connection) {
         std::vector<q::DeletedRow> selected;
-        if (policy.maxAge) {
-            const auto cutoff =
-                now - std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(*policy.maxAge));
+        if (const auto maxAge = representableAge(policy.maxAge, now)) {
+            const auto cutoff = now - *maxAge;
             selected = q::selectDeletedRows(connection,
                                             "SELECT id, imageFile, thumbFile FROM item "
                                             "WHERE isPinned = 0 AND folderID IS NULL AND lastUsedAt < ?",

@@ -111,7 +111,12 @@ TEST(HistoryDatabaseTest, AForeignDatabaseWhoseTablesClashFailsItsMigrationAndKe
             c.executeScript("CREATE TABLE item (mine TEXT); INSERT INTO item VALUES ('keep me');");
         });
     }
-    EXPECT_THROW(HistoryDatabase database(file), DatabaseError);
+    try {
+        HistoryDatabase database(file);
+        FAIL() << "migrated a foreign database";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()), "Migration v1 failed: table item already exists");
+    }
     DatabasePool other(file, DatabaseConfiguration{"other"});
     other.read([](const Connection& c) {
         EXPECT_EQ(c.integer("SELECT COUNT(*) FROM item WHERE mine = 'keep me'"), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
@@ -82,4 +83,13 @@ TEST_F(HistoryRepositoryRetentionTest, ItemsOfADeletedFolderBecomeSubjectToPruni
 
 TEST_F(HistoryRepositoryRetentionTest, AStandardPolicyIsThirtyDaysAndFiveThousandItems) {
     EXPECT_EQ(RetentionPolicy::standard(), (RetentionPolicy{2'592'000.0, 5'000}));
+}
+
+TEST_F(HistoryRepositoryRetentionTest, AgeLimitsBeyondTheClocksRangeRemoveNothingAndNeverOverflow) {
+    add("ancient", std::chrono::days{365 * 200});
+    for (const double age : {1e12, 1e300, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_TRUE(repository.applyRetention(RetentionPolicy{age, std::nullopt}, at()).empty()) << age;
+    }
+    EXPECT_EQ(repository.itemCount(), 1);
 }
