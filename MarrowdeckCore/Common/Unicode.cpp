@@ -82,6 +82,11 @@ std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t&
     return offset;
 }
 
+bool isLineBreak(UChar32 c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
 }  // namespace
 
 void forEachGrapheme(std::string_view text, const std::function<bool(std::string_view)>& visit)
@@ -212,6 +217,33 @@ std::size_t graphemeCount(std::string_view text)
     return count;
 }
 
+std::vector<bool> graphemeBoundaries(std::string_view text)
+{
+    std::vector<bool> boundaries(text.size() + 1, false);
+    boundaries[0] = true;
+    boundaries[text.size()] = true;
+    if (text.empty()) return boundaries;
+    icu::BreakIterator* iterator = characterIterator();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (iterator == nullptr || U_FAILURE(status)) {
+        utext_close(utext);
+        // Without ICU's break data, code points are the closest safe unit.
+        for (std::size_t offset = 0; offset < text.size();) {
+            U8_FWD_1(text.data(), offset, text.size());
+            boundaries[offset] = true;
+        }
+        return boundaries;
+    }
+    iterator->setText(utext, status);
+    for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+        boundaries[static_cast<std::size_t>(next)] = true;
+    }
+    iterator->setText(icu::UnicodeString());
+    utext_close(utext);
+    return boundaries;
+}
+
 std::size_t graphemePrefixLength(std::string_view text, std::size_t maxGraphemes)
 {
     if (isValidUtf8(text)) {
@@ -281,7 +313,8 @@ bool isWhitespace(char32_t codePoint)
     return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
 }
 
-std::string_view trimWhitespace(std::string_view text)
+template <typename Predicate>
+std::string_view trimWhere(std::string_view text, Predicate isTrimmed)
 {
     // ICU's macros take 32-bit offsets: leading space is looked for in the
     // first 2 GB and trailing space in the last 2 GB.
@@ -292,7 +325,7 @@ std::string_view trimWhitespace(std::string_view text)
         int32_t next = begin;
         UChar32 c;
         U8_NEXT(head, next, window, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (c < 0 || !isTrimmed(c)) break;
         begin = next;
     }
     text.remove_prefix(static_cast<std::size_t>(begin));
@@ -303,11 +336,21 @@ std::string_view trimWhitespace(std::string_view text)
         int32_t previous = end;
         UChar32 c;
         U8_PREV(tail, 0, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (c < 0 || !isTrimmed(c)) break;
         end = previous;
     }
     text.remove_suffix(static_cast<std::size_t>(tailWindow - end));
     return text;
+}
+
+std::string_view trimWhitespace(std::string_view text)
+{
+    return trimWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c); });
+}
+
+std::string_view trimSpaces(std::string_view text)
+{
+    return trimWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c) && !isLineBreak(c); });
 }
 
 bool isBlank(std::string_view text)

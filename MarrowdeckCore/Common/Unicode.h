@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unicode/unistr.h>
 
@@ -42,6 +43,10 @@ char32_t firstCodePoint(std::string_view text);
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
 
+// One flag per byte offset 0...text.size(): true where a grapheme cluster
+// begins or the text ends. Lets a caller test many offsets in one pass.
+std::vector<bool> graphemeBoundaries(std::string_view text);
+
 // Byte length of the longest prefix that holds at most `maxGraphemes`
 // grapheme clusters; never splits a cluster or a code point.
 std::size_t graphemePrefixLength(std::string_view text, std::size_t maxGraphemes);
@@ -64,6 +69,10 @@ bool isWhitespace(char32_t codePoint);
 
 // The text without leading and trailing Unicode white space.
 std::string_view trimWhitespace(std::string_view text);
+
+// The text without leading and trailing white space other than line breaks
+// (spaces, tabs and the other Unicode spaces).
+std::string_view trimSpaces(std::string_view text);
 
 // True when the text is empty or holds only Unicode white space.
 bool isBlank(std::string_view text);
