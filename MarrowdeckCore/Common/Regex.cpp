@@ -4,6 +4,7 @@
 
 #include <unicode/regex.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 
@@ -35,13 +36,15 @@ public:
         UErrorCode status = U_ZERO_ERROR;
         utext_openUTF8(&text_, text.data(), static_cast<int64_t>(text.size()), &status);
         throwOnFailure(status);
-        matcher_.reset(pattern.matcher(status));
+        start(pattern, timeLimit);
+    }
+    // Over UTF-16 the whole text is one chunk, and ICU takes its fast path.
+    Session(const icu::RegexPattern& pattern, std::u16string_view text, int32_t timeLimit)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        utext_openUChars(&text_, text.data(), static_cast<int64_t>(text.size()), &status);
         throwOnFailure(status);
-        matcher_->reset(&text_);
-        if (timeLimit > 0) {
-            matcher_->setTimeLimit(timeLimit, status);
-            throwOnFailure(status);
-        }
+        start(pattern, timeLimit);
     }
     ~Session()
     {
@@ -69,9 +72,43 @@ public:
     }
 
 private:
+    void start(const icu::RegexPattern& pattern, int32_t timeLimit)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        matcher_.reset(pattern.matcher(status));
+        throwOnFailure(status);
+        matcher_->reset(&text_);
+        if (timeLimit > 0) {
+            matcher_->setTimeLimit(timeLimit, status);
+            throwOnFailure(status);
+        }
+    }
+
     UText text_ = UTEXT_INITIALIZER;
     std::unique_ptr<icu::RegexMatcher> matcher_;
 };
+
+std::optional<RegexMatch> findFrom(Session& session, std::size_t from)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = session.matcher().find(static_cast<int64_t>(from), status);
+    throwOnFailure(status);
+    if (!found) return std::nullopt;
+    return session.current();
+}
+
+std::vector<RegexMatch> findEach(Session& session, std::size_t maxMatches)
+{
+    std::vector<RegexMatch> matches;
+    UErrorCode status = U_ZERO_ERROR;
+    // RegexMatcher::find moves past empty matches by itself.
+    while (matches.size() < maxMatches && session.matcher().find(status)) {
+        throwOnFailure(status);
+        matches.push_back(session.current());
+    }
+    throwOnFailure(status);
+    return matches;
+}
 
 }  // namespace
 
@@ -119,26 +156,29 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t from) c
     // otherwise see its trailing bytes as invalid characters.
     while (from < text.size() && U8_IS_TRAIL(static_cast<uint8_t>(text[from]))) ++from;
     Session session(*pattern_, text, timeLimit_);
-    UErrorCode status = U_ZERO_ERROR;
-    const bool found = session.matcher().find(static_cast<int64_t>(from), status);
-    throwOnFailure(status);
-    if (!found) return std::nullopt;
-    return session.current();
+    return findFrom(session, from);
+}
+
+std::optional<RegexMatch> Regex::find(std::u16string_view text, std::size_t from) const
+{
+    if (from > text.size()) return std::nullopt;
+    if (from > 0 && from < text.size() && U16_IS_TRAIL(text[from]) && U16_IS_LEAD(text[from - 1])) ++from;
+    Session session(*pattern_, text, timeLimit_);
+    return findFrom(session, from);
 }
 
 std::vector<RegexMatch> Regex::findAll(std::string_view text, std::size_t maxMatches) const
 {
-    std::vector<RegexMatch> matches;
-    if (maxMatches == 0) return matches;
+    if (maxMatches == 0) return {};
     Session session(*pattern_, text, timeLimit_);
-    UErrorCode status = U_ZERO_ERROR;
-    // RegexMatcher::find moves past empty matches by itself.
-    while (matches.size() < maxMatches && session.matcher().find(status)) {
-        throwOnFailure(status);
-        matches.push_back(session.current());
-    }
-    throwOnFailure(status);
-    return matches;
+    return findEach(session, maxMatches);
+}
+
+std::vector<RegexMatch> Regex::findAll(std::u16string_view text, std::size_t maxMatches) const
+{
+    if (maxMatches == 0) return {};
+    Session session(*pattern_, text, timeLimit_);
+    return findEach(session, maxMatches);
 }
 
 std::optional<RegexMatch> Regex::matchWhole(std::string_view text) const

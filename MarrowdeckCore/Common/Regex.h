@@ -103,6 +103,12 @@ public:
     // Every non-overlapping match, left to right, at most `maxMatches`.
     std::vector<RegexMatch> findAll(std::string_view text,
                                     std::size_t maxMatches = static_cast<std::size_t>(-1)) const;
+    // The same two searches over UTF-16 text, with offsets in UTF-16 code
+    // units. ICU matches UTF-16 about twice as fast as UTF-8, which pays when
+    // many patterns scan one long text.
+    std::optional<RegexMatch> find(std::u16string_view text, std::size_t from = 0) const;
+    std::vector<RegexMatch> findAll(std::u16string_view text,
+                                    std::size_t maxMatches = static_cast<std::size_t>(-1)) const;
     // True when some part of the text matches.
     bool contains(std::string_view text) const { return find(text).has_value(); }
     // The match of the whole text, if the pattern matches all of it.

@@ -11,6 +11,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 namespace marrowdeck::unicode {
@@ -217,30 +218,31 @@ std::size_t graphemeCount(std::string_view text)
     return count;
 }
 
-std::vector<bool> graphemeBoundaries(std::string_view text)
+std::vector<bool> graphemeBoundaries(std::u16string_view text)
 {
     std::vector<bool> boundaries(text.size() + 1, false);
     boundaries[0] = true;
     boundaries[text.size()] = true;
     if (text.empty()) return boundaries;
-    icu::BreakIterator* iterator = characterIterator();
+    IteratorLease lease;
+    icu::BreakIterator* iterator = lease.get();
     UErrorCode status = U_ZERO_ERROR;
-    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUChars(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (iterator != nullptr && U_SUCCESS(status)) iterator->setText(&utext, status);
     if (iterator == nullptr || U_FAILURE(status)) {
-        utext_close(utext);
         // Without ICU's break data, code points are the closest safe unit.
         for (std::size_t offset = 0; offset < text.size();) {
-            U8_FWD_1(text.data(), offset, text.size());
+            U16_FWD_1(text.data(), offset, text.size());
             boundaries[offset] = true;
         }
-        return boundaries;
+    } else {
+        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+            boundaries[static_cast<std::size_t>(next)] = true;
+        }
+        iterator->setText(icu::UnicodeString());
     }
-    iterator->setText(utext, status);
-    for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
-        boundaries[static_cast<std::size_t>(next)] = true;
-    }
-    iterator->setText(icu::UnicodeString());
-    utext_close(utext);
+    utext_close(&utext);
     return boundaries;
 }
 

@@ -43,9 +43,9 @@ char32_t firstCodePoint(std::string_view text);
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
 
-// One flag per byte offset 0...text.size(): true where a grapheme cluster
+// One flag per UTF-16 offset 0...text.size(): true where a grapheme cluster
 // begins or the text ends. Lets a caller test many offsets in one pass.
-std::vector<bool> graphemeBoundaries(std::string_view text);
+std::vector<bool> graphemeBoundaries(std::u16string_view text);
 
 // Byte length of the longest prefix that holds at most `maxGraphemes`
 // grapheme clusters; never splits a cluster or a code point.

@@ -56,7 +56,9 @@ constexpr std::string_view kBearerToken = R"((?i)\bbearer\s+[A-Za-z0-9_\-\.=]{12
 constexpr std::string_view kPhoneRun = R"((?<![\w.])\+?\d[\d \-().]{7}[\d \-().]*)";
 constexpr std::string_view kPhoneAnchored = R"(\A\+?\d[\d \-().]{7}[\d \-().]*\d(?![\w.]))";
 
-constexpr std::string_view kLongRun = R"([A-Za-z0-9_\-+/=]{20}[A-Za-z0-9_\-+/=]*)";
+// A match always takes a whole run, so only a run's first character can start
+// one; the look-behind spares the engine a try from every other character.
+constexpr std::string_view kLongRun = R"((?<![A-Za-z0-9_\-+/=])[A-Za-z0-9_\-+/=]{20}[A-Za-z0-9_\-+/=]*)";
 constexpr std::string_view kKeyValue =
     R"((?i)\b(?:secret|token|password|passwd|pwd|api[ _\-]?key|client[ _\-]?id|client[ _\-]?secret|)"
     R"(access[ _\-]?key|private[ _\-]?key|signing[ _\-]?key|auth(?:orization)?|key|id)\b\s*[:=]\s*(\S.*))";
@@ -75,7 +77,7 @@ std::vector<RegexSpan> wholeMatches(const std::vector<RegexMatch>& matches) {
 
 }  // namespace
 
-std::vector<RegexSpan> RunAnchoredPattern::findAll(std::string_view text) const {
+std::vector<RegexSpan> RunAnchoredPattern::findAll(std::u16string_view text) const {
     std::vector<RegexSpan> spans;
     std::size_t from = 0;
     while (from < text.size()) {
@@ -93,7 +95,7 @@ std::vector<RegexSpan> RunAnchoredPattern::findAll(std::string_view text) const 
     return spans;
 }
 
-std::vector<RegexSpan> TablePattern::findAll(std::string_view text) const {
+std::vector<RegexSpan> TablePattern::findAll(std::u16string_view text) const {
     return plain != nullptr ? wholeMatches(plain->findAll(text)) : anchored->findAll(text);
 }
 

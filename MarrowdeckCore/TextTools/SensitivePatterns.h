@@ -19,7 +19,7 @@ struct RunAnchoredPattern {
     Regex run;
     Regex anchored;
 
-    std::vector<RegexSpan> findAll(std::string_view text) const;
+    std::vector<RegexSpan> findAll(std::u16string_view text) const;
 };
 
 // One detector of the table: a plain pattern or a run-anchored one.
@@ -27,7 +27,7 @@ struct TablePattern {
     const Regex* plain = nullptr;
     const RunAnchoredPattern* anchored = nullptr;
 
-    std::vector<RegexSpan> findAll(std::string_view text) const;
+    std::vector<RegexSpan> findAll(std::u16string_view text) const;
 };
 
 // The fourteen detectors in the order their matches are collected.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include "MarrowdeckCore/Common/Unicode.h"
@@ -24,14 +25,13 @@ struct CharacterCounts {
 };
 
 // Counts the characters of a span by the class of their first code point.
-CharacterCounts countCharacters(std::string_view text, RegexSpan span, const std::vector<bool>& boundaries) {
+CharacterCounts countCharacters(std::u16string_view text, RegexSpan span, const std::vector<bool>& boundaries) {
     CharacterCounts counts;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     std::size_t offset = span.begin;
     while (offset < span.end) {
         const bool startsCharacter = boundaries[offset];
         UChar32 c;
-        U8_NEXT(bytes, offset, span.end, c);
+        U16_NEXT(text.data(), offset, span.end, c);
         if (!startsCharacter) continue;
         if (u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE) ++counts.numbers;
         if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) ++counts.letters;
@@ -39,7 +39,7 @@ CharacterCounts countCharacters(std::string_view text, RegexSpan span, const std
     return counts;
 }
 
-std::vector<Range> collectRanges(std::string_view folded) {
+std::vector<Range> collectRanges(std::u16string_view folded) {
     const std::vector<bool> boundaries = unicode::graphemeBoundaries(folded);
     std::vector<Range> ranges;
     // A match that splits a character (a letter from its accent, say) can't
@@ -74,7 +74,7 @@ FoldedText::FoldedText(std::string_view original) {
     std::size_t offset = 0;
     while (offset < length) {
         if (bytes[offset] < 0x80) {
-            text_.push_back(original[offset++]);
+            text_.push_back(static_cast<char16_t>(original[offset++]));
             continue;
         }
         const std::size_t start = offset;
@@ -82,11 +82,14 @@ FoldedText::FoldedText(std::string_view original) {
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0) {
-            text_.append(unicode::replacementCharacter);
+            text_.push_back(u'\uFFFD');
         } else if (const auto found = lookalikes().find(static_cast<char32_t>(c)); found != lookalikes().end()) {
-            text_.push_back(found->second);
+            text_.push_back(static_cast<char16_t>(found->second));
+        } else if (U_IS_BMP(c)) {
+            text_.push_back(static_cast<char16_t>(c));
         } else {
-            text_.append(original.substr(start, offset - start));
+            text_.push_back(U16_LEAD(c));
+            text_.push_back(U16_TRAIL(c));
         }
         if (text_.size() - foldedStart != offset - start) anchors_.emplace_back(text_.size(), offset);
     }
@@ -113,7 +116,7 @@ std::vector<Range> mergeRanges(std::vector<Range> ranges) {
     return merged;
 }
 
-std::vector<Range> matchRanges(std::string_view folded) {
+std::vector<Range> matchRanges(std::u16string_view folded) {
     try {
         return mergeRanges(collectRanges(folded));
     } catch (const RegexError&) {
@@ -166,7 +169,9 @@ std::string redact(std::string_view text) {
 
 bool isSecretLabel(std::string_view label) {
     const FoldedText folded(label);
-    const std::string_view trimmed = unicode::trimSpaces(folded.text());
+    const std::string foldedLabel =
+        unicode::toUtf8(icu::UnicodeString(folded.text().data(), static_cast<int32_t>(folded.text().size())));
+    const std::string_view trimmed = unicode::trimSpaces(foldedLabel);
     if (trimmed.empty() || unicode::graphemePrefixLength(trimmed, kMaxLabelCharacters) < trimmed.size()) {
         return false;
     }

@@ -41,18 +41,19 @@ bool isSecretLabel(std::string_view label);
 
 // The text with foreign look-alike letters and typographic punctuation
 // replaced by the ASCII characters they imitate, one character for one, and
-// the way back from its offsets to the original's.
+// the way back from its offsets to the original's. It is held in UTF-16,
+// where ICU's pattern matching runs fastest.
 class FoldedText {
 public:
     explicit FoldedText(std::string_view original);
 
-    // Valid UTF-8: invalid bytes of the original become U+FFFD.
-    const std::string& text() const { return text_; }
-    // The original offset of a character boundary of the folded text.
+    // Invalid bytes of the original become U+FFFD.
+    const std::u16string& text() const { return text_; }
+    // The original byte offset of a code point boundary of the folded text.
     std::size_t originalOffset(std::size_t foldedOffset) const;
 
 private:
-    std::string text_;
+    std::u16string text_;
     // (folded, original) offset pairs after every character whose length
     // changed in folding; between two of them lengths agree.
     std::vector<std::pair<std::size_t, std::size_t>> anchors_;
@@ -60,8 +61,9 @@ private:
 
 inline FoldedText foldLookalikes(std::string_view text) { return FoldedText(text); }
 
-// The merged sensitive ranges of already folded text, in its own offsets.
-std::vector<Range> matchRanges(std::string_view folded);
+// The merged sensitive ranges of already folded text, in its own UTF-16
+// offsets.
+std::vector<Range> matchRanges(std::u16string_view folded);
 
 // Sorts by start (stable) and joins ranges that overlap or touch.
 std::vector<Range> mergeRanges(std::vector<Range> ranges);

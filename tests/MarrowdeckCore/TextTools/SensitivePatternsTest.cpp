@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
 
 namespace marrowdeck::SensitiveText {
 namespace {
 
-std::vector<RegexSpan> spansOf(const Regex& regex, std::string_view text) {
+std::vector<RegexSpan> spansOf(const Regex& regex, std::u16string_view text) {
     std::vector<RegexSpan> spans;
     for (const RegexMatch& match : regex.findAll(text)) spans.push_back(match.spans[0]);
     return spans;
@@ -19,14 +20,15 @@ std::vector<RegexSpan> spansOf(const Regex& regex, std::string_view text) {
 
 // Random short texts over the characters that decide where these patterns
 // start, stop and backtrack.
-std::vector<std::string> trickyTexts() {
-    const std::string alphabet = "aZeyJ9-._@+() 1x%\n";
+std::vector<std::u16string> trickyTexts() {
+    const std::u16string alphabet = u"aZeyJ9-._@+() 1x%\n\u0301";
     std::mt19937 random(20240115);
-    std::vector<std::string> texts = {"a@b.cc.d@e.com", "eyJabcdefgh.ijklmnop.q eyJ-eyJabcdefgh.ijklmnopq",
-                                      "-1.-1 (555) 010-9999 2024-01-15 10:30", "+1 555 010 9999x 1 555 010 9999"};
+    std::vector<std::u16string> texts{u"a@b.cc.d@e.com", u"eyJabcdefgh.ijklmnop.q eyJ-eyJabcdefgh.ijklmnopq",
+                                         u"-1.-1 (555) 010-9999 2024-01-15 10:30", u"+1 555 010 9999x 1 555 010 9999"};
+    texts.push_back(u"abcdefghij/klmnopqrst=uvwxyz+0123 short " + std::u16string(40, u'x'));
     for (int i = 0; i < 4000; ++i) {
-        std::string text(random() % 48, ' ');
-        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        std::u16string text(random() % 48, u' ');
+        for (char16_t& c : text) c = alphabet[random() % alphabet.size()];
         texts.push_back(text);
     }
     return texts;
@@ -37,12 +39,15 @@ TEST(SensitivePatternsTest, BoundedFormsFindWhatThePlainFormsFind) {
     const Regex plainEmail(R"([A-Z0-9._%+\-]+@[A-Z0-9.\-]+\.[A-Z]{2,})", Regex::caseInsensitive);
     const Regex plainJwt(R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}(?:\.[A-Za-z0-9_\-]*)?)");
     const Regex plainPhone(R"((?<![\w.])\+?\d[\d \-().]{7,}\d(?![\w.]))");
+    const Regex plainLongRun(R"([A-Za-z0-9_\-+/=]{20,})");
     const TablePattern& email = patterns().at(0);
     const TablePattern& jwt = patterns().at(8);
-    for (const std::string& text : trickyTexts()) {
-        EXPECT_EQ(email.findAll(text), spansOf(plainEmail, text)) << text;
-        EXPECT_EQ(jwt.findAll(text), spansOf(plainJwt, text)) << text;
-        EXPECT_EQ(phonePattern().findAll(text), spansOf(plainPhone, text)) << text;
+    for (const std::u16string& text : trickyTexts()) {
+        const std::string shown = unicode::toUtf8(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())));
+        EXPECT_EQ(email.findAll(text), spansOf(plainEmail, text)) << shown;
+        EXPECT_EQ(jwt.findAll(text), spansOf(plainJwt, text)) << shown;
+        EXPECT_EQ(phonePattern().findAll(text), spansOf(plainPhone, text)) << shown;
+        EXPECT_EQ(spansOf(longRunPattern(), text), spansOf(plainLongRun, text)) << shown;
     }
 }
 

@@ -112,9 +112,9 @@ TEST(SensitiveTextTest, MergesOverlappingAndTouchingRanges) {
 
 TEST(SensitiveTextTest, FoldingKeepsOneCharacterForOne) {
     const FoldedText folded("\u0410\u0432\u2014\uFF3Fx\u00D7\xff");
-    EXPECT_EQ(folded.text(), "Ab-_xx\uFFFD");
+    EXPECT_EQ(folded.text(), u"Ab-_xx\uFFFD");
     const std::vector<std::pair<std::size_t, std::size_t>> offsets = {
-        {0, 0}, {1, 2}, {2, 4}, {3, 7}, {4, 10}, {5, 11}, {6, 13}, {9, 14}};
+        {0, 0}, {1, 2}, {2, 4}, {3, 7}, {4, 10}, {5, 11}, {6, 13}, {7, 14}};
     for (const auto& [foldedOffset, original] : offsets) {
         EXPECT_EQ(folded.originalOffset(foldedOffset), original) << foldedOffset;
     }
