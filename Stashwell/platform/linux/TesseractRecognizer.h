@@ -1,0 +1,30 @@
+#pragma once
+// Text recognition with Tesseract's English model. One engine is made on first
+// use and kept; calls are serialised because an engine is not re-entrant.
+#include "platform/TextRecognizer.h"
+
+#include <memory>
+#include <mutex>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace stashwell {
+
+class TesseractRecognizer final : public TextRecognizer {
+public:
+    TesseractRecognizer();
+    ~TesseractRecognizer() override;
+
+    std::vector<RecognizedLine> recognize(const QImage& image) override;
+
+private:
+    bool ensureEngine();
+
+    std::mutex mutex_;
+    std::unique_ptr<tesseract::TessBaseAPI> engine_;
+    bool engineFailed_ = false;
+};
+
+}  // namespace stashwell
