@@ -1,0 +1,53 @@
+#pragma once
+// The files the capture code looks at: folder listings, a file's kind, size
+// and creation time, safe whole-file reads, the trash, and change
+// notifications for a folder.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace stashwell {
+
+struct FileFacts {
+    bool isRegular = false;
+    bool isSymlink = false;
+    std::optional<qint64> size;
+    // The birth time where the file system keeps one, else the last change.
+    std::optional<QDateTime> created;
+};
+
+// A running folder watch; destroying it ends the watch.
+class FolderSubscription {
+public:
+    virtual ~FolderSubscription() = default;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The names in a folder (without "." and ".."), or none with the reason.
+    virtual std::optional<QStringList> list(const QString& folder, QString* error = nullptr) = 0;
+    // What the path itself is (a symbolic link is not followed); none when it
+    // cannot be read.
+    virtual std::optional<FileFacts> facts(const QString& path) = 0;
+    // Whether the file carries a marker that a screenshot tool wrote it.
+    virtual bool hasScreenCaptureMarker(const QString& path) = 0;
+    // The whole content of a regular file of at most maxBytes, read without
+    // following a symbolic link and without mapping it (a file truncated while
+    // we read is just shorter); none otherwise.
+    virtual std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
+    virtual bool moveToTrash(const QString& path, QString* error = nullptr) = 0;
+    // Calls `changed` on the main thread after entries of the folder were
+    // created, written, renamed or removed. None when the folder cannot be
+    // opened for watching; *errorNumber then holds the system's error number.
+    virtual std::unique_ptr<FolderSubscription> watch(const QString& folder, std::function<void()> changed,
+                                                      int* errorNumber = nullptr) = 0;
+};
+
+}  // namespace stashwell

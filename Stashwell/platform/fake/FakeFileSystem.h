@@ -1,0 +1,49 @@
+#pragma once
+// An in-memory file tree for the capture tests: files with content, kind,
+// creation time and marker; folder watches fired by notify().
+#include "platform/FileSystem.h"
+
+#include <QMap>
+#include <mutex>
+
+namespace stashwell {
+
+class FakeFileSystem final : public FileSystem {
+public:
+    struct File {
+        QByteArray content;
+        QDateTime created;
+        bool isRegular = true;
+        bool isSymlink = false;
+        bool marker = false;
+        bool unreadableFacts = false;
+        std::optional<qint64> sizeOverride;  // a size that differs from the content
+    };
+
+    std::optional<QStringList> list(const QString& folder, QString* error) override;
+    std::optional<FileFacts> facts(const QString& path) override;
+    bool hasScreenCaptureMarker(const QString& path) override;
+    std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
+    bool moveToTrash(const QString& path, QString* error) override;
+    std::unique_ptr<FolderSubscription> watch(const QString& folder, std::function<void()> changed,
+                                              int* errorNumber) override;
+
+    void addFolder(const QString& folder, bool readable = true, bool watchable = true);
+    void put(const QString& path, File file);
+    File* file(const QString& path);
+    void remove(const QString& path);
+    // Fires the watches of a folder, as a change in it would.
+    void notify(const QString& folder);
+
+    QStringList trashed;
+    int watchesRunning = 0;
+
+private:
+    std::recursive_mutex mutex_;
+    QMap<QString, File> files_;
+    QMap<QString, std::pair<bool, bool>> folders_;  // readable, watchable
+    QMultiMap<QString, std::shared_ptr<std::function<void()>>> watches_;
+    friend class FakeSubscription;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,142 @@
+#include "platform/linux/LinuxFileSystem.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace stashwell {
+
+namespace {
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+QDateTime fromStatx(const statx_timestamp& t) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000);
+}
+
+class InotifySubscription final : public FolderSubscription {
+public:
+    InotifySubscription(int fd, std::function<void()> changed) : fd_(fd), changed_(std::move(changed)) {
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            alignas(inotify_event) char buffer[8192];
+            while (::read(fd_, buffer, sizeof buffer) > 0) {
+            }
+            changed_();
+        });
+    }
+    ~InotifySubscription() override {
+        notifier_.reset();
+        ::close(fd_);
+    }
+
+private:
+    int fd_;
+    std::function<void()> changed_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace
+
+std::optional<QStringList> LinuxFileSystem::list(const QString& folder, QString* error) {
+    DIR* dir = ::opendir(encoded(folder).constData());
+    if (!dir) {
+        if (error) *error = QString::number(errno) + QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        names << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<FileFacts> LinuxFileSystem::facts(const QString& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return std::nullopt;
+    FileFacts facts;
+    facts.isRegular = S_ISREG(info.stx_mode);
+    facts.isSymlink = S_ISLNK(info.stx_mode);
+    if (info.stx_mask & STATX_SIZE) facts.size = qint64(info.stx_size);
+    if (info.stx_mask & STATX_BTIME) facts.created = fromStatx(info.stx_btime);
+    else if (info.stx_mask & STATX_MTIME) facts.created = fromStatx(info.stx_mtime);
+    return facts;
+}
+
+bool LinuxFileSystem::hasScreenCaptureMarker(const QString& path) {
+    // Files copied from a Mac with their attributes keep the screenshot tool's marker.
+    return ::lgetxattr(encoded(path).constData(), "user.com.apple.metadata:kMDItemIsScreenCapture", nullptr, 0) > 0;
+}
+
+std::optional<QByteArray> LinuxFileSystem::readRegularFile(const QString& path, qint64 maxBytes) {
+    // O_NONBLOCK: opening a FIFO planted under an image name must not hang us.
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray data;
+    data.reserve(qsizetype(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.append(buffer, n);
+        if (data.size() > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return data;
+}
+
+bool LinuxFileSystem::moveToTrash(const QString& path, QString* error) {
+    QFile file(path);
+    if (file.moveToTrash()) return true;
+    if (error) *error = file.errorString();
+    return false;
+}
+
+std::unique_ptr<FolderSubscription> LinuxFileSystem::watch(const QString& folder, std::function<void()> changed,
+                                                           int* errorNumber) {
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) {
+        if (errorNumber) *errorNumber = errno;
+        return nullptr;
+    }
+    const uint32_t events =
+        IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ATTRIB | IN_ONLYDIR;
+    if (::inotify_add_watch(fd, encoded(folder).constData(), events) < 0) {
+        if (errorNumber) *errorNumber = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<InotifySubscription>(fd, std::move(changed));
+}
+
+LinuxFileSystem& LinuxFileSystem::shared() {
+    static LinuxFileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,58 @@
+#include "platform/linux/QtClock.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cmath>
+#include <ctime>
+
+namespace stashwell {
+
+namespace {
+
+class TimerWork final : public ScheduledWork {
+public:
+    TimerWork(double seconds, bool repeat, std::function<void()> work) : work_(std::move(work)) {
+        timer_ = new QTimer;
+        timer_->moveToThread(QCoreApplication::instance()->thread());
+        timer_->setTimerType(Qt::PreciseTimer);
+        timer_->setSingleShot(!repeat);
+        timer_->setInterval(std::max(0, int(std::lround(seconds * 1000))));
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] { work_(); });
+        QMetaObject::invokeMethod(timer_, [timer = timer_] { timer->start(); });
+    }
+    ~TimerWork() override {
+        // The timer lives on the main thread, where it is deleted.
+        QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+        timer_->deleteLater();
+    }
+
+private:
+    QTimer* timer_;
+    std::function<void()> work_;
+};
+
+}  // namespace
+
+double QtClock::uptime() const {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+QDateTime QtClock::now() const { return QDateTime::currentDateTime(); }
+
+std::unique_ptr<ScheduledWork> QtClock::after(double seconds, std::function<void()> work) {
+    return std::make_unique<TimerWork>(seconds, false, std::move(work));
+}
+
+std::unique_ptr<ScheduledWork> QtClock::every(double seconds, std::function<void()> work) {
+    return std::make_unique<TimerWork>(seconds, true, std::move(work));
+}
+
+QtClock& QtClock::shared() {
+    static QtClock clock;
+    return clock;
+}
+
+}  // namespace stashwell
