@@ -1,0 +1,75 @@
+#include "platform/linux/LinuxFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace stashwell {
+namespace {
+
+class LinuxFileSystemTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void write(const char* name, const QByteArray& content) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QTemporaryDir dir;
+    LinuxFileSystem linuxFs;
+    FileSystem& fs = linuxFs;
+};
+
+TEST_F(LinuxFileSystemTest, ReadsOnlyRegularFilesWithinTheLimit) {
+    write("a.png", "12345");
+    QFile::link(path("a.png"), path("link.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
+
+    EXPECT_EQ(fs.readRegularFile(path("a.png"), 5), QByteArray("12345"));
+    EXPECT_FALSE(fs.readRegularFile(path("a.png"), 4).has_value());
+    EXPECT_FALSE(fs.readRegularFile(path("link.png"), 100).has_value());
+    EXPECT_FALSE(fs.readRegularFile(path("pipe.png"), 100).has_value());
+    EXPECT_FALSE(fs.readRegularFile(path("folder.png"), 100).has_value());
+    EXPECT_FALSE(fs.readRegularFile(path("missing.png"), 100).has_value());
+}
+
+TEST_F(LinuxFileSystemTest, FactsTellKindSizeAndCreation) {
+    write("a.png", "12345");
+    QFile::link(path("a.png"), path("link.png"));
+    const auto file = fs.facts(path("a.png"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(file->isRegular);
+    EXPECT_EQ(file->size, 5);
+    ASSERT_TRUE(file->created.has_value());
+    EXPECT_LT(std::abs(file->created->secsTo(QDateTime::currentDateTime())), 60);
+    const auto link = fs.facts(path("link.png"));
+    ASSERT_TRUE(link.has_value());
+    EXPECT_TRUE(link->isSymlink);
+    EXPECT_FALSE(link->isRegular);
+    EXPECT_FALSE(fs.facts(path("missing.png")).has_value());
+    const auto names = fs.list(dir.path());
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(names->size(), 2);
+    QString error;
+    EXPECT_FALSE(fs.list(path("missing"), &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(LinuxFileSystemTest, WatchReportsNewFiles) {
+    int changes = 0;
+    auto watch = fs.watch(dir.path(), [&] { ++changes; });
+    ASSERT_NE(watch, nullptr);
+    write("new.png", "x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
+    int error = 0;
+    EXPECT_EQ(fs.watch(path("missing"), [] {}, &error), nullptr);
+    EXPECT_NE(error, 0);
+}
+
+}  // namespace
+}  // namespace stashwell
