@@ -1,0 +1,335 @@
+#include "services/ImageStore.h"
+
+#include "platform/TextRecognizer.h"
+#include "services/ImageExtensions.h"
+#include "services/ImageStoreError.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QUuid>
+#include <QtConcurrent>
+
+#include <sys/stat.h>
+
+namespace stashwell {
+
+namespace {
+
+constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+
+void makePrivateFolder(const QString& path) {
+    QDir().mkpath(path);
+    ::chmod(QFile::encodeName(path).constData(), 0700);
+}
+
+QString fromStd(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+std::optional<QString> extensionOfFormat(const QByteArray& format) {
+    if (format == "jpeg" || format == "jpg") return QStringLiteral("jpg");
+    if (acceptedImageExtensions().contains(QString::fromLatin1(format))) return QString::fromLatin1(format);
+    return std::nullopt;
+}
+
+bool writePrivately(const QString& path, const QByteArray& data) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.setPermissions(privateFile);
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) return false;
+    QFile::setPermissions(path, privateFile);
+    return true;
+}
+
+QSize boundedSize(QSize size, int side) {
+    if (size.width() <= side && size.height() <= side) return size;
+    return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage readThumbnail(QIODevice* device) {
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()) reader.setScaledSize(boundedSize(size, ImageStore::thumbnailSide));
+    QImage image = reader.read();
+    if (image.isNull()) return image;
+    if (image.width() > ImageStore::thumbnailSide || image.height() > ImageStore::thumbnailSide)
+        image = image.scaled(ImageStore::thumbnailSide, ImageStore::thumbnailSide, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    return image;
+}
+
+}  // namespace
+
+ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
+    : directory_(QDir::cleanPath(directory)),
+      sensitiveDirectory_(QFileInfo(directory_).dir().filePath(QStringLiteral("Sensitive"))),
+      recognizer_(recognizer) {
+    makePrivateFolder(directory_);
+    makePrivateFolder(sensitiveDirectory_);
+    for (const QString& name : QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
+    }
+    thumbCache_.setMaxCost(400);
+    imageCache_.setMaxCost(12);
+    recognitionPool_.setMaxThreadCount(1);
+    recognitionPool_.setExpiryTimeout(-1);
+    // Thumbnails of images near the pixel limit need more than Qt's default
+    // decoding allowance (256 MB).
+    if (QImageReader::allocationLimit() < 512) QImageReader::setAllocationLimit(512);
+}
+
+ImageStore::~ImageStore() { recognitionPool_.waitForDone(); }
+
+ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::optional<QString>& preferredExtension) {
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
+    const QSize size = reader.size();
+    const std::int64_t width = std::max(0, size.width()), height = std::max(0, size.height());
+    if (width <= 0 || height <= 0 || width * height > maxPixels)
+        throw ImageStoreError(ImageStoreError::Kind::tooLarge, QStringLiteral("The image is too large"));
+
+    QByteArray data = input;
+    std::optional<QString> extension;
+    if (preferredExtension && acceptedImageExtensions().contains(preferredExtension->toLower()))
+        extension = *preferredExtension;
+    const std::optional<QString> ownExtension = extensionOfFormat(format);
+    // TIFF and formats outside the accepted list are kept as PNG.
+    if (!ownExtension || format == "tiff") {
+        const QImage decoded = reader.read();
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        if (!decoded.isNull() && decoded.save(&out, "PNG")) {
+            data = png;
+            extension = QStringLiteral("png");
+        } else if (!ownExtension) {
+            throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
+        }
+    }
+    if (!extension) extension = ownExtension.value_or(QStringLiteral("png"));
+
+    const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString file = base + QLatin1Char('.') + *extension;
+    guard(file);
+    if (!writePrivately(pathOf(file), data)) {
+        const std::lock_guard lock(pendingLock_);
+        pending_.remove(file);
+        throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the image file"));
+    }
+    SavedImage saved{file, writeThumbnail(input, base), width, height, data.size()};
+    return saved;
+}
+
+void ImageStore::guard(const QString& name) {
+    const std::lock_guard lock(pendingLock_);
+    pending_.insert(name);
+    if (sweepsRunning_ > 0) sweepGuard_.insert(name);
+}
+
+std::optional<QString> ImageStore::writeThumbnail(const QByteArray& data, const QString& baseName) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QImage thumb = readThumbnail(&buffer);
+    if (thumb.isNull()) return std::nullopt;
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!thumb.save(&out, "PNG")) return std::nullopt;
+    const QString name = baseName + QStringLiteral("_thumb.png");
+    guard(name);
+    if (!writePrivately(pathOf(name), png)) {
+        const std::lock_guard lock(pendingLock_);
+        pending_.remove(name);
+        return std::nullopt;
+    }
+    return name;
+}
+
+void ImageStore::release(const SavedImage& saved) {
+    const std::lock_guard lock(pendingLock_);
+    pending_.remove(saved.file);
+    if (saved.thumbFile) pending_.remove(*saved.thumbFile);
+}
+
+bool ImageStore::hasBlurredCopy(const marrowdeck::ClipboardItem& item) const {
+    if (!item.imageFile) return false;
+    const std::lock_guard lock(sensitiveLock_);
+    return sensitiveFiles_.contains(QString::fromStdString(*item.imageFile));
+}
+
+std::optional<QString> ImageStore::fileURL(const marrowdeck::ClipboardItem& item) const {
+    if (!item.imageFile) return std::nullopt;
+    const QString name = QString::fromStdString(*item.imageFile);
+    if (hasBlurredCopy(item)) return sensitiveDirectory_ + QLatin1Char('/') + name;
+    return pathOf(name);
+}
+
+QString ImageStore::fileExtension(const marrowdeck::ClipboardItem& item) const {
+    if (!item.imageFile) return QStringLiteral("png");
+    const QString extension = QFileInfo(QString::fromStdString(*item.imageFile)).suffix().toLower();
+    if (extension.isEmpty() || hasBlurredCopy(item)) return QStringLiteral("png");
+    return extension;
+}
+
+QImage ImageStore::thumbnail(const marrowdeck::ClipboardItem& item) {
+    if (item.imageFile && hasBlurredCopy(item)) {
+        const QString key = fromStd(item.imageFile) + QStringLiteral("#sensitive");
+        {
+            const std::lock_guard lock(cacheLock_);
+            if (const QImage* cached = thumbCache_.object(key)) return *cached;
+        }
+        QFile file(sensitiveDirectory_ + QLatin1Char('/') + fromStd(item.imageFile));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QImage thumb = readThumbnail(&file);
+        if (thumb.isNull()) return {};
+        const std::lock_guard lock(cacheLock_);
+        thumbCache_.insert(key, new QImage(thumb));
+        return thumb;
+    }
+    const QString name = item.thumbFile ? fromStd(item.thumbFile) : fromStd(item.imageFile);
+    if (name.isEmpty()) return {};
+    {
+        const std::lock_guard lock(cacheLock_);
+        if (const QImage* cached = thumbCache_.object(name)) return *cached;
+    }
+    const QImage loaded(pathOf(name));
+    if (loaded.isNull()) return {};
+    const std::lock_guard lock(cacheLock_);
+    thumbCache_.insert(name, new QImage(loaded));
+    return loaded;
+}
+
+QImage ImageStore::image(const marrowdeck::ClipboardItem& item) {
+    const std::optional<QString> url = fileURL(item);
+    if (!url) return {};
+    const QString key = fromStd(item.imageFile);
+    {
+        const std::lock_guard lock(cacheLock_);
+        if (const QImage* cached = imageCache_.object(key)) return *cached;
+    }
+    QImageReader reader(*url);
+    reader.setAutoTransform(true);
+    const QImage loaded = reader.read();
+    if (loaded.isNull()) return {};
+    const std::lock_guard lock(cacheLock_);
+    imageCache_.insert(key, new QImage(loaded));
+    return loaded;
+}
+
+void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrowdeck::ClipboardItem& item) {
+    if (!item.imageFile) return;
+    const QString name = fromStd(item.imageFile);
+    const QString path = sensitiveDirectory_ + QLatin1Char('/') + name;
+    if (png) {
+        if (!writePrivately(path, *png))
+            throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the blurred copy"));
+    } else {
+        QFile::remove(path);
+    }
+    {
+        const std::lock_guard lock(sensitiveLock_);
+        if (png) sensitiveFiles_.insert(name);
+        else sensitiveFiles_.remove(name);
+    }
+    const std::lock_guard lock(cacheLock_);
+    imageCache_.remove(name);
+    thumbCache_.remove(name + QStringLiteral("#sensitive"));
+}
+
+void ImageStore::forgetCached(const QString& key) {
+    const std::lock_guard lock(cacheLock_);
+    thumbCache_.remove(key);
+    imageCache_.remove(key);
+}
+
+void ImageStore::deleteFiles(const QStringList& names) {
+    for (const QString& name : names) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/'))) continue;
+        forgetCached(name);
+        QFile::remove(pathOf(name));
+        bool blurred = false;
+        {
+            const std::lock_guard lock(sensitiveLock_);
+            blurred = sensitiveFiles_.contains(name);
+        }
+        if (blurred) {
+            QFile::remove(sensitiveDirectory_ + QLatin1Char('/') + name);
+            const std::lock_guard lock(sensitiveLock_);
+            sensitiveFiles_.remove(name);
+        }
+    }
+}
+
+void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()>& referencedNames) {
+    {
+        const std::lock_guard lock(pendingLock_);
+        if (sweepsRunning_++ == 0) sweepGuard_ = pending_;
+        else sweepGuard_ += pending_;
+    }
+    const auto endSweep = [this] {
+        const std::lock_guard lock(pendingLock_);
+        if (--sweepsRunning_ == 0) sweepGuard_.clear();
+    };
+    const std::optional<QSet<QString>> keep = referencedNames();
+    QDir folder(directory_);
+    const bool listed = keep && folder.exists() && folder.isReadable();
+    const QStringList names = listed ? folder.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList{};
+    if (!listed) {
+        endSweep();
+        return;
+    }
+    const auto spared = [this](const QString& name) {
+        const std::lock_guard lock(pendingLock_);
+        return sweepGuard_.contains(name) || pending_.contains(name);
+    };
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('.')) || keep->contains(name) || spared(name)) continue;
+        forgetCached(name);
+        QFile::remove(pathOf(name));
+    }
+    QSet<QString> blurred;
+    {
+        const std::lock_guard lock(sensitiveLock_);
+        blurred = sensitiveFiles_;
+    }
+    for (const QString& name : blurred) {
+        if (keep->contains(name) || spared(name)) continue;
+        QFile::remove(sensitiveDirectory_ + QLatin1Char('/') + name);
+        const std::lock_guard lock(sensitiveLock_);
+        sensitiveFiles_.remove(name);
+    }
+    endSweep();
+}
+
+QFuture<std::optional<QString>> ImageStore::recognizeText(const QString& path) {
+    return QtConcurrent::run(&recognitionPool_, [this, path]() -> std::optional<QString> {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (!size.isValid() || std::int64_t(size.width()) * size.height() > maxRecognizedPixels) return std::nullopt;
+        const QImage image = reader.read();
+        if (image.isNull()) return std::nullopt;
+        QStringList lines;
+        for (const RecognizedLine& line : recognizer_.recognize(image)) lines << line.text;
+        const QString text = lines.join(QLatin1Char('\n')).trimmed();
+        if (text.isEmpty()) return std::nullopt;
+        return text;
+    });
+}
+
+}  // namespace stashwell

@@ -1,0 +1,200 @@
+#include "services/ImageStore.h"
+
+#include "platform/fake/FakeTextRecognizer.h"
+#include "services/ImageStoreError.h"
+#include "services/ImageTestData.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace stashwell {
+namespace {
+
+using marrowdeck::ClipboardItem;
+
+class ImageStoreTest : public ::testing::Test {
+protected:
+    ImageStoreTest() : store(root.filePath(QStringLiteral("Stashwell/Images")), recognizer) {}
+
+    ClipboardItem itemFor(const ImageStore::SavedImage& saved) {
+        ClipboardItem item;
+        item.contentType = marrowdeck::ContentType::image;
+        item.imageFile = saved.file.toStdString();
+        if (saved.thumbFile) item.thumbFile = saved.thumbFile->toStdString();
+        return item;
+    }
+    QStringList imageFiles() const { return QDir(store.directory()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir root;
+    FakeTextRecognizer recognizer;
+    ImageStore store;
+};
+
+TEST_F(ImageStoreTest, StoresPrivateFilesWithAThumbnail) {
+    const auto saved = store.store(testimage::encoded(800, 400, "PNG"));
+    EXPECT_TRUE(saved.file.endsWith(".png"));
+    EXPECT_EQ(saved.file.size(), 36 + 4);
+    EXPECT_EQ(saved.file, saved.file.toUpper().replace("PNG", "png"));
+    EXPECT_EQ(saved.width, 800);
+    EXPECT_EQ(saved.height, 400);
+    EXPECT_EQ(saved.byteSize, QFileInfo(store.pathOf(saved.file)).size());
+    ASSERT_TRUE(saved.thumbFile.has_value());
+    EXPECT_EQ(*saved.thumbFile, saved.file.chopped(4) + "_thumb.png");
+    EXPECT_EQ(QImage(store.pathOf(*saved.thumbFile)).size(), QSize(360, 180));
+    const auto privateFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(store.pathOf(saved.file)), privateFile);
+    EXPECT_EQ(QFile::permissions(store.pathOf(*saved.thumbFile)), privateFile);
+    for (const QString& folder : {store.directory(), store.sensitiveDirectory()})
+        EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    EXPECT_NE(store.store(testimage::encoded(800, 400, "PNG")).file, saved.file);
+}
+
+TEST_F(ImageStoreTest, ChoosesTheExtensionFromTheAcceptedList) {
+    struct Case {
+        const char* format;
+        std::optional<QString> preferred;
+        QString extension;
+    } cases[] = {{"PNG", std::nullopt, "png"},    {"JPEG", QStringLiteral("jpg"), "jpg"},
+                 {"JPEG", std::nullopt, "jpg"},    {"TIFF", QStringLiteral("tiff"), "png"},
+                 {"BMP", std::nullopt, "png"},
+                 {"PNG", QStringLiteral("../../x"), "png"}, {"JPEG", QStringLiteral("exe"), "jpg"}};
+    for (const Case& c : cases) {
+        const auto saved = store.store(testimage::encoded(20, 10, c.format), c.preferred);
+        EXPECT_EQ(QFileInfo(saved.file).suffix(), c.extension) << c.format;
+        EXPECT_EQ(QImage(store.pathOf(saved.file)).size(), QSize(20, 10)) << c.format;
+        if (c.extension == "png") EXPECT_TRUE(QFile(store.pathOf(saved.file)).open(QIODevice::ReadOnly));
+    }
+}
+
+TEST_F(ImageStoreTest, RefusesWhatIsNoImageOrTooLarge) {
+    struct Case {
+        QByteArray data;
+        ImageStoreError::Kind kind;
+    } cases[] = {{QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
+                 {QByteArray(), ImageStoreError::Kind::notAnImage},
+                 {testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
+                 {testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge}};
+    for (const Case& c : cases) {
+        try {
+            store.store(c.data);
+            ADD_FAILURE() << "stored " << c.data.size() << " bytes";
+        } catch (const ImageStoreError& error) {
+            EXPECT_EQ(error.kind(), c.kind);
+        }
+    }
+    EXPECT_TRUE(imageFiles().isEmpty());
+    // The largest size is still taken (the header alone tells it).
+    const auto saved = store.store(testimage::pngHeader(10'000, 10'000));
+    EXPECT_EQ(saved.width * saved.height, ImageStore::maxPixels);
+    EXPECT_FALSE(saved.thumbFile.has_value());
+}
+
+TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {
+    const auto saved = store.store(testimage::encoded(40, 20, "JPEG", Qt::blue));
+    const ClipboardItem item = itemFor(saved);
+    EXPECT_EQ(store.fileExtension(item), "jpg");
+    EXPECT_GT(store.thumbnail(item).pixelColor(5, 5).blue(), 200);
+    EXPECT_GT(store.image(item).pixelColor(5, 5).blue(), 200);
+
+    store.setSensitive(testimage::encoded(40, 20, "PNG", Qt::red), item);
+    EXPECT_TRUE(store.hasBlurredCopy(item));
+    EXPECT_EQ(store.fileExtension(item), "png");
+    EXPECT_EQ(store.fileURL(item), store.sensitiveDirectory() + "/" + saved.file);
+    EXPECT_GT(store.image(item).pixelColor(5, 5).red(), 200);
+    EXPECT_GT(store.thumbnail(item).pixelColor(5, 5).red(), 200);
+
+    store.setSensitive(std::nullopt, item);
+    EXPECT_FALSE(store.hasBlurredCopy(item));
+    EXPECT_GT(store.image(item).pixelColor(5, 5).blue(), 200);
+    store.setSensitive(std::nullopt, item);  // removing a missing copy is fine
+    EXPECT_FALSE(store.hasBlurredCopy(item));
+
+    // A new store finds the blurred copies on disk.
+    store.setSensitive(testimage::encoded(4, 4, "PNG"), item);
+    QFile(store.sensitiveDirectory() + "/.DS_Store").open(QIODevice::WriteOnly);
+    ImageStore reopened(store.directory(), recognizer);
+    EXPECT_TRUE(reopened.hasBlurredCopy(item));
+    ClipboardItem hidden;
+    hidden.imageFile = ".DS_Store";
+    EXPECT_FALSE(reopened.hasBlurredCopy(hidden));
+}
+
+TEST_F(ImageStoreTest, AnItemWithOnlyAThumbnailHasNoFullImage) {
+    const auto saved = store.store(testimage::encoded(40, 20, "PNG"));
+    ClipboardItem item;
+    item.thumbFile = saved.thumbFile->toStdString();
+    EXPECT_FALSE(store.thumbnail(item).isNull());
+    EXPECT_TRUE(store.image(item).isNull());
+    EXPECT_EQ(store.fileExtension(item), "png");
+    EXPECT_FALSE(store.fileURL(item).has_value());
+}
+
+TEST_F(ImageStoreTest, DeleteFilesRemovesImagesThumbnailsAndBlurredCopies) {
+    const auto saved = store.store(testimage::encoded(40, 20, "PNG"));
+    const ClipboardItem item = itemFor(saved);
+    store.setSensitive(testimage::encoded(4, 4, "PNG"), item);
+    store.deleteFiles({saved.file, *saved.thumbFile, QStringLiteral("../outside")});
+    EXPECT_TRUE(imageFiles().isEmpty());
+    EXPECT_FALSE(store.hasBlurredCopy(item));
+    EXPECT_TRUE(QDir(store.sensitiveDirectory()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(store.image(item).isNull());
+}
+
+TEST_F(ImageStoreTest, TheSweepKeepsReferencedHiddenAndUnrecordedFiles) {
+    const auto kept = store.store(testimage::encoded(10, 10, "PNG"));
+    store.release(kept);
+    const auto orphan = store.store(testimage::encoded(10, 10, "PNG"));
+    store.release(orphan);
+    store.setSensitive(testimage::encoded(4, 4, "PNG"), itemFor(orphan));
+    const auto inFlight = store.store(testimage::encoded(10, 10, "PNG"));  // written, not yet recorded
+    QFile(store.pathOf(".keep")).open(QIODevice::WriteOnly);
+    std::optional<ImageStore::SavedImage> duringSweep;
+
+    store.sweepOrphans([&]() -> std::optional<QSet<QString>> {
+        // An import writes and records while the sweep runs.
+        duringSweep = store.store(testimage::encoded(10, 10, "PNG"));
+        store.release(*duringSweep);
+        return QSet<QString>{kept.file, *kept.thumbFile};
+    });
+
+    const QStringList left = imageFiles();
+    for (const QString& name : {kept.file, *kept.thumbFile, inFlight.file, *inFlight.thumbFile, duringSweep->file,
+                                *duringSweep->thumbFile, QStringLiteral(".keep")})
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_FALSE(left.contains(orphan.file));
+    EXPECT_FALSE(left.contains(*orphan.thumbFile));
+    EXPECT_FALSE(store.hasBlurredCopy(itemFor(orphan)));
+    EXPECT_EQ(left.size(), 7);
+
+    // With the referenced names unknown, nothing goes.
+    store.release(inFlight);
+    store.sweepOrphans([] { return std::nullopt; });
+    EXPECT_EQ(imageFiles().size(), 7);
+}
+
+TEST_F(ImageStoreTest, RecognizesTextOfStoredImages) {
+    recognizer.setTexts({QStringLiteral("  first line"), QStringLiteral("second line  ")});
+    const auto saved = store.store(testimage::encoded(100, 50, "PNG"));
+    EXPECT_EQ(store.recognizeText(store.pathOf(saved.file)).result(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(recognizer.lastSize(), QSize(100, 50));
+
+    recognizer.setTexts({QStringLiteral("   ")});
+    EXPECT_FALSE(store.recognizeText(store.pathOf(saved.file)).result().has_value());
+
+    const int calls = recognizer.calls;
+    QFile big(root.filePath("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(testimage::pngHeader(8'000, 5'001));
+    big.close();
+    EXPECT_FALSE(store.recognizeText(big.fileName()).result().has_value());
+    EXPECT_FALSE(store.recognizeText(root.filePath("missing.png")).result().has_value());
+    EXPECT_EQ(recognizer.calls, calls);
+}
+
+}  // namespace
+}  // namespace stashwell
