@@ -22,14 +22,26 @@ void record(const Connection& connection, State value)
     connection.execute("PRAGMA user_version = " + std::to_string(static_cast<std::int64_t>(value)));
 }
 
-// The lastUsedAt of the row with the highest rowid other than `except`, as
-// stored text; none for a table without other rows.
-std::optional<std::string> newestOtherDate(const Connection& connection, std::int64_t except)
+struct Newest {
+    std::int64_t topRowid = 0;
+    // lastUsedAt (as stored text) of the newest row other than the one asked about.
+    std::optional<std::string> otherDate;
+};
+
+// The two rows with the highest rowids tell both where a moved row goes and
+// which date it must not precede.
+Newest newest(const Connection& connection, std::optional<std::int64_t> except)
 {
-    auto statement = connection.prepare("SELECT lastUsedAt FROM item WHERE rowid != ? ORDER BY rowid DESC LIMIT 1");
-    statement.bind({except});
-    if (!statement.step()) return std::nullopt;
-    return statement.text(0);
+    auto statement = connection.prepare("SELECT rowid, lastUsedAt FROM item ORDER BY rowid DESC LIMIT 2");
+    Newest result;
+    for (bool first = true; statement.step(); first = false) {
+        const std::int64_t rowid = statement.int64(0);
+        if (first) result.topRowid = rowid;
+        if (except && rowid == *except) continue;
+        result.otherDate = statement.text(1);
+        break;
+    }
+    return result;
 }
 
 // Brings an unknown order to a decision first; true when it holds now.
@@ -59,9 +71,9 @@ bool holds(const Connection& connection)
 void beforeInsert(const Connection& connection, Date date)
 {
     if (!holdsForWrite(connection)) return;
-    const std::optional<std::string> newest = newestOtherDate(connection, std::numeric_limits<std::int64_t>::min());
-    const std::int64_t top = connection.integer("SELECT COALESCE(MAX(rowid), 0) FROM item");
-    if ((newest && formatDatabaseDate(date) < *newest) || top >= std::numeric_limits<std::int64_t>::max() - 1) {
+    const Newest top = newest(connection, std::nullopt);
+    if ((top.otherDate && formatDatabaseDate(date) < *top.otherDate) ||
+        top.topRowid >= std::numeric_limits<std::int64_t>::max() - 1) {
         record(connection, broken);
     }
 }
@@ -69,19 +81,18 @@ void beforeInsert(const Connection& connection, Date date)
 std::optional<std::int64_t> rowidForUse(const Connection& connection, std::int64_t rowid, Date date)
 {
     if (!holdsForWrite(connection)) return std::nullopt;
-    const std::optional<std::string> newest = newestOtherDate(connection, rowid);
-    if (!newest) return std::nullopt;  // the only row
-    if (formatDatabaseDate(date) < *newest) {
+    const Newest top = newest(connection, rowid);
+    if (!top.otherDate) return std::nullopt;  // the only row
+    if (formatDatabaseDate(date) < *top.otherDate) {
         record(connection, broken);
         return std::nullopt;
     }
-    const std::int64_t top = connection.integer("SELECT MAX(rowid) FROM item");
-    if (top == rowid) return std::nullopt;
-    if (top >= std::numeric_limits<std::int64_t>::max() - 1) {
+    if (top.topRowid == rowid) return std::nullopt;
+    if (top.topRowid >= std::numeric_limits<std::int64_t>::max() - 1) {
         record(connection, broken);
         return std::nullopt;
     }
-    return top + 1;
+    return top.topRowid + 1;
 }
 
 bool verify(const Connection& connection)

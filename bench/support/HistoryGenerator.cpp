@@ -11,6 +11,7 @@
 #include "MarrowdeckCore/History/ContentHash.h"
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/RowidOrder.h"
 #include "MarrowdeckCore/History/TextAnalysis.h"
 
 namespace benchsupport {
@@ -24,6 +25,8 @@ namespace {
 
 void finishGeneratedHistory(marrowdeck::HistoryDatabase& database)
 {
+    // Items went in in order of last use, so their rowids follow it.
+    database.writer().write([](const marrowdeck::Connection& connection) { marrowdeck::rowidorder::verify(connection); });
     database.writer().writeWithoutTransaction([](const marrowdeck::Connection& connection) {
         connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     });
