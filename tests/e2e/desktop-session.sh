@@ -1,0 +1,84 @@
+# Sourced by the end-to-end tests: a private desktop for the real program.
+# Starts Xvfb, a session bus and openbox (an EWMH window manager), gives the
+# program a temporary HOME and runtime folder, and stops every process it
+# started when the test exits.
+# shellcheck shell=bash
+
+e2e_work=$(mktemp -d)
+chmod 700 "$e2e_work"
+e2e_pids=()
+
+e2e_cleanup() {
+    local pid
+    for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${e2e_pids[@]}"; do
+        for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$e2e_work"
+}
+trap e2e_cleanup EXIT
+
+# Remembers a process so that cleanup ends it.
+e2e_track() { e2e_pids=("$1" "${e2e_pids[@]}"); }
+
+e2e_start_desktop() {
+    local display="" n
+    for n in $(seq 200 300); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+    done
+    [ -n "$display" ] || { echo "no free display" >&2; return 1; }
+    Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
+    e2e_track $!
+    for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+    export DISPLAY=":$display"
+    unset WAYLAND_DISPLAY
+
+    mkdir -m 700 "$e2e_work/runtime"
+    export XDG_RUNTIME_DIR="$e2e_work/runtime"
+    local bus
+    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 --address="unix:path=$XDG_RUNTIME_DIR/bus")
+    e2e_track "$(echo "$bus" | sed -n 2p)"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+
+    HOME="$e2e_work" openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
+    e2e_track $!
+    for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+}
+
+# A fresh HOME with the XDG folders in their default places under it.
+e2e_new_home() { mktemp -d "$e2e_work/home.XXXXXX"; }
+
+# Runs the program in the background with the given HOME and leaves its pid
+# in e2e_pid. (Not a command substitution: the process must be a child of
+# the test's own shell, so that cleanup and wait reach it.)
+e2e_launch() {
+    local home=$1; shift
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME \
+        HOME="$home" QT_QPA_PLATFORM=xcb "$e2e_program" "$@" >>"$home/stashwell.out" 2>&1 &
+    e2e_pid=$!
+    e2e_track "$e2e_pid"
+}
+
+# Waits up to $1 seconds for the command to succeed.
+e2e_wait_for() {
+    local seconds=$1; shift
+    local tries=$((seconds * 10))
+    for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+e2e_failures=0
+e2e_check() {
+    local what=$1; shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; e2e_failures=$((e2e_failures + 1)); fi
+}
+
+# True once the process has ended (an unreaped child counts as ended).
+e2e_exited() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)
+    [ -z "$state" ] || [ "$state" = Z ]
+}
