@@ -110,6 +110,7 @@ const std::pair<const char*, std::string>& hostile(std::size_t index)
     static const std::vector<std::pair<const char*, std::string>> inputs = {
         {"one long word", repeated("a", size)},
         {"address characters without @", repeated("ab.c-d_e%f+g'", size)},
+        {"address characters with one @", repeated("ab.c-d_e%f+g'", size) + "@"},
         {"long name before <", repeated("Jane Doe ", size) + "<"},
         {"digit runs", repeated("1 - ", size)},
         {"many parts", repeated("a,", size)},
@@ -163,7 +164,7 @@ BENCHMARK(BM_JSONPrint)->Apply(printerArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContactsToCSV)->Apply(sized)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Action)->Apply(actionArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Suggested)->Apply(sized)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileSuggested)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileContacts)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileSuggested)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileContacts)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

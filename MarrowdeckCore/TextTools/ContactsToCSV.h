@@ -46,15 +46,13 @@ public:
     static std::vector<std::string_view> phoneNumbers(std::string_view text);
     static std::vector<std::string_view> matches(const Regex& pattern, std::string_view text);
 
-    // The compiled patterns. The e-mail pattern only starts a match where the
-    // run of address characters starts (or where the last match ended): the
-    // matches are those of the plain pattern, without its quadratic retries.
-    static const Regex& emailPattern();
+    // The e-mail addresses in the text, and whether there is one at all.
+    static std::vector<std::string_view> emails(std::string_view text);
+    static bool containsEmail(std::string_view text);
+    // The compiled patterns.
     static const Regex& urlPattern();
     static const Regex& phonePattern();
     static const Regex& isoDatePattern();
-    // Whether the e-mail pattern matches anywhere, with a cheap test first.
-    static bool containsEmail(std::string_view text);
 };
 
 }  // namespace marrowdeck

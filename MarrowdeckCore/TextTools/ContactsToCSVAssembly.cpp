@@ -101,7 +101,7 @@ public:
     {
         if (readLabelled(part)) return;
         bool foundAny = false;
-        std::string rest = take(part, ContactsToCSV::matches(ContactsToCSV::emailPattern(), part),
+        std::string rest = take(part, ContactsToCSV::emails(part),
                                 ContactsToCSV::Field::email, foundAny);
         rest = take(rest, ContactsToCSV::matches(ContactsToCSV::urlPattern(), rest), ContactsToCSV::Field::website,
                     foundAny);

@@ -2,6 +2,7 @@
 #include <unicode/uchar.h>
 
 #include "MarrowdeckCore/TextTools/ContactsToCSV.h"
+#include "MarrowdeckCore/TextTools/EmailMatcher.h"
 #include "MarrowdeckCore/TextTools/TextClasses.h"
 
 namespace marrowdeck {
@@ -38,17 +39,6 @@ std::size_t numberCharacterCount(std::string_view text)
 
 }  // namespace
 
-const Regex& ContactsToCSV::emailPattern()
-{
-    // A match found from inside a run of address characters could also have
-    // started where the run starts, so only run starts (and the end of the
-    // last match, \G) are tried; the plain pattern retries every position of a
-    // long run without "@" and takes seconds on 40,000 characters.
-    static const Regex pattern(R"((?:\G|(?<![A-Z0-9._%+'-]))[A-Z0-9._%+'-]+@[A-Z0-9.-]+\.[A-Z]{2,})",
-                               Regex::caseInsensitive);
-    return pattern;
-}
-
 const Regex& ContactsToCSV::urlPattern()
 {
     static const Regex pattern(R"((https?://[^\s,;|]+|www\.[^\s,;|]+|(?:linkedin\.com|github\.com)/[^\s,;|]+))",
@@ -73,14 +63,21 @@ const Regex& ContactsToCSV::isoDatePattern()
     return pattern;
 }
 
+std::vector<std::string_view> ContactsToCSV::emails(std::string_view text)
+{
+    std::vector<std::string_view> texts;
+    if (!mayHoldEmail(text)) return texts;
+    for (const RegexSpan& match : emailmatcher::all(text)) texts.push_back(match.in(text));
+    return texts;
+}
+
 bool ContactsToCSV::containsEmail(std::string_view text)
 {
-    return mayHoldEmail(text) && emailPattern().contains(text);
+    return mayHoldEmail(text) && emailmatcher::first(text).has_value();
 }
 
 std::vector<std::string_view> ContactsToCSV::matches(const Regex& pattern, std::string_view text)
 {
-    if (&pattern == &emailPattern() && !mayHoldEmail(text)) return {};
     if (&pattern == &urlPattern() && !mayHoldURL(text)) return {};
     if (&pattern == &phonePattern() && !mayHoldDigit(text)) return {};
     std::vector<std::string_view> texts;

@@ -86,16 +86,6 @@ LineClass classify(std::string_view line)
     return LineClass::other;
 }
 
-std::string joinLines(const std::vector<std::string_view>& lines)
-{
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) joined += '\n';
-        joined.append(lines[i]);
-    }
-    return joined;
-}
-
 }  // namespace
 
 std::optional<ContactsToCSV::Field> ContactsToCSV::fieldForLabel(std::string_view label)
@@ -211,13 +201,13 @@ std::vector<std::string> ContactsToCSV::splitRecords(std::string_view text)
     std::vector<std::string_view> block;
     for (const std::string_view line : textclasses::split(text, "\n")) {
         if (trimBlanks(line).empty()) {
-            if (!block.empty()) records.push_back(joinLines(block));
+            if (!block.empty()) records.push_back(textclasses::join(block, "\n"));
             block.clear();
         } else {
             block.push_back(line);
         }
     }
-    if (!block.empty()) records.push_back(joinLines(block));
+    if (!block.empty()) records.push_back(textclasses::join(block, "\n"));
     if (records.size() >= 2) return records;
     records.clear();
 
@@ -236,14 +226,14 @@ std::vector<std::string> ContactsToCSV::splitRecords(std::string_view text)
     for (const std::string_view line : lines) {
         const LineClass lineClass = classify(line);
         if (lineClass != LineClass::other && seen.count(lineClass) > 0) {
-            records.push_back(joinLines(group));
+            records.push_back(textclasses::join(group, "\n"));
             group.clear();
             seen.clear();
         }
         group.push_back(line);
         seen.insert(lineClass);
     }
-    if (!group.empty()) records.push_back(joinLines(group));
+    if (!group.empty()) records.push_back(textclasses::join(group, "\n"));
     return records;
 }
 

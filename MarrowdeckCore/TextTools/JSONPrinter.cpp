@@ -35,45 +35,39 @@ void JSONPrinter::append(std::string& out, const JSONValue& value, int depth) co
     case JSONValue::Kind::null:
         out += "null";
         return;
-    case JSONValue::Kind::array: {
-        const JSONValue::Array& elements = value.elements();
-        if (elements.empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        out += lineBreak_;
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            appendIndent(out, depth + 1);
-            append(out, elements[i], depth + 1);
-            if (i + 1 < elements.size()) out += ',';
-            out += lineBreak_;
-        }
-        appendIndent(out, depth);
-        out += ']';
+    case JSONValue::Kind::array:
+        appendContainer(out, '[', ']', value.elements(), depth,
+                        [&](const JSONValue& element) { append(out, element, depth + 1); });
         return;
-    }
-    case JSONValue::Kind::object: {
-        const JSONValue::Object& members = value.members();
-        if (members.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        out += lineBreak_;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            appendIndent(out, depth + 1);
-            appendQuoted(out, members[i].key);
+    case JSONValue::Kind::object:
+        appendContainer(out, '{', '}', value.members(), depth, [&](const JSONMember& member) {
+            appendQuoted(out, member.key);
             out += separator_;
-            append(out, members[i].value, depth + 1);
-            if (i + 1 < members.size()) out += ',';
-            out += lineBreak_;
-        }
-        appendIndent(out, depth);
-        out += '}';
+            append(out, member.value, depth + 1);
+        });
         return;
     }
+}
+
+template <typename Items, typename AppendItem>
+void JSONPrinter::appendContainer(std::string& out, char open, char close, const Items& items, int depth,
+                                  AppendItem appendItem) const
+{
+    if (items.empty()) {
+        out += open;
+        out += close;
+        return;
     }
+    out += open;
+    out += lineBreak_;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        appendIndent(out, depth + 1);
+        appendItem(items[i]);
+        if (i + 1 < items.size()) out += ',';
+        out += lineBreak_;
+    }
+    appendIndent(out, depth);
+    out += close;
 }
 
 void JSONPrinter::appendIndent(std::string& out, int depth) const

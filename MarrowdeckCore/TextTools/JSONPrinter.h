@@ -22,6 +22,9 @@ public:
 
 private:
     void append(std::string& out, const JSONValue& value, int depth) const;
+    template <typename Items, typename AppendItem>
+    void appendContainer(std::string& out, char open, char close, const Items& items, int depth,
+                         AppendItem appendItem) const;
     void appendIndent(std::string& out, int depth) const;
 
     std::string unit_;

@@ -3,12 +3,19 @@
 namespace marrowdeck {
 
 JSONValue::JSONValue() : kind_(Kind::null) {}
+JSONValue::JSONValue(const JSONValue&) = default;
+JSONValue::JSONValue(JSONValue&&) noexcept = default;
+JSONValue& JSONValue::operator=(const JSONValue&) = default;
+JSONValue& JSONValue::operator=(JSONValue&&) noexcept = default;
+JSONValue::~JSONValue() = default;
 
 JSONValue::JSONValue(Kind kind, std::variant<std::monostate, bool, std::string, Array, Object> payload)
     : kind_(kind), payload_(std::move(payload))
 {
 }
 
+JSONValue JSONValue::object() { return JSONValue(Kind::object, Object()); }
+JSONValue JSONValue::array() { return JSONValue(Kind::array, Array()); }
 JSONValue JSONValue::object(Object members) { return JSONValue(Kind::object, std::move(members)); }
 JSONValue JSONValue::array(Array elements) { return JSONValue(Kind::array, std::move(elements)); }
 JSONValue JSONValue::string(std::string text) { return JSONValue(Kind::string, std::move(text)); }

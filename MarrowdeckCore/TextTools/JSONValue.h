@@ -22,9 +22,17 @@ public:
 
     // null
     JSONValue();
+    // Defined where JSONMember is complete, which some compilers need.
+    JSONValue(const JSONValue&);
+    JSONValue(JSONValue&&) noexcept;
+    JSONValue& operator=(const JSONValue&);
+    JSONValue& operator=(JSONValue&&) noexcept;
+    ~JSONValue();
 
-    static JSONValue object(Object members = {});
-    static JSONValue array(Array elements = {});
+    static JSONValue object();
+    static JSONValue object(Object members);
+    static JSONValue array();
+    static JSONValue array(Array elements);
     static JSONValue string(std::string text);
     // `text` must already be a JSON number as written (e.g. "1.50", "-2e10").
     static JSONValue number(std::string text);

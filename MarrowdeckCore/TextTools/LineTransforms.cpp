@@ -16,16 +16,6 @@
 namespace marrowdeck::linetransforms {
 namespace {
 
-std::string joined(const std::vector<std::string_view>& pieces, std::string_view separator)
-{
-    std::string result;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) result.append(separator);
-        result.append(pieces[i]);
-    }
-    return result;
-}
-
 bool isASCII(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -69,12 +59,7 @@ std::string trimWhitespace(std::string_view text)
         }
         if (!cleaned.empty() || (!kept.empty() && !kept.back().empty())) kept.push_back(std::move(cleaned));
     }
-    std::string result;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) result += '\n';
-        result += kept[i];
-    }
-    return std::string(unicode::trimWhitespace(result));
+    return std::string(unicode::trimWhitespace(textclasses::join(kept, "\n")));
 }
 
 std::string joinLines(std::string_view text)
@@ -84,7 +69,7 @@ std::string joinLines(std::string_view text)
         const std::string_view trimmed = textclasses::trimBlanks(line);
         if (!trimmed.empty()) pieces.push_back(trimmed);
     }
-    return joined(pieces, " ");
+    return textclasses::join(pieces, " ");
 }
 
 std::string sortLines(std::string_view text)
@@ -110,7 +95,7 @@ std::string sortLines(std::string_view text)
     } else {
         std::stable_sort(lines.begin(), lines.end());
     }
-    return joined(lines, "\n");
+    return textclasses::join(lines, "\n");
 }
 
 std::string removeDuplicateLines(std::string_view text)
@@ -122,7 +107,7 @@ std::string removeDuplicateLines(std::string_view text)
         std::string key = isASCII(line) ? std::string(line) : unicode::toNFC(line);
         if (seen.insert(std::move(key)).second) kept.push_back(line);
     }
-    return joined(kept, "\n");
+    return textclasses::join(kept, "\n");
 }
 
 }  // namespace marrowdeck::linetransforms

@@ -8,6 +8,7 @@
 #include "MarrowdeckCore/TextTools/JSONTools.h"
 #include "MarrowdeckCore/TextTools/LineTransforms.h"
 #include "MarrowdeckCore/TextTools/PercentEncoding.h"
+#include "MarrowdeckCore/TextTools/TextClasses.h"
 
 namespace marrowdeck {
 namespace {
@@ -74,16 +75,6 @@ TransformOutput contactsOutput(std::string_view text)
     return output;
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string result;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) result += '\n';
-        result += lines[i];
-    }
-    return result;
-}
-
 TransformOutput runOn(LocalAction::Case action, const std::string& text)
 {
     TransformOutput output;
@@ -100,7 +91,7 @@ TransformOutput runOn(LocalAction::Case action, const std::string& text)
         output.notes.push_back("Valid JSON");
         break;
     case LocalAction::jsonKeyPaths:
-        output.text = joined(JSONTools::keyPaths(text));
+        output.text = textclasses::join(JSONTools::keyPaths(text), "\n");
         break;
     case LocalAction::contactsToCSV:
         return contactsOutput(text);

@@ -40,6 +40,20 @@ char32_t nextCodePoint(std::string_view text, std::size_t& offset);
 // Decodes the code point that ends at `offset` and moves `offset` to its start.
 char32_t previousCodePoint(std::string_view text, std::size_t& offset);
 
+// The pieces with the separator between each two.
+template <typename Pieces>
+std::string join(const Pieces& pieces, std::string_view separator)
+{
+    std::string joined;
+    bool first = true;
+    for (const auto& piece : pieces) {
+        if (!first) joined.append(separator);
+        joined.append(piece);
+        first = false;
+    }
+    return joined;
+}
+
 // Every occurrence of `needle` replaced, scanning left to right.
 std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement);
 

@@ -190,27 +190,29 @@ TEST(ContactsToCSVTest, WritesCSVAndTSV)
                                             {"Doe, \"J\"", "=cmd", "+1 555", "", "", "", "a\tb\nc\r"}}));
 }
 
-// The e-mail pattern as written, whose only fault is its running time.
+// The e-mail pattern as written, whose fault is its running time.
 const Regex& writtenEmailPattern()
 {
     static const Regex pattern(R"([A-Z0-9._%+'-]+@[A-Z0-9.-]+\.[A-Z]{2,})", Regex::caseInsensitive);
     return pattern;
 }
 
-TEST(ContactsToCSVTest, BoundedEmailPatternFindsTheSameMatches)
+TEST(ContactsToCSVTest, EmailSearchFindsWhatThePatternFinds)
 {
     std::vector<std::string> samples = {
         "jane@example.com",
         "Jane <jane.doe+tag@mail.example.co.uk>, bob@x.io; 'quoted'@x.org",
         "a@b.cc1@d.com a@b.c x@y.zz@w.qq",
         "no address",
-        "KELVIN@EXAMPLE.COM ſam@example.com",
-        "a@@b.cc a.@b..cc -@-.io %@%.cc",
+        "KELVIN@EXAMPLE.COM \u017Fam@example.com a@b.\u212A\u017F",
+        "a@@b.cc a.@b..cc -@-.io %@%.cc a@.cc a@b.c.dd.e",
+        "İı@ß.ﬀ ǅ@x.Ǆǆ é@x.io a@x.ÉÉ",
     };
-    const std::vector<std::string> pieces = {"a", "b", "1", ".", "-", "@", " ", "'", "%", "cc", "x.io", "é", "@d.com"};
+    const std::vector<std::string> pieces = {"a", "b", "1", ".", "-", "@", " ", "'", "%", "cc", "x.io", "é",
+                                             "@d.com", "\u017F", "\u212A", "İ", "ı", "K", "_", ".Z"};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         std::string text;
         for (int n = 0; n < 14; ++n) text += pieces[pick(random)];
         samples.push_back(text);
@@ -218,11 +220,11 @@ TEST(ContactsToCSVTest, BoundedEmailPatternFindsTheSameMatches)
     std::size_t withMatches = 0;
     for (const std::string& text : samples) {
         const auto expected = ContactsToCSV::matches(writtenEmailPattern(), text);
-        ASSERT_EQ(texts(ContactsToCSV::matches(ContactsToCSV::emailPattern(), text)), texts(expected)) << text;
+        ASSERT_EQ(texts(ContactsToCSV::emails(text)), texts(expected)) << text;
         EXPECT_EQ(ContactsToCSV::containsEmail(text), !expected.empty()) << text;
         withMatches += expected.empty() ? 0 : 1;
     }
-    EXPECT_GT(withMatches, 1000u);
+    EXPECT_GT(withMatches, 5000u);
 }
 
 TEST(ContactsToCSVTest, PhonePatternFindsWhatTheWrittenOneFinds)

@@ -46,6 +46,7 @@ std::vector<HostileText> hostileTexts()
         {"one long word", repeated("a")},
         {"one long link", "https://" + repeated("a") + " www." + repeated("b/")},
         {"address characters without @", repeated("ab.c-d_e%f+g'")},
+        {"address characters with one @", repeated("ab.c-d_e%f+g'") + "@"},
         {"at signs without domain", repeated("x@")},
         {"domain without top level", "a@" + repeated("b.c-")},
         {"long name before an angle bracket", repeated("Jane Doe ") + "<"},
