@@ -22,7 +22,7 @@ std::optional<unsigned long> keySym(Qt::Key key) {
         {Qt::Key_Down, XK_Down},         {Qt::Key_PageUp, XK_Page_Up},    {Qt::Key_PageDown, XK_Page_Down},
         {Qt::Key_Menu, XK_Menu},         {Qt::Key_multiply, XK_multiply}, {Qt::Key_division, XK_division},
         {Qt::Key_Control, XK_Control_L}, {Qt::Key_Shift, XK_Shift_L},     {Qt::Key_Alt, XK_Alt_L},
-        {Qt::Key_Meta, XK_Super_L},
+        {Qt::Key_Meta, XK_Super_L},      {Qt::Key_CapsLock, XK_Caps_Lock}, {Qt::Key_NumLock, XK_Num_Lock},
     };
     for (const auto& [qtKey, sym] : special) {
         if (qtKey == key) return sym;

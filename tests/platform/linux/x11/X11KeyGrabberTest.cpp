@@ -30,6 +30,20 @@ TEST(X11KeyGrabberTest, AGrabbedCombinationTypedAnywhereIsPressedThenReleasedOnc
     EXPECT_EQ(pressed.count(), 2);
 }
 
+TEST(X11KeyGrabberTest, LockKeysDoNotStopAShortcut) {
+    X11KeyGrabber grabber;
+    XTestKeySynthesizer keys;
+    ASSERT_TRUE(grabber.grab(ctrlAltK));
+    QSignalSpy released(&grabber, &KeyGrabber::released);
+    for (const QList<Qt::Key>& locks : {QList<Qt::Key>{Qt::Key_CapsLock}, QList<Qt::Key>{Qt::Key_NumLock},
+                                        QList<Qt::Key>{Qt::Key_CapsLock, Qt::Key_NumLock}}) {
+        for (Qt::Key lock : locks) ASSERT_TRUE(keys.post(QKeyCombination(lock)));  // turns the lock on
+        ASSERT_TRUE(keys.post(ctrlAltK));
+        EXPECT_TRUE(released.wait(5000)) << locks.size();
+        for (Qt::Key lock : locks) ASSERT_TRUE(keys.post(QKeyCombination(lock)));  // and off again
+    }
+}
+
 TEST(X11KeyGrabberTest, ACombinationHeldByAnotherClientCannotBeGrabbedUntilReleased) {
     X11KeyGrabber first, second;
     ASSERT_TRUE(first.grab(ctrlAltK));
