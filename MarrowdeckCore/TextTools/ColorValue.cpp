@@ -4,37 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "MarrowdeckCore/Common/Unicode.h"
 
 namespace marrowdeck {
 namespace {
 
 constexpr std::size_t kMaxHexColorBytes = 24;
-
-// White space and line breaks by their Unicode property, so that text copied
-// with a no-break or ideographic space around it still reads as a colour.
-std::string_view trimWhiteSpace(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -51,7 +26,9 @@ ColorValue::ColorValue(int red, int green, int blue)
     : red(std::clamp(red, 0, 255)), green(std::clamp(green, 0, 255)), blue(std::clamp(blue, 0, 255)) {}
 
 std::optional<ColorValue> ColorValue::parseHex(std::string_view text) {
-    std::string_view digits = trimWhiteSpace(text);
+    // White space by its Unicode property, so that text copied with a
+    // no-break or ideographic space around it still reads as a colour.
+    std::string_view digits = unicode::trimWhitespace(text);
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
     // Every accepted character is one ASCII byte, so counting bytes here
     // counts characters for every text that can pass the digit check below.
@@ -68,7 +45,7 @@ std::optional<ColorValue> ColorValue::parseHex(std::string_view text) {
 
 bool ColorValue::isHexColor(std::string_view text) {
     if (text.size() > kMaxHexColorBytes) return false;
-    const std::string_view trimmed = trimWhiteSpace(text);
+    const std::string_view trimmed = unicode::trimWhitespace(text);
     return !trimmed.empty() && trimmed.front() == '#' && parseHex(text).has_value();
 }
 

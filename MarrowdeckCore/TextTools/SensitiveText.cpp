@@ -128,6 +128,7 @@ std::vector<Range> matchRanges(std::u16string_view folded) {
 }
 
 std::vector<Range> sensitiveRanges(std::string_view text) {
+    if (text.empty()) return {};  // spares the blank lines of a long text their set-up
     const FoldedText folded(text);
     // Folding swaps one code point for one code point whose cluster
     // properties agree, so the folded text has the same characters, in the

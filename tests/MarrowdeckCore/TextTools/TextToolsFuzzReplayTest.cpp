@@ -1,0 +1,29 @@
+// Replays the seeds of the text-tool fuzz targets and every input they once
+// failed on through the targets' own checks (a failed check aborts).
+#include <gtest/gtest.h>
+
+#include "support/FuzzInputs.h"
+#include "fuzz/ColorValueChecks.h"
+#include "fuzz/SensitiveTextChecks.h"
+
+namespace {
+
+TEST(TextToolsFuzzReplayTest, SavedInputsPassTheChecks) {
+    const struct {
+        const char* target;
+        void (*check)(std::string_view);
+    } targets[] = {
+        {"SensitiveTextFuzz", fuzzchecks::checkSensitiveText},
+        {"ColorValueFuzz", fuzzchecks::checkColorValue},
+    };
+    for (const auto& target : targets) {
+        const auto inputs = testsupport::savedFuzzInputs(target.target);
+        EXPECT_FALSE(inputs.empty()) << target.target;
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(input.name);
+            target.check(input.bytes);
+        }
+    }
+}
+
+}  // namespace
