@@ -71,7 +71,11 @@ std::optional<Date> parseDatabaseDate(std::string_view text) {
     }
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    return Date{sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} + milliseconds{fraction}};
+    // Days the clock cannot count (before 1678 or after 2261) are refused
+    // rather than wrapped round.
+    const sys_days day{ymd};
+    if (day <= floor<days>(Date::min()) || day >= floor<days>(Date::max())) return std::nullopt;
+    return Date{day + hours{h} + minutes{mi} + seconds{s} + milliseconds{fraction}};
 }
 
 }  // namespace marrowdeck

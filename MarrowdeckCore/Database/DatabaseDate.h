@@ -15,7 +15,7 @@ std::string formatDatabaseDate(Date date);
 
 // Reads "yyyy-MM-dd HH:mm:ss.SSS"; also accepts a "T" between date and time,
 // no fraction or fewer fraction digits, and no time at all. None for anything
-// else.
+// else, and for days outside the range the clock can count.
 std::optional<Date> parseDatabaseDate(std::string_view text);
 
 }  // namespace marrowdeck
