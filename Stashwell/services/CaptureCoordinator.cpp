@@ -1,0 +1,242 @@
+#include "services/CaptureCoordinator.h"
+
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "app/DiagnosticLog.h"
+#include "app/Preferences.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "services/ImageStore.h"
+#include "services/ScreenshotWatcher.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace stashwell {
+
+using marrowdeck::ClipboardItem;
+using marrowdeck::ItemSource;
+
+namespace {
+std::optional<std::string> toStd(const std::optional<QString>& text) {
+    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
+}
+}  // namespace
+
+CaptureCoordinator::CaptureCoordinator(marrowdeck::HistoryRepository& repository, ImageStore& images,
+                                       Preferences& preferences, FileSystem& files, Clock& clock, Executors executors)
+    : repository_(repository),
+      images_(images),
+      preferences_(preferences),
+      files_(files),
+      clock_(clock),
+      executors_(std::move(executors)),
+      alive_(std::make_shared<char>()) {}
+
+CaptureCoordinator::~CaptureCoordinator() = default;
+
+marrowdeck::Date CaptureCoordinator::now() const {
+    return marrowdeck::Date(std::chrono::milliseconds(clock_.now().toMSecsSinceEpoch()));
+}
+
+std::function<void(std::function<void()>)> CaptureCoordinator::onMain() {
+    return [main = executors_.mainThread, weak = std::weak_ptr<char>(alive_)](std::function<void()> step) {
+        main([weak, step = std::move(step)] {
+            if (weak.lock()) step();
+        });
+    };
+}
+
+void CaptureCoordinator::importImage(ImageImport import) {
+    executors_.background([import = std::move(import), &repository = repository_, &images = images_, at = now()] {
+        import.run(repository, images, at);
+    });
+}
+
+void CaptureCoordinator::handleCapture(const CapturedContent& content, const SourceApp& source) {
+    if (countCopy) countCopy(source);
+    if (const QString* text = content.asText()) {
+        const ClipboardItem item =
+            ClipboardItem::textItem(text->toStdString(), toStd(source.bundleID), toStd(source.name), now());
+        try {
+            repository_.recordItem(item);
+        } catch (...) {
+        }
+        return;
+    }
+    const CapturedContent::Image& image = *content.asImage();
+    const bool recognize = preferences_.get(pref::ocrEnabled);
+    if (!image.isScreenshot) {
+        importImage({image.bytes, image.ext, std::nullopt, ItemSource::clipboard, source.bundleID, source.name,
+                     recognize, {}});
+        return;
+    }
+    std::optional<QString> name;
+    if (preferences_.get(pref::nameScreenshots) && nameNewScreenshot) name = nameNewScreenshot();
+    importImage({image.bytes, image.ext, name, ItemSource::screenshotClipboard, screenshotBundleID, screenshotAppName,
+                 recognize, [main = onMain(), this](const ClipboardItem& item) {
+                     main([this, item] {
+                         if (onScreenshotReady) onScreenshotReady(item);
+                     });
+                 }});
+}
+
+void CaptureCoordinator::startScreenshotWatcher() {
+    screenshotWatcher_.reset();
+    screenshotWatcherError_.reset();
+    if (!preferences_.get(pref::screenshotImportEnabled)) {
+        log(QStringLiteral("screenshots"), QStringLiteral("import disabled"));
+        return;
+    }
+    const QString folder = preferences_.screenshotFolderURL();
+    auto watcher = std::make_unique<ScreenshotWatcher>(
+        folder, ScreenshotWatcher::Mode::screenshots,
+        [main = onMain(), this](const QString& path) { main([this, path] { importScreenshotFile(path); }); },
+        screenshotLookBack, files_, clock_, executors_.watcherQueue);
+    if (!watcher->start()) {
+        log(QStringLiteral("screenshots"), QStringLiteral("watcher failed to start"));
+        screenshotWatcherError_ = QStringLiteral("Stashwell can't read ") + folder +
+                                  QStringLiteral(". Choose another folder or check that you may read it.");
+        return;
+    }
+    screenshotWatcher_ = std::move(watcher);
+}
+
+void CaptureCoordinator::startDownloadWatcher() {
+    downloadWatcher_.reset();
+    if (!preferences_.get(pref::downloadImportEnabled)) return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    auto watcher = std::make_unique<ScreenshotWatcher>(
+        folder, ScreenshotWatcher::Mode::downloads,
+        [main = onMain(), this](const QString& path) { main([this, path] { importDownload(path); }); },
+        downloadLookBack, files_, clock_, executors_.watcherQueue);
+    if (!watcher->start()) {
+        log(QStringLiteral("downloads"), QStringLiteral("can't read the Downloads folder (permission?)"));
+        return;
+    }
+    downloadWatcher_ = std::move(watcher);
+}
+
+void CaptureCoordinator::readFile(const QString& path, std::function<void(const FileRead&)> then) {
+    executors_.background([&files = files_, path, main = onMain(), then = std::move(then)] {
+        FileRead read;
+        read.bytes = files.readRegularFile(path, maxFileBytes);
+        if (const auto facts = files.facts(path)) read.created = facts->created;
+        main([then, read] { then(read); });
+    });
+}
+
+void CaptureCoordinator::importScreenshotFile(const QString& path) {
+    readFile(path, [this, path](const FileRead& read) { continueScreenshotFile(path, read); });
+}
+
+void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileRead& read) {
+    if (!read.bytes) {
+        log(QStringLiteral("screenshots"), QStringLiteral("could not read screenshot file"));
+        return;
+    }
+    const bool fresh = read.created && read.created->msecsTo(clock_.now()) < qint64(freshSeconds * 1000);
+    const bool trash =
+        preferences_.get(pref::trashScreenshotsAfterImport) && ScreenshotWatcher::isScreenCapture(files_, path);
+    const QFileInfo info(path);
+    const QString ext = info.suffix().toLower();
+    QString name = info.completeBaseName();
+    bool copied = false;
+    if (fresh) {
+        if (preferences_.get(pref::nameScreenshots) && nameNewScreenshot)
+            if (const std::optional<QString> given = nameNewScreenshot()) name = *given;
+        if (onFreshScreenshotFile) copied = onFreshScreenshotFile(*read.bytes, ext);
+    }
+    importImage({*read.bytes, ext, name, ItemSource::screenshotFolder, screenshotBundleID, screenshotAppName,
+                 preferences_.get(pref::ocrEnabled),
+                 [main = onMain(), this, &files = files_, path, trash, fresh, copied](const ClipboardItem& item) {
+                     if (trash) {
+                         QString error;
+                         if (files.moveToTrash(path, &error))
+                             log(QStringLiteral("screenshots"), QStringLiteral("moved imported screenshot to Trash"));
+                         else
+                             log(QStringLiteral("screenshots"), QStringLiteral("could not trash screenshot: ") + error);
+                     }
+                     if (!fresh) return;
+                     main([this, item, copied] {
+                         if (onFreshScreenshot) onFreshScreenshot(item, copied);
+                         if (onScreenshotReady) onScreenshotReady(item);
+                     });
+                 }});
+}
+
+void CaptureCoordinator::importDownload(const QString& path) {
+    const QString fileName = QFileInfo(path).fileName();
+    if (ownDownloads_.remove(fileName)) return;
+    readFile(path, [this, path](const FileRead& read) { continueDownload(path, read); });
+}
+
+void CaptureCoordinator::continueDownload(const QString& path, const FileRead& read) {
+    if (!read.bytes) {
+        log(QStringLiteral("downloads"), QStringLiteral("could not read downloaded file"));
+        return;
+    }
+    const bool fresh = read.created && read.created->msecsTo(clock_.now()) < qint64(freshSeconds * 1000);
+    const QFileInfo info(path);
+    importImage({*read.bytes, info.suffix().toLower(), info.completeBaseName(), ItemSource::download, std::nullopt,
+                 QStringLiteral("Downloads"), preferences_.get(pref::ocrEnabled),
+                 [main = onMain(), this, path, fresh](const ClipboardItem& item) {
+                     if (!fresh) return;
+                     main([this, item, path] {
+                         if (onFreshDownload) onFreshDownload(item, path);
+                     });
+                 }});
+}
+
+QString CaptureCoordinator::markedUpName(const std::optional<ClipboardItem>& source) {
+    const QString suffix = QStringLiteral(" (marked up)");
+    QString base = source && source->originalFileName ? QString::fromStdString(*source->originalFileName)
+                                                      : QStringLiteral("Screenshot");
+    base.remove(suffix);
+    return base + suffix;
+}
+
+void CaptureCoordinator::saveMarkedUp(const QByteArray& png, const std::optional<ClipboardItem>& source) {
+    const ItemSource itemSource =
+        !source || source->isScreenshot() ? ItemSource::screenshotClipboard : ItemSource::clipboard;
+    importImage({png, QStringLiteral("png"), markedUpName(source), itemSource, ownBundleID, ownAppName,
+                 preferences_.get(pref::ocrEnabled), {}});
+}
+
+void CaptureCoordinator::noteOwnDownload(const QString& path) {
+    const QString fileName = QFileInfo(path).fileName();
+    ownDownloads_.insert(fileName);
+    const int id = nextExpiry_++;
+    ownDownloadExpiries_[id] = clock_.after(ownDownloadSeconds, [this, id, fileName] {
+        ownDownloads_.remove(fileName);
+        ownDownloadExpiries_.erase(id);
+    });
+}
+
+void CaptureCoordinator::prune() {
+    QStringList names;
+    try {
+        for (const std::string& name : repository_.applyRetention(preferences_.pruneLimits(), now()))
+            names << QString::fromStdString(name);
+    } catch (...) {
+        return;
+    }
+    images_.deleteFiles(names);
+}
+
+void CaptureCoordinator::startRetention() {
+    prune();
+    retentionTimer_ = clock_.every(pruneInterval, [this] { prune(); });
+    executors_.background([&repository = repository_, &images = images_] {
+        images.sweepOrphans([&repository]() -> std::optional<QSet<QString>> {
+            try {
+                QSet<QString> names;
+                for (const std::string& name : repository.imageFiles()) names.insert(QString::fromStdString(name));
+                return names;
+            } catch (...) {
+                return std::nullopt;
+            }
+        });
+    });
+}
+
+}  // namespace stashwell
