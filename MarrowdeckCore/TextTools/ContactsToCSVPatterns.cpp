@@ -26,6 +26,18 @@ bool mayHoldDigit(std::string_view text)
     return false;
 }
 
+// A kept phone number has at least seven number characters; pure ASCII text
+// with fewer digits cannot hold one.
+bool mayHoldPhoneNumber(std::string_view text)
+{
+    std::size_t digits = 0;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+        if (c >= '0' && c <= '9' && ++digits >= 7) return true;
+    }
+    return false;
+}
+
 std::size_t numberCharacterCount(std::string_view text)
 {
     std::size_t count = 0;
@@ -88,6 +100,7 @@ std::vector<std::string_view> ContactsToCSV::matches(const Regex& pattern, std::
 std::vector<std::string_view> ContactsToCSV::phoneNumbers(std::string_view text)
 {
     std::vector<std::string_view> numbers;
+    if (!mayHoldPhoneNumber(text)) return numbers;
     for (const std::string_view candidate : matches(phonePattern(), text)) {
         const std::string_view trimmed = textclasses::trimBlanks(candidate);
         const std::size_t digits = numberCharacterCount(trimmed);

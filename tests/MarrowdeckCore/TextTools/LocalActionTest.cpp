@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -149,6 +150,27 @@ TEST(LocalActionTest, RunsTheTextActions)
     for (const auto& [action, text, expected] : cases) {
         EXPECT_EQ(action.run(text), textOutput(expected)) << action.rawValue() << ": " << text;
     }
+}
+
+TEST(LocalActionTest, RunsOnManyThreadsAtOnce)
+{
+    // The shared patterns and tables are built on first use, possibly by
+    // several threads at once, and only read afterwards.
+    const std::string text = "Jane Doe <jane@x.io>\nBob Roe, bob@x.io, +1 555 123 4567\n";
+    const TransformOutput expected = LocalAction(LocalAction::contactsToCSV).run(text);
+    std::vector<TransformOutput> outputs(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 50; ++round) {
+                LocalAction::suggested(text);
+                LocalAction(LocalAction::sortLines).run(text);
+                outputs[i] = LocalAction(LocalAction::contactsToCSV).run(text);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const TransformOutput& output : outputs) EXPECT_EQ(output, expected);
 }
 
 }  // namespace
