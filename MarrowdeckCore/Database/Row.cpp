@@ -48,4 +48,8 @@ std::optional<Date> Row::optionalDate(std::string_view column) const {
     return date;
 }
 
+void Row::invalidValue(std::string_view column) const {
+    throw DecodingError("Invalid value in column " + std::string(column));
+}
+
 }  // namespace marrowdeck

@@ -23,6 +23,8 @@ public:
     bool boolean(std::string_view column) const;
     Date date(std::string_view column) const;
     std::optional<Date> optionalDate(std::string_view column) const;
+    // Throws the DecodingError for a value that the record does not accept.
+    [[noreturn]] void invalidValue(std::string_view column) const;
 
 private:
     // Index of the column when it is present and not NULL.

@@ -1,18 +1,11 @@
 #include "MarrowdeckCore/History/RecordCoding.h"
 
 #include "MarrowdeckCore/Database/DatabaseError.h"
+#include "MarrowdeckCore/History/RecordFields.h"
 
 namespace marrowdeck {
 
 namespace {
-
-template <typename Enum, typename Parse>
-Enum readEnum(const Row& row, std::string_view column, Parse parse) {
-    const auto raw = row.text(column);
-    const auto value = parse(raw);
-    if (!value) throw DecodingError("Invalid value in column " + std::string(column));
-    return *value;
-}
 
 DatabaseArguments itemValues(const ClipboardItem& item) {
     return {std::string(rawValue(item.contentType)),
@@ -50,49 +43,11 @@ void runUpdate(const Connection& connection, std::string_view sql, DatabaseArgum
 
 }  // namespace
 
-ClipboardItem readClipboardItem(const Row& row) {
-    ClipboardItem item;
-    item.id = row.text("id");
-    item.contentType = readEnum<ContentType>(row, "contentType", contentTypeFromRawValue);
-    item.text = row.optionalText("text");
-    item.preview = row.text("preview");
-    item.imageFile = row.optionalText("imageFile");
-    item.thumbFile = row.optionalText("thumbFile");
-    item.imageWidth = row.optionalInteger("imageWidth");
-    item.imageHeight = row.optionalInteger("imageHeight");
-    item.ocrText = row.optionalText("ocrText");
-    item.source = readEnum<ItemSource>(row, "source", itemSourceFromRawValue);
-    item.sourceBundleID = row.optionalText("sourceBundleID");
-    item.sourceAppName = row.optionalText("sourceAppName");
-    item.originalFileName = row.optionalText("originalFileName");
-    item.createdAt = row.date("createdAt");
-    item.lastUsedAt = row.date("lastUsedAt");
-    item.useCount = row.integer("useCount");
-    item.isPinned = row.boolean("isPinned");
-    item.contentHash = row.text("contentHash");
-    item.folderID = row.optionalText("folderID");
-    item.byteSize = row.integer("byteSize");
-    return item;
-}
+ClipboardItem readClipboardItem(const Row& row) { return recordfields::clipboardItem(row); }
 
-Folder readFolder(const Row& row) {
-    return Folder{row.text("id"), row.text("name"), row.integer("sortIndex"), row.date("createdAt")};
-}
+Folder readFolder(const Row& row) { return recordfields::folder(row); }
 
-SavedItem readSavedItem(const Row& row) {
-    // Fields are set directly: a stored row is taken as it is, not normalised
-    // again.
-    SavedItem item;
-    item.id = row.text("id");
-    item.kind = readEnum<SavedKind>(row, "kind", savedKindFromRawValue);
-    item.title = row.text("title");
-    item.value = row.optionalText("value");
-    item.username = row.optionalText("username");
-    item.createdAt = row.date("createdAt");
-    item.lastUsedAt = row.optionalDate("lastUsedAt");
-    item.useCount = row.integer("useCount");
-    return item;
-}
+SavedItem readSavedItem(const Row& row) { return recordfields::savedItem(row); }
 
 void insertRecord(const Connection& connection, const ClipboardItem& item) {
     auto values = itemValues(item);
