@@ -40,7 +40,8 @@ Connection::~Connection() { sqlite3_close_v2(handle_); }
 
 Statement Connection::prepare(std::string_view sql) const {
     sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    const int code =
+        sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK) throwSQLiteError(handle_, code);
     if (!statement) throw DatabaseError(SQLITE_MISUSE, "Empty statement");
     return Statement(handle_, statement);

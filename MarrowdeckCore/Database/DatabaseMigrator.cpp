@@ -14,7 +14,8 @@ void DatabaseMigrator::registerMigration(std::string identifier, Migrate migrate
 
 std::vector<std::string> DatabaseMigrator::appliedMigrations(const Connection& connection) {
     std::vector<std::string> applied;
-    if (connection.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'migration_log'") == 0) {
+    if (connection.integer(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'migration_log'") == 0) {
         return applied;
     }
     auto statement = connection.prepare("SELECT identifier FROM migration_log ORDER BY rowid");
@@ -24,7 +25,8 @@ std::vector<std::string> DatabaseMigrator::appliedMigrations(const Connection& c
 
 namespace {
 
-void applyOne(const Connection& connection, const std::string& identifier, const DatabaseMigrator::Migrate& migrate) {
+void applyOne(const Connection& connection, const std::string& identifier,
+              const DatabaseMigrator::Migrate& migrate) {
     connection.execute("BEGIN IMMEDIATE");
     // The log is created with the first migration, so that a file that
     // fails its first migration is left exactly as it was.
@@ -33,7 +35,8 @@ void applyOne(const Connection& connection, const std::string& identifier, const
     connection.execute("INSERT INTO migration_log (identifier) VALUES (?)", {identifier});
     auto check = connection.prepare("PRAGMA foreign_key_check");
     if (check.step()) {
-        throw DatabaseError(SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed in migration " + identifier);
+        throw DatabaseError(SQLITE_CONSTRAINT_FOREIGNKEY,
+                            "FOREIGN KEY constraint failed in migration " + identifier);
     }
     connection.execute("COMMIT");
 }

@@ -10,7 +10,8 @@ namespace marrowdeck {
 
 namespace {
 
-void runInTransaction(const Connection& connection, const char* begin, const std::function<void(const Connection&)>& body) {
+void runInTransaction(const Connection& connection, const char* begin,
+                      const std::function<void(const Connection&)>& body) {
     connection.execute(begin);
     try {
         body(connection);
@@ -26,7 +27,8 @@ void runInTransaction(const Connection& connection, const char* begin, const std
 DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration)
     : configuration_(std::move(configuration)), path_(path) {
     const std::string pathText = path.string();
-    writer_ = std::make_unique<Connection>(pathText, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    writer_ = std::make_unique<Connection>(pathText,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                            configuration_.foreignKeys);
     try {
         auto statement = writer_->prepare("PRAGMA journal_mode = WAL");
@@ -41,9 +43,9 @@ DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfigurat
 }
 
 DatabasePool::DatabasePool(DatabaseConfiguration configuration) : configuration_(std::move(configuration)) {
-    writer_ = std::make_unique<Connection>(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY |
-                                                          SQLITE_OPEN_NOMUTEX,
-                                           configuration_.foreignKeys);
+    writer_ = std::make_unique<Connection>(
+        ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX,
+        configuration_.foreignKeys);
     installHooks();
 }
 

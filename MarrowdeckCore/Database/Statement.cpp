@@ -7,12 +7,15 @@
 
 namespace marrowdeck {
 
-Statement::Statement(sqlite3* connection, sqlite3_stmt* statement) : connection_(connection), statement_(statement) {}
+Statement::Statement(sqlite3* connection, sqlite3_stmt* statement)
+    : connection_(connection), statement_(statement) {}
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement::Statement(Statement&& other) noexcept
-    : connection_(other.connection_), statement_(other.statement_), columnsByName_(std::move(other.columnsByName_)) {
+    : connection_(other.connection_),
+      statement_(other.statement_),
+      columnsByName_(std::move(other.columnsByName_)) {
     other.statement_ = nullptr;
 }
 
@@ -43,7 +46,8 @@ void Statement::bind(const DatabaseArguments& arguments) {
             code = sqlite3_bind_double(statement_, index, *real);
         } else {
             const auto& text = std::get<std::string>(storage);
-            code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
         }
         if (code != SQLITE_OK) fail(code);
     }

@@ -11,8 +11,8 @@ namespace marrowdeck {
 namespace {
 
 constexpr std::array<std::string_view, 3> contentTypeRawValues{"text", "url", "image"};
-constexpr std::array<std::string_view, 5> itemSourceRawValues{"clipboard", "screenshotFolder", "screenshotClipboard",
-                                                              "download", "fileImport"};
+constexpr std::array<std::string_view, 5> itemSourceRawValues{
+    "clipboard", "screenshotFolder", "screenshotClipboard", "download", "fileImport"};
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> fromRawValue(const std::array<std::string_view, N>& rawValues, std::string_view raw) {
@@ -41,9 +41,11 @@ ClipboardItem::ClipboardItem(std::string id, ContentType contentType, std::optio
                              std::optional<std::string> thumbFile, std::optional<std::int64_t> imageWidth,
                              std::optional<std::int64_t> imageHeight, std::optional<std::string> ocrText,
                              ItemSource source, std::optional<std::string> sourceBundleID,
-                             std::optional<std::string> sourceAppName, std::optional<std::string> originalFileName,
-                             Date createdAt, std::optional<Date> lastUsedAt, std::int64_t useCount, bool isPinned,
-                             std::string contentHash, std::optional<std::string> folderID, std::int64_t byteSize)
+                             std::optional<std::string> sourceAppName,
+                             std::optional<std::string> originalFileName, Date createdAt,
+                             std::optional<Date> lastUsedAt, std::int64_t useCount, bool isPinned,
+                             std::string contentHash, std::optional<std::string> folderID,
+                             std::int64_t byteSize)
     : id(std::move(id)),
       contentType(contentType),
       text(std::move(text)),

@@ -7,18 +7,19 @@
 #include <string>
 #include <string_view>
 
-#include "MarrowdeckCore/Database/DatabaseDate.h"
 #include "MarrowdeckCore/Common/HashCombine.h"
+#include "MarrowdeckCore/Database/DatabaseDate.h"
 
 namespace marrowdeck {
 
 enum class ContentType { text, url, image };
 enum class ItemSource { clipboard, screenshotFolder, screenshotClipboard, download, fileImport };
 
-inline constexpr std::array<ContentType, 3> allContentTypes{ContentType::text, ContentType::url, ContentType::image};
+inline constexpr std::array<ContentType, 3> allContentTypes{ContentType::text, ContentType::url,
+                                                            ContentType::image};
 inline constexpr std::array<ItemSource, 5> allItemSources{ItemSource::clipboard, ItemSource::screenshotFolder,
-                                                          ItemSource::screenshotClipboard, ItemSource::download,
-                                                          ItemSource::fileImport};
+                                                          ItemSource::screenshotClipboard,
+                                                          ItemSource::download, ItemSource::fileImport};
 
 // The raw texts under which the cases are stored and encoded.
 std::string_view rawValue(ContentType type);
@@ -67,13 +68,14 @@ struct ClipboardItem {
     ClipboardItem() = default;
     // Every field in declaration order; an absent `lastUsedAt` becomes
     // `createdAt`.
-    ClipboardItem(std::string id, ContentType contentType, std::optional<std::string> text, std::string preview,
-                  std::optional<std::string> imageFile, std::optional<std::string> thumbFile,
-                  std::optional<std::int64_t> imageWidth, std::optional<std::int64_t> imageHeight,
-                  std::optional<std::string> ocrText, ItemSource source, std::optional<std::string> sourceBundleID,
-                  std::optional<std::string> sourceAppName, std::optional<std::string> originalFileName, Date createdAt,
-                  std::optional<Date> lastUsedAt, std::int64_t useCount, bool isPinned, std::string contentHash,
-                  std::optional<std::string> folderID, std::int64_t byteSize);
+    ClipboardItem(std::string id, ContentType contentType, std::optional<std::string> text,
+                  std::string preview, std::optional<std::string> imageFile,
+                  std::optional<std::string> thumbFile, std::optional<std::int64_t> imageWidth,
+                  std::optional<std::int64_t> imageHeight, std::optional<std::string> ocrText,
+                  ItemSource source, std::optional<std::string> sourceBundleID,
+                  std::optional<std::string> sourceAppName, std::optional<std::string> originalFileName,
+                  Date createdAt, std::optional<Date> lastUsedAt, std::int64_t useCount, bool isPinned,
+                  std::string contentHash, std::optional<std::string> folderID, std::int64_t byteSize);
 
     // A new text or link item for text copied at `date`: a fresh id, the
     // preview line, the content hash and the UTF-8 size of the text as given.
@@ -93,9 +95,9 @@ struct ClipboardItem {
 template <>
 struct std::hash<marrowdeck::ClipboardItem> {
     std::size_t operator()(const marrowdeck::ClipboardItem& i) const noexcept {
-        return marrowdeck::hashFields(i.id, i.contentType, i.text, i.preview, i.imageFile, i.thumbFile, i.imageWidth,
-                                      i.imageHeight, i.ocrText, i.source, i.sourceBundleID, i.sourceAppName,
-                                      i.originalFileName, i.createdAt, i.lastUsedAt, i.useCount, i.isPinned,
-                                      i.contentHash, i.folderID, i.byteSize);
+        return marrowdeck::hashFields(i.id, i.contentType, i.text, i.preview, i.imageFile, i.thumbFile,
+                                      i.imageWidth, i.imageHeight, i.ocrText, i.source, i.sourceBundleID,
+                                      i.sourceAppName, i.originalFileName, i.createdAt, i.lastUsedAt,
+                                      i.useCount, i.isPinned, i.contentHash, i.folderID, i.byteSize);
     }
 };

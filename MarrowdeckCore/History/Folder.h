@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "MarrowdeckCore/Database/DatabaseDate.h"
 #include "MarrowdeckCore/Common/HashCombine.h"
+#include "MarrowdeckCore/Database/DatabaseDate.h"
 
 namespace marrowdeck {
 

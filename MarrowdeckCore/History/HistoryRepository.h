@@ -90,7 +90,8 @@ public:
     std::vector<FolderSummary> folderSummaries() const;
 
     // Search, newest use first.
-    std::vector<ClipboardItem> search(const SearchQuery& query, const SearchScope& scope, std::int64_t limit) const;
+    std::vector<ClipboardItem> search(const SearchQuery& query, const SearchScope& scope,
+                                      std::int64_t limit) const;
     std::vector<ClipboardItem> searchText(const std::string& text, const SearchScope& scope,
                                           std::int64_t limit) const;
     std::vector<AppCompletion> appCompletions(const std::string& prefix, std::int64_t limit) const;

@@ -11,7 +11,8 @@ namespace marrowdeck {
 
 namespace q = itemqueries;
 
-std::optional<ClipboardItem> HistoryRepository::editText(const std::string& id, const std::string& newText) const {
+std::optional<ClipboardItem> HistoryRepository::editText(const std::string& id,
+                                                         const std::string& newText) const {
     return pool().write([&](const Connection& connection) -> std::optional<ClipboardItem> {
         auto item = q::findByID(connection, id);
         if (!item || item->isImage()) return std::nullopt;

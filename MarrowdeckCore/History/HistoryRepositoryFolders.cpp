@@ -27,7 +27,8 @@ void HistoryRepository::renameFolder(const std::string& id, const std::string& n
 }
 
 void HistoryRepository::deleteFolder(const std::string& id) const {
-    pool().write([&](const Connection& connection) { connection.execute("DELETE FROM folder WHERE id = ?", {id}); });
+    pool().write(
+        [&](const Connection& connection) { connection.execute("DELETE FROM folder WHERE id = ?", {id}); });
 }
 
 void HistoryRepository::reorderFolders(const std::vector<std::string>& ids) const {
@@ -46,7 +47,9 @@ std::vector<FolderSummary> HistoryRepository::folderSummaries() const {
                        "FROM folder LEFT JOIN item ON item.folderID = folder.id\n"
                        "GROUP BY folder.id\n"
                        "ORDER BY folder.sortIndex, folder.createdAt",
-                       {}, [](const Row& row) { return FolderSummary{readFolder(row), row.integer("itemCount")}; });
+                       {}, [](const Row& row) {
+                           return FolderSummary{readFolder(row), row.integer("itemCount")};
+                       });
     });
 }
 

@@ -12,7 +12,8 @@ ObservationToken HistoryRepository::observeChanges(std::function<void()> callbac
     // write; only the three record tables are watched.
     auto scheduler = mainScheduler_;
     auto shared = std::make_shared<std::function<void()>>(std::move(callback));
-    return pool().observe({"item", "folder", "saved_item"}, [scheduler, shared] { scheduler->post([shared] { (*shared)(); }); });
+    return pool().observe({"item", "folder", "saved_item"},
+                          [scheduler, shared] { scheduler->post([shared] { (*shared)(); }); });
 }
 
 }  // namespace marrowdeck

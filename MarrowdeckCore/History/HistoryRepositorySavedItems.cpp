@@ -36,26 +36,31 @@ void HistoryRepository::updateSavedItem(const SavedItem& item) const {
 }
 
 void HistoryRepository::deleteSavedItem(const std::string& id) const {
-    pool().write([&](const Connection& connection) { connection.execute("DELETE FROM saved_item WHERE id = ?", {id}); });
+    pool().write([&](const Connection& connection) {
+        connection.execute("DELETE FROM saved_item WHERE id = ?", {id});
+    });
 }
 
 void HistoryRepository::markSavedItemUsed(const std::string& id, Date date) const {
     pool().write([&](const Connection& connection) {
-        connection.execute("UPDATE saved_item SET lastUsedAt = ?, useCount = useCount + 1 WHERE id = ?", {date, id});
+        connection.execute("UPDATE saved_item SET lastUsedAt = ?, useCount = useCount + 1 WHERE id = ?",
+                           {date, id});
     });
 }
 
 std::vector<SavedItem> HistoryRepository::searchSavedItems(const std::string& query) const {
     const auto lowered = unicode::toLower(query);
     const auto words = TextAnalysis::words(lowered);
-    auto items = pool().read(
-        [](const Connection& connection) { return readAll(connection, "SELECT * FROM saved_item", {}, readSavedItem); });
+    auto items = pool().read([](const Connection& connection) {
+        return readAll(connection, "SELECT * FROM saved_item", {}, readSavedItem);
+    });
 
     std::vector<SavedItem> kept;
     for (auto& item : items) {
         const auto text = savedSearchText(item);
-        const bool matches = std::all_of(words.begin(), words.end(),
-                                         [&](std::string_view word) { return text.find(word) != std::string::npos; });
+        const bool matches = std::all_of(words.begin(), words.end(), [&](std::string_view word) {
+            return text.find(word) != std::string::npos;
+        });
         if (matches) kept.push_back(std::move(item));
     }
     std::stable_sort(kept.begin(), kept.end(), [](const SavedItem& a, const SavedItem& b) {

@@ -13,7 +13,8 @@ HistoryRepository::UsedItem readUsedItem(const Row& row) {
 
 }  // namespace
 
-std::vector<HistoryRepository::UsedItem> HistoryRepository::mostUsedItems(Date since, std::int64_t limit) const {
+std::vector<HistoryRepository::UsedItem> HistoryRepository::mostUsedItems(Date since,
+                                                                          std::int64_t limit) const {
     return pool().read([&](const Connection& connection) {
         return readAll(connection,
                        "SELECT item.*, (item.copyCount + item.useCount) AS uses FROM item\n"
@@ -26,14 +27,15 @@ std::vector<HistoryRepository::UsedItem> HistoryRepository::mostUsedItems(Date s
 std::vector<HistoryRepository::UsedItem> HistoryRepository::worthSavingItems(
     std::int64_t minimumUses, const std::set<std::string>& excludedIDs, std::int64_t limit) const {
     auto candidates = pool().read([&](const Connection& connection) {
-        return readAll(connection,
-                       "SELECT item.*, (item.copyCount + item.useCount) AS uses FROM item\n"
-                       "WHERE item.contentType IN ('text', 'url') AND item.isPinned = 0 AND item.folderID IS NULL\n"
-                       "  AND (item.copyCount + item.useCount) >= ? AND LENGTH(item.text) <= 500\n"
-                       "  AND NOT EXISTS (SELECT 1 FROM saved_item s\n"
-                       "                  WHERE s.value = TRIM(item.text, ' ' || char(9) || char(10) || char(13)))\n"
-                       "ORDER BY uses DESC, item.lastUsedAt DESC LIMIT ?",
-                       {minimumUses, limit + static_cast<std::int64_t>(excludedIDs.size())}, readUsedItem);
+        return readAll(
+            connection,
+            "SELECT item.*, (item.copyCount + item.useCount) AS uses FROM item\n"
+            "WHERE item.contentType IN ('text', 'url') AND item.isPinned = 0 AND item.folderID IS NULL\n"
+            "  AND (item.copyCount + item.useCount) >= ? AND LENGTH(item.text) <= 500\n"
+            "  AND NOT EXISTS (SELECT 1 FROM saved_item s\n"
+            "                  WHERE s.value = TRIM(item.text, ' ' || char(9) || char(10) || char(13)))\n"
+            "ORDER BY uses DESC, item.lastUsedAt DESC LIMIT ?",
+            {minimumUses, limit + static_cast<std::int64_t>(excludedIDs.size())}, readUsedItem);
     });
     std::vector<UsedItem> kept;
     for (auto& candidate : candidates) {
@@ -57,7 +59,8 @@ HistoryRepository::UsageTotals HistoryRepository::usageTotals() const {
 std::set<std::string> HistoryRepository::imageFiles() const {
     return pool().read([](const Connection& connection) {
         std::set<std::string> files;
-        auto statement = connection.prepare("SELECT imageFile, thumbFile FROM item WHERE contentType = 'image'");
+        auto statement =
+            connection.prepare("SELECT imageFile, thumbFile FROM item WHERE contentType = 'image'");
         while (statement.step()) {
             for (int column : {0, 1}) {
                 if (!statement.isNull(column)) files.insert(statement.text(column));
@@ -68,7 +71,8 @@ std::set<std::string> HistoryRepository::imageFiles() const {
 }
 
 std::int64_t HistoryRepository::itemCount() const {
-    return pool().read([](const Connection& connection) { return connection.integer("SELECT COUNT(*) FROM item"); });
+    return pool().read(
+        [](const Connection& connection) { return connection.integer("SELECT COUNT(*) FROM item"); });
 }
 
 std::int64_t HistoryRepository::savedItemCount() const {

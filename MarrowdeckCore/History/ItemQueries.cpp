@@ -8,7 +8,8 @@ namespace marrowdeck::itemqueries {
 
 namespace {
 
-std::optional<ClipboardItem> findOne(const Connection& connection, std::string_view sql, const std::string& key) {
+std::optional<ClipboardItem> findOne(const Connection& connection, std::string_view sql,
+                                     const std::string& key) {
     auto items = readAll(connection, sql, {key}, readClipboardItem);
     if (items.empty()) return std::nullopt;
     return std::move(items.front());
@@ -65,9 +66,10 @@ std::vector<DeletedRow> selectRowsByIDs(const Connection& connection, const std:
 }
 
 void deleteByIDs(const Connection& connection, const std::vector<std::string>& ids) {
-    forEachIDChunk(ids, "DELETE FROM item WHERE id IN ", [&](const std::string& sql, const DatabaseArguments& arguments) {
-        connection.execute(sql, arguments);
-    });
+    forEachIDChunk(ids, "DELETE FROM item WHERE id IN ",
+                   [&](const std::string& sql, const DatabaseArguments& arguments) {
+                       connection.execute(sql, arguments);
+                   });
 }
 
 std::vector<std::string> fileNames(const std::vector<DeletedRow>& rows) {

@@ -30,12 +30,17 @@ DatabaseArguments itemValues(const ClipboardItem& item) {
 }
 
 DatabaseArguments savedItemValues(const SavedItem& item) {
-    return {std::string(rawValue(item.kind)), item.title,      item.value,     item.username,
-            item.createdAt,                   item.lastUsedAt, item.useCount};
+    return {std::string(rawValue(item.kind)),
+            item.title,
+            item.value,
+            item.username,
+            item.createdAt,
+            item.lastUsedAt,
+            item.useCount};
 }
 
-void runUpdate(const Connection& connection, std::string_view sql, DatabaseArguments values, const std::string& id,
-               std::string_view table) {
+void runUpdate(const Connection& connection, std::string_view sql, DatabaseArguments values,
+               const std::string& id, std::string_view table) {
     values.emplace_back(id);
     connection.execute(sql, values);
     if (connection.changes() == 0) throw RecordNotFoundError(std::string(table), id);
@@ -53,9 +58,11 @@ void insertRecord(const Connection& connection, const ClipboardItem& item) {
     auto values = itemValues(item);
     values.insert(values.begin(), item.id);
     connection.execute(
-        "INSERT INTO item (id, contentType, text, preview, imageFile, thumbFile, imageWidth, imageHeight, ocrText, "
+        "INSERT INTO item (id, contentType, text, preview, imageFile, thumbFile, imageWidth, imageHeight, "
+        "ocrText, "
         "source, sourceBundleID, sourceAppName, originalFileName, createdAt, lastUsedAt, useCount, isPinned, "
-        "contentHash, folderID, byteSize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "contentHash, folderID, byteSize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)",
         values);
 }
 
@@ -75,18 +82,22 @@ void insertRecord(const Connection& connection, const SavedItem& item) {
 
 void updateRecord(const Connection& connection, const ClipboardItem& item) {
     runUpdate(connection,
-              "UPDATE item SET contentType = ?, text = ?, preview = ?, imageFile = ?, thumbFile = ?, imageWidth = ?, "
-              "imageHeight = ?, ocrText = ?, source = ?, sourceBundleID = ?, sourceAppName = ?, originalFileName = ?, "
-              "createdAt = ?, lastUsedAt = ?, useCount = ?, isPinned = ?, contentHash = ?, folderID = ?, byteSize = ? "
+              "UPDATE item SET contentType = ?, text = ?, preview = ?, imageFile = ?, thumbFile = ?, "
+              "imageWidth = ?, "
+              "imageHeight = ?, ocrText = ?, source = ?, sourceBundleID = ?, sourceAppName = ?, "
+              "originalFileName = ?, "
+              "createdAt = ?, lastUsedAt = ?, useCount = ?, isPinned = ?, contentHash = ?, folderID = ?, "
+              "byteSize = ? "
               "WHERE id = ?",
               itemValues(item), item.id, ClipboardItem::databaseTableName);
 }
 
 void updateRecord(const Connection& connection, const SavedItem& item) {
-    runUpdate(connection,
-              "UPDATE saved_item SET kind = ?, title = ?, value = ?, username = ?, createdAt = ?, lastUsedAt = ?, "
-              "useCount = ? WHERE id = ?",
-              savedItemValues(item), item.id, SavedItem::databaseTableName);
+    runUpdate(
+        connection,
+        "UPDATE saved_item SET kind = ?, title = ?, value = ?, username = ?, createdAt = ?, lastUsedAt = ?, "
+        "useCount = ? WHERE id = ?",
+        savedItemValues(item), item.id, SavedItem::databaseTableName);
 }
 
 }  // namespace marrowdeck

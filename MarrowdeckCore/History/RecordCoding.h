@@ -27,7 +27,8 @@ void updateRecord(const Connection& connection, const SavedItem& item);
 
 // Runs a query and reads each row with `read`.
 template <typename Read>
-auto readAll(const Connection& connection, std::string_view sql, const DatabaseArguments& arguments, Read read) {
+auto readAll(const Connection& connection, std::string_view sql, const DatabaseArguments& arguments,
+             Read read) {
     auto statement = connection.prepare(sql);
     statement.bind(arguments);
     std::vector<decltype(read(Row(statement)))> records;

@@ -59,13 +59,17 @@ public:
         if (!found) return std::nullopt;
         return kindOf(key, *found, JSONValue::Kind::string).text();
     }
-    std::int64_t integer(std::string_view key) const { return toInteger(key, requireKind(key, JSONValue::Kind::number)); }
+    std::int64_t integer(std::string_view key) const {
+        return toInteger(key, requireKind(key, JSONValue::Kind::number));
+    }
     std::optional<std::int64_t> optionalInteger(std::string_view key) const {
         const auto* found = present(key);
         if (!found) return std::nullopt;
         return toInteger(key, kindOf(key, *found, JSONValue::Kind::number));
     }
-    bool boolean(std::string_view key) const { return requireKind(key, JSONValue::Kind::boolean).boolValue(); }
+    bool boolean(std::string_view key) const {
+        return requireKind(key, JSONValue::Kind::boolean).boolValue();
+    }
     Date date(std::string_view key) const { return toDate(key, text(key)); }
     std::optional<Date> optionalDate(std::string_view key) const {
         const auto value = optionalText(key);
@@ -87,7 +91,8 @@ private:
         return kindOf(key, *found, kind);
     }
     static const JSONValue& kindOf(std::string_view key, const JSONValue& value, JSONValue::Kind kind) {
-        if (value.kind() != kind) throw RecordDecodingError("Wrong kind of value for key " + std::string(key));
+        if (value.kind() != kind)
+            throw RecordDecodingError("Wrong kind of value for key " + std::string(key));
         return value;
     }
     static std::int64_t toInteger(std::string_view key, const JSONValue& value) {
@@ -101,7 +106,8 @@ private:
     }
     static Date toDate(std::string_view key, const std::string& text) {
         std::optional<Date> date;
-        if (!text.empty() && text.back() == 'Z') date = parseDatabaseDate(std::string_view(text).substr(0, text.size() - 1));
+        if (!text.empty() && text.back() == 'Z')
+            date = parseDatabaseDate(std::string_view(text).substr(0, text.size() - 1));
         if (!date) throw RecordDecodingError("Invalid date for key " + std::string(key));
         return *date;
     }
@@ -158,7 +164,9 @@ JSONValue toJSON(const SavedItem& item) {
         .done();
 }
 
-ClipboardItem clipboardItemFromJSON(const JSONValue& value) { return recordfields::clipboardItem(ObjectReader(value)); }
+ClipboardItem clipboardItemFromJSON(const JSONValue& value) {
+    return recordfields::clipboardItem(ObjectReader(value));
+}
 
 Folder folderFromJSON(const JSONValue& value) { return recordfields::folder(ObjectReader(value)); }
 

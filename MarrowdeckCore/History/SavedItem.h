@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "MarrowdeckCore/Database/DatabaseDate.h"
 #include "MarrowdeckCore/Common/HashCombine.h"
+#include "MarrowdeckCore/Database/DatabaseDate.h"
 
 namespace marrowdeck {
 
 enum class SavedKind { email, link, credential, snippet };
 
 // In the order of the saved sections.
-inline constexpr std::array<SavedKind, 4> allSavedKinds{SavedKind::email, SavedKind::link, SavedKind::credential,
-                                                        SavedKind::snippet};
+inline constexpr std::array<SavedKind, 4> allSavedKinds{SavedKind::email, SavedKind::link,
+                                                        SavedKind::credential, SavedKind::snippet};
 
 std::string_view rawValue(SavedKind kind);
 std::optional<SavedKind> savedKindFromRawValue(std::string_view raw);

@@ -8,8 +8,9 @@ namespace marrowdeck {
 namespace {
 
 // Eight bullets stand for a credential's secret, whatever its length.
-constexpr std::string_view secretMask = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
-                                        "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+constexpr std::string_view secretMask =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 constexpr std::string_view middleDot = " \xC2\xB7 ";
 
 std::string firstLineOf(const std::optional<std::string>& value) {

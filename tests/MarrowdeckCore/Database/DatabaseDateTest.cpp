@@ -28,9 +28,9 @@ TEST(DatabaseDateTest, AcceptsNearbyFormsAndRejectsOthers) {
     EXPECT_EQ(parseDatabaseDate("2024-03-05"), midnight);
     EXPECT_EQ(parseDatabaseDate("2024-03-05 00:00:01"), midnight + 1s);
     EXPECT_EQ(parseDatabaseDate("2024-03-05T00:00:00.5"), midnight + 500ms);
-    for (const char* bad : {"", "yesterday", "2024-02-30", "2024-03-05 24:00:00", "2024-03-05 10:00:00.",
-                            "5032-05-03 10:00:00", "0001-01-01 00:00:00.000",
-                            "2024-03-05 10:00:00.123Z", "2024/03/05", "2024-03-05 10:00"}) {
+    for (const char* bad :
+         {"", "yesterday", "2024-02-30", "2024-03-05 24:00:00", "2024-03-05 10:00:00.", "5032-05-03 10:00:00",
+          "0001-01-01 00:00:00.000", "2024-03-05 10:00:00.123Z", "2024/03/05", "2024-03-05 10:00"}) {
         EXPECT_FALSE(parseDatabaseDate(bad).has_value()) << bad;
     }
 }

@@ -62,17 +62,20 @@ TEST(DatabaseMigratorTest, ForeignKeysAreOffDuringAMigrationButCheckedBeforeItCo
     DatabasePool pool(DatabaseConfiguration{"test"});
     DatabaseMigrator migrator;
     migrator.registerMigration("tables", [](const Connection& c) {
-        c.executeScript("CREATE TABLE parent (id INTEGER PRIMARY KEY);"
-                        "CREATE TABLE child (parentID INTEGER REFERENCES parent(id));");
+        c.executeScript(
+            "CREATE TABLE parent (id INTEGER PRIMARY KEY);"
+            "CREATE TABLE child (parentID INTEGER REFERENCES parent(id));");
     });
     // Violates the key in the middle and mends it before the end: allowed.
     migrator.registerMigration("mended", [](const Connection& c) {
         c.execute("INSERT INTO child VALUES (7)");
         c.execute("INSERT INTO parent VALUES (7)");
     });
-    migrator.registerMigration("broken", [](const Connection& c) { c.execute("INSERT INTO child VALUES (8)"); });
+    migrator.registerMigration("broken",
+                               [](const Connection& c) { c.execute("INSERT INTO child VALUES (8)"); });
     EXPECT_THROW(migrator.migrate(pool), DatabaseError);
     EXPECT_EQ(applied(pool), (std::vector<std::string>{"tables", "mended"}));
     // Foreign keys are on again for normal writes.
-    EXPECT_THROW(pool.write([](const Connection& c) { c.execute("INSERT INTO child VALUES (9)"); }), DatabaseError);
+    EXPECT_THROW(pool.write([](const Connection& c) { c.execute("INSERT INTO child VALUES (9)"); }),
+                 DatabaseError);
 }

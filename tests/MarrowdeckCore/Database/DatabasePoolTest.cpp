@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <fstream>
 #include <iterator>
-#include <sqlite3.h>
 #include <thread>
 
-#include "support/CoreTestSupport.h"
 #include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/Database/DatabasePool.h"
+#include "support/CoreTestSupport.h"
 
 using namespace marrowdeck;
 
@@ -17,8 +17,9 @@ DatabaseConfiguration testConfiguration() { return DatabaseConfiguration{"test",
 
 void createTables(DatabasePool& pool) {
     pool.write([](const Connection& c) {
-        c.executeScript("CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT);"
-                        "CREATE TABLE other (x INTEGER);");
+        c.executeScript(
+            "CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT);"
+            "CREATE TABLE other (x INTEGER);");
     });
 }
 
@@ -93,9 +94,11 @@ TEST_P(DatabasePoolTest, ValuesRoundTripWithTheirTypes) {
 }
 
 TEST_P(DatabasePoolTest, WrongArgumentCountAndBadSQLAreDatabaseErrors) {
-    EXPECT_THROW(pool->write([](const Connection& c) { c.execute("INSERT INTO note (body) VALUES (?)", {}); }),
+    EXPECT_THROW(
+        pool->write([](const Connection& c) { c.execute("INSERT INTO note (body) VALUES (?)", {}); }),
+        DatabaseError);
+    EXPECT_THROW(pool->read([](const Connection& c) { c.execute("SELECT nonsense FROM nowhere"); }),
                  DatabaseError);
-    EXPECT_THROW(pool->read([](const Connection& c) { c.execute("SELECT nonsense FROM nowhere"); }), DatabaseError);
 }
 
 TEST_P(DatabasePoolTest, ObserversHearEachCommittedWriteOfTheirTablesOnce) {

@@ -10,13 +10,13 @@ using namespace marrowdeck;
 using namespace historytest;
 
 TEST(ClipboardItemTest, TheMemberwiseConstructorDefaultsLastUseToCreation) {
-    const ClipboardItem fresh("ID", ContentType::image, std::nullopt, "p", "a.png", "a-t.png", 1, 2, std::nullopt,
-                              ItemSource::download, std::nullopt, std::nullopt, "a.png", at(), std::nullopt, 0, false,
-                              "i:x", std::nullopt, 10);
+    const ClipboardItem fresh("ID", ContentType::image, std::nullopt, "p", "a.png", "a-t.png", 1, 2,
+                              std::nullopt, ItemSource::download, std::nullopt, std::nullopt, "a.png", at(),
+                              std::nullopt, 0, false, "i:x", std::nullopt, 10);
     EXPECT_EQ(fresh.lastUsedAt, at());
-    const ClipboardItem earlier("ID", ContentType::image, std::nullopt, "p", std::nullopt, std::nullopt, std::nullopt,
-                                std::nullopt, std::nullopt, ItemSource::download, std::nullopt, std::nullopt,
-                                std::nullopt, at(), at(-1h), 0, false, "i:x", std::nullopt, 10);
+    const ClipboardItem earlier("ID", ContentType::image, std::nullopt, "p", std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, ItemSource::download, std::nullopt,
+                                std::nullopt, std::nullopt, at(), at(-1h), 0, false, "i:x", std::nullopt, 10);
     EXPECT_EQ(earlier.lastUsedAt, at(-1h));
 }
 
@@ -47,13 +47,14 @@ TEST(ClipboardItemTest, TextItemsClassifyPreviewHashAndMeasureTheirText) {
         EXPECT_EQ(item.lastUsedAt, at());
         EXPECT_EQ(item.useCount, 0);
         EXPECT_FALSE(item.isPinned);
-        EXPECT_FALSE(item.imageFile || item.thumbFile || item.imageWidth || item.imageHeight || item.ocrText ||
-                     item.originalFileName || item.folderID);
+        EXPECT_FALSE(item.imageFile || item.thumbFile || item.imageWidth || item.imageHeight ||
+                     item.ocrText || item.originalFileName || item.folderID);
         ASSERT_EQ(item.id.size(), 36u);
         for (std::size_t i = 0; i < item.id.size(); ++i) {
             const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
             EXPECT_EQ(item.id[i] == '-', hyphen) << item.id;
-            if (!hyphen) EXPECT_NE(std::string("0123456789ABCDEF").find(item.id[i]), std::string::npos) << item.id;
+            if (!hyphen)
+                EXPECT_NE(std::string("0123456789ABCDEF").find(item.id[i]), std::string::npos) << item.id;
         }
     }
     EXPECT_EQ(ClipboardItem::textItem("abc\r\n", {}, {}, at()).contentHash,
@@ -95,9 +96,8 @@ TEST(ClipboardItemTest, RowsRoundTripAndWritingBackKeepsCopyCount) {
         insertRecord(c, item);
         c.execute("UPDATE item SET copyCount = 7");
     });
-    const auto read = database.writer().read([&](const Connection& c) {
-        return readAll(c, "SELECT * FROM item", {}, readClipboardItem);
-    });
+    const auto read = database.writer().read(
+        [&](const Connection& c) { return readAll(c, "SELECT * FROM item", {}, readClipboardItem); });
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0], item);
     database.writer().write([&](const Connection& c) { updateRecord(c, read[0]); });
@@ -105,17 +105,20 @@ TEST(ClipboardItemTest, RowsRoundTripAndWritingBackKeepsCopyCount) {
 
     auto missing = item;
     missing.id = "NO-SUCH-ID";
-    EXPECT_THROW(database.writer().write([&](const Connection& c) { updateRecord(c, missing); }), RecordNotFoundError);
+    EXPECT_THROW(database.writer().write([&](const Connection& c) { updateRecord(c, missing); }),
+                 RecordNotFoundError);
 }
 
 TEST(ClipboardItemTest, RowsThatDoNotFitTheRecordAreDecodingErrors) {
     HistoryDatabase database;
     const std::vector<const char*> badRows{
-        "SELECT 'x' AS id",                                                       // columns missing
-        "SELECT *, 1 FROM (SELECT 'x' AS id, 'text' AS contentType, NULL AS preview)",  // NULL required column
+        "SELECT 'x' AS id",                                                             // columns missing
+        "SELECT *, 1 FROM (SELECT 'x' AS id, 'text' AS contentType, NULL AS preview)",  // NULL required
+                                                                                        // column
     };
     for (const char* sql : badRows) {
-        EXPECT_THROW(database.writer().read([&](const Connection& c) { return readAll(c, sql, {}, readClipboardItem); }),
+        EXPECT_THROW(database.writer().read(
+                         [&](const Connection& c) { return readAll(c, sql, {}, readClipboardItem); }),
                      DecodingError)
             << sql;
     }
@@ -138,6 +141,7 @@ TEST(ClipboardItemTest, EqualRecordsHashEqualAndEveryFieldCounts) {
     EXPECT_NE(copy, item);
     EXPECT_NE(std::hash<ClipboardItem>{}(item), std::hash<ClipboardItem>{}(copy));
     const Folder folder{"F", "n", 0, at()};
-    EXPECT_EQ(std::hash<FolderSummary>{}(FolderSummary{folder, 2}), std::hash<FolderSummary>{}(FolderSummary{folder, 2}));
+    EXPECT_EQ(std::hash<FolderSummary>{}(FolderSummary{folder, 2}),
+              std::hash<FolderSummary>{}(FolderSummary{folder, 2}));
     EXPECT_EQ(FolderSummary({folder, 2}).id(), folder.id);
 }

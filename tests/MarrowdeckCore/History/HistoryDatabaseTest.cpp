@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <fstream>
+#include <iterator>
 
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/Database/DatabaseError.h"
@@ -25,7 +25,8 @@ unsigned mode(const std::filesystem::path& path) {
 std::vector<std::string> names(const HistoryDatabase& database, const char* type) {
     return database.writer().read([&](const Connection& c) {
         std::vector<std::string> result;
-        auto s = c.prepare("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        auto s = c.prepare(
+            "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name");
         s.bind({type});
         while (s.step()) result.push_back(s.text(0));
         return result;
@@ -58,9 +59,11 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     for (const char* table : {"folder", "item", "saved_item", "item_fts", "item_fts_data", "migration_log"}) {
         EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
     }
-    EXPECT_EQ(names(database, "trigger"), (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
+    EXPECT_EQ(names(database, "trigger"),
+              (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
     EXPECT_EQ(names(database, "index"), (std::vector<std::string>{"item_on_folderID", "item_on_lastUsedAt"}));
-    EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
+    EXPECT_EQ(appliedMigrations(database),
+              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -71,7 +74,8 @@ TEST(HistoryDatabaseTest, CreatesMissingFoldersAndKeepsEverythingPrivate) {
     const auto oldMask = ::umask(0);
     {
         HistoryDatabase database(file);
-        write(database, "INSERT INTO folder (id, name, createdAt) VALUES ('F', 'x', '2024-01-01 00:00:00.000')");
+        write(database,
+              "INSERT INTO folder (id, name, createdAt) VALUES ('F', 'x', '2024-01-01 00:00:00.000')");
         EXPECT_EQ(mode(file), 0600u);
         EXPECT_EQ(mode(file.string() + "-wal"), 0600u);
         EXPECT_EQ(mode(file.string() + "-shm"), 0600u);
@@ -120,7 +124,8 @@ TEST(HistoryDatabaseTest, AForeignDatabaseWhoseTablesClashFailsItsMigrationAndKe
     DatabasePool other(file, DatabaseConfiguration{"other"});
     other.read([](const Connection& c) {
         EXPECT_EQ(c.integer("SELECT COUNT(*) FROM item WHERE mine = 'keep me'"), 1);
-        EXPECT_EQ(c.integer("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('folder', 'migration_log')"), 0);
+        EXPECT_EQ(c.integer("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('folder', 'migration_log')"),
+                  0);
     });
 }
 
@@ -132,13 +137,15 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         database.writer().write([](const Connection& c) { insertRecord(c, textItem("old")); });
         // Take the file back to the first version of the schema.
         database.writer().writeWithoutTransaction([](const Connection& c) {
-            c.executeScript("DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
-                            "DELETE FROM migration_log WHERE identifier != 'v1';");
+            c.executeScript(
+                "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
+                "DELETE FROM migration_log WHERE identifier != 'v1';");
         });
     }
     {
         HistoryDatabase database(file);
-        EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
+        EXPECT_EQ(appliedMigrations(database),
+                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
@@ -187,8 +194,10 @@ TEST(HistoryDatabaseTest, ConstraintsRejectBadRows) {
          SQLITE_CONSTRAINT_FOREIGNKEY},
         {"credential with a value",
          [](const Connection& c) {
-             c.execute("INSERT INTO saved_item (id, kind, value, createdAt) VALUES ('S', 'credential', 'secret', ?)",
-                       {at()});
+             c.execute(
+                 "INSERT INTO saved_item (id, kind, value, createdAt) VALUES ('S', 'credential', 'secret', "
+                 "?)",
+                 {at()});
          },
          SQLITE_CONSTRAINT_CHECK},
     };
@@ -197,7 +206,8 @@ TEST(HistoryDatabaseTest, ConstraintsRejectBadRows) {
             database.writer().write(testCase.write);
             ADD_FAILURE() << testCase.name << " was accepted";
         } catch (const DatabaseError& error) {
-            EXPECT_EQ(error.extendedResultCode(), testCase.extendedCode) << testCase.name << ": " << error.what();
+            EXPECT_EQ(error.extendedResultCode(), testCase.extendedCode)
+                << testCase.name << ": " << error.what();
         }
     }
     EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM item"), 1);
@@ -205,7 +215,8 @@ TEST(HistoryDatabaseTest, ConstraintsRejectBadRows) {
 
 TEST(HistoryDatabaseTest, ASavedItemWithoutTitleGetsTheEmptyTitle) {
     HistoryDatabase database;
-    write(database, "INSERT INTO saved_item (id, kind, value, createdAt) VALUES ('S', 'snippet', 'v', ?)", {at()});
+    write(database, "INSERT INTO saved_item (id, kind, value, createdAt) VALUES ('S', 'snippet', 'v', ?)",
+          {at()});
     EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item WHERE title = ''"), 1);
 }
 

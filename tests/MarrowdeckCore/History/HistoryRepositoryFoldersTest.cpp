@@ -88,7 +88,8 @@ TEST_F(HistoryRepositoryFoldersTest, ReorderingNumbersTheGivenFoldersOnly) {
     repository.reorderFolders({b.id, "NO-SUCH-ID", a.id});
     repository.reorderFolders({});
     std::map<std::string, std::int64_t> indexes;
-    for (const auto& summary : repository.folderSummaries()) indexes[summary.folder.name] = summary.folder.sortIndex;
+    for (const auto& summary : repository.folderSummaries())
+        indexes[summary.folder.name] = summary.folder.sortIndex;
     EXPECT_EQ(indexes, (std::map<std::string, std::int64_t>{{"a", 2}, {"b", 0}, {"c", 2}}));
     EXPECT_EQ(listed(), (Listed{{"b", 0}, {"a", 0}, {"c", 0}}));
 }

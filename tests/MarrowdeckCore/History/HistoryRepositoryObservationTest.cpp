@@ -15,7 +15,8 @@ namespace {
 class HistoryRepositoryObservationTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        database = GetParam() ? std::make_shared<HistoryDatabase>(dir.path() / "history.sqlite") : memoryDatabase();
+        database =
+            GetParam() ? std::make_shared<HistoryDatabase>(dir.path() / "history.sqlite") : memoryDatabase();
         repository = std::make_unique<HistoryRepository>(database, scheduler);
         token = repository->observeChanges([this] { ++calls; });
     }
@@ -32,7 +33,8 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::shared_ptr<testsupport::ManualScheduler> scheduler = std::make_shared<testsupport::ManualScheduler>();
+    std::shared_ptr<testsupport::ManualScheduler> scheduler =
+        std::make_shared<testsupport::ManualScheduler>();
     std::shared_ptr<HistoryDatabase> database;
     std::unique_ptr<HistoryRepository> repository;
     ObservationToken token;
@@ -62,7 +64,8 @@ TEST_P(HistoryRepositoryObservationTest, EachChangingWriteSchedulesExactlyOneCal
         {"use saved", [&] { repository->markSavedItemUsed(saved.id, at()); }},
         {"delete saved", [&] { repository->deleteSavedItem(saved.id); }},
         {"delete item", [&] { repository->deleteItems({item.id}); }},
-        {"clear", [&] {
+        {"clear",
+         [&] {
              repository->recordItem(textItem("a"));
              repository->recordItem(textItem("b"));
              scheduler->runAll();
@@ -82,12 +85,14 @@ TEST_P(HistoryRepositoryObservationTest, WritesThatChangeNothingOrFailScheduleNo
         {"empty delete", [&] { repository->deleteItems({}); }},
         {"unknown folder", [&] { repository->deleteFolder("NO-SUCH-ID"); }},
         {"nothing to prune", [&] { repository->applyRetention(RetentionPolicy{}, at()); }},
-        {"failing insert", [&] {
+        {"failing insert",
+         [&] {
              auto clash = textItem("other");
              clash.id = item.id;
              EXPECT_ANY_THROW(repository->recordItem(clash));
          }},
-        {"reads", [&] {
+        {"reads",
+         [&] {
              repository->searchText("x", SearchScope::all(), 10);
              repository->folderSummaries();
          }},

@@ -156,7 +156,8 @@ TEST_F(HistoryRepositoryRecordingTest, UpdatesOfUnknownIDsAreNoOps) {
 TEST_F(HistoryRepositoryRecordingTest, RenamingTheFileTrimsCutsAndClears) {
     const auto item = imageItem("shot");
     repository.recordItem(item);
-    const std::string emoji = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";  // one character, several scalars
+    const std::string emoji =
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";  // one character, several scalars
     std::string manyEmoji;
     for (int i = 0; i < 210; ++i) manyEmoji += emoji;
     std::string twoHundredEmoji;
@@ -218,7 +219,8 @@ TEST_F(HistoryRepositoryRecordingTest, ClearingKeepsProtectedItemsOnlyWhenAsked)
     EXPECT_EQ(rows(), 2);
     auto files = repository.clearHistory(false);
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"filed-thumb.png", "filed.png", "pinned-thumb.png", "pinned.png"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"filed-thumb.png", "filed.png", "pinned-thumb.png", "pinned.png"}));
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(repository.folderSummaries().size(), 1u);
 }

@@ -25,7 +25,8 @@ protected:
 
     std::vector<std::string> remaining() {
         std::vector<std::string> names;
-        for (const auto& item : repository.searchText("", SearchScope::all(), 1000)) names.push_back(item.preview);
+        for (const auto& item : repository.searchText("", SearchScope::all(), 1000))
+            names.push_back(item.preview);
         return names;
     }
 
@@ -87,8 +88,8 @@ TEST_F(HistoryRepositoryRetentionTest, AStandardPolicyIsThirtyDaysAndFiveThousan
 
 TEST_F(HistoryRepositoryRetentionTest, AgeLimitsBeyondTheClocksRangeRemoveNothingAndNeverOverflow) {
     add("ancient", std::chrono::days{365 * 200});
-    for (const double age : {1e12, 1e300, std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double age :
+         {1e12, 1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_TRUE(repository.applyRetention(RetentionPolicy{age, std::nullopt}, at()).empty()) << age;
     }
     EXPECT_EQ(repository.itemCount(), 1);

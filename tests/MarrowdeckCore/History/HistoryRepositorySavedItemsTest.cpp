@@ -14,8 +14,8 @@ protected:
     SavedItem add(SavedKind kind, const std::string& title, std::optional<std::string> value,
                   std::optional<std::string> username = std::nullopt, std::int64_t uses = 0,
                   std::chrono::milliseconds created = {}) {
-        return repository.addSavedItem(
-            SavedItem(makeUUID(), kind, title, std::move(value), std::move(username), at(created), std::nullopt, uses));
+        return repository.addSavedItem(SavedItem(makeUUID(), kind, title, std::move(value),
+                                                 std::move(username), at(created), std::nullopt, uses));
     }
 
     std::vector<std::string> found(const std::string& query) {
@@ -96,8 +96,9 @@ TEST_F(HistoryRepositorySavedItemsTest, HasSavedValueComparesExactly) {
 TEST_F(HistoryRepositorySavedItemsTest, AnUnknownKindInTheTableFailsTheRead) {
     const auto item = add(SavedKind::snippet, "x", "y");
     database->writer().write([](const Connection& c) {
-        c.executeScript("PRAGMA ignore_check_constraints = 1; UPDATE saved_item SET kind = 'other';"
-                        "PRAGMA ignore_check_constraints = 0;");
+        c.executeScript(
+            "PRAGMA ignore_check_constraints = 1; UPDATE saved_item SET kind = 'other';"
+            "PRAGMA ignore_check_constraints = 0;");
     });
     EXPECT_THROW(repository.searchSavedItems(""), DecodingError);
     EXPECT_THROW(repository.savedItem(item.id), DecodingError);

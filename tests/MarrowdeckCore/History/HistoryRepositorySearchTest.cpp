@@ -82,7 +82,8 @@ TEST_F(HistoryRepositorySearchTest, ScopesNarrowTheSearch) {
     add("pinned text", 5, [](ClipboardItem& i) { i.isPinned = true; });
     add("filed text", 6, [&](ClipboardItem& i) { i.folderID = folder.id; });
 
-    EXPECT_EQ(find("", SearchScope::text()), (Texts{"filed text", "pinned text", "https://example.com", "plain text"}));
+    EXPECT_EQ(find("", SearchScope::text()),
+              (Texts{"filed text", "pinned text", "https://example.com", "plain text"}));
     EXPECT_EQ(find("", SearchScope::images()), (Texts{"download", "shot"}));
     EXPECT_EQ(find("", SearchScope::screenshots()), (Texts{"shot"}));
     EXPECT_EQ(find("", SearchScope::pinned()), (Texts{"pinned text"}));
@@ -139,14 +140,44 @@ TEST_F(HistoryRepositorySearchTest, ADateRangeMatchesCreationOrLastUse) {
 TEST_F(HistoryRepositorySearchTest, AnyTypedTextSearchesLiterallyAndNeverThrows) {
     add("say \"hi\" NEAR(x) OR y* 100% a_b c\\d ^col:", 1);
     add("plain", 2);
-    const std::vector<std::string> queries{
-        "\"", "\"\"", "\"hi\"", "NEAR(", "NEAR(x", "OR", "AND", "NOT", "*", "y*", "col:", "^col", "100%", "%", "_",
-        "a_b", "\\", "c\\d", "'", "');--", "(", ")", "{", "}", "-x", "+", ":", "NEAR(x) OR", std::string("\0\0\0", 3),
-        "\xFF\xFE\xFD", "\xC3", "日本語", "e\xCC\x81"};
+    const std::vector<std::string> queries{"\"",
+                                           "\"\"",
+                                           "\"hi\"",
+                                           "NEAR(",
+                                           "NEAR(x",
+                                           "OR",
+                                           "AND",
+                                           "NOT",
+                                           "*",
+                                           "y*",
+                                           "col:",
+                                           "^col",
+                                           "100%",
+                                           "%",
+                                           "_",
+                                           "a_b",
+                                           "\\",
+                                           "c\\d",
+                                           "'",
+                                           "');--",
+                                           "(",
+                                           ")",
+                                           "{",
+                                           "}",
+                                           "-x",
+                                           "+",
+                                           ":",
+                                           "NEAR(x) OR",
+                                           std::string("\0\0\0", 3),
+                                           "\xFF\xFE\xFD",
+                                           "\xC3",
+                                           "日本語",
+                                           "e\xCC\x81"};
     for (const auto& query : queries) {
         std::vector<std::string> found;
         EXPECT_NO_THROW(found = find(query)) << query;
-        for (const auto& text : found) EXPECT_EQ(text, "say \"hi\" NEAR(x) OR y* 100% a_b c\\d ^col:") << query;
+        for (const auto& text : found)
+            EXPECT_EQ(text, "say \"hi\" NEAR(x) OR y* 100% a_b c\\d ^col:") << query;
     }
     EXPECT_EQ(find("NEAR(x) OR y*").size(), 1u);
     EXPECT_EQ(find("100%").size(), 1u);
@@ -174,7 +205,8 @@ TEST_F(HistoryRepositorySearchTest, AppCompletionsMatchNameStartsWordStartsAndSp
     EXPECT_EQ(repository.appCompletions("stu", 5), (std::vector<C>{{"Code Studio", "com.b.code"}}));
     EXPECT_EQ(repository.appCompletions("CodeSt", 5), (std::vector<C>{{"Code Studio", "com.b.code"}}));
     EXPECT_EQ(repository.appCompletions("", 5),
-              (std::vector<C>{{"50%_off", std::nullopt}, {"Terminal", std::nullopt}, {"Code Studio", "com.b.code"}}));
+              (std::vector<C>{
+                  {"50%_off", std::nullopt}, {"Terminal", std::nullopt}, {"Code Studio", "com.b.code"}}));
     EXPECT_EQ(repository.appCompletions("", 1), (std::vector<C>{{"50%_off", std::nullopt}}));
     EXPECT_EQ(repository.appCompletions("50%_", 5), (std::vector<C>{{"50%_off", std::nullopt}}));
     EXPECT_TRUE(repository.appCompletions("5_%x", 5).empty());

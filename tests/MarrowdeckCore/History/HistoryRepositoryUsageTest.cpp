@@ -21,7 +21,8 @@ protected:
         return item;
     }
 
-    static std::vector<std::pair<std::string, std::int64_t>> pairs(const std::vector<HistoryRepository::UsedItem>& used) {
+    static std::vector<std::pair<std::string, std::int64_t>> pairs(
+        const std::vector<HistoryRepository::UsedItem>& used) {
         std::vector<std::pair<std::string, std::int64_t>> result;
         for (const auto& entry : used) {
             EXPECT_EQ(entry.id(), entry.item.id);
@@ -62,7 +63,8 @@ TEST_F(HistoryRepositoryUsageTest, WorthSavingLeavesOutProtectedImagesLongAndSav
     add("rare", 4, 0);
     auto image = imageItem("image", at());
     for (int i = 0; i < 9; ++i) repository.recordItem(image);
-    repository.addSavedItem(SavedItem("S", SavedKind::snippet, "", "already saved", std::nullopt, at(), {}, 0));
+    repository.addSavedItem(
+        SavedItem("S", SavedKind::snippet, "", "already saved", std::nullopt, at(), {}, 0));
 
     EXPECT_EQ(pairs(repository.worthSavingItems(5, {}, 10)),
               (Pairs{{std::string(240, 'k') + "", 7}, {"good two", 6}, {"good one", 5}}));

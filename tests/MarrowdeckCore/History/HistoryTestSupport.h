@@ -55,8 +55,7 @@ inline std::shared_ptr<marrowdeck::HistoryDatabase> memoryDatabase() {
 // record carries (such as copyCount).
 inline std::int64_t queryInteger(const marrowdeck::HistoryDatabase& database, const char* sql,
                                  const marrowdeck::DatabaseArguments& arguments = {}) {
-    return database.writer().read(
-        [&](const marrowdeck::Connection& c) { return c.integer(sql, arguments); });
+    return database.writer().read([&](const marrowdeck::Connection& c) { return c.integer(sql, arguments); });
 }
 
 }  // namespace historytest

@@ -23,8 +23,9 @@ std::vector<std::string> keys(const JSONValue& object) {
 TEST(RecordJSONTest, ItemsRoundTripAndLeaveAbsentFieldsOut) {
     const auto text = textItem("hello");
     const auto json = toJSON(text);
-    EXPECT_EQ(keys(json), (std::vector<std::string>{"id", "contentType", "text", "preview", "source", "createdAt",
-                                                    "lastUsedAt", "useCount", "isPinned", "contentHash", "byteSize"}));
+    EXPECT_EQ(keys(json),
+              (std::vector<std::string>{"id", "contentType", "text", "preview", "source", "createdAt",
+                                        "lastUsedAt", "useCount", "isPinned", "contentHash", "byteSize"}));
     EXPECT_EQ(json.find("createdAt")->text(), "2024-05-03T10:00:00.000Z");
     EXPECT_EQ(clipboardItemFromJSON(json), text);
 
@@ -45,7 +46,8 @@ TEST(RecordJSONTest, FoldersAndSavedItemsRoundTrip) {
     SavedItem saved("S", SavedKind::credential, "Bank", std::nullopt, "jane", at(), at(1h), 2);
     EXPECT_EQ(savedItemFromJSON(toJSON(saved)), saved);
     saved.lastUsedAt.reset();
-    EXPECT_EQ(keys(toJSON(saved)), (std::vector<std::string>{"id", "kind", "title", "username", "createdAt", "useCount"}));
+    EXPECT_EQ(keys(toJSON(saved)),
+              (std::vector<std::string>{"id", "kind", "title", "username", "createdAt", "useCount"}));
 }
 
 TEST(RecordJSONTest, NullReadsAsAbsentForOptionalFields) {
@@ -70,6 +72,8 @@ TEST(RecordJSONTest, BadDocumentsFailToDecode) {
         R"({"id":"F","name":"n","sortIndex":1,"createdAt":"yesterday"})",
     };
     for (const auto& text : bad) EXPECT_THROW(folderFromJSON(parse(text)), RecordDecodingError) << text;
-    EXPECT_THROW(savedItemFromJSON(parse(R"({"id":"S","kind":"password","title":"","createdAt":"2024-05-03T10:00:00.000Z","useCount":0})")),
-                 RecordDecodingError);
+    EXPECT_THROW(
+        savedItemFromJSON(parse(
+            R"({"id":"S","kind":"password","title":"","createdAt":"2024-05-03T10:00:00.000Z","useCount":0})")),
+        RecordDecodingError);
 }

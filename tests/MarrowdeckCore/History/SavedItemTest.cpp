@@ -10,7 +10,8 @@ namespace {
 
 SavedItem saved(SavedKind kind, std::string title, std::optional<std::string> value,
                 std::optional<std::string> username = std::nullopt) {
-    return SavedItem("ID", kind, std::move(title), std::move(value), std::move(username), at(), std::nullopt, 0);
+    return SavedItem("ID", kind, std::move(title), std::move(value), std::move(username), at(), std::nullopt,
+                     0);
 }
 
 const std::string mask = "••••••••";

@@ -7,7 +7,8 @@ using namespace marrowdeck;
 namespace {
 
 const std::string shortWord =
-    "(item.text LIKE ? ESCAPE '\\' OR item.ocrText LIKE ? ESCAPE '\\' OR item.sourceAppName LIKE ? ESCAPE '\\' OR "
+    "(item.text LIKE ? ESCAPE '\\' OR item.ocrText LIKE ? ESCAPE '\\' OR item.sourceAppName LIKE ? ESCAPE "
+    "'\\' OR "
     "item.originalFileName LIKE ? ESCAPE '\\')";
 const std::string fullText = "item.rowid IN (SELECT rowid FROM item_fts WHERE item_fts MATCH ?)";
 const std::string tail = " ORDER BY item.lastUsedAt DESC LIMIT ?";
@@ -35,16 +36,20 @@ TEST(SearchStatementTest, WordsBecomeFullTextOrLikeConditions) {
         {"abc", "SELECT item.* FROM item WHERE " + fullText + tail, {"\"abc\"", std::int64_t{300}}},
         {"ab abc", "SELECT item.* FROM item WHERE " + fullText + " AND " + shortWord + tail,
          concat({{"\"abc\""}, repeated("%ab%", 4), {std::int64_t{300}}})},
-        {"foo  bar\n", "SELECT item.* FROM item WHERE " + fullText + tail,
+        {"foo  bar\n",
+         "SELECT item.* FROM item WHERE " + fullText + tail,
          {"\"foo\" AND \"bar\"", std::int64_t{300}}},
-        {"say\"hi\"", "SELECT item.* FROM item WHERE " + fullText + tail, {"\"say\"\"hi\"\"\"", std::int64_t{300}}},
+        {"say\"hi\"",
+         "SELECT item.* FROM item WHERE " + fullText + tail,
+         {"\"say\"\"hi\"\"\"", std::int64_t{300}}},
         {"5%", "SELECT item.* FROM item WHERE " + shortWord + tail,
          concat({repeated("%5\\%%", 4), {std::int64_t{300}}})},
         // Three characters of more than three bytes go to the full-text index.
         {"äöü", "SELECT item.* FROM item WHERE " + fullText + tail, {"\"äöü\"", std::int64_t{300}}},
     };
     for (const auto& c : cases) {
-        const auto statement = SearchStatement::build(SearchQuery::plainText(c.text), SearchScope::all(), 300);
+        const auto statement =
+            SearchStatement::build(SearchQuery::plainText(c.text), SearchScope::all(), 300);
         EXPECT_EQ(statement.sql, c.sql) << c.text;
         EXPECT_EQ(statement.arguments, c.arguments) << c.text;
     }
@@ -80,19 +85,22 @@ TEST(SearchStatementTest, ApplicationFiltersAndDatesComeBeforeWords) {
     const std::string appClause =
         "(REPLACE(LOWER(COALESCE(item.sourceAppName, '')), ' ', '') LIKE ? ESCAPE '\\' OR "
         "LOWER(COALESCE(item.sourceBundleID, '')) LIKE ? ESCAPE '\\' OR "
-        "(item.source IN ('screenshotFolder', 'screenshotClipboard') AND item.originalFileName IS NOT NULL AND "
-        "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', '') "
+        "(item.source IN ('screenshotFolder', 'screenshotClipboard') AND item.originalFileName IS NOT NULL "
+        "AND "
+        "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), "
+        "' ', '') "
         "LIKE ? ESCAPE '\\'))";
     EXPECT_EQ(statement.sql,
               "SELECT item.* FROM item WHERE item.folderID = ? AND (" + appClause + " OR " + appClause +
                   ") AND ((item.createdAt >= ? AND item.createdAt < ?) OR (item.lastUsedAt >= ? AND "
                   "item.lastUsedAt < ?)) AND " +
                   fullText + tail);
-    EXPECT_EQ(statement.arguments,
-              concat({{"F"}, repeated("%chat%", 3), repeated("%my\\_app%", 3),
-                      {"2024-05-03 00:00:00.000", "2024-05-04 00:00:00.000", "2024-05-03 00:00:00.000",
-                       "2024-05-04 00:00:00.000"},
-                      {"\"abc\"", std::int64_t{300}}}));
+    EXPECT_EQ(statement.arguments, concat({{"F"},
+                                           repeated("%chat%", 3),
+                                           repeated("%my\\_app%", 3),
+                                           {"2024-05-03 00:00:00.000", "2024-05-04 00:00:00.000",
+                                            "2024-05-03 00:00:00.000", "2024-05-04 00:00:00.000"},
+                                           {"\"abc\"", std::int64_t{300}}}));
 }
 
 TEST(SearchStatementTest, EscapingDoublesBackslashesBeforeMarkingWildcards) {
