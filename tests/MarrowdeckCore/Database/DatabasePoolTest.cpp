@@ -181,6 +181,17 @@ TEST(DatabasePoolOnDiskTest, RunsInWALModeAndReadsSeeTheLastCommit) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "wal.sqlite-wal"));
 }
 
+TEST(DatabasePoolOnDiskTest, AReadBesideAnOpenWriteSeesTheStateBeforeIt) {
+    testsupport::TempDir dir;
+    DatabasePool pool(dir.path() / "snapshot.sqlite", testConfiguration());
+    createTables(pool);
+    pool.write([&](const Connection& c) {
+        c.execute("INSERT INTO note (body) VALUES ('uncommitted')");
+        EXPECT_EQ(noteCount(pool), 0);
+    });
+    EXPECT_EQ(noteCount(pool), 1);
+}
+
 TEST(DatabasePoolOnDiskTest, ReadingConnectionsCannotWrite) {
     testsupport::TempDir dir;
     DatabasePool pool(dir.path() / "ro.sqlite", testConfiguration());

@@ -84,6 +84,21 @@ TEST(HistoryDatabaseTest, CreatesMissingFoldersAndKeepsEverythingPrivate) {
     ::umask(oldMask);
 }
 
+TEST(HistoryDatabaseTest, AnExistingOwnFolderIsClosedButASharedStickyFolderIsLeftAlone) {
+    testsupport::TempDir dir;
+    const auto own = dir.path() / "own";
+    const auto shared = dir.path() / "shared";
+    std::filesystem::create_directory(own);
+    std::filesystem::create_directory(shared);
+    ::chmod(own.c_str(), 0755);
+    ::chmod(shared.c_str(), 01777);
+    HistoryDatabase first(own / "history.sqlite");
+    HistoryDatabase second(shared / "history.sqlite");
+    EXPECT_EQ(mode(own), 0700u);
+    EXPECT_EQ(mode(shared), 0777u);
+    EXPECT_EQ(mode(shared / "history.sqlite"), 0600u);
+}
+
 TEST(HistoryDatabaseTest, AFolderThatCannotBeCreatedThrowsTheFileSystemError) {
     testsupport::TempDir dir;
     std::ofstream(dir.path() / "plain-file") << "x";
