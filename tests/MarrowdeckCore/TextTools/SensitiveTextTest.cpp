@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -146,6 +147,22 @@ TEST(SensitiveTextTest, RecognisesSecretLabels) {
     for (const auto& c : cases) {
         EXPECT_EQ(isSecretLabel(c.label), c.expected) << '"' << c.label << '"';
     }
+}
+
+// The image redactor works off the main thread while the palette masks text
+// on it; the shared patterns are built by whichever call comes first.
+TEST(SensitiveTextTest, GivesTheSameAnswersOnSeveralThreads) {
+    const std::string text = "password: x\nmail jane@example.com, call +1 (555) 010-9999, AKIAIOSFODNN7EXAMPLE";
+    const std::string expected = "password: " + M + "\nmail " + M + ", call " + M + ", " + M;
+    std::vector<std::string> answers(4);
+    std::vector<std::thread> threads;
+    for (std::string& answer : answers) {
+        threads.emplace_back([&text, &answer] {
+            for (int i = 0; i < 20; ++i) answer = redact(text) + (isSecretLabel("API_KEY") ? "" : "!");
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& answer : answers) EXPECT_EQ(answer, expected);
 }
 
 }  // namespace
