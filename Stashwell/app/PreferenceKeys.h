@@ -21,7 +21,15 @@ inline const Setting<QStringList> excludedBundleIDs{
      QStringLiteral("com.bitwarden.desktop"), QStringLiteral("com.apple.keychainaccess"),
      QStringLiteral("com.apple.Passwords"), QStringLiteral("com.lastpass.LastPass"),
      QStringLiteral("com.dashlane.dashlanephonefinal"), QStringLiteral("org.keepassxc.keepassxc"),
-     QStringLiteral("com.nordpass.macos.NordPass")}};
+     QStringLiteral("com.nordpass.macos.NordPass"),
+     // The same password managers on Linux, by desktop id and by window class.
+     QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC"), QStringLiteral("bitwarden"),
+     QStringLiteral("Bitwarden"), QStringLiteral("1password"), QStringLiteral("1Password"),
+     QStringLiteral("keepass2"), QStringLiteral("KeePass2"), QStringLiteral("org.gnome.World.Secrets"),
+     QStringLiteral("org.gnome.seahorse.Application"), QStringLiteral("Seahorse"),
+     QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("kwalletmanager5"), QStringLiteral("enpass"),
+     QStringLiteral("Enpass"), QStringLiteral("nordpass"), QStringLiteral("NordPass"), QStringLiteral("proton-pass"),
+     QStringLiteral("Proton Pass"), QStringLiteral("keeweb"), QStringLiteral("KeeWeb")}};
 inline const Setting<bool> screenshotImportEnabled{QStringLiteral("screenshotImportEnabled"), false};
 inline const Setting<bool> captureImages{QStringLiteral("captureImages"), true};
 inline const Setting<bool> copyScreenshotsToClipboard{QStringLiteral("copyScreenshotsToClipboard"), true};

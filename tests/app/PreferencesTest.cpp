@@ -24,7 +24,7 @@ TEST(PreferencesTest, EmptyDefaultsYieldTheTableAndWriteNothing) {
     EXPECT_TRUE(p.get(pref::captureEnabled));
     EXPECT_EQ(p.get(pref::retentionDays), 30);
     EXPECT_EQ(p.get(pref::maxItems), 5000);
-    EXPECT_EQ(p.get(pref::excludedBundleIDs).size(), 9);
+    EXPECT_EQ(p.get(pref::excludedBundleIDs).size(), 9 + 21);
     EXPECT_EQ(p.get(pref::excludedBundleIDs).first(), "com.1password.1password");
     EXPECT_FALSE(p.get(pref::screenshotImportEnabled));
     EXPECT_TRUE(p.get(pref::downloadImportEnabled));

@@ -85,6 +85,14 @@ TEST_F(ClipboardMonitorTest, SkipsMarkedFilesBlankAndExcludedStates) {
     EXPECT_EQ(captured.size(), 2u);  // a link is no copied file
 
     captured.clear();
+    for (const auto& [desktopId, windowClass] :
+         {std::pair{QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC")},
+          std::pair{QStringLiteral("bitwarden"), QStringLiteral("Bitwarden")},
+          std::pair{QStringLiteral("unknown"), QStringLiteral("1Password")}}) {
+        workspace.front = RunningApplication{1, desktopId, QStringLiteral("Vault"), windowClass, 2};
+        copyText(QStringLiteral("secret"));
+        EXPECT_TRUE(captured.empty()) << windowClass.toStdString();
+    }
     for (const QString& excluded : {QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC")}) {
         workspace.front = RunningApplication{1, QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC"),
                                              QStringLiteral("KeePassXC"), 2};
