@@ -12,13 +12,15 @@ namespace {
 
 class TimerWork final : public ScheduledWork {
 public:
-    TimerWork(double seconds, bool repeat, std::function<void()> work) : work_(std::move(work)) {
+    TimerWork(double seconds, bool repeat, std::function<void()> work) {
         timer_ = new QTimer;
         timer_->moveToThread(QCoreApplication::instance()->thread());
         timer_->setTimerType(Qt::PreciseTimer);
         timer_->setSingleShot(!repeat);
         timer_->setInterval(std::max(0, int(std::lround(seconds * 1000))));
-        QObject::connect(timer_, &QTimer::timeout, timer_, [this] { work_(); });
+        // The work may release this very handle while it runs: it must not live in it.
+        QObject::connect(timer_, &QTimer::timeout, timer_,
+                         [work = std::make_shared<std::function<void()>>(std::move(work))] { (*work)(); });
         QMetaObject::invokeMethod(timer_, [timer = timer_] { timer->start(); });
     }
     ~TimerWork() override {
@@ -29,7 +31,6 @@ public:
 
 private:
     QTimer* timer_;
-    std::function<void()> work_;
 };
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The running processes: their command names and when they started.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace stashwell {
+
+struct ProcessInfo {
+    std::int64_t pid = 0;
+    QString name;                   // the command name (at most 15 characters on Linux)
+    std::int64_t startSeconds = 0;  // wall-clock seconds since 1970, whole seconds
+};
+
+class ProcessList {
+public:
+    virtual ~ProcessList() = default;
+    // Every process we may see; empty when they cannot be listed.
+    virtual std::vector<ProcessInfo> processes() = 0;
+};
+
+}  // namespace stashwell

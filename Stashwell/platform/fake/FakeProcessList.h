@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/ProcessList.h"
+
+namespace stashwell {
+
+class FakeProcessList final : public ProcessList {
+public:
+    std::vector<ProcessInfo> processes() override { return list; }
+    std::vector<ProcessInfo> list;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,22 @@
+#pragma once
+// GNOME's "event-sounds" switch of org.gnome.desktop.sound, through the
+// gsettings tool (run with an argument list, never through a shell). Linux
+// desktops have no common alert volume: that control is absent.
+#include "platform/SoundSettings.h"
+
+#include <QStringList>
+
+namespace stashwell {
+
+class GnomeSoundSettings final : public SoundSettings {
+public:
+    std::optional<int> alertVolume() override { return std::nullopt; }
+    bool setAlertVolume(int, QString* error) override;
+    std::optional<bool> eventSounds() override;
+    void setEventSounds(bool on) override;
+
+private:
+    static std::optional<QString> gsettings(const QStringList& arguments);
+};
+
+}  // namespace stashwell

@@ -1,0 +1,51 @@
+#include "platform/linux/ProcProcessList.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace stashwell {
+
+namespace {
+
+QByteArray readSmall(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(8192);
+}
+
+std::int64_t bootTime(const QString& root) {
+    for (const QByteArray& line : readSmall(root + QStringLiteral("/stat")).split('\n'))
+        if (line.startsWith("btime ")) return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+}  // namespace
+
+std::vector<ProcessInfo> ProcProcessList::processes() {
+    std::vector<ProcessInfo> result;
+    const std::int64_t boot = bootTime(root_);
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    if (boot <= 0 || ticks <= 0) return result;
+    for (const QString& entry : QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const std::int64_t pid = entry.toLongLong(&isPid);
+        if (!isPid || pid <= 0) continue;
+        const QByteArray stat = readSmall(root_ + QLatin1Char('/') + entry + QStringLiteral("/stat"));
+        // The name in parentheses may hold spaces and parentheses itself: the
+        // fields after it start behind the last ')'.
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() < 20) continue;
+        ProcessInfo info;
+        info.pid = pid;
+        info.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+        info.startSeconds = boot + fields[19].toLongLong() / ticks;  // field 22 of the whole line
+        result.push_back(std::move(info));
+    }
+    return result;
+}
+
+}  // namespace stashwell
