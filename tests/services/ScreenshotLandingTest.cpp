@@ -25,7 +25,7 @@ TEST_F(ScreenshotLandingTest, ATrackedShotWithoutToolEndsAfterTheGraceAndTheClos
     EXPECT_TRUE(landing.shouldDeferPaste());
     clock.advance(1.2);  // first tick past 1 s: the tool counts as closed
     ASSERT_TRUE(landing.toolClosedAt().has_value());
-    EXPECT_DOUBLE_EQ(*landing.toolClosedAt() - *landing.startedAt(), 1.2);
+    EXPECT_NEAR(*landing.toolClosedAt() - *landing.startedAt(), 1.2, 1e-6);
     clock.advance(1.4);
     EXPECT_TRUE(landing.startedAt().has_value());
     clock.advance(0.2);  // more than 1.5 s after closing

@@ -8,6 +8,8 @@ struct FakeClock::Entry {
     double due;
     double interval;  // 0: once
     std::function<void()> work;
+    double start = 0;
+    int fired = 0;  // due times are start + n × interval, free of summed rounding
 };
 
 class FakeWork final : public ScheduledWork {
@@ -34,7 +36,7 @@ std::unique_ptr<ScheduledWork> FakeClock::after(double seconds, std::function<vo
 
 std::unique_ptr<ScheduledWork> FakeClock::every(double seconds, std::function<void()> work) {
     const int id = nextId_++;
-    (*entries_)[id] = std::make_shared<Entry>(Entry{uptime_ + seconds, seconds, std::move(work)});
+    (*entries_)[id] = std::make_shared<Entry>(Entry{uptime_ + seconds, seconds, std::move(work), uptime_, 0});
     return std::make_unique<FakeWork>(entries_, id);
 }
 
@@ -52,7 +54,7 @@ void FakeClock::advance(double seconds) {
         if (nextId < 0) break;
         const std::shared_ptr<Entry> entry = (*entries_)[nextId];
         uptime_ = std::max(uptime_, entry->due);
-        if (entry->interval > 0) entry->due += entry->interval;
+        if (entry->interval > 0) entry->due = entry->start + entry->interval * ++entry->fired + entry->interval;
         else entries_->erase(nextId);
         entry->work();  // may cancel or schedule work
     }
