@@ -1,11 +1,8 @@
 #include "MarrowdeckCore/History/TextAnalysis.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "MarrowdeckCore/Common/Unicode.h"
 
@@ -15,35 +12,6 @@ namespace {
 bool isLineBreakScalar(char32_t c)
 {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-bool isHorizontalSpace(char32_t c)
-{
-    return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
-
-// Trims spaces and tabs (not line breaks) scalar by scalar at both ends.
-std::string_view trimHorizontal(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isHorizontalSpace(static_cast<char32_t>(c))) break;
-        begin = next;
-    }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !isHorizontalSpace(static_cast<char32_t>(c))) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -191,7 +159,7 @@ std::string firstLine(std::string_view text, std::size_t maxLength)
     std::size_t start = 0;
     std::size_t offset = 0;
     const auto take = [&](std::size_t end) {
-        line = trimHorizontal(std::string_view(valid).substr(start, end - start));
+        line = unicode::trimSpaces(std::string_view(valid).substr(start, end - start));
         return !line.empty();
     };
     bool found = false;
