@@ -84,7 +84,7 @@ void searchAsStored(benchmark::State& state, const QueryKind& kind)
     Figures& f = figures[kind.name];
     f.store = benchsupport::measure(state, [&] { rows = repository.search(query, kind.scope, pageSize).size(); });
     f.form = database->writer().read([&](const Connection& c) {
-        return formName(chooseSearchForm(c, SearchStatement::conditions(query, kind.scope)));
+        return formName(chooseSearchForm(c, SearchStatement::conditions(query, kind.scope), pageSize));
     });
     state.counters["rows"] = static_cast<double>(rows);
 }

@@ -121,32 +121,43 @@ SearchStatement searchStatement(SearchForm form, const std::vector<SearchConditi
     return reference(conditions, limit);
 }
 
-SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions)
+SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                            std::int64_t limit)
 {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     const bool ordered = rowidorder::holds(connection);
     if (!fullText) return ordered ? SearchForm::streaming : SearchForm::reference;
-    if (ordered) {
-        const SearchCondition* scope = find(conditions, Kind::scope);
-        if (scope && scope->sql == "item.folderID = ?") {
-            // A folder smaller than the matches is cheaper to walk whole.
-            const std::int64_t folderItems = connection.integer(
-                "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)", {scope->arguments[0], fewMatches});
-            if (folderItems < matchesUpTo(connection, fullText->fullTextQuery, folderItems + 1)) {
-                return SearchForm::folderFirst;
-            }
-        }
-        return SearchForm::streaming;
+    // Few matches are gathered and sorted faster than any index is walked.
+    if (matchesUpTo(connection, fullText->fullTextQuery, fewMatches) < fewMatches) return SearchForm::reference;
+    if (!ordered) return SearchForm::probing;
+    const SearchCondition* scope = find(conditions, Kind::scope);
+    if (scope && scope->sql == "item.folderID = ?") {
+        // A folder smaller than the matches is cheaper to walk whole.
+        const std::int64_t folderItems = connection.integer(
+            "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)", {scope->arguments[0], fewMatches});
+        if (folderItems < fewMatches) return SearchForm::folderFirst;
     }
-    return matchesUpTo(connection, fullText->fullTextQuery, fewMatches) < fewMatches ? SearchForm::reference
-                                                                                      : SearchForm::probing;
+    if (const SearchCondition* date = find(conditions, Kind::date)) {
+        // Walking matches newest first stops early only when the range holds
+        // a page of them; otherwise it visits every match, as the gathering
+        // form does, only more slowly.
+        const auto& start = date->arguments[0];
+        const auto& end = date->arguments[1];
+        const std::int64_t inRange = connection.integer(
+            "SELECT count(*) FROM (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND rowid BETWEEN "
+            "(SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT 1) AND "
+            "(SELECT rowid FROM item WHERE lastUsedAt < ? ORDER BY lastUsedAt DESC, rowid DESC LIMIT 1) LIMIT ?)",
+            {fullText->fullTextQuery, start, end, limit});
+        if (inRange < limit) return SearchForm::reference;
+    }
+    return SearchForm::streaming;
 }
 
 std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
                                      std::int64_t limit, std::optional<SearchForm> form)
 {
     const auto conditions = SearchStatement::conditions(query, scope);
-    const SearchForm chosen = form ? *form : chooseSearchForm(connection, conditions);
+    const SearchForm chosen = form ? *form : chooseSearchForm(connection, conditions, limit);
     const SearchStatement statement = searchStatement(chosen, conditions, limit);
     return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
 }

@@ -33,8 +33,9 @@ enum class SearchForm { reference, streaming, folderFirst, probing };
 // words of three or more characters.
 SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit);
 
-// The fastest valid form for the snapshot of this read.
-SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions);
+// The fastest valid form for the snapshot of this read and a page of `limit`.
+SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                            std::int64_t limit);
 
 // Runs the search in the read of `connection` with the chosen form, or with
 // `form` when one is given.
