@@ -69,6 +69,7 @@ const char* formName(SearchForm form)
 {
     switch (form) {
         case SearchForm::reference: return "sorted";
+        case SearchForm::gathered: return "gathered";
         case SearchForm::streaming: return "streamed";
         case SearchForm::folderFirst: return "folder-first";
         case SearchForm::probing: return "probed";
@@ -84,7 +85,7 @@ void searchAsStored(benchmark::State& state, const QueryKind& kind)
     Figures& f = figures[kind.name];
     f.store = benchsupport::measure(state, [&] { rows = repository.search(query, kind.scope, pageSize).size(); });
     f.form = database->writer().read([&](const Connection& c) {
-        return formName(chooseSearchForm(c, SearchStatement::conditions(query, kind.scope), pageSize));
+        return formName(chooseSearchForm(c, SearchStatement::conditions(query, kind.scope), pageSize).form);
     });
     state.counters["rows"] = static_cast<double>(rows);
 }

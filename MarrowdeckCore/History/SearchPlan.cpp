@@ -102,18 +102,57 @@ SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int
     return statement;
 }
 
-std::int64_t matchesUpTo(const Connection& connection, const std::string& query, std::int64_t cap)
+SearchStatement gathered(const std::vector<SearchCondition>& conditions, std::int64_t limit,
+                         std::string_view matchedRowids)
 {
-    return connection.integer(
-        "SELECT count(*) FROM (SELECT 1 FROM item_fts WHERE item_fts MATCH ? LIMIT ?)", {query, cap});
+    // The written statement with its full-text condition replaced by the
+    // very rowids that condition selects in this snapshot.
+    SearchStatement statement{"SELECT item.* FROM item", {}};
+    bool first = true;
+    for (const SearchCondition& condition : conditions) {
+        statement.sql += first ? " WHERE " : " AND ";
+        first = false;
+        if (condition.kind == Kind::fullText) {
+            statement.sql += "item.rowid IN (SELECT value FROM json_each(?))";
+            statement.arguments.emplace_back(matchedRowids);
+        } else {
+            statement.sql += condition.sql;
+            statement.arguments.insert(statement.arguments.end(), condition.arguments.begin(), condition.arguments.end());
+        }
+    }
+    appendTail(statement, byDate, limit);
+    return statement;
+}
+
+struct Matches {
+    std::int64_t count = 0;
+    std::string rowids;  // a JSON array
+};
+
+// The rowids of the first `cap` matches, read forwards: the cheapest walk of
+// the full-text index.
+Matches gatherMatches(const Connection& connection, const std::string& query, std::int64_t cap)
+{
+    auto statement = connection.prepare("SELECT rowid FROM item_fts WHERE item_fts MATCH ? LIMIT ?");
+    statement.bind({query, cap});
+    Matches matches;
+    matches.rowids = "[";
+    while (statement.step()) {
+        if (matches.count++ > 0) matches.rowids.push_back(',');
+        matches.rowids += std::to_string(statement.int64(0));
+    }
+    matches.rowids.push_back(']');
+    return matches;
 }
 
 }  // namespace
 
-SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit)
+SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit,
+                                std::string_view matchedRowids)
 {
     switch (form) {
         case SearchForm::reference: return reference(conditions, limit);
+        case SearchForm::gathered: return gathered(conditions, limit, matchedRowids);
         case SearchForm::streaming: return streaming(conditions, limit);
         case SearchForm::folderFirst: return folderFirst(conditions, limit);
         case SearchForm::probing: return probing(conditions, limit);
@@ -121,26 +160,28 @@ SearchStatement searchStatement(SearchForm form, const std::vector<SearchConditi
     return reference(conditions, limit);
 }
 
-SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
-                            std::int64_t limit)
+SearchChoice chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                              std::int64_t limit)
 {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     const bool ordered = rowidorder::holds(connection);
-    if (!fullText) return ordered ? SearchForm::streaming : SearchForm::reference;
-    // Few matches are gathered and sorted faster than any index is walked.
-    if (matchesUpTo(connection, fullText->fullTextQuery, fewMatches) < fewMatches) return SearchForm::reference;
-    if (!ordered) return SearchForm::probing;
+    if (!fullText) return {ordered ? SearchForm::streaming : SearchForm::reference, {}};
+    // Few matches are gathered and sorted faster than any index is walked,
+    // and gathering them here means the statement need not match again.
+    Matches matches = gatherMatches(connection, fullText->fullTextQuery, fewMatches);
+    if (matches.count < fewMatches) return {SearchForm::gathered, std::move(matches.rowids)};
+    if (!ordered) return {SearchForm::probing, {}};
     const SearchCondition* scope = find(conditions, Kind::scope);
     if (scope && scope->sql == "item.folderID = ?") {
         // A folder smaller than the matches is cheaper to walk whole.
         const std::int64_t folderItems = connection.integer(
             "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)", {scope->arguments[0], fewMatches});
-        if (folderItems < fewMatches) return SearchForm::folderFirst;
+        if (folderItems < fewMatches) return {SearchForm::folderFirst, {}};
     }
     if (const SearchCondition* date = find(conditions, Kind::date)) {
         // Walking matches newest first stops early only when the range holds
-        // a page of them; otherwise it visits every match, as the gathering
-        // form does, only more slowly.
+        // a page of them; otherwise it visits every match, as the written
+        // statement does, only more slowly.
         const auto& start = date->arguments[0];
         const auto& end = date->arguments[1];
         const std::int64_t inRange = connection.integer(
@@ -148,17 +189,26 @@ SearchForm chooseSearchForm(const Connection& connection, const std::vector<Sear
             "(SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT 1) AND "
             "(SELECT rowid FROM item WHERE lastUsedAt < ? ORDER BY lastUsedAt DESC, rowid DESC LIMIT 1) LIMIT ?)",
             {fullText->fullTextQuery, start, end, limit});
-        if (inRange < limit) return SearchForm::reference;
+        if (inRange < limit) return {SearchForm::reference, {}};
     }
-    return SearchForm::streaming;
+    return {SearchForm::streaming, {}};
 }
 
 std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
                                      std::int64_t limit, std::optional<SearchForm> form)
 {
     const auto conditions = SearchStatement::conditions(query, scope);
-    const SearchForm chosen = form ? *form : chooseSearchForm(connection, conditions, limit);
-    const SearchStatement statement = searchStatement(chosen, conditions, limit);
+    SearchChoice choice;
+    if (!form) {
+        choice = chooseSearchForm(connection, conditions, limit);
+    } else {
+        choice.form = *form;
+        const SearchCondition* fullText = find(conditions, Kind::fullText);
+        if (*form == SearchForm::gathered && fullText) {
+            choice.matchedRowids = gatherMatches(connection, fullText->fullTextQuery, -1).rowids;
+        }
+    }
+    const SearchStatement statement = searchStatement(choice.form, conditions, limit, choice.matchedRowids);
     return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
 }
 

@@ -10,6 +10,8 @@
 // The written statement gathers every full-text match, looks each row up and
 // sorts them all, which costs hundreds of milliseconds for common words in a
 // large history. The faster forms stop after the first page instead:
+// - `gathered` reads the matches once, forwards, and hands their rowids to the
+//   written statement in place of its full-text condition, for few matches;
 // - `streaming` walks matches newest first by rowid, which is only valid while
 //   rowids follow lastUsedAt (see RowidOrder.h);
 // - `folderFirst` walks a folder's items newest first through the folder
@@ -18,6 +20,8 @@
 //   the matches, for many matches while the rowid order is unknown.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "MarrowdeckCore/Database/Connection.h"
@@ -26,16 +30,23 @@
 
 namespace marrowdeck {
 
-enum class SearchForm { reference, streaming, folderFirst, probing };
+enum class SearchForm { reference, gathered, streaming, folderFirst, probing };
 
-// The statement of one form. `streaming` and `folderFirst` are valid only
-// while the rowid order holds, `folderFirst` only for a folder scope with
-// words of three or more characters.
-SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit);
+// The statement of one form. `gathered` takes the rowids of all full-text
+// matches of this snapshot as a JSON array; `streaming` and `folderFirst`
+// are valid only while the rowid order holds, `folderFirst` only for a folder
+// scope with words of three or more characters.
+SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit,
+                                std::string_view matchedRowids = {});
+
+struct SearchChoice {
+    SearchForm form = SearchForm::reference;
+    std::string matchedRowids;  // for `gathered`
+};
 
 // The fastest valid form for the snapshot of this read and a page of `limit`.
-SearchForm chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
-                            std::int64_t limit);
+SearchChoice chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                              std::int64_t limit);
 
 // Runs the search in the read of `connection` with the chosen form, or with
 // `form` when one is given.

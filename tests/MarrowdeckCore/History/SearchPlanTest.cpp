@@ -118,6 +118,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 const auto expected = ids(query, scope, limit, SearchForm::reference);
                 EXPECT_EQ(ids(query, scope, limit, std::nullopt), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::streaming), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::gathered), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::probing), expected);
                 const auto conditions = SearchStatement::conditions(query, scope);
                 const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
@@ -142,6 +143,7 @@ TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
             const auto expected = ids(query, scope, 7, SearchForm::reference);
             EXPECT_EQ(ids(query, scope, 7, std::nullopt), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::probing), expected);
+            EXPECT_EQ(ids(query, scope, 7, SearchForm::gathered), expected);
         }
     }
 }
