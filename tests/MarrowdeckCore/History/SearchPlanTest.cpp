@@ -166,6 +166,56 @@ TEST_F(SearchPlanTest, ReferenceIsTheWrittenStatementWhenDatesDiffer) {
     }
 }
 
+TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
+    const auto folder = repository.createFolder("F").id;
+    database->writer().write([&](const Connection& c) {
+        for (int i = 0; i < 2100; ++i) {
+            auto item = textItem("alpha " + std::to_string(i) + (i % 100 == 0 ? " zeta" : ""), at(std::chrono::minutes(i)));
+            if (i % 50 == 0) item.folderID = folder;
+            insertRecord(c, item);
+        }
+    });
+    repository.recordItem(textItem("last one", at(std::chrono::minutes(3000))));
+    ASSERT_TRUE(rowidOrderHolds());
+
+    SearchQuery recent = SearchQuery::plainText("alpha");
+    recent.dateRange = DateRange{at(std::chrono::minutes(1000)), at(std::chrono::minutes(2000))};
+    recent.dateLabel = "Today";
+    SearchQuery narrow = recent;
+    narrow.dateRange = DateRange{at(std::chrono::minutes(1000)), at(std::chrono::minutes(1010))};
+    struct Case {
+        SearchQuery query;
+        SearchScope scope;
+        SearchForm whenOrdered;
+        SearchForm otherwise;
+    };
+    const std::vector<Case> cases{
+        {SearchQuery::plainText("zeta"), SearchScope::all(), SearchForm::gathered, SearchForm::gathered},
+        {SearchQuery::plainText("alpha"), SearchScope::all(), SearchForm::streaming, SearchForm::probing},
+        {SearchQuery::plainText("alpha"), SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
+        {recent, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
+        {narrow, SearchScope::all(), SearchForm::reference, SearchForm::probing},
+        {SearchQuery::plainText(""), SearchScope::all(), SearchForm::streaming, SearchForm::reference},
+        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::streaming, SearchForm::reference},
+    };
+    const auto check = [&](const std::vector<Case>& all, bool ordered) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Case& c = all[i];
+            SCOPED_TRACE("case " + std::to_string(i));
+            const auto chosen = database->writer().read([&](const Connection& connection) {
+                return chooseSearchForm(connection, SearchStatement::conditions(c.query, c.scope), 300).form;
+            });
+            EXPECT_EQ(chosen, ordered ? c.whenOrdered : c.otherwise);
+            EXPECT_EQ(ids(c.query, c.scope, 300, std::nullopt), ids(c.query, c.scope, 300, SearchForm::reference));
+        }
+    };
+    check(cases, true);
+    // Once the order breaks, many matches are found through the date index.
+    repository.markItemUsed(repository.searchText("alpha 7", SearchScope::all(), 1).front().id, at());
+    ASSERT_FALSE(rowidOrderHolds());
+    check(cases, false);
+}
+
 TEST_F(SearchPlanTest, RecordingKeepsRowidsInDateOrder) {
     const auto rowidOf = [&](const std::string& id) {
         return queryInteger(*database, "SELECT rowid FROM item WHERE id = ?", {id});
