@@ -8,7 +8,9 @@
 namespace marrowdeck::rowidorder {
 namespace {
 
-enum State : std::int64_t { unknown = 0, ordered = 1, broken = 2 };
+// Distinctive values, so that a file whose user_version some other program
+// set is taken as unknown rather than as ordered.
+enum State : std::int64_t { unknown = 0, ordered = 0x53574F31, broken = 0x53574F30 };
 
 State state(const Connection& connection)
 {

@@ -13,9 +13,9 @@
 //
 // Whether the order holds is kept in the database file itself (the header's
 // user_version), written in the same transaction as the rows, so readers see
-// it consistently with the rows of their snapshot:
-//   0 unknown (a file written by code that did not keep the order),
-//   1 the order holds, 2 the order is broken.
+// it consistently with the rows of their snapshot: the order holds, is
+// broken, or is unknown (any other value, as in a file written by code that
+// did not keep the order).
 // Every write of lastUsedAt must go through these functions. Never VACUUM
 // the database: it may renumber rowids, which also breaks the external-content
 // full-text index.

@@ -262,8 +262,11 @@ TEST_F(SearchPlanTest, RecordingKeepsRowidsInDateOrder) {
 TEST_F(SearchPlanTest, UnknownOrderIsDecidedAtTheNextWrite) {
     repository.recordItem(textItem("a1", at(1min)));
     repository.recordItem(textItem("a2", at(2min)));
-    database->writer().write([](const Connection& c) { c.execute("PRAGMA user_version = 0"); });
-    EXPECT_FALSE(rowidOrderHolds());
+    // Whatever another program left in the header means nothing here.
+    for (const char* value : {"0", "1", "2"}) {
+        database->writer().write([&](const Connection& c) { c.execute(std::string("PRAGMA user_version = ") + value); });
+        EXPECT_FALSE(rowidOrderHolds());
+    }
     repository.recordItem(textItem("a3", at(3min)));
     EXPECT_TRUE(rowidOrderHolds());
 
