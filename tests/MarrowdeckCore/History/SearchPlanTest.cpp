@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <random>
 
+#include <unicode/calendar.h>
+#include <unicode/timezone.h>
+
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
@@ -95,6 +98,15 @@ protected:
     std::vector<SearchScope> scopes() const {
         return {SearchScope::all(), SearchScope::text(), SearchScope::images(), SearchScope::screenshots(),
                 SearchScope::pinned(), SearchScope::folder(folders[0]), SearchScope::folder("none")};
+    }
+
+    static const icu::Calendar* calendar() {
+        static const std::unique_ptr<icu::Calendar> instance = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            return std::unique_ptr<icu::Calendar>(
+                icu::Calendar::createInstance(icu::TimeZone::createTimeZone("UTC"), icu::Locale("en_GB"), status));
+        }();
+        return instance.get();
     }
 
     bool rowidOrderHolds() {
@@ -278,6 +290,26 @@ TEST_F(SearchPlanTest, UnknownOrderIsDecidedAtTheNextWrite) {
     EXPECT_FALSE(rowidOrderHolds());  // an unknown id writes nothing and decides nothing
     repository.recordItem(textItem("a4", at(4min)));
     EXPECT_FALSE(rowidOrderHolds());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SearchPlanTest, HostileSearchTextsNeverFail) {
+    fill(true);
+    const std::string hostile[] = {
+        std::string("abc\0def", 7), std::string("\0\0\0", 3), "\xFF\xFE\xFD", "\"\"\"", "abc\"", "NEAR(abc def)",
+        "text:abc", "abc*", "^abc", "a OR b", "(abc)", "%_%", "\\\\\\", "\xED\xA0\x80xyz", "-abc", "abc AND",
+        std::string(5000, 'x'), "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+    };
+    for (const auto& text : hostile) {
+        for (const auto& scope : scopes()) {
+            SCOPED_TRACE(testing::PrintToString(text));
+            EXPECT_NO_THROW(repository.searchText(text, scope, 300));
+            EXPECT_NO_THROW(repository.search(SearchQuery::parse(text, at(), *calendar()), scope, 300));
+        }
+    }
 }
 
 }  // namespace
