@@ -38,7 +38,9 @@ QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& 
     return QUrl(builtInServiceURL);
 }
 
-QUrl serviceBaseURL() { return serviceBaseURL(Preferences::shared().defaults(), buildTimeServiceURL()); }
+QUrl serviceBaseURL(const UserDefaults& defaults) { return serviceBaseURL(defaults, buildTimeServiceURL()); }
+
+QUrl serviceBaseURL() { return serviceBaseURL(Preferences::shared().defaults()); }
 
 QUrl endpoint(const QUrl& base, const QString& path, const QMap<QString, QString>& query) {
     QUrl url = base;

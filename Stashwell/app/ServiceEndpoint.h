@@ -15,6 +15,7 @@ class UserDefaults;
 inline const QString builtInServiceURL = QStringLiteral("https://stashwell.app");
 
 QUrl serviceBaseURL();
+QUrl serviceBaseURL(const UserDefaults& defaults);
 QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& buildTimeURL);
 
 // The absolute URL of a service resource; query pairs are sorted by name so

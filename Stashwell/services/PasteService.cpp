@@ -1,0 +1,97 @@
+#include "services/PasteService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/TaskScheduler.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/Pasteboard.h"
+#include "services/TerminalPaste.h"
+
+namespace stashwell {
+
+namespace {
+
+QString toQString(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+PasteService::PasteService(Pasteboard& pasteboard, KeySynthesizer& keys, Workspace& workspace, TaskScheduler& scheduler,
+                           ImagePath imagePath, QObject* parent)
+    : QObject(parent),
+      pasteboard_(pasteboard),
+      keys_(keys),
+      workspace_(workspace),
+      scheduler_(scheduler),
+      imagePath_(std::move(imagePath)) {}
+
+std::optional<QByteArray> PasteService::imageData(const marrowdeck::ClipboardItem& item) const {
+    const auto path = imagePath_ ? imagePath_(item) : std::nullopt;
+    if (!path) return std::nullopt;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+bool PasteService::write(const marrowdeck::ClipboardItem& item) {
+    if (item.contentType != marrowdeck::ContentType::image) {
+        if (!item.text) return false;
+        auto content = std::make_unique<QMimeData>();
+        const QString text = toQString(*item.text);
+        content->setText(text);
+        if (item.contentType == marrowdeck::ContentType::url) content->setUrls({QUrl(text)});
+        return pasteboard_.write(std::move(content));
+    }
+    const auto data = imageData(item);
+    if (!data) return false;
+    const auto path = imagePath_(item);
+    return writeImage(*data, QFileInfo(*path).suffix().toLower() == u"png", std::nullopt);
+}
+
+bool PasteService::writePNG(const QByteArray& png) { return writeImage(png, true, std::nullopt); }
+
+bool PasteService::writeImageItem(const marrowdeck::ClipboardItem& item, const QString& filePath) {
+    const auto data = imageData(item);
+    if (!data) return false;
+    const auto path = imagePath_(item);
+    const bool blurred = item.imageFile && QFileInfo(*path).fileName() != toQString(*item.imageFile);
+    const bool offerFile = !blurred && QFileInfo::exists(filePath);
+    return writeImage(*data, QFileInfo(*path).suffix().toLower() == u"png",
+                      offerFile ? std::optional<QString>(filePath) : std::nullopt);
+}
+
+bool PasteService::writeImageData(const QByteArray& data, const QString& extension) {
+    return writeImage(data, extension == u"png", std::nullopt);
+}
+
+bool PasteService::writeImage(const QByteArray& data, bool isPng, const std::optional<QString>& fileUrl) {
+    const QImage image = QImage::fromData(data);
+    if (image.isNull()) return false;
+    auto content = std::make_unique<QMimeData>();
+    if (isPng) content->setData(PasteboardType::png, data);
+    content->setImageData(image);  // offered in every image format the toolkit converts to
+    if (fileUrl) content->setUrls({QUrl::fromLocalFile(*fileUrl)});
+    return pasteboard_.write(std::move(content));
+}
+
+void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> hook) {
+    ++pastes_;
+    const auto front = workspace_.frontmostApplication();
+    if (target && (!front || front->processId != target->processId)) workspace_.activate(*target);
+    scheduler_.after(keyDelaySeconds, this, [this, hook = std::move(hook)] {
+        if (hook) hook();
+        postCommandV();
+    });
+}
+
+void PasteService::postCommandV() {
+    const auto front = workspace_.frontmostApplication();
+    keys_.post(pasteCombination(TerminalPaste::isTerminal(front)));
+}
+
+std::optional<std::uint32_t> PasteService::keyCode(QChar character) { return keys_.keyCode(character); }
+
+}  // namespace stashwell

@@ -1,0 +1,47 @@
+#include "services/Telemetry.h"
+
+#include "platform/UserDefaults.h"
+
+namespace stashwell {
+
+namespace {
+const QString versionKey = QStringLiteral("telemetry.lastVersion");
+}
+
+Telemetry& Telemetry::shared() {
+    static Telemetry telemetry;
+    return telemetry;
+}
+
+void Telemetry::start(UserDefaults& defaults, const QString& currentVersion, LifetimeProvider provider) {
+    provider_ = std::move(provider);
+    const auto previous = defaults.stringValue(versionKey);
+    if (!previous)
+        launchKind_ = QStringLiteral("install");
+    else if (*previous == currentVersion)
+        launchKind_ = QStringLiteral("launch");
+    else
+        launchKind_ = QStringLiteral("update");
+    defaults.setValue(versionKey, currentVersion);
+    send(QStringLiteral("launch"));
+}
+
+void Telemetry::recordOpen(const QString& source) { ++counts[QStringLiteral("open_") + source]; }
+
+void Telemetry::send(const QString& event) {
+    sentEvents << event;
+    counts.clear();
+    secondsSaved = 0;
+    apps.clear();
+}
+
+void Telemetry::reset() {
+    counts.clear();
+    secondsSaved = 0;
+    apps.clear();
+    sentEvents.clear();
+    launchKind_.clear();
+    provider_ = {};
+}
+
+}  // namespace stashwell

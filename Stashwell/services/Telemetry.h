@@ -1,0 +1,41 @@
+#pragma once
+// Anonymous usage counters.
+// Stand-in of the usage-statistics subsystem: holds only what the shell needs
+// for now (launch kind, open counts, the termination heartbeat). Nothing is
+// sent over the network yet: send() only hands the counters over and resets.
+#include <QHash>
+#include <QString>
+#include <functional>
+
+namespace stashwell {
+
+class UserDefaults;
+
+class Telemetry {
+public:
+    using LifetimeProvider = std::function<QHash<QString, qint64>()>;
+
+    static Telemetry& shared();
+
+    // Uses the given defaults for the stored version (the shared preferences'
+    // by default).
+    void start(UserDefaults& defaults, const QString& currentVersion, LifetimeProvider provider);
+    const QString& launchKind() const { return launchKind_; }
+
+    void recordOpen(const QString& source);
+    void send(const QString& event);
+
+    QHash<QString, qint64> counts;
+    double secondsSaved = 0;
+    QHash<QString, QHash<QString, qint64>> apps;
+    QStringList sentEvents;
+
+    bool hasUnsent() const { return !counts.isEmpty() || secondsSaved > 0 || !apps.isEmpty(); }
+    void reset();
+
+private:
+    LifetimeProvider provider_;
+    QString launchKind_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,52 @@
+#include "services/TimeSavedTracker.h"
+
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "platform/UserDefaults.h"
+
+namespace stashwell {
+
+namespace {
+const QString seededKey = QStringLiteral("timeSaved.baselineSeeded");
+const QString baselineKey = QStringLiteral("timeSaved.baselineSeconds");
+// Rough seconds saved per reused item, for the baseline only.
+constexpr qint64 secondsPerUse = 5;
+}  // namespace
+
+QString TimeSavedTracker::rawValue(Event event) {
+    switch (event) {
+        case Event::historyPaste:
+            return QStringLiteral("historyPaste");
+        case Event::screenshot:
+            return QStringLiteral("screenshot");
+        case Event::download:
+            return QStringLiteral("download");
+        case Event::screenshotText:
+            return QStringLiteral("screenshotText");
+    }
+    return {};
+}
+
+void TimeSavedTracker::record(Event event, std::chrono::system_clock::time_point) { ++counts_[rawValue(event)]; }
+
+bool TimeSavedTracker::isSeeded() const { return defaults_.boolValue(seededKey); }
+
+void TimeSavedTracker::seedBaseline(const marrowdeck::HistoryRepository& repository) {
+    if (isSeeded()) return;
+    try {
+        const auto totals = repository.usageTotals();
+        defaults_.setValue(baselineKey, static_cast<qint64>(totals.itemUses * secondsPerUse));
+        defaults_.setValue(seededKey, true);
+    } catch (...) {
+        // left unseeded; the next launch tries again
+    }
+}
+
+QHash<QString, qint64> TimeSavedTracker::lifetimeCounters() const {
+    QHash<QString, qint64> counters;
+    counters.insert(QStringLiteral("secondsSaved"), defaults_.integerValue(baselineKey));
+    for (auto it = counts_.constBegin(); it != counts_.constEnd(); ++it)
+        counters.insert(QStringLiteral("action_") + it.key(), it.value());
+    return counters;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include "ShellFixture.h"
+
+using namespace stashwell;
+using testsupport::ShellFixture;
+
+namespace {
+
+QStringList titles(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        if (a->isVisible()) out << (a->isSeparator() ? QString("—") : a->text());
+    return out;
+}
+
+QAction* action(const QMenu* menu, const QString& title) {
+    for (QAction* a : menu->actions())
+        if (a->text() == title) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(AppDelegateMenusTest, MenuHoldsEveryItemInOrder) {
+    ShellFixture f(true);
+    f.fake.accessibility->trusted = false;
+    ASSERT_TRUE(f.launch());
+    QMenu* menu = f.fake.statusItem->menu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titles(menu), QStringList({"Open Stashwell", "—", "Pause Capture", "Allow Accessibility for Auto-Paste…",
+                                         "Silent Screenshots", "Pick Color from Screen (double-tap Shift)", "—",
+                                         "Settings…", "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
+    EXPECT_EQ(action(menu, "Settings…")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
+    EXPECT_EQ(action(menu, "Quit Stashwell")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    EXPECT_EQ(action(menu, "Silent Screenshots")->toolTip(), "No shutter sound, for screenshots in meetings");
+    EXPECT_EQ(f.fake.statusItem->symbol(), "list.clipboard");
+
+    action(menu, "Quit Stashwell")->trigger();
+    EXPECT_EQ(f.fake.application->terminateCount, 1);
+}
+
+TEST(AppDelegateMenusTest, DeveloperBuildHasNoUpdateItem) {
+    ShellFixture f(false);
+    ASSERT_TRUE(f.launch());
+    EXPECT_FALSE(action(f.fake.statusItem->menu(), "Check for Updates…"));
+    f.delegate->checkForUpdates();
+    EXPECT_EQ(f.log.count("[updates] developer build: updates are off"), 1);
+}
+
+TEST(AppDelegateMenusTest, PausingCaptureRebuildsTheMenuAndSymbol) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    action(f.fake.statusItem->menu(), "Pause Capture")->trigger();
+    EXPECT_FALSE(f.prefs.get(pref::captureEnabled));
+    f.settle();
+    EXPECT_EQ(f.fake.statusItem->symbol(), "pause.circle");
+    ASSERT_TRUE(action(f.fake.statusItem->menu(), "Resume Capture"));
+    action(f.fake.statusItem->menu(), "Resume Capture")->trigger();
+    f.settle();
+    EXPECT_EQ(f.fake.statusItem->symbol(), "list.clipboard");
+    EXPECT_TRUE(action(f.fake.statusItem->menu(), "Pause Capture"));
+}
+
+TEST(AppDelegateMenusTest, OpeningTheMenuRefreshesAccessibilityAndSilentState) {
+    ShellFixture f;
+    f.fake.accessibility->trusted = false;
+    ASSERT_TRUE(f.launch());
+    QMenu* menu = f.fake.statusItem->menu();
+    QAction* allow = action(menu, "Allow Accessibility for Auto-Paste…");
+    ASSERT_TRUE(allow->isVisible());
+    f.fake.accessibility->trusted = true;
+    f.prefs.set(pref::silentScreenshots, true);
+    f.fake.statusItem->openMenu();
+    EXPECT_EQ(f.fake.statusItem->menu(), menu);  // no rebuild
+    EXPECT_FALSE(allow->isVisible());
+    EXPECT_TRUE(action(menu, "Silent Screenshots")->isChecked());
+}
+
+TEST(AppDelegateMenusTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    QMenu* menu = f.fake.statusItem->menu();
+    QAction* pick = action(menu, "Pick Color from Screen (double-tap Shift)");
+    EXPECT_TRUE(pick->shortcut().isEmpty());
+    const QKeyCombination combination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P);
+    f.shortcuts.setShortcut("pickColor", combination);
+    EXPECT_EQ(pick->shortcut(), QKeySequence(combination));
+    EXPECT_EQ(f.fake.statusItem->menu(), menu);
+}
+
+TEST(AppDelegateMenusTest, ActionsReachThePalette) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    QMenu* menu = f.fake.statusItem->menu();
+    action(menu, "Settings…")->trigger();
+    EXPECT_TRUE(f.panel().isVisible());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
+    f.prefs.set(pref::hasSeenWelcome, true);
+    f.model().onboardingStep = 3;
+    action(menu, "Welcome Guide")->trigger();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
+    EXPECT_EQ(f.model().onboardingStep, 0);
+    action(menu, "Open Stashwell")->trigger();  // never hides a visible palette
+    EXPECT_TRUE(f.panel().isVisible());
+    action(menu, "Silent Screenshots")->trigger();
+    EXPECT_TRUE(f.prefs.get(pref::silentScreenshots));
+}
