@@ -140,9 +140,9 @@ TEST(AppDelegateGesturesTest, ScreenshotTextEdgeCases) {
         const auto shot = f.screenshot();
         f.capture->blurred.insert(QString::fromStdString(shot.id), f.capture->imagesFolder + "/shot.png");
         f.capture->callbacks.onScreenshotReady(shot);
-        f.capture->recognizedText = "secret";
+        f.capture->recognizedText = "write to ann@example.org";
         f.delegate->pasteScreenshotText();
-        EXPECT_NE(f.pasteboard.text(), QString("secret"));
+        EXPECT_EQ(f.pasteboard.text(), QString("write to ••••"));
     }
 }
 
