@@ -1,8 +1,8 @@
 #pragma once
-// The capture bridge over the real capture services. The image store and
-// text recognition are connected; the clipboard monitor, the capture
-// coordinator and the screenshot helpers are connected here as they become
-// available, and until then their operations do nothing.
+// The capture bridge over the real capture services and their Linux
+// backends: clipboard monitor, capture coordinator with its folder watchers,
+// image store with text recognition, and the screenshot namer, silencer and
+// landing tracker.
 #include <QObject>
 #include <memory>
 
@@ -10,14 +10,26 @@
 
 namespace stashwell {
 
+class CaptureCoordinator;
+class ClipboardMonitor;
 class ImageStore;
+class Pasteboard;
+class ProcessList;
+class ScreenshotLanding;
+class ScreenshotNamer;
+class ScreenshotSilencer;
+class SerialQueue;
+class SoundSettings;
 class TextRecognizer;
+class UserDefaults;
+class Workspace;
 
 class LiveCaptureBridge final : public QObject, public CaptureBridge {
     Q_OBJECT
 
 public:
-    explicit LiveCaptureBridge(TextRecognizer& recognizer, QObject* parent = nullptr);
+    LiveCaptureBridge(Pasteboard& pasteboard, Workspace& workspace, UserDefaults& defaults, TextRecognizer& recognizer,
+                      QObject* parent = nullptr);
     ~LiveCaptureBridge() override;
 
     void launch(std::shared_ptr<marrowdeck::HistoryRepository> repository, Preferences& preferences,
@@ -53,9 +65,21 @@ public:
     bool isScreenshotProcessRunning(double startedAfterWall) const override;
 
 private:
+    bool screenshotRunning(double after) const;
+
+    Pasteboard& pasteboard_;
+    Workspace& workspace_;
     TextRecognizer& recognizer_;
+    std::unique_ptr<ProcessList> processes_;
+    std::unique_ptr<SoundSettings> sounds_;
+    std::unique_ptr<SerialQueue> watcherQueue_;
+    std::unique_ptr<ScreenshotNamer> namer_;
+    std::unique_ptr<ScreenshotSilencer> silencer_;
+    std::unique_ptr<ScreenshotLanding> landing_;
+    std::shared_ptr<marrowdeck::HistoryRepository> repository_;
     std::unique_ptr<ImageStore> images_;
-    Callbacks callbacks_;
+    std::unique_ptr<CaptureCoordinator> coordinator_;
+    std::unique_ptr<ClipboardMonitor> monitor_;
 };
 
 }  // namespace stashwell

@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate delegate({platform, pasteboard, shortcuts, keychain, scheduler, network,
                           std::make_shared<MainThreadScheduler>(), dataFolder, isDeveloperBuild()},
-                         preferences, std::make_unique<LiveCaptureBridge>(recognizer));
+                         preferences, std::make_unique<LiveCaptureBridge>(pasteboard, *platform.workspace, preferences.defaults(), recognizer));
 
     QObject::connect(platform.singleInstance.get(), &SingleInstance::linksReceived, &delegate,
                      [&delegate](const QStringList& received) { delegate.handleURL(received); });
