@@ -167,9 +167,12 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     const bool ordered = rowidorder::holds(connection);
     if (!fullText) return {ordered ? SearchForm::streaming : SearchForm::reference, {}};
     // Few matches are gathered and sorted faster than any index is walked,
-    // and gathering them here means the statement need not match again.
-    Matches matches = gatherMatches(connection, fullText->fullTextQuery, fewMatches);
-    if (matches.count < fewMatches) return {SearchForm::gathered, std::move(matches.rowids)};
+    // and gathering them here means the statement need not match again. With
+    // rowids in order, a walk newest first costs no more than this count once
+    // there is a page of matches, so the count stops there.
+    const std::int64_t enough = ordered ? std::clamp<std::int64_t>(limit, 1, fewMatches) : fewMatches;
+    Matches matches = gatherMatches(connection, fullText->fullTextQuery, enough);
+    if (matches.count < enough) return {SearchForm::gathered, std::move(matches.rowids)};
     if (!ordered) return {SearchForm::probing, {}};
     const SearchCondition* scope = find(conditions, Kind::scope);
     if (scope && scope->sql == "item.folderID = ?") {
