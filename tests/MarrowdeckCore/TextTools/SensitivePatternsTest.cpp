@@ -6,49 +6,31 @@
 #include <string>
 #include <vector>
 
-#include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
+#include "fuzz/SensitiveTextChecks.h"
 
 namespace marrowdeck::SensitiveText {
 namespace {
 
-std::vector<RegexSpan> spansOf(const Regex& regex, std::u16string_view text) {
-    std::vector<RegexSpan> spans;
-    for (const RegexMatch& match : regex.findAll(text)) spans.push_back(match.spans[0]);
-    return spans;
-}
-
-// Random short texts over the characters that decide where these patterns
-// start, stop and backtrack.
-std::vector<std::u16string> trickyTexts() {
-    const std::u16string alphabet = u"aZeyJ9-._@+() 1x%\n\u0301";
+// Random short texts over the characters that decide where the e-mail,
+// token, phone and long-run patterns start, stop and backtrack.
+std::vector<std::string> trickyTexts() {
+    const std::vector<std::string> alphabet = {"a", "Z", "e", "y", "J", "9", "-", ".", "_", "@", "+", "(",
+                                               ")", " ", "1", "x", "%", "/", "\n", "\u0301", "\u017F"};
     std::mt19937 random(20240115);
-    std::vector<std::u16string> texts{u"a@b.cc.d@e.com", u"eyJabcdefgh.ijklmnop.q eyJ-eyJabcdefgh.ijklmnopq",
-                                         u"-1.-1 (555) 010-9999 2024-01-15 10:30", u"+1 555 010 9999x 1 555 010 9999"};
-    texts.push_back(u"abcdefghij/klmnopqrst=uvwxyz+0123 short " + std::u16string(40, u'x'));
+    std::vector<std::string> texts{"a@b.cc.d@e.com", "eyJabcdefgh.ijklmnop.q eyJ-eyJabcdefgh.ijklmnopq",
+                                   "-1.-1 (555) 010-9999 2024-01-15 10:30", "+1 555 010 9999x 1 555 010 9999",
+                                   "abcdefghij/klmnopqrst=uvwxyz+0123 short " + std::string(40, 'x')};
     for (int i = 0; i < 4000; ++i) {
-        std::u16string text(random() % 48, u' ');
-        for (char16_t& c : text) c = alphabet[random() % alphabet.size()];
+        std::string text;
+        for (std::size_t length = random() % 48; length > 0; --length) text += alphabet[random() % alphabet.size()];
         texts.push_back(text);
     }
     return texts;
 }
 
-// The linear-time forms must find exactly what the plain forms find.
-TEST(SensitivePatternsTest, BoundedFormsFindWhatThePlainFormsFind) {
-    const Regex plainEmail(R"([A-Z0-9._%+\-]+@[A-Z0-9.\-]+\.[A-Z]{2,})", Regex::caseInsensitive);
-    const Regex plainJwt(R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}(?:\.[A-Za-z0-9_\-]*)?)");
-    const Regex plainPhone(R"((?<![\w.])\+?\d[\d \-().]{7,}\d(?![\w.]))");
-    const Regex plainLongRun(R"([A-Za-z0-9_\-+/=]{20,})");
-    const TablePattern& email = patterns().at(0);
-    const TablePattern& jwt = patterns().at(8);
-    for (const std::u16string& text : trickyTexts()) {
-        const std::string shown = unicode::toUtf8(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())));
-        EXPECT_EQ(email.findAll(text), spansOf(plainEmail, text)) << shown;
-        EXPECT_EQ(jwt.findAll(text), spansOf(plainJwt, text)) << shown;
-        EXPECT_EQ(phonePattern().findAll(text), spansOf(plainPhone, text)) << shown;
-        EXPECT_EQ(spansOf(longRunPattern(), text), spansOf(plainLongRun, text)) << shown;
-    }
+TEST(SensitivePatternsTest, LinearFormsFindWhatThePlainFormsFind) {
+    for (const std::string& text : trickyTexts()) EXPECT_TRUE(fuzzchecks::linearFormsAgree(text)) << text;
 }
 
 TEST(SensitivePatternsTest, LookalikeTableHasEveryPair) {
