@@ -120,4 +120,20 @@ TEST(RegexTest, OnePatternServesManyThreads)
     for (std::size_t count : counts) EXPECT_EQ(count, 600u);
 }
 
+TEST(RegexTest, SearchesUtf16WithCodeUnitOffsets)
+{
+    const Regex word(R"(\p{L}+)");
+    const std::u16string text = u"\U0001F600 caf\u00e9 ok";
+    const std::vector<RegexMatch> matches = word.findAll(text);
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0].spans[0], (RegexSpan{3, 7}));
+    EXPECT_EQ(matches[1].spans[0], (RegexSpan{8, 10}));
+    // A start inside a surrogate pair moves on to the next code point.
+    const auto fromInsidePair = Regex(".").find(text, 1);
+    ASSERT_TRUE(fromInsidePair.has_value());
+    EXPECT_EQ(fromInsidePair->begin(), 2u);
+    EXPECT_FALSE(word.find(text, 11).has_value());
+    EXPECT_EQ(word.findAll(text, 1).size(), 1u);
+}
+
 }  // namespace

@@ -185,4 +185,21 @@ TEST(UnicodeTest, VisitsGraphemesAndAllowsNestedWalks)
     EXPECT_EQ(unicode::firstCodePoint("\xFF"), U'\uFFFD');
 }
 
+TEST(UnicodeTest, MarksGraphemeBoundariesOfUtf16)
+{
+    // e + combining acute, a surrogate pair, CR LF.
+    const std::u16string text = u"e\u0301\U0001F600\r\nx";
+    const std::vector<bool> expected = {true, false, true, false, true, false, true, true};
+    EXPECT_EQ(unicode::graphemeBoundaries(text), expected);
+    EXPECT_EQ(unicode::graphemeBoundaries(u""), std::vector<bool>{true});
+}
+
+TEST(UnicodeTest, TrimsSpacesButKeepsLineBreaks)
+{
+    EXPECT_EQ(unicode::trimSpaces(" \t\u00a0key\u3000 "), "key");
+    EXPECT_EQ(unicode::trimSpaces("\nkey\n"), "\nkey\n");
+    EXPECT_EQ(unicode::trimSpaces("\u2028 key"), "\u2028 key");
+    EXPECT_EQ(unicode::trimSpaces("   "), "");
+}
+
 }  // namespace
