@@ -1,6 +1,7 @@
 #include "MarrowdeckCore/History/SearchPlan.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
@@ -22,17 +23,27 @@ const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind
     return found == conditions.end() ? nullptr : &*found;
 }
 
-// Appends the conditions, except those of the kinds skipped, with their
-// arguments; `first` tells whether a WHERE is still to be written.
+// How a form writes the full-text condition: as written (no `sql`), left
+// out, or replaced by other SQL with its own arguments.
+struct FullTextAs {
+    bool omitted = false;
+    std::string sql;
+    DatabaseArguments arguments;
+};
+
+// Appends the conditions with their arguments; `first` tells whether a WHERE
+// is still to be written.
 void appendConditions(SearchStatement& statement, const std::vector<SearchCondition>& conditions, bool first,
-                      std::initializer_list<Kind> skipped)
+                      const FullTextAs& fullText = {})
 {
     for (const SearchCondition& condition : conditions) {
-        if (std::find(skipped.begin(), skipped.end(), condition.kind) != skipped.end()) continue;
+        const bool replaced = condition.kind == Kind::fullText && !fullText.sql.empty();
+        if (condition.kind == Kind::fullText && fullText.omitted) continue;
         statement.sql += first ? " WHERE " : " AND ";
         first = false;
-        statement.sql += condition.sql;
-        statement.arguments.insert(statement.arguments.end(), condition.arguments.begin(), condition.arguments.end());
+        statement.sql += replaced ? fullText.sql : condition.sql;
+        const DatabaseArguments& arguments = replaced ? fullText.arguments : condition.arguments;
+        statement.arguments.insert(statement.arguments.end(), arguments.begin(), arguments.end());
     }
 }
 
@@ -49,7 +60,7 @@ constexpr const char* byRowid = " ORDER BY item.rowid DESC";
 SearchStatement reference(const std::vector<SearchCondition>& conditions, std::int64_t limit)
 {
     SearchStatement statement{"SELECT item.* FROM item", {}};
-    appendConditions(statement, conditions, true, {});
+    appendConditions(statement, conditions, true);
     appendTail(statement, byDate, limit);
     return statement;
 }
@@ -61,7 +72,7 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
         // Without words the table's own order is the date order; a folder
         // scope walks the folder index, which holds rowids in order too.
         SearchStatement statement{"SELECT item.* FROM item", {}};
-        appendConditions(statement, conditions, true, {});
+        appendConditions(statement, conditions, true);
         appendTail(statement, byRowid, limit);
         return statement;
     }
@@ -70,7 +81,7 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
     SearchStatement statement{
         "SELECT item.* FROM item_fts CROSS JOIN item ON item.rowid = item_fts.rowid WHERE item_fts MATCH ?",
         {fullText->fullTextQuery}};
-    appendConditions(statement, conditions, false, {Kind::fullText});
+    appendConditions(statement, conditions, false, {true, {}, {}});
     appendTail(statement, " ORDER BY item_fts.rowid DESC", limit);
     return statement;
 }
@@ -79,7 +90,7 @@ SearchStatement folderFirst(const std::vector<SearchCondition>& conditions, std:
 {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     SearchStatement statement{"SELECT item.* FROM item INDEXED BY item_on_folderID", {}};
-    appendConditions(statement, conditions, true, {Kind::fullText});
+    appendConditions(statement, conditions, true, {true, {}, {}});
     statement.sql += " AND EXISTS (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND item_fts.rowid = item.rowid)";
     statement.arguments.emplace_back(fullText ? fullText->fullTextQuery : std::string());
     appendTail(statement, byRowid, limit);
@@ -90,14 +101,10 @@ SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int
 {
     // The unary "+" keeps the planner from gathering the matches first: it
     // walks the lastUsedAt index and tests each row against them.
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
     SearchStatement statement{"SELECT item.* FROM item", {}};
-    bool first = true;
-    for (const SearchCondition& condition : conditions) {
-        statement.sql += first ? " WHERE " : " AND ";
-        first = false;
-        statement.sql += condition.kind == Kind::fullText ? "+" + condition.sql : condition.sql;
-        statement.arguments.insert(statement.arguments.end(), condition.arguments.begin(), condition.arguments.end());
-    }
+    appendConditions(statement, conditions, true,
+                     fullText ? FullTextAs{false, "+" + fullText->sql, fullText->arguments} : FullTextAs{});
     appendTail(statement, byDate, limit);
     return statement;
 }
@@ -108,18 +115,8 @@ SearchStatement gathered(const std::vector<SearchCondition>& conditions, std::in
     // The written statement with its full-text condition replaced by the
     // very rowids that condition selects in this snapshot.
     SearchStatement statement{"SELECT item.* FROM item", {}};
-    bool first = true;
-    for (const SearchCondition& condition : conditions) {
-        statement.sql += first ? " WHERE " : " AND ";
-        first = false;
-        if (condition.kind == Kind::fullText) {
-            statement.sql += "item.rowid IN (SELECT value FROM json_each(?))";
-            statement.arguments.emplace_back(matchedRowids);
-        } else {
-            statement.sql += condition.sql;
-            statement.arguments.insert(statement.arguments.end(), condition.arguments.begin(), condition.arguments.end());
-        }
-    }
+    appendConditions(statement, conditions, true,
+                     {false, "item.rowid IN (SELECT value FROM json_each(?))", {matchedRowids}});
     appendTail(statement, byDate, limit);
     return statement;
 }
@@ -136,10 +133,12 @@ Matches gatherMatches(const Connection& connection, const std::string& query, st
     auto statement = connection.prepare("SELECT rowid FROM item_fts WHERE item_fts MATCH ? LIMIT ?");
     statement.bind({query, cap});
     Matches matches;
-    matches.rowids = "[";
+    matches.rowids.push_back('[');
+    char number[24];
     while (statement.step()) {
         if (matches.count++ > 0) matches.rowids.push_back(',');
-        matches.rowids += std::to_string(statement.int64(0));
+        const int length = std::snprintf(number, sizeof number, "%lld", static_cast<long long>(statement.int64(0)));
+        matches.rowids.append(number, static_cast<std::size_t>(length));
     }
     matches.rowids.push_back(']');
     return matches;
