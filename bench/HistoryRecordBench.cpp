@@ -107,18 +107,21 @@ void RetentionAtLimit(benchmark::State& state)
 {
     const auto path = std::filesystem::temp_directory_path() / "stashwell-bench-retention.sqlite";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
-    auto small = std::make_shared<HistoryDatabase>(path);
-    HistoryRepository repository(small);
-    benchsupport::HistoryGenerator fill(5000, benchsupport::benchNow());
-    small->writer().write([&](const Connection& c) {
-        for (const auto& id : fill.folderIDs()) insertRecord(c, Folder{id, id, 0, benchsupport::benchNow()});
-        for (std::int64_t i = 0; i < 5000; ++i) insertRecord(c, fill.item(i));
-    });
-    Date now;
-    benchsupport::measure(state, [&] {
-        for (int i = 0; i < 20; ++i) repository.recordItem(generator->freshTextItem(++serial, nextInstant()));
-        now = nextInstant();
-    }, [&] { benchmark::DoNotOptimize(repository.applyRetention(RetentionPolicy::standard(), now).size()); });
+    {
+        auto small = std::make_shared<HistoryDatabase>(path);
+        HistoryRepository repository(small);
+        benchsupport::HistoryGenerator fill(5000, benchsupport::benchNow());
+        small->writer().write([&](const Connection& c) {
+            for (const auto& id : fill.folderIDs()) insertRecord(c, Folder{id, id, 0, benchsupport::benchNow()});
+            for (std::int64_t i = 0; i < 5000; ++i) insertRecord(c, fill.item(i));
+        });
+        Date now;
+        benchsupport::measure(state, [&] {
+            for (int i = 0; i < 20; ++i) repository.recordItem(generator->freshTextItem(++serial, nextInstant()));
+            now = nextInstant();
+        }, [&] { benchmark::DoNotOptimize(repository.applyRetention(RetentionPolicy::standard(), now).size()); });
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 // The first pruning of a large history down to the default limit.
