@@ -60,6 +60,22 @@ TEST(ColorValueTest, RecognisesOnlyShortHashColours) {
     }
 }
 
+TEST(ColorValueTest, TurnsAwayLargeTexts) {
+    const std::string manyLines = [] {
+        std::string lines;
+        for (int i = 0; i < 100000; ++i) lines += "#fff\n";
+        return lines;
+    }();
+    const std::string oneLine(2 * 1024 * 1024, 'f');
+    const std::string blanksAroundColour = std::string(1 << 20, ' ') + "#fff" + std::string(1 << 20, '\n');
+    for (const std::string* text : {&manyLines, &oneLine}) {
+        EXPECT_FALSE(ColorValue::parseHex(*text).has_value());
+        EXPECT_FALSE(ColorValue::isHexColor(*text));
+    }
+    EXPECT_EQ(ColorValue::parseHex(blanksAroundColour), ColorValue(255, 255, 255));
+    EXPECT_FALSE(ColorValue::isHexColor(blanksAroundColour));
+}
+
 TEST(ColorValueTest, ClampsComponents) {
     EXPECT_EQ(ColorValue(-5, 300, 128), ColorValue(0, 255, 128));
     const ColorValue clamped(-5, 300, 128);

@@ -149,6 +149,16 @@ TEST(SensitiveTextTest, RecognisesSecretLabels) {
     }
 }
 
+TEST(SensitiveTextTest, MasksEachOfManyShortLines) {
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 100000; ++i) {
+        text += i % 2 == 0 ? "id: 7\n" : "plain\n";
+        expected += i % 2 == 0 ? "id: " + M + "\n" : "plain\n";
+    }
+    EXPECT_EQ(redact(text), expected);
+}
+
 // The image redactor works off the main thread while the palette masks text
 // on it; the shared patterns are built by whichever call comes first.
 TEST(SensitiveTextTest, GivesTheSameAnswersOnSeveralThreads) {
