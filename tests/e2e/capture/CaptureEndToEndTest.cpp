@@ -1,0 +1,195 @@
+// The capture road on a real X server: other programs copy with xclip, the
+// X11 clipboard backend sees it, the monitor and the coordinator record it in
+// a real history, and the folder watcher imports a screenshot file whose text
+// Tesseract reads.
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/SearchScope.h"
+#include "app/Preferences.h"
+#include "app/SerialQueue.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/QtClock.h"
+#include "platform/linux/TesseractRecognizer.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "services/CaptureCoordinator.h"
+#include "services/ClipboardMonitor.h"
+#include "services/ImageStore.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <gtest/gtest.h>
+
+namespace stashwell {
+namespace {
+
+using marrowdeck::ClipboardItem;
+
+// Offers text on the clipboard from a separate program, with xclip.
+void xclip(const QByteArray& data, const QString& target = {}) {
+    QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard")};
+    if (!target.isEmpty()) arguments << QStringLiteral("-t") << target;
+    QProcess process;
+    // xclip stays behind as the selection owner; its output must go nowhere.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(data);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(10000));
+}
+
+QByteArray pngWithText(const QString& text) {
+    QImage image(900, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(36);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(40, 110, text);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class CaptureEndToEndTest : public ::testing::Test {
+protected:
+    CaptureEndToEndTest() {
+        preferences.set(pref::screenshotImportEnabled, true);
+        preferences.set(pref::screenshotFolderPath, std::optional<QString>(shots.path()));
+        preferences.set(pref::downloadImportEnabled, false);
+        CaptureCoordinator::Executors executors{
+            [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); },
+            [](std::function<void()> work) {
+                QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+            },
+            [this](std::function<void()> work) { watcherQueue.post(std::move(work)); }};
+        coordinator = std::make_unique<CaptureCoordinator>(*repository, images, preferences, LinuxFileSystem::shared(),
+                                                           QtClock::shared(), executors);
+        monitor = std::make_unique<ClipboardMonitor>(pasteboard, preferences, workspace, QtClock::shared(),
+                                                     [] { return false; });
+        monitor->onCapture = [this](const CapturedContent& content, const SourceApp& source) {
+            coordinator->handleCapture(content, source);
+        };
+        monitor->start();
+        coordinator->startScreenshotWatcher();
+    }
+    ~CaptureEndToEndTest() override {
+        QThreadPool::globalInstance()->waitForDone();
+        watcherQueue.drain();
+    }
+
+    std::vector<ClipboardItem> items() const {
+        return repository->searchText("", marrowdeck::SearchScope::all(), 100);
+    }
+    bool hasText(const std::string& text) const {
+        for (const ClipboardItem& item : items())
+            if (item.text == text) return true;
+        return false;
+    }
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+    QTemporaryDir data;
+    QTemporaryDir shots;
+    FakeUserDefaults defaults;
+    Preferences preferences{defaults};
+    FakeWorkspace workspace;
+    X11Pasteboard pasteboard;
+    TesseractRecognizer recognizer;
+    ImageStore images{data.filePath(QStringLiteral("Images")), recognizer};
+    std::shared_ptr<marrowdeck::HistoryRepository> repository = std::make_shared<marrowdeck::HistoryRepository>(
+        std::make_shared<marrowdeck::HistoryDatabase>(data.filePath(QStringLiteral("history.sqlite")).toStdString()));
+    SerialQueue watcherQueue;
+    std::unique_ptr<CaptureCoordinator> coordinator;
+    std::unique_ptr<ClipboardMonitor> monitor;
+};
+
+TEST_F(CaptureEndToEndTest, CopiesOfOtherProgramsBecomeHistoryRows) {
+    xclip("hello from xclip");
+    ASSERT_TRUE(waitFor([&] { return hasText("hello from xclip"); }));
+    xclip("hello from xclip");
+    xclip("second text");
+    ASSERT_TRUE(waitFor([&] { return hasText("second text"); }));
+    EXPECT_EQ(items().size(), 2u);  // the repeated text bumped its row
+
+    // Not recorded: a password offered with the manager's hint, a copied
+    // file, blank text. A later copy shows that all of them were looked at.
+    QProcess concealed;
+    concealed.setStandardOutputFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STASHWELL_TEST_CLIPBOARD_OWNER"), QStringLiteral("1"));
+    concealed.setProcessEnvironment(environment);
+    concealed.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ClipboardOwner.OffersAConcealedPassword")},
+                    QIODevice::ReadOnly);
+    ASSERT_TRUE(waitFor([&] { return pasteboard.text() == QStringLiteral("hunter2-password"); }));
+    QTest::qWait(1000);  // two polls
+    xclip("file:///etc/hostname\n", QStringLiteral("text/uri-list"));
+    QTest::qWait(1000);
+    xclip("   \n\t ");
+    QTest::qWait(1000);
+    xclip("after the skipped ones");
+    ASSERT_TRUE(waitFor([&] { return hasText("after the skipped ones"); }));
+    concealed.kill();
+    concealed.waitForFinished();
+    EXPECT_EQ(items().size(), 3u);
+    EXPECT_FALSE(hasText("hunter2-password"));
+
+    // An image on the clipboard becomes an image item with its file and thumbnail.
+    xclip(pngWithText(QStringLiteral("clipboard image")), QStringLiteral("image/png"));
+    ASSERT_TRUE(waitFor([&] {
+        for (const ClipboardItem& item : items())
+            if (item.isImage()) return true;
+        return false;
+    }));
+    for (const ClipboardItem& item : items()) {
+        if (!item.isImage()) continue;
+        EXPECT_EQ(item.source, marrowdeck::ItemSource::clipboard);
+        ASSERT_TRUE(item.imageFile && item.thumbFile);
+        EXPECT_TRUE(QFile::exists(images.pathOf(QString::fromStdString(*item.imageFile))));
+        EXPECT_TRUE(QFile::exists(images.pathOf(QString::fromStdString(*item.thumbFile))));
+    }
+}
+
+TEST_F(CaptureEndToEndTest, AScreenshotFileIsImportedWithSearchableText) {
+    ASSERT_TRUE(coordinator->screenshotWatcherRunning());
+    QFile file(shots.filePath(QStringLiteral("Screenshot from today.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngWithText(QStringLiteral("Invoice 4711 approved")));
+    file.close();
+    ASSERT_TRUE(waitFor([&] { return !repository->searchText("4711", marrowdeck::SearchScope::all(), 10).empty(); }));
+    const auto found = repository->searchText("4711", marrowdeck::SearchScope::all(), 10);
+    EXPECT_EQ(found[0].source, marrowdeck::ItemSource::screenshotFolder);
+    EXPECT_EQ(found[0].originalFileName, "Screenshot from today");
+}
+
+// Run as a separate program by the test above: owns the clipboard with a
+// password and the password manager's hint until it is ended.
+TEST(ClipboardOwner, OffersAConcealedPassword) {
+    if (qEnvironmentVariableIsEmpty("STASHWELL_TEST_CLIPBOARD_OWNER")) GTEST_SKIP();
+    auto content = new QMimeData;
+    content->setText(QStringLiteral("hunter2-password"));
+    markConcealed(*content);
+    QGuiApplication::clipboard()->setMimeData(content);
+    QTest::qWait(30000);
+}
+
+}  // namespace
+}  // namespace stashwell
