@@ -18,6 +18,7 @@
 #include "platform/XdgPaths.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/OpenMPThreadLimit.h"
 #include "platform/linux/SecretServiceKeychain.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "platform/linux/X11Pasteboard.h"
@@ -25,6 +26,7 @@
 using namespace stashwell;
 
 int main(int argc, char* argv[]) {
+    restartWithSingleThreadedOpenMP(argv);
     // The earlier product's folder and settings come over before anything
     // reads them.
     auto defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());

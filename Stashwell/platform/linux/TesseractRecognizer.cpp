@@ -3,7 +3,6 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
-#include <cstdlib>
 
 namespace stashwell {
 
@@ -30,11 +29,9 @@ QRectF normalised(int left, int top, int right, int bottom, int width, int heigh
 
 }  // namespace
 
-TesseractRecognizer::TesseractRecognizer() {
-    // OpenMP inside the engine oversubscribes the cores and slows every
-    // recognition badly; it reads the limit when its runtime starts.
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-}
+// OpenMP's thread limit must come from the environment at start-up
+// (restartWithSingleThreadedOpenMP); setting it here would be too late.
+TesseractRecognizer::TesseractRecognizer() = default;
 
 TesseractRecognizer::~TesseractRecognizer() {
     if (engine_) engine_->End();

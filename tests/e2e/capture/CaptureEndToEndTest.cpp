@@ -191,5 +191,15 @@ TEST(ClipboardOwner, OffersAConcealedPassword) {
     QTest::qWait(30000);
 }
 
+// Run by the end-to-end script: writes a PNG with a line of text to the file
+// that STASHWELL_TEST_IMAGE names.
+TEST(ClipboardOwner, WritesATextImage) {
+    const QString path = qEnvironmentVariable("STASHWELL_TEST_IMAGE");
+    if (path.isEmpty()) GTEST_SKIP();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngWithText(qEnvironmentVariable("STASHWELL_TEST_IMAGE_TEXT")));
+}
+
 }  // namespace
 }  // namespace stashwell
