@@ -24,15 +24,12 @@ trap e2e_cleanup EXIT
 e2e_track() { e2e_pids=("$1" "${e2e_pids[@]}"); }
 
 e2e_start_desktop() {
-    local display="" n
-    for n in $(seq 200 300); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-    done
-    [ -n "$display" ] || { echo "no free display" >&2; return 1; }
-    Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself and reports its number, so parallel
+    # tests never race for one.
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
     e2e_track $!
-    for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-    export DISPLAY=":$display"
+    e2e_wait_for 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -1 "$e2e_work/display")"
     unset WAYLAND_DISPLAY
 
     mkdir -m 700 "$e2e_work/runtime"
