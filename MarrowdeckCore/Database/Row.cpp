@@ -24,12 +24,18 @@ std::optional<std::string> Row::optionalText(std::string_view column) const {
     return statement_.text(*index);
 }
 
-std::int64_t Row::integer(std::string_view column) const { return statement_.int64(required(column)); }
+std::int64_t Row::integer(std::string_view column) const { return wholeNumber(required(column), column); }
 
 std::optional<std::int64_t> Row::optionalInteger(std::string_view column) const {
     const auto index = present(column);
     if (!index) return std::nullopt;
-    return statement_.int64(*index);
+    return wholeNumber(*index, column);
+}
+
+std::int64_t Row::wholeNumber(int index, std::string_view column) const {
+    const auto value = statement_.exactInteger(index);
+    if (!value) invalidValue(column);
+    return *value;
 }
 
 bool Row::boolean(std::string_view column) const { return integer(column) != 0; }

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the current row of a statement by column name, as records are read.
-// A column that a non-optional field needs and that is missing or NULL, or a
-// date that is not in the database's date form, is a DecodingError.
+// A column that a non-optional field needs and that is missing or NULL, a
+// number column holding anything but a whole number, or a date that is not in
+// the database's date form, is a DecodingError.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ private:
     // Index of the column when it is present and not NULL.
     std::optional<int> present(std::string_view column) const;
     int required(std::string_view column) const;
+    // Text or a fraction where a whole number belongs is refused, not
+    // read as 0 or cut.
+    std::int64_t wholeNumber(int index, std::string_view column) const;
 
     const Statement& statement_;
 };

@@ -1,5 +1,7 @@
 #include "MarrowdeckCore/Database/Statement.h"
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 #include "MarrowdeckCore/Database/Connection.h"
@@ -84,6 +86,20 @@ std::optional<int> Statement::columnIndex(std::string_view name) const {
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 std::int64_t Statement::int64(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::optional<std::int64_t> Statement::exactInteger(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_INTEGER: return sqlite3_column_int64(statement_, column);
+        case SQLITE_FLOAT: {
+            const double value = sqlite3_column_double(statement_, column);
+            // 2^63 is exact as a double; values from there on do not fit.
+            constexpr double limit = 9223372036854775808.0;
+            if (!(value >= -limit && value < limit) || std::trunc(value) != value) return std::nullopt;
+            return static_cast<std::int64_t>(value);
+        }
+        default: return std::nullopt;
+    }
+}
 
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
 

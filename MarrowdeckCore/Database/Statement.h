@@ -37,6 +37,10 @@ public:
 
     bool isNull(int column) const;
     std::int64_t int64(int column) const;
+    // The column's value when it is a whole number (an integer, or a real
+    // without a fraction within range); none for text, blobs, NULL or a
+    // fraction, which int64() would silently turn into another number.
+    std::optional<std::int64_t> exactInteger(int column) const;
     double real(int column) const;
     std::string text(int column) const;
 

@@ -1,5 +1,7 @@
 // Read-only questions about how the history is used. The uses of an item are
 // its copies plus its pastes: (item.copyCount + item.useCount).
+#include <limits>
+
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 
@@ -26,6 +28,12 @@ std::vector<HistoryRepository::UsedItem> HistoryRepository::mostUsedItems(Date s
 
 std::vector<HistoryRepository::UsedItem> HistoryRepository::worthSavingItems(
     std::int64_t minimumUses, const std::set<std::string>& excludedIDs, std::int64_t limit) const {
+    // Enough rows to fill the count after the left-out ones are dropped; a
+    // count near the largest integer means all rows and must not wrap round.
+    const auto excluded = static_cast<std::int64_t>(excludedIDs.size());
+    const std::int64_t fetched =
+        limit > std::numeric_limits<std::int64_t>::max() - excluded ? std::numeric_limits<std::int64_t>::max()
+                                                                   : limit + excluded;
     auto candidates = pool().read([&](const Connection& connection) {
         return readAll(
             connection,
@@ -35,7 +43,7 @@ std::vector<HistoryRepository::UsedItem> HistoryRepository::worthSavingItems(
             "  AND NOT EXISTS (SELECT 1 FROM saved_item s\n"
             "                  WHERE s.value = TRIM(item.text, ' ' || char(9) || char(10) || char(13)))\n"
             "ORDER BY uses DESC, item.lastUsedAt DESC LIMIT ?",
-            {minimumUses, limit + static_cast<std::int64_t>(excludedIDs.size())}, readUsedItem);
+            {minimumUses, fetched}, readUsedItem);
     });
     std::vector<UsedItem> kept;
     for (auto& candidate : candidates) {

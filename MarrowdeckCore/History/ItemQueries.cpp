@@ -1,6 +1,8 @@
 #include "MarrowdeckCore/History/ItemQueries.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "MarrowdeckCore/History/RecordCoding.h"
 
@@ -38,8 +40,15 @@ std::vector<DeletedRow> selectDeletedRows(const Connection& connection, std::str
 namespace {
 
 // Calls `run` with "prefix(?, ?, ...)" and the matching ids, a chunk at a time.
+// Each id goes into one chunk only, so that a row listed twice is selected
+// (and its files named) once, even when the two mentions fall in two chunks.
 template <typename Run>
-void forEachIDChunk(const std::vector<std::string>& ids, std::string_view prefix, Run run) {
+void forEachIDChunk(const std::vector<std::string>& listed, std::string_view prefix, Run run) {
+    std::vector<std::string> ids;
+    std::unordered_set<std::string_view> seen;
+    for (const auto& id : listed) {
+        if (seen.insert(id).second) ids.push_back(id);
+    }
     for (std::size_t start = 0; start < ids.size(); start += idsPerStatement) {
         const std::size_t count = std::min(idsPerStatement, ids.size() - start);
         std::string sql(prefix);

@@ -122,15 +122,22 @@ TEST(ClipboardItemTest, RowsThatDoNotFitTheRecordAreDecodingErrors) {
                      DecodingError)
             << sql;
     }
-    auto item = textItem("bad source");
-    database.writer().write([&](const Connection& c) {
-        insertRecord(c, item);
-        c.execute("UPDATE item SET source = 'elsewhere'");
-    });
-    EXPECT_THROW(database.writer().read([](const Connection& c) {
-        return readAll(c, "SELECT * FROM item", {}, readClipboardItem);
-    }),
-                 DecodingError);
+    // Values that a row of another program, or a damaged file, may hold:
+    // none of them is read as some other value.
+    const auto readStored = [&] {
+        return database.writer().read(
+            [](const Connection& c) { return readAll(c, "SELECT * FROM item", {}, readClipboardItem); });
+    };
+    database.writer().write([&](const Connection& c) { insertRecord(c, textItem("stored")); });
+    for (const char* damage : {"source = 'elsewhere'", "useCount = 'many'", "byteSize = 2.5",
+                               "imageWidth = 'wide'", "isPinned = 'yes'", "useCount = x'00'"}) {
+        database.writer().write([&](const Connection& c) {
+            c.execute("UPDATE item SET source = 'clipboard', useCount = 0, byteSize = 6, imageWidth = NULL, "
+                      "isPinned = 0");
+            c.execute(std::string("UPDATE item SET ") + damage);
+        });
+        EXPECT_THROW(readStored(), DecodingError) << damage;
+    }
 }
 
 TEST(ClipboardItemTest, EqualRecordsHashEqualAndEveryFieldCounts) {

@@ -193,15 +193,17 @@ TEST_F(HistoryRepositoryRecordingTest, DeletingItemsReturnsTheirFiles) {
     EXPECT_TRUE(repository.item(second.id).has_value());
 }
 
-TEST_F(HistoryRepositoryRecordingTest, DeletingThousandsOfItemsAtOnceWorks) {
-    std::vector<std::string> ids;
-    database->writer().write([&](const Connection&) {});
+TEST_F(HistoryRepositoryRecordingTest, DeletingThousandsOfItemsAtOnceNamesEachFileOnce) {
+    const auto image = imageItem("listed twice");
+    repository.recordItem(image);
+    std::vector<std::string> ids{image.id};
     for (int i = 0; i < 1200; ++i) {
         auto item = textItem("bulk " + std::to_string(i));
         ids.push_back(item.id);
         repository.recordItem(item);
     }
-    repository.deleteItems(ids);
+    ids.push_back(image.id);
+    EXPECT_EQ(repository.deleteItems(ids), (std::vector<std::string>{"listed twice.png", "listed twice-thumb.png"}));
     EXPECT_EQ(rows(), 0);
 }
 
