@@ -125,6 +125,11 @@ void CaptureCoordinator::readFile(const QString& path, std::function<void(const 
     });
 }
 
+bool CaptureCoordinator::isFresh(const FileRead& read) const {
+    // A file whose creation time is unknown counts as old.
+    return read.created && read.created->msecsTo(clock_.now()) < qint64(freshSeconds * 1000);
+}
+
 void CaptureCoordinator::importScreenshotFile(const QString& path) {
     readFile(path, [this, path](const FileRead& read) { continueScreenshotFile(path, read); });
 }
@@ -134,7 +139,7 @@ void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileR
         log(QStringLiteral("screenshots"), QStringLiteral("could not read screenshot file"));
         return;
     }
-    const bool fresh = read.created && read.created->msecsTo(clock_.now()) < qint64(freshSeconds * 1000);
+    const bool fresh = isFresh(read);
     const bool trash =
         preferences_.get(pref::trashScreenshotsAfterImport) && ScreenshotWatcher::isScreenCapture(files_, path);
     const QFileInfo info(path);
@@ -175,7 +180,7 @@ void CaptureCoordinator::continueDownload(const QString& path, const FileRead& r
         log(QStringLiteral("downloads"), QStringLiteral("could not read downloaded file"));
         return;
     }
-    const bool fresh = read.created && read.created->msecsTo(clock_.now()) < qint64(freshSeconds * 1000);
+    const bool fresh = isFresh(read);
     const QFileInfo info(path);
     importImage({*read.bytes, info.suffix().toLower(), info.completeBaseName(), ItemSource::download, std::nullopt,
                  QStringLiteral("Downloads"), preferences_.get(pref::ocrEnabled),

@@ -89,6 +89,7 @@ private:
     void importImage(ImageImport import);
     // Reads the file off the main thread, then continues on the main thread.
     void readFile(const QString& path, std::function<void(const FileRead&)> then);
+    bool isFresh(const FileRead& read) const;
     void continueScreenshotFile(const QString& path, const FileRead& read);
     void continueDownload(const QString& path, const FileRead& read);
     // Runs `step` on the main thread while the coordinator lives.

@@ -1,6 +1,7 @@
 #include "services/ImageStore.h"
 
 #include "platform/TextRecognizer.h"
+#include "platform/XdgPaths.h"
 #include "services/ImageExtensions.h"
 #include "services/ImageStoreError.h"
 
@@ -14,18 +15,12 @@
 #include <QUuid>
 #include <QtConcurrent>
 
-#include <sys/stat.h>
 
 namespace stashwell {
 
 namespace {
 
 constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
-
-void makePrivateFolder(const QString& path) {
-    QDir().mkpath(path);
-    ::chmod(QFile::encodeName(path).constData(), 0700);
-}
 
 QString fromStd(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
@@ -74,8 +69,8 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
     : directory_(QDir::cleanPath(directory)),
       sensitiveDirectory_(QFileInfo(directory_).dir().filePath(QStringLiteral("Sensitive"))),
       recognizer_(recognizer) {
-    makePrivateFolder(directory_);
-    makePrivateFolder(sensitiveDirectory_);
+    XdgPaths::makePrivateFolder(directory_);
+    XdgPaths::makePrivateFolder(sensitiveDirectory_);
     for (const QString& name : QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
     }
