@@ -32,7 +32,25 @@ CaptureCoordinator::CaptureCoordinator(marrowdeck::HistoryRepository& repository
       executors_(std::move(executors)),
       alive_(std::make_shared<char>()) {}
 
-CaptureCoordinator::~CaptureCoordinator() = default;
+CaptureCoordinator::~CaptureCoordinator() {
+    // Background work uses the repository, the image store and the files by
+    // reference: let it end before they may go. It never waits for the main
+    // thread, so waiting here cannot deadlock.
+    std::unique_lock lock(background_.mutex);
+    background_.idle.wait(lock, [this] { return background_.running == 0; });
+}
+
+void CaptureCoordinator::inBackground(std::function<void()> work) {
+    {
+        const std::lock_guard lock(background_.mutex);
+        ++background_.running;
+    }
+    executors_.background([this, work = std::move(work)] {
+        work();
+        const std::lock_guard lock(background_.mutex);
+        if (--background_.running == 0) background_.idle.notify_all();
+    });
+}
 
 marrowdeck::Date CaptureCoordinator::now() const {
     return marrowdeck::Date(std::chrono::milliseconds(clock_.now().toMSecsSinceEpoch()));
@@ -47,7 +65,7 @@ std::function<void(std::function<void()>)> CaptureCoordinator::onMain() {
 }
 
 void CaptureCoordinator::importImage(ImageImport import) {
-    executors_.background([import = std::move(import), &repository = repository_, &images = images_, at = now()] {
+    inBackground([import = std::move(import), &repository = repository_, &images = images_, at = now()] {
         import.run(repository, images, at);
     });
 }
@@ -117,7 +135,7 @@ void CaptureCoordinator::startDownloadWatcher() {
 }
 
 void CaptureCoordinator::readFile(const QString& path, std::function<void(const FileRead&)> then) {
-    executors_.background([&files = files_, path, main = onMain(), then = std::move(then)] {
+    inBackground([&files = files_, path, main = onMain(), then = std::move(then)] {
         FileRead read;
         read.bytes = files.readRegularFile(path, maxFileBytes);
         if (const auto facts = files.facts(path)) read.created = facts->created;
@@ -231,7 +249,7 @@ void CaptureCoordinator::prune() {
 void CaptureCoordinator::startRetention() {
     prune();
     retentionTimer_ = clock_.every(pruneInterval, [this] { prune(); });
-    executors_.background([&repository = repository_, &images = images_] {
+    inBackground([&repository = repository_, &images = images_] {
         images.sweepOrphans([&repository]() -> std::optional<QSet<QString>> {
             try {
                 QSet<QString> names;

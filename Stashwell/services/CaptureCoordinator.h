@@ -13,7 +13,9 @@
 #include <QSet>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <optional>
@@ -87,6 +89,7 @@ private:
         std::optional<QDateTime> created;
     };
     void importImage(ImageImport import);
+    void inBackground(std::function<void()> work);
     // Reads the file off the main thread, then continues on the main thread.
     void readFile(const QString& path, std::function<void(const FileRead&)> then);
     bool isFresh(const FileRead& read) const;
@@ -111,6 +114,11 @@ private:
     QSet<QString> ownDownloads_;
     std::map<int, std::unique_ptr<ScheduledWork>> ownDownloadExpiries_;
     int nextExpiry_ = 0;
+    struct {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+    } background_;
 };
 
 }  // namespace stashwell
