@@ -219,6 +219,12 @@ TEST_F(CaptureCoordinatorTest, OwnDownloadsAreSkippedForFiveMinutes) {
     EXPECT_EQ(stored[0].sourceAppName, "Downloads");
     EXPECT_EQ(stored[0].originalFileName, "cat");
     EXPECT_TRUE(freshDownloads.empty());  // created more than 60 s before its import
+
+    file.content = testimage::encoded(12, 10, "PNG");
+    file.created = clock.now().addSecs(-5);
+    fs.put(downloads + "/dog.png", file);
+    coordinator->importDownload(downloads + "/dog.png");
+    EXPECT_EQ(freshDownloads, std::vector<QString>{downloads + "/dog.png"});
 }
 
 TEST_F(CaptureCoordinatorTest, MarkedUpNamesCarryTheSuffixOnce) {
