@@ -42,11 +42,27 @@ second=$e2e_pid
 e2e_check "the second launch exits" e2e_wait_for 10 e2e_exited "$second"
 e2e_check "the second launch exits successfully" wait "$second"
 e2e_check "the running instance shows the palette for the link" e2e_wait_for 10 visible_window_of "$first"
-e2e_check "the first instance keeps running" kill -0 "$first"
+running() { ! e2e_exited "$1"; }
+e2e_check "the first instance keeps running" running "$first"
 e2e_check "only one instance launched" test "$(grep -cs 'launched version=' "$(log_of "$home")")" = 1
 
 kill "$first"
 e2e_check "the program ends on SIGTERM" e2e_wait_for 10 e2e_exited "$first"
+
+# Two launches at the same moment: one runs, the other hands over and ends.
+twins=$(e2e_new_home)
+e2e_launch "$twins" --login-item
+one=$e2e_pid
+e2e_launch "$twins" --login-item
+other=$e2e_pid
+one_left() { e2e_exited "$one" || e2e_exited "$other"; }
+e2e_check "one of two simultaneous launches ends" e2e_wait_for 20 one_left
+one_running() { ! e2e_exited "$one" || ! e2e_exited "$other"; }
+sleep 1
+e2e_check "the other keeps running" one_running
+e2e_check "a single launch line for both" e2e_wait_for 10 has_launch_line "$(log_of "$twins")"
+e2e_check "only one of them opened the history" test "$(grep -cs 'launched version=' "$(log_of "$twins")")" = 1
+kill "$one" "$other" 2>/dev/null || true
 
 # A database file that is not a database.
 broken=$(e2e_new_home)

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +21,7 @@ namespace {
 
 const QByteArray okReply = QByteArrayLiteral("ok\n");
 constexpr int connectTimeoutMs = 1000;
-constexpr int replyTimeoutMs = 3000;
+constexpr int replyTimeoutMs = 10000;  // the running instance may be busy opening its history
 
 void drop(QLocalSocket* socket) {
     socket->abort();
@@ -26,11 +30,12 @@ void drop(QLocalSocket* socket) {
 
 }  // namespace
 
-LocalSocketInstance::LocalSocketInstance(QString runtimeFolder, QObject* parent)
-    : SingleInstance(parent), folder_(std::move(runtimeFolder)) {}
+LocalSocketInstance::LocalSocketInstance(QString runtimeFolder, std::chrono::milliseconds patience, QObject* parent)
+    : SingleInstance(parent), folder_(std::move(runtimeFolder)), patience_(patience) {}
 
 LocalSocketInstance::~LocalSocketInstance() {
     if (server_) server_->close();  // also removes the socket file
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 QString LocalSocketInstance::socketPath() const { return QDir(folder_).filePath(QStringLiteral("stashwell.socket")); }
@@ -51,7 +56,21 @@ long LocalSocketInstance::peerUid(qintptr socketDescriptor) {
 SingleInstance::Claim LocalSocketInstance::claim(const QStringList& links) {
     if (server_) return Claim::primary;
     if (!isPrivateFolder(folder_)) return Claim::failed;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Whoever holds the lock is the running instance. The kernel drops the
+    // lock when that process ends, however it ends, so a socket file left
+    // behind by a crash can be told from a live one.
+    const QByteArray lockPath = QFile::encodeName(QDir(folder_).filePath(QStringLiteral("stashwell.lock")));
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) return Claim::failed;
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = lock;
+        QLocalServer::removeServer(socketPath());
+        return listen() ? Claim::primary : Claim::failed;
+    }
+    ::close(lock);
+    // The running instance may be starting up and not listening yet.
+    QDeadlineTimer deadline(patience_);
+    while (true) {
         switch (handOver(links)) {
             case Handover::delivered:
                 return Claim::handedOver;
@@ -60,11 +79,9 @@ SingleInstance::Claim LocalSocketInstance::claim(const QStringList& links) {
             case Handover::noInstance:
                 break;
         }
-        if (listen()) return Claim::primary;
-        // Another launch may have started listening between our attempt to
-        // connect and our listen: hand over to it instead.
+        if (deadline.hasExpired()) return Claim::failed;
+        QThread::msleep(50);
     }
-    return Claim::failed;
 }
 
 LocalSocketInstance::Handover LocalSocketInstance::handOver(const QStringList& links) {
@@ -91,12 +108,8 @@ bool LocalSocketInstance::listen() {
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(socketPath())) {
-        // A socket file left by a process that died: nobody answered on it.
-        QLocalServer::removeServer(socketPath());
-        if (!server->listen(socketPath())) {
-            delete server;
-            return false;
-        }
+        delete server;
+        return false;
     }
     server_ = server;
     connect(server_, &QLocalServer::newConnection, this, &LocalSocketInstance::accept);

@@ -1,11 +1,13 @@
 #pragma once
 // One instance per user through a local socket in the user's private
-// runtime folder. The folder must be ours and closed to everyone else, the
+// runtime folder; a lock file beside it says which process is the running one. The folder must be ours and closed to everyone else, the
 // socket is created user-only, and every connection's peer must run as our
 // user; a message that breaks the format or its limits is dropped unread.
 #include "platform/SingleInstance.h"
 
 #include <QString>
+
+#include <chrono>
 
 class QLocalServer;
 class QLocalSocket;
@@ -16,8 +18,11 @@ class LocalSocketInstance final : public SingleInstance {
     Q_OBJECT
 
 public:
-    // runtimeFolder: normally $XDG_RUNTIME_DIR.
-    explicit LocalSocketInstance(QString runtimeFolder, QObject* parent = nullptr);
+    // runtimeFolder: normally $XDG_RUNTIME_DIR. patience: how long a later
+    // launch keeps trying to reach a running instance that is still starting.
+    explicit LocalSocketInstance(QString runtimeFolder,
+                                 std::chrono::milliseconds patience = std::chrono::seconds(10),
+                                 QObject* parent = nullptr);
     ~LocalSocketInstance() override;
 
     QString socketPath() const;
@@ -41,7 +46,9 @@ private:
     void receive(QLocalSocket* socket);
 
     QString folder_;
+    std::chrono::milliseconds patience_;
     QLocalServer* server_ = nullptr;
+    int lockFd_ = -1;  // held for the life of the running instance
 };
 
 }  // namespace stashwell

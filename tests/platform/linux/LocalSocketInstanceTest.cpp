@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <future>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace stashwell {
@@ -68,6 +71,21 @@ TEST_F(LocalSocketInstanceTest, AStaleSocketFileIsReplaced) {
     QFile stale(QDir(runtime.path()).filePath("stashwell.socket"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));  // a leftover no one listens on
     stale.close();
+    LocalSocketInstance next(runtime.path());
+    EXPECT_EQ(next.claim({}), SingleInstance::Claim::primary);
+}
+
+TEST_F(LocalSocketInstanceTest, WhileAnotherProcessHoldsTheLockNoSecondInstanceStarts) {
+    // The running instance took the lock but does not answer (yet).
+    const int lock = ::open(QFile::encodeName(runtime.filePath("stashwell.lock")).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    LocalSocketInstance late(runtime.path(), std::chrono::milliseconds(0));
+    EXPECT_EQ(late.claim({"stashwell://open"}), SingleInstance::Claim::failed);
+    EXPECT_FALSE(QFile::exists(late.socketPath())) << "it must not listen in the running instance's place";
+    ::close(lock);
+
+    // Once that process is gone the lock is free again.
     LocalSocketInstance next(runtime.path());
     EXPECT_EQ(next.claim({}), SingleInstance::Claim::primary);
 }
