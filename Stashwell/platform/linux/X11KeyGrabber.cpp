@@ -84,10 +84,34 @@ void X11KeyGrabber::ungrab(QKeyCombination combination) {
     }
 }
 
+std::optional<unsigned int> X11KeyGrabber::grabbedKeyCode(QKeyCombination combination) const {
+    for (const Grab& grab : grabs_) {
+        if (grab.combination == combination) return grab.keyCode;
+    }
+    return std::nullopt;
+}
+
+void X11KeyGrabber::followKeyboardMapping() {
+    // The grabs are on key positions; after a layout change the same key
+    // symbols may sit elsewhere.
+    const QList<Grab> old = grabs_;
+    grabs_.clear();
+    down_.clear();
+    for (const Grab& previous : old) {
+        display_->trapErrors([&] { setGrab(previous, false); });
+        grab(previous.combination);
+    }
+}
+
 void X11KeyGrabber::processEvents() {
     while (XPending(display_->get()) > 0) {
         XEvent event;
         XNextEvent(display_->get(), &event);
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            if (event.xmapping.request != MappingPointer) followKeyboardMapping();
+            continue;
+        }
         if (event.type != KeyPress && event.type != KeyRelease) continue;
         const unsigned int code = event.xkey.keycode;
         if (event.type == KeyRelease) {

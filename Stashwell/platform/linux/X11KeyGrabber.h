@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -26,6 +27,9 @@ public:
     bool grab(QKeyCombination combination) override;
     void ungrab(QKeyCombination combination) override;
 
+    // The key position a combination is grabbed on, or none.
+    std::optional<unsigned int> grabbedKeyCode(QKeyCombination combination) const;
+
 private:
     struct Grab {
         QKeyCombination combination;
@@ -35,6 +39,7 @@ private:
     QList<unsigned int> lockVariants() const;
     void setGrab(const Grab& grab, bool on) const;
     void processEvents();
+    void followKeyboardMapping();
 
     std::unique_ptr<X11Display> display_;
     QSocketNotifier* notifier_ = nullptr;

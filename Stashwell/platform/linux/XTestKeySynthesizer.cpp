@@ -18,8 +18,16 @@ XTestKeySynthesizer::XTestKeySynthesizer() : display_(X11Display::open()) {
 
 XTestKeySynthesizer::~XTestKeySynthesizer() = default;
 
+void XTestKeySynthesizer::followKeyboardMapping() {
+    // Nothing else reads this connection's events; only layout changes matter.
+    XSync(display_->get(), False);
+    XEvent event;
+    while (XCheckTypedEvent(display_->get(), MappingNotify, &event)) XRefreshKeyboardMapping(&event.xmapping);
+}
+
 bool XTestKeySynthesizer::post(QKeyCombination combination) {
     if (!hasXTest_) return false;
+    followKeyboardMapping();
     Display* display = display_->get();
     const auto sym = X11KeyMapping::keySym(combination.key());
     const KeyCode key = sym ? XKeysymToKeycode(display, *sym) : 0;
@@ -50,6 +58,7 @@ bool XTestKeySynthesizer::post(QKeyCombination combination) {
 
 std::optional<std::uint32_t> XTestKeySynthesizer::keyCode(QChar character) {
     if (!display_) return std::nullopt;
+    followKeyboardMapping();
     const KeyCode code = XKeysymToKeycode(display_->get(), X11KeyMapping::keySymForCharacter(character));
     if (code == 0) return std::nullopt;
     return code;

@@ -21,6 +21,8 @@ public:
     OwnKeyEvents& ownEvents() override { return own_; }
 
 private:
+    void followKeyboardMapping();
+
     std::unique_ptr<X11Display> display_;
     bool hasXTest_ = false;
     OwnKeyEvents own_;

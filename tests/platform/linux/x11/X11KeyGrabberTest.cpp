@@ -2,8 +2,14 @@
 #include "platform/linux/X11KeyGrabber.h"
 #include "platform/linux/XTestKeySynthesizer.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace stashwell {
 namespace {
@@ -42,6 +48,60 @@ TEST(X11KeyGrabberTest, LockKeysDoNotStopAShortcut) {
         EXPECT_TRUE(released.wait(5000)) << locks.size();
         for (Qt::Key lock : locks) ASSERT_TRUE(keys.post(QKeyCombination(lock)));  // and off again
     }
+}
+
+// Moves the key symbol k to another key position for the test's duration,
+// as a layout switch would.
+struct MovedKey {
+    Display* display = XOpenDisplay(nullptr);
+    KeyCode from = 0, to = 0;
+    KeySym saved[8] = {};
+    int width = 0;
+    MovedKey() {
+        from = XKeysymToKeycode(display, XK_k);
+        int minimum = 0, maximum = 0;
+        XDisplayKeycodes(display, &minimum, &maximum);
+        for (int code = maximum; code >= minimum && to == 0; --code) {
+            int perCode = 0;
+            KeySym* syms = XGetKeyboardMapping(display, KeyCode(code), 1, &perCode);
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i) empty = empty && syms[i] == NoSymbol;
+            XFree(syms);
+            if (empty) to = KeyCode(code);
+        }
+        KeySym* current = XGetKeyboardMapping(display, from, 1, &width);
+        std::copy(current, current + std::min(width, 8), saved);
+        XFree(current);
+        KeySym none[8] = {};
+        XChangeKeyboardMapping(display, from, width, none, 1);
+        XChangeKeyboardMapping(display, to, width, saved, 1);
+        XSync(display, False);
+    }
+    ~MovedKey() {
+        KeySym none[8] = {};
+        XChangeKeyboardMapping(display, to, width, none, 1);
+        XChangeKeyboardMapping(display, from, width, saved, 1);
+        XCloseDisplay(display);
+    }
+};
+
+TEST(X11KeyGrabberTest, AfterALayoutChangeTheShortcutFollowsItsKey) {
+    X11KeyGrabber grabber;
+    XTestKeySynthesizer keys;
+    ASSERT_TRUE(grabber.grab(ctrlAltK));
+    QSignalSpy released(&grabber, &KeyGrabber::released);
+    {
+        MovedKey moved;
+        ASSERT_NE(moved.to, 0);
+        for (int turn = 0; turn < 200 && grabber.grabbedKeyCode(ctrlAltK) != moved.to; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(grabber.grabbedKeyCode(ctrlAltK), moved.to);
+        EXPECT_EQ(keys.keyCode(QChar('k')), moved.to);
+        ASSERT_TRUE(keys.post(ctrlAltK));
+        EXPECT_TRUE(released.wait(5000));
+    }
+    for (int turn = 0; turn < 200 && grabber.grabbedKeyCode(ctrlAltK) == std::nullopt; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 TEST(X11KeyGrabberTest, ACombinationHeldByAnotherClientCannotBeGrabbedUntilReleased) {
