@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -64,6 +65,35 @@ std::vector<Range> collectRanges(std::u16string_view folded) {
     return ranges;
 }
 
+int clusterBreak(UChar32 c) { return u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK); }
+
+// Whether the code point just read, at [start, end), is a character of its
+// own: a look-alike carrying an accent, or glued to a prepended mark, reads
+// as a different character and is not replaced. Look-alikes are plain letters
+// and punctuation, so only these two cluster rules can join them to a
+// neighbour.
+bool standsAlone(const uint8_t* bytes, std::size_t length, std::size_t end, bool afterPrepend) {
+    if (afterPrepend) return false;
+    if (end >= length) return true;
+    UChar32 next;
+    U8_NEXT(bytes, end, length, next);
+    const int nextBreak = clusterBreak(next);
+    return nextBreak != U_GCB_EXTEND && nextBreak != U_GCB_ZWJ && nextBreak != U_GCB_SPACING_MARK;
+}
+
+// The replacement of a look-alike, or 0. A character that is canonically the
+// same as a key (the Greek ano teleia is a middle dot) is that key.
+char lookalikeFor(UChar32 c) {
+    const auto& table = lookalikes();
+    if (const auto found = table.find(static_cast<char32_t>(c)); found != table.end()) return found->second;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString decomposition;
+    if (U_FAILURE(status) || !nfd->getDecomposition(c, decomposition) || decomposition.countChar32() != 1) return 0;
+    const auto found = table.find(static_cast<char32_t>(decomposition.char32At(0)));
+    return found != table.end() ? found->second : 0;
+}
+
 }  // namespace
 
 FoldedText::FoldedText(std::string_view original) {
@@ -72,25 +102,29 @@ FoldedText::FoldedText(std::string_view original) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(original.data());
     const std::size_t length = original.size();
     std::size_t offset = 0;
+    bool afterPrepend = false;
     while (offset < length) {
         if (bytes[offset] < 0x80) {
             text_.push_back(static_cast<char16_t>(original[offset++]));
+            afterPrepend = false;
             continue;
         }
         const std::size_t start = offset;
         const std::size_t foldedStart = text_.size();
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
+        const char folded = c < 0 ? 0 : lookalikeFor(c);
         if (c < 0) {
             text_.push_back(u'\uFFFD');
-        } else if (const auto found = lookalikes().find(static_cast<char32_t>(c)); found != lookalikes().end()) {
-            text_.push_back(static_cast<char16_t>(found->second));
+        } else if (folded != 0 && standsAlone(bytes, length, offset, afterPrepend)) {
+            text_.push_back(static_cast<char16_t>(folded));
         } else if (U_IS_BMP(c)) {
             text_.push_back(static_cast<char16_t>(c));
         } else {
             text_.push_back(U16_LEAD(c));
             text_.push_back(U16_TRAIL(c));
         }
+        afterPrepend = c >= 0 && clusterBreak(c) == U_GCB_PREPEND;
         if (text_.size() - foldedStart != offset - start) anchors_.emplace_back(text_.size(), offset);
     }
 }
