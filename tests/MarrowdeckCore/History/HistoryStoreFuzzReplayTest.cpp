@@ -6,29 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "support/FuzzInputs.h"
 
 namespace {
 
-const std::filesystem::path fuzzFolder = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz";
-
 TEST(HistoryStoreFuzzReplayTest, SavedInputsPassTheChecks) {
-    std::size_t replayed = 0;
-    for (const char* folder : {"seeds/HistoryStoreFuzz", "regressions/HistoryStoreFuzz"}) {
-        const auto path = fuzzFolder / folder;
-        if (!std::filesystem::is_directory(path)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) {
-            if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.')) continue;
-            SCOPED_TRACE(entry.path().string());
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            EXPECT_NO_THROW(historystorefuzz::check(input));
-            ++replayed;
-        }
+    const auto inputs = testsupport::savedFuzzInputs("HistoryStoreFuzz");
+    EXPECT_GE(inputs.size(), 4u);
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        EXPECT_NO_THROW(historystorefuzz::check(input.bytes));
     }
-    EXPECT_GE(replayed, 4u);
 }
 
 }  // namespace

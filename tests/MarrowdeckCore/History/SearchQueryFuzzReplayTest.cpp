@@ -4,30 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "support/FuzzInputs.h"
 
 namespace {
 
-const std::filesystem::path fuzzFolder = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz";
-
 TEST(SearchQueryFuzzReplayTest, SavedInputsPassTheChecks)
 {
-    std::size_t replayed = 0;
-    for (const char* folder : {"seeds/SearchQueryFuzz", "regressions/SearchQueryFuzz"}) {
-        const std::filesystem::path path = fuzzFolder / folder;
-        if (!std::filesystem::is_directory(path)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) {
-            if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.')) continue;
-            SCOPED_TRACE(entry.path().string());
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            EXPECT_NO_THROW(searchqueryfuzz::check(input));
-            ++replayed;
-        }
+    const auto inputs = testsupport::savedFuzzInputs("SearchQueryFuzz");
+    EXPECT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        EXPECT_NO_THROW(searchqueryfuzz::check(input.bytes));
     }
-    EXPECT_GT(replayed, 0u);
 }
 
 TEST(SearchQueryFuzzReplayTest, HostileTextsPassTheChecks)

@@ -116,6 +116,12 @@ TEST(LocalActionTest, RunsContactsToCSV)
         LocalAction(LocalAction::contactsToCSV).run("Ann Lee\nann@x.io\n\nBen Roe\nben@x.io\n\nsomeone 555 123 4567");
     EXPECT_EQ(three.notes, (std::vector<std::string>{"3 contacts found", "1 need review (highlighted)"}));
     EXPECT_EQ(three.uncertainRows, (std::set<int>{2}));
+
+    // One contact with notes brings the Notes column into the CSV and the TSV.
+    const TransformOutput noted = LocalAction(LocalAction::contactsToCSV).run("Ann Lee\nann@x.io\n\nCy\ncy@c.io\nlikes tea");
+    EXPECT_EQ(noted.text, "Name,Email,Phone,Company,Title,Website,Notes\nAnn Lee,ann@x.io,,,,,\nCy,cy@c.io,,,,,likes tea");
+    EXPECT_EQ(noted.alternateText,
+              "Name\tEmail\tPhone\tCompany\tTitle\tWebsite\tNotes\nAnn Lee\tann@x.io\t\t\t\t\t\nCy\tcy@c.io\t\t\t\t\tlikes tea");
     try {
         LocalAction(LocalAction::contactsToCSV).run("<>");
         ADD_FAILURE();

@@ -4,7 +4,11 @@
 
 #include "support/FuzzInputs.h"
 #include "fuzz/ColorValueChecks.h"
+#include "fuzz/ContactsToCSVChecks.h"
+#include "fuzz/JSONParserChecks.h"
+#include "fuzz/LocalActionChecks.h"
 #include "fuzz/SensitiveTextChecks.h"
+#include "fuzz/TimeConversionChecks.h"
 
 namespace {
 
@@ -15,6 +19,10 @@ TEST(TextToolsFuzzReplayTest, SavedInputsPassTheChecks) {
     } targets[] = {
         {"SensitiveTextFuzz", fuzzchecks::checkSensitiveText},
         {"ColorValueFuzz", fuzzchecks::checkColorValue},
+        {"TimeConversionFuzz", fuzzchecks::checkTimeConversion},
+        {"JSONParserFuzz", fuzzchecks::checkJSONParser},
+        {"ContactsToCSVFuzz", fuzzchecks::checkContactsToCSV},
+        {"LocalActionFuzz", fuzzchecks::checkLocalAction},
     };
     for (const auto& target : targets) {
         const auto inputs = testsupport::savedFuzzInputs(target.target);

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,26 +64,6 @@ TEST(TimeConversionRobustnessTest, HostileTextGivesAnAnswerOrNone)
     EXPECT_FALSE(TimeConversion::parse("3pm\0est"s, kNow, "UTC"));
     // Invalid bytes stand for one character each; they never become a zone.
     EXPECT_FALSE(TimeConversion::parse("3pm \xff", kNow, "UTC"));
-}
-
-// Crashing inputs that fuzzing found are kept beside the fuzz target's seeds;
-// both are replayed here so that a fix cannot quietly regress.
-TEST(TimeConversionRobustnessTest, ReplaysFuzzSeedsAndRegressions)
-{
-    const std::filesystem::path fuzz = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz";
-    std::size_t replayed = 0;
-    for (const char* folder : {"seeds/TimeConversionFuzz", "regressions/TimeConversionFuzz"}) {
-        if (!std::filesystem::is_directory(fuzz / folder)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(fuzz / folder)) {
-            if (!entry.is_regular_file()) continue;
-            SCOPED_TRACE(entry.path().string());
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            exercise(bytes);
-            ++replayed;
-        }
-    }
-    EXPECT_GT(replayed, 0u);
 }
 
 }  // namespace
