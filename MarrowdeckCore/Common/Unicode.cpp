@@ -68,6 +68,22 @@ private:
     bool owner_ = false;
 };
 
+// Calls `atEnd` with the offset after each grapheme cluster of an opened
+// text (`status` is that of opening it) until it returns false. False when
+// ICU's break data is missing, so the caller falls back to code points.
+template <typename AtEnd>
+bool forEachClusterEnd(UText& utext, UErrorCode status, AtEnd atEnd)
+{
+    IteratorLease lease;
+    icu::BreakIterator* iterator = lease.get();
+    if (iterator != nullptr && U_SUCCESS(status)) iterator->setText(&utext, status);
+    if (iterator == nullptr || U_FAILURE(status)) return false;
+    for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+        if (!atEnd(static_cast<std::size_t>(next))) break;
+    }
+    return true;
+}
+
 // Walks the clusters of the text and returns the byte offset after `limit`
 // clusters, or the text's length; `count` receives how many it saw.
 std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t& count)
@@ -93,28 +109,23 @@ bool isLineBreak(UChar32 c)
 void forEachGrapheme(std::string_view text, const std::function<bool(std::string_view)>& visit)
 {
     if (text.empty()) return;
-    IteratorLease lease;
-    icu::BreakIterator* iterator = lease.get();
     UErrorCode status = U_ZERO_ERROR;
     UText utext = UTEXT_INITIALIZER;
     utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    if (iterator != nullptr && U_SUCCESS(status)) iterator->setText(&utext, status);
-    if (iterator == nullptr || U_FAILURE(status)) {
+    std::size_t start = 0;
+    const bool walked = forEachClusterEnd(utext, status, [&](std::size_t end) {
+        const bool more = visit(text.substr(start, end - start));
+        start = end;
+        return more;
+    });
+    if (!walked) {
         // Without ICU's break data, code points are the closest safe unit.
         std::size_t offset = 0;
         while (offset < text.size()) {
-            const std::size_t start = offset;
+            const std::size_t begin = offset;
             U8_FWD_1(text.data(), offset, text.size());
-            if (!visit(text.substr(start, offset - start))) break;
+            if (!visit(text.substr(begin, offset - begin))) break;
         }
-    } else {
-        std::size_t start = 0;
-        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
-            const auto end = static_cast<std::size_t>(next);
-            if (!visit(text.substr(start, end - start))) break;
-            start = end;
-        }
-        iterator->setText(icu::UnicodeString());
     }
     utext_close(&utext);
 }
@@ -224,23 +235,19 @@ std::vector<bool> graphemeBoundaries(std::u16string_view text)
     boundaries[0] = true;
     boundaries[text.size()] = true;
     if (text.empty()) return boundaries;
-    IteratorLease lease;
-    icu::BreakIterator* iterator = lease.get();
     UErrorCode status = U_ZERO_ERROR;
     UText utext = UTEXT_INITIALIZER;
     utext_openUChars(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    if (iterator != nullptr && U_SUCCESS(status)) iterator->setText(&utext, status);
-    if (iterator == nullptr || U_FAILURE(status)) {
+    const bool walked = forEachClusterEnd(utext, status, [&](std::size_t end) {
+        boundaries[end] = true;
+        return true;
+    });
+    if (!walked) {
         // Without ICU's break data, code points are the closest safe unit.
         for (std::size_t offset = 0; offset < text.size();) {
             U16_FWD_1(text.data(), offset, text.size());
             boundaries[offset] = true;
         }
-    } else {
-        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
-            boundaries[static_cast<std::size_t>(next)] = true;
-        }
-        iterator->setText(icu::UnicodeString());
     }
     utext_close(&utext);
     return boundaries;
