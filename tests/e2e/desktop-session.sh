@@ -19,6 +19,8 @@ e2e_cleanup() {
     rm -rf "$e2e_work"
 }
 trap e2e_cleanup EXIT
+# A test runner's timeout ends the test with a signal: clean up then too.
+trap 'exit 143' TERM INT HUP
 
 # Remembers a process so that cleanup ends it.
 e2e_track() { e2e_pids=("$1" "${e2e_pids[@]}"); }
