@@ -26,9 +26,11 @@ QString TrayStatusItem::symbolPath(const QString& symbol) {
 }
 
 bool TrayStatusItem::show() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
-    tray_->show();
-    return tray_->isVisible();
+    // Shown even while no tray exists: at login the panel often starts after
+    // us, and Qt docks a shown icon once a tray appears.
+    wanted_ = true;
+    if (!tray_->icon().isNull()) tray_->show();
+    return isVisible();
 }
 
 bool TrayStatusItem::isVisible() const { return tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -37,6 +39,8 @@ bool TrayStatusItem::setSymbol(const QString& symbol) {
     const QString path = symbolPath(symbol);
     symbol_ = path.isEmpty() ? QString() : symbol;
     tray_->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
+    // Qt will not show an icon without an image.
+    if (wanted_ && !path.isEmpty()) tray_->show();
     return !path.isEmpty();
 }
 

@@ -34,6 +34,7 @@ private:
     QSystemTrayIcon* tray_;
     QPointer<QMenu> menu_;
     QString symbol_;
+    bool wanted_ = false;  // show() was asked for
 };
 
 }  // namespace stashwell

@@ -1,0 +1,67 @@
+#include "platform/linux/TrayStatusItem.h"
+
+#include <QCoreApplication>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace stashwell {
+namespace {
+
+// A bare XEmbed system tray: owns the tray selection, announces itself and
+// records the dock requests it receives.
+struct SystemTray {
+    Display* display = XOpenDisplay(nullptr);
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    Atom selection = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
+    Atom opcode = XInternAtom(display, "_NET_SYSTEM_TRAY_OPCODE", False);
+
+    ~SystemTray() {
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+    void appear() {
+        XSetSelectionOwner(display, selection, window, CurrentTime);
+        XEvent manager{};
+        manager.xclient.type = ClientMessage;
+        manager.xclient.window = DefaultRootWindow(display);
+        manager.xclient.message_type = XInternAtom(display, "MANAGER", False);
+        manager.xclient.format = 32;
+        manager.xclient.data.l[0] = CurrentTime;
+        manager.xclient.data.l[1] = long(selection);
+        manager.xclient.data.l[2] = long(window);
+        XSendEvent(display, DefaultRootWindow(display), False, StructureNotifyMask, &manager);
+        XSync(display, False);
+    }
+    bool receivedDockRequest() {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == opcode && event.xclient.data.l[1] == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST(TrayStatusItemDockingTest, AnItemShownBeforeAnyTrayDocksWhenOneAppears) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    TrayStatusItem item;
+    item.show();  // before its symbol, as at start-up
+    ASSERT_TRUE(item.setSymbol("list.clipboard"));
+    EXPECT_FALSE(item.isVisible());
+
+    SystemTray tray;
+    tray.appear();
+    bool docked = false;
+    for (int turn = 0; turn < 300 && !docked; ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        docked = tray.receivedDockRequest();
+    }
+    EXPECT_TRUE(docked);
+}
+
+}  // namespace
+}  // namespace stashwell
