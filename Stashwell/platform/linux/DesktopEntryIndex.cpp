@@ -36,8 +36,10 @@ QString lastDottedPart(const QString& id) { return id.section(QLatin1Char('.'), 
 
 }  // namespace
 
-DesktopEntryIndex::DesktopEntryIndex(QStringList applicationFolders, QString locale)
-    : folders_(std::move(applicationFolders)), locale_(locale.isEmpty() ? QLocale::system().name() : locale) {}
+DesktopEntryIndex::DesktopEntryIndex(QStringList applicationFolders, QString locale, Clock clock)
+    : folders_(std::move(applicationFolders)),
+      locale_(locale.isEmpty() ? QLocale::system().name() : locale),
+      clock_(std::move(clock)) {}
 
 QStringList DesktopEntryIndex::standardFolders() {
     return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
@@ -100,17 +102,33 @@ void DesktopEntryIndex::load() {
         }
     }
     loaded_ = true;
+    loadedAt_ = clock_();
+}
+
+bool DesktopEntryIndex::rereadAfterMiss() {
+    if (clock_() - loadedAt_ < rereadInterval) return false;
+    loaded_ = false;
+    load();
+    return true;
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::byId(const QString& id) {
     load();
     auto it = entries_.constFind(id);
+    if (it == entries_.constEnd() && rereadAfterMiss()) it = entries_.constFind(id);
     if (it == entries_.constEnd()) return std::nullopt;
     return *it;
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::forWindowClass(const QString& instance, const QString& windowClass) {
     load();
+    if (auto entry = findForWindowClass(instance, windowClass)) return entry;
+    if (rereadAfterMiss()) return findForWindowClass(instance, windowClass);
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::findForWindowClass(const QString& instance,
+                                                                  const QString& windowClass) const {
     const auto same = [](const QString& a, const QString& b) {
         return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
     };

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace stashwell {
@@ -21,9 +23,16 @@ struct DesktopEntry {
 
 class DesktopEntryIndex {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // A lookup that finds nothing reads the folders again, at most this often,
+    // so applications installed while we run are found.
+    static constexpr std::chrono::seconds rereadInterval{60};
+
     // applicationFolders: most important first (the user's own folder, then
     // the system's), as XDG_DATA_HOME and XDG_DATA_DIRS order them.
-    explicit DesktopEntryIndex(QStringList applicationFolders, QString locale = QString());
+    explicit DesktopEntryIndex(QStringList applicationFolders, QString locale = QString(),
+                               Clock clock = std::chrono::steady_clock::now);
 
     // ~/.local/share/applications, then each XDG_DATA_DIRS entry's applications.
     static QStringList standardFolders();
@@ -43,9 +52,14 @@ public:
 
 private:
     void load();
+    // After a miss: true when the folders were read again.
+    bool rereadAfterMiss();
+    std::optional<DesktopEntry> findForWindowClass(const QString& instance, const QString& windowClass) const;
 
     QStringList folders_;
     QString locale_;
+    Clock clock_;
+    std::chrono::steady_clock::time_point loadedAt_{};
     bool loaded_ = false;
     QHash<QString, DesktopEntry> entries_;
     QStringList order_;  // ids in lookup order

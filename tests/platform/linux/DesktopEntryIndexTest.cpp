@@ -68,10 +68,25 @@ TEST(DesktopEntryIndexTest, WindowClassesFindTheirApplications) {
     EXPECT_EQ(index.byId("org.gnome.Terminal")->name, "Terminal");
     EXPECT_EQ(index.byId("kde-konsole"), std::nullopt);
 
-    writeEntry(user.path(), "xterm.desktop", "[Desktop Entry]\nType=Application\nName=XTerm\n");
-    EXPECT_EQ(index.byId("xterm"), std::nullopt) << "read once until refreshed";
-    index.refresh();
+}
+
+TEST(DesktopEntryIndexTest, ApplicationsInstalledLaterAreFoundOnceAMinuteHasPassed) {
+    QTemporaryDir folder;
+    std::chrono::steady_clock::time_point now{};
+    DesktopEntryIndex index({folder.path()}, "C", [&] { return now; });
+    EXPECT_EQ(index.forWindowClass("xterm", "XTerm"), std::nullopt);
+
+    writeEntry(folder.path(), "xterm.desktop", "[Desktop Entry]\nType=Application\nName=XTerm\n");
+    now += DesktopEntryIndex::rereadInterval - std::chrono::seconds(1);
+    EXPECT_EQ(index.forWindowClass("xterm", "XTerm"), std::nullopt) << "misses do not read the disk every time";
+    now += std::chrono::seconds(1);
+    ASSERT_TRUE(index.forWindowClass("xterm", "XTerm"));
     EXPECT_EQ(index.byId("xterm")->name, "XTerm");
+
+    writeEntry(folder.path(), "other.desktop", "[Desktop Entry]\nType=Application\nName=Other\n");
+    EXPECT_EQ(index.byId("other"), std::nullopt);
+    index.refresh();
+    EXPECT_EQ(index.byId("other")->name, "Other");
 }
 
 }  // namespace
