@@ -12,13 +12,14 @@
 #include "app/MainThreadScheduler.h"
 #include "app/Migration.h"
 #include "app/Preferences.h"
-#include "app/QtTaskScheduler.h"
+#include "app/ClockTaskScheduler.h"
 #include "app/SystemScreenshotSettings.h"
 #include "platform/ShortcutRegistry.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/OpenMPThreadLimit.h"
+#include "platform/linux/QtClock.h"
 #include "platform/linux/SecretServiceKeychain.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "platform/linux/X11Pasteboard.h"
@@ -62,7 +63,7 @@ int main(int argc, char* argv[]) {
     X11Pasteboard pasteboard;
     ShortcutRegistry shortcuts(preferences.defaults(), *platform.keyGrabber);
     SecretServiceKeychain keychain;
-    QtTaskScheduler scheduler;
+    ClockTaskScheduler scheduler(QtClock::shared());
     QNetworkAccessManager network;
     TesseractRecognizer recognizer;
     const QString dataFolder = XdgPaths::appFolder(XdgPaths::Kind::Data);

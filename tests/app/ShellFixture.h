@@ -24,7 +24,8 @@
 #include "services/Telemetry.h"
 #include "support/qt/FakeCaptureBridge.h"
 #include "support/qt/LogCapture.h"
-#include "support/qt/ManualTaskScheduler.h"
+#include "app/ClockTaskScheduler.h"
+#include "platform/fake/FakeClock.h"
 
 namespace testsupport {
 
@@ -46,17 +47,17 @@ struct ShellFixture {
 
     bool launch() {
         const bool launched = delegate->finishLaunching();
-        scheduler.runDue();
+        clock.advance(0);
         QCoreApplication::processEvents();
         return launched;
     }
     // Lets queued subscriptions and due work run, then moves time on.
     void settle(double seconds = 0) {
         QCoreApplication::processEvents();
-        scheduler.runDue();
-        if (seconds > 0) scheduler.advance(seconds);
+        clock.advance(0);
+        if (seconds > 0) clock.advance(seconds);
         QCoreApplication::processEvents();
-        scheduler.runDue();
+        clock.advance(0);
     }
 
     stashwell::PaletteModel& model() const { return *delegate->model(); }
@@ -87,7 +88,8 @@ struct ShellFixture {
     stashwell::Preferences prefs{defaults};
     stashwell::ShortcutRegistry shortcuts{defaults, *fake.keyGrabber};
     stashwell::FakeKeychain keychain;
-    ManualTaskScheduler scheduler;
+    stashwell::FakeClock clock;
+    stashwell::ClockTaskScheduler scheduler{clock};
     QNetworkAccessManager network;
     LogCapture log;
     FakeCaptureBridge* capture = nullptr;

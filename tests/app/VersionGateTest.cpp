@@ -8,7 +8,8 @@
 
 #include "support/qt/FakeHttpServer.h"
 #include "support/qt/LogCapture.h"
-#include "support/qt/ManualTaskScheduler.h"
+#include "app/ClockTaskScheduler.h"
+#include "platform/fake/FakeClock.h"
 #include "app/ServiceEndpoint.h"
 #include "app/UpdateManager.h"
 #include "platform/fake/FakeApplication.h"
@@ -25,7 +26,8 @@ struct GateFixture {
     FakeHttpServer server;
     FakeUserDefaults defaults;
     QNetworkAccessManager network;
-    testsupport::ManualTaskScheduler scheduler;
+    FakeClock clock;
+    ClockTaskScheduler scheduler{clock};
     FakeWakeMonitor wake;
     testsupport::LogCapture log;
 
@@ -120,7 +122,7 @@ TEST(VersionGateTest, FetchStoresTheMinimumAndBlocks) {
     EXPECT_EQ(blockedCalls, 1);
 
     // A second identical file: no new log line and no second update check.
-    f.scheduler.advance(VersionGate::checkInterval);
+    f.clock.advance(VersionGate::checkInterval);
     GateFixture::settle(gate);
     EXPECT_EQ(f.server.requests.size(), 2);
     EXPECT_EQ(blockedCalls, 1);
@@ -181,7 +183,7 @@ TEST(UpdateManagerTest, DeveloperBuildHasNoControllerAndNoGate) {
     UpdateManager manager(&controller, &application, f.environment(412, true));
     EXPECT_EQ(manager.controller(), nullptr);
     EXPECT_FALSE(manager.gate().isBlocked());
-    f.scheduler.advance(2 * VersionGate::checkInterval);
+    f.clock.advance(2 * VersionGate::checkInterval);
     f.wake.wake();
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.server.requests.isEmpty());

@@ -1,21 +1,23 @@
 #pragma once
-// The real scheduler: Qt timers on the main thread, the monotonic clock.
-#include <QElapsedTimer>
-
+// The shell's scheduler over the platform clock: delayed work bound to a
+// context object, dropped when the context goes first.
 #include "app/TaskScheduler.h"
 
 namespace stashwell {
 
-class QtTaskScheduler final : public TaskScheduler {
+class Clock;
+
+class ClockTaskScheduler final : public TaskScheduler {
 public:
-    QtTaskScheduler();
+    explicit ClockTaskScheduler(Clock& clock) : clock_(clock) {}
+
     double uptime() const override;
-    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    QDateTime now() const override;
     void after(double seconds, QObject* context, std::function<void()> fn) override;
     std::unique_ptr<Repeating> every(double seconds, QObject* context, std::function<void()> fn) override;
 
 private:
-    QElapsedTimer clock_;
+    Clock& clock_;
 };
 
 }  // namespace stashwell
