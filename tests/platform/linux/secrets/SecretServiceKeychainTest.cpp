@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "platform/linux/SecretServiceKeychain.h"
+#include "services/CredentialStore.h"
+
+using namespace stashwell;
+
+namespace {
+
+// A keyring on this test's private session bus, unlocked with a throwaway
+// password; its files live under the test's temporary XDG folders.
+class SecretServiceKeychainTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+        QProcess daemon;
+        daemon.start(QStringLiteral("gnome-keyring-daemon"),
+                     {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        if (!daemon.waitForStarted(5000)) return;
+        daemon.write("test-password");
+        daemon.closeWriteChannel();
+        available_ = daemon.waitForFinished(10000) && daemon.exitCode() == 0;
+    }
+    void SetUp() override {
+        if (!available_) GTEST_SKIP() << "no session bus or keyring daemon";
+    }
+    static inline bool available_ = false;
+    SecretServiceKeychain keychain;
+};
+
+}  // namespace
+
+TEST_F(SecretServiceKeychainTest, WritesReadsAndReplacesSecrets) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.test");
+    EXPECT_EQ(keychain.read(service, "missing").status, Keychain::Status::notFound);
+    ASSERT_EQ(keychain.write(service, "id-1", "s3cret ✓", "label").status, Keychain::Status::success);
+    const auto read = keychain.read(service, "id-1");
+    EXPECT_EQ(read.status, Keychain::Status::success);
+    EXPECT_EQ(read.data, QByteArray("s3cret ✓"));
+    ASSERT_EQ(keychain.write(service, "id-1", "other", "label").status, Keychain::Status::success);
+    EXPECT_EQ(keychain.read(service, "id-1").data, "other");
+    EXPECT_EQ(keychain.read("com.quorvy.stashwell.elsewhere", "id-1").status, Keychain::Status::notFound);
+}
+
+TEST_F(SecretServiceKeychainTest, CredentialStoreKeepsSecretsInTheKeyring) {
+    CredentialStore store(keychain);
+    store.save("hunter2", "saved-item-7");
+    EXPECT_EQ(store.read("saved-item-7"), QString("hunter2"));
+    EXPECT_EQ(keychain.read(CredentialStore::service, "saved-item-7").data, "hunter2");
+}
