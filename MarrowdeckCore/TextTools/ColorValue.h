@@ -25,7 +25,7 @@ struct ColorValue {
 
     std::string hexString() const;  // "#0AABFF"
     std::string rgbString() const;  // "rgb(10, 171, 255)"
-    std::string hslString() const;  // "hsl(200, 100%, 52%)"
+    std::string hslString() const;  // "hsl(201, 100%, 52%)"
 
     friend bool operator==(const ColorValue&, const ColorValue&) = default;
 };
