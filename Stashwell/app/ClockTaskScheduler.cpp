@@ -20,8 +20,12 @@ class RepeatingWork final : public TaskScheduler::Repeating {
 public:
     explicit RepeatingWork(WorkHolder* holder) : holder_(holder) {}
     ~RepeatingWork() override { cancel(); }
+    // Stops at once; the holder itself goes on the next turn of the loop.
     void cancel() override {
-        if (holder_) holder_->deleteLater();
+        if (holder_) {
+            holder_->work.reset();
+            holder_->deleteLater();
+        }
         holder_.clear();
     }
 

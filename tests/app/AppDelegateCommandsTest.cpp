@@ -105,12 +105,7 @@ TEST(AppDelegateCommandsTest, ConcealedTextsAreMarkedNeverRecordedAndExpire) {
 
 TEST(AppDelegateCommandsTest, MarkupDoneCopiesThenHidesOrPastes) {
     LaunchedShell f;
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = ShellFixture::png();
     f.send(command::MarkupDone{png, std::nullopt, false});
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
     EXPECT_EQ(f.capture->markedUp.size(), 1);

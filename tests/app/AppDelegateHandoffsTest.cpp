@@ -13,15 +13,6 @@ namespace {
 
 struct Shell : ShellFixture {
     Shell() { EXPECT_TRUE(launch()); }
-    QByteArray png() {
-        QImage image(2, 2, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A launched application delegate on fakes: platform, clipboard, capture
 // services, keychain, user defaults and a virtual clock.
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,17 @@ struct ShellFixture {
     stashwell::PanelController& panel() const { return *delegate->panel(); }
     marrowdeck::HistoryRepository& repository() const { return *delegate->repository(); }
     void send(const stashwell::PaletteCommand& command) { model().send(command); }
+
+    // A small PNG image.
+    static QByteArray png() {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
 
     // An image item whose file exists in the image folder.
     marrowdeck::ClipboardItem imageItem(const QString& id, const QString& file = "img.png",
