@@ -43,6 +43,14 @@ int main(int argc, char* argv[]) {
     Platform platform = makeLinuxPlatform(options);
     SystemLog* systemLog = platform.systemLog.get();
     DiagnosticLog::setSharedSystemSink([systemLog](const QString& c, const QString& m) { systemLog->write(c, m); });
+    // The system log goes with the platform; whatever logs after that only
+    // reaches the file.
+    struct SinkReset {
+        ~SinkReset() {
+            DiagnosticLog::flushShared();
+            DiagnosticLog::setSharedSystemSink([](const QString&, const QString&) {});
+        }
+    } sinkReset;
 
     const QStringList links = SingleInstance::linksFromArguments(QApplication::arguments());
     switch (platform.singleInstance->claim(links)) {
