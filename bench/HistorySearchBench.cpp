@@ -72,6 +72,7 @@ const char* formName(SearchForm form)
         case SearchForm::gathered: return "gathered";
         case SearchForm::streaming: return "streamed";
         case SearchForm::folderFirst: return "folder-first";
+        case SearchForm::pinnedFirst: return "pinned-first";
         case SearchForm::probing: return "probed";
     }
     return "?";

@@ -72,6 +72,14 @@ CREATE TABLE saved_item (
 
 constexpr const char* copyCount = "ALTER TABLE item ADD COLUMN copyCount INTEGER NOT NULL DEFAULT 1;";
 
+// Indexes for the search's narrow scopes and date ranges: the pinned items in
+// date order (few rows, so the index stays small), and the creation date. Only
+// indexes are added: an existing history keeps its rows and rowids.
+constexpr const char* searchIndexes = R"sql(
+CREATE INDEX item_on_lastUsedAt_pinned ON item(lastUsedAt) WHERE isPinned = 1;
+CREATE INDEX item_on_createdAt ON item(createdAt);
+)sql";
+
 }  // namespace
 
 DatabaseMigrator historyMigrator() {
@@ -79,6 +87,7 @@ DatabaseMigrator historyMigrator() {
     migrator.registerMigration("v1", [](const Connection& c) { c.executeScript(version1); });
     migrator.registerMigration("v2-saved-items", [](const Connection& c) { c.executeScript(savedItems); });
     migrator.registerMigration("v3-copy-count", [](const Connection& c) { c.executeScript(copyCount); });
+    migrator.registerMigration("v4-search-indexes", [](const Connection& c) { c.executeScript(searchIndexes); });
     return migrator;
 }
 

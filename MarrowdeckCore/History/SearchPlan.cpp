@@ -32,8 +32,8 @@ struct FullTextAs {
 };
 
 // Appends the conditions with their arguments; `first` tells whether a WHERE
-// is still to be written.
-void appendConditions(SearchStatement& statement, const std::vector<SearchCondition>& conditions, bool first,
+// is still to be written, and the result whether it still is.
+bool appendConditions(SearchStatement& statement, const std::vector<SearchCondition>& conditions, bool first,
                       const FullTextAs& fullText = {})
 {
     for (const SearchCondition& condition : conditions) {
@@ -45,6 +45,7 @@ void appendConditions(SearchStatement& statement, const std::vector<SearchCondit
         const DatabaseArguments& arguments = replaced ? fullText.arguments : condition.arguments;
         statement.arguments.insert(statement.arguments.end(), arguments.begin(), arguments.end());
     }
+    return first;
 }
 
 void appendTail(SearchStatement& statement, const char* order, std::int64_t limit)
@@ -53,6 +54,9 @@ void appendTail(SearchStatement& statement, const char* order, std::int64_t limi
     statement.sql += " LIMIT ?";
     statement.arguments.emplace_back(limit);
 }
+
+// The full-text test of one row, for walks that visit few rows.
+constexpr const char* probe = "EXISTS (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND item_fts.rowid = item.rowid)";
 
 constexpr const char* byDate = " ORDER BY item.lastUsedAt DESC, item.rowid DESC";
 constexpr const char* byRowid = " ORDER BY item.rowid DESC";
@@ -65,22 +69,32 @@ SearchStatement reference(const std::vector<SearchCondition>& conditions, std::i
     return statement;
 }
 
-SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::int64_t limit,
+                          std::optional<std::int64_t> lowestRowid)
 {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     if (!fullText) {
         // Without words the table's own order is the date order; a folder
         // scope walks the folder index, which holds rowids in order too.
         SearchStatement statement{"SELECT item.* FROM item", {}};
-        appendConditions(statement, conditions, true);
+        const bool first = appendConditions(statement, conditions, true);
+        if (lowestRowid) {
+            statement.sql += first ? " WHERE item.rowid >= ?" : " AND item.rowid >= ?";
+            statement.arguments.emplace_back(*lowestRowid);
+        }
         appendTail(statement, byRowid, limit);
         return statement;
     }
     // The full-text index yields matches by rowid, newest first; CROSS JOIN
-    // keeps it the outer loop so the walk stops after one page.
+    // keeps it the outer loop so the walk stops after one page, or at the
+    // lowest rowid a date range can hold.
     SearchStatement statement{
         "SELECT item.* FROM item_fts CROSS JOIN item ON item.rowid = item_fts.rowid WHERE item_fts MATCH ?",
         {fullText->fullTextQuery}};
+    if (lowestRowid) {
+        statement.sql += " AND item_fts.rowid >= ?";
+        statement.arguments.emplace_back(*lowestRowid);
+    }
     appendConditions(statement, conditions, false, {true, {}, {}});
     appendTail(statement, " ORDER BY item_fts.rowid DESC", limit);
     return statement;
@@ -91,9 +105,23 @@ SearchStatement folderFirst(const std::vector<SearchCondition>& conditions, std:
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     SearchStatement statement{"SELECT item.* FROM item INDEXED BY item_on_folderID", {}};
     appendConditions(statement, conditions, true, {true, {}, {}});
-    statement.sql += " AND EXISTS (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND item_fts.rowid = item.rowid)";
+    statement.sql += " AND ";
+    statement.sql += probe;
     statement.arguments.emplace_back(fullText ? fullText->fullTextQuery : std::string());
     appendTail(statement, byRowid, limit);
+    return statement;
+}
+
+SearchStatement pinnedFirst(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+{
+    // The index holds (lastUsedAt, rowid) of pinned rows only, which is the
+    // order of the page itself: the walk stops after one page, in any rowid
+    // order.
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
+    SearchStatement statement{"SELECT item.* FROM item INDEXED BY item_on_lastUsedAt_pinned", {}};
+    appendConditions(statement, conditions, true,
+                     fullText ? FullTextAs{false, probe, fullText->arguments} : FullTextAs{});
+    appendTail(statement, byDate, limit);
     return statement;
 }
 
@@ -144,16 +172,47 @@ Matches gatherMatches(const Connection& connection, const std::string& query, st
     return matches;
 }
 
+bool isScope(const std::vector<SearchCondition>& conditions, const char* sql)
+{
+    const SearchCondition* scope = find(conditions, Kind::scope);
+    return scope && scope->sql == sql;
+}
+
+// The lowest rowid a row of the date range can have while rowids follow
+// lastUsedAt: rows used within the range come no earlier than the first row
+// used at or after its start, and rows created within it are found through
+// the createdAt index. None without a date range.
+std::optional<std::int64_t> lowestRowidOfRange(const Connection& connection,
+                                               const std::vector<SearchCondition>& conditions)
+{
+    const SearchCondition* date = find(conditions, Kind::date);
+    if (!date) return std::nullopt;
+    const auto& start = date->arguments[0];
+    const auto& end = date->arguments[1];
+    return connection.integer(
+        "SELECT min(coalesce((SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT 1), "
+        "9223372036854775807), coalesce((SELECT min(rowid) FROM item INDEXED BY item_on_createdAt "
+        "WHERE createdAt >= ? AND createdAt < ?), 9223372036854775807))",
+        {start, start, end});
+}
+
+std::int64_t countUpTo(const Connection& connection, const char* sql, DatabaseArguments arguments)
+{
+    arguments.emplace_back(fewMatches);
+    return connection.integer(sql, arguments);
+}
+
 }  // namespace
 
-SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit,
-                                std::string_view matchedRowids)
+SearchStatement searchStatement(const SearchChoice& choice, const std::vector<SearchCondition>& conditions,
+                                std::int64_t limit)
 {
-    switch (form) {
+    switch (choice.form) {
         case SearchForm::reference: return reference(conditions, limit);
-        case SearchForm::gathered: return gathered(conditions, limit, matchedRowids);
-        case SearchForm::streaming: return streaming(conditions, limit);
+        case SearchForm::gathered: return gathered(conditions, limit, choice.matchedRowids);
+        case SearchForm::streaming: return streaming(conditions, limit, choice.lowestRowid);
         case SearchForm::folderFirst: return folderFirst(conditions, limit);
+        case SearchForm::pinnedFirst: return pinnedFirst(conditions, limit);
         case SearchForm::probing: return probing(conditions, limit);
     }
     return reference(conditions, limit);
@@ -164,36 +223,38 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
 {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     const bool ordered = rowidorder::holds(connection);
-    if (!fullText) return {ordered ? SearchForm::streaming : SearchForm::reference, {}};
+    const bool pinned = isScope(conditions, "item.isPinned = 1");
+    // Pinned items have their own index in date order: without words it is
+    // the page itself, with words few pinned items are probed one by one.
+    if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}};
+    if (!fullText) {
+        if (!ordered) return {SearchForm::reference, {}, {}};
+        return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions)};
+    }
     // Few matches are gathered and sorted faster than any index is walked,
     // and gathering them here means the statement need not match again. With
     // rowids in order, a walk newest first costs no more than this count once
     // there is a page of matches, so the count stops there.
     const std::int64_t enough = ordered ? std::clamp<std::int64_t>(limit, 1, fewMatches) : fewMatches;
     Matches matches = gatherMatches(connection, fullText->fullTextQuery, enough);
-    if (matches.count < enough) return {SearchForm::gathered, std::move(matches.rowids)};
-    if (!ordered) return {SearchForm::probing, {}};
-    const SearchCondition* scope = find(conditions, Kind::scope);
-    if (scope && scope->sql == "item.folderID = ?") {
+    if (matches.count < enough) return {SearchForm::gathered, std::move(matches.rowids), {}};
+    if (pinned && countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE isPinned = 1 LIMIT ?)", {}) <
+                      fewMatches) {
+        return {SearchForm::pinnedFirst, {}, {}};
+    }
+    if (!ordered) return {SearchForm::probing, {}, {}};
+    if (isScope(conditions, "item.folderID = ?")) {
         // A folder smaller than the matches is cheaper to walk whole.
-        const std::int64_t folderItems = connection.integer(
-            "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)", {scope->arguments[0], fewMatches});
-        if (folderItems < fewMatches) return {SearchForm::folderFirst, {}};
+        const SearchCondition* scope = find(conditions, Kind::scope);
+        if (countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)",
+                      {scope->arguments[0]}) < fewMatches) {
+            return {SearchForm::folderFirst, {}, {}};
+        }
     }
-    if (const SearchCondition* date = find(conditions, Kind::date)) {
-        // Walking matches newest first stops early only when the range holds
-        // a page of them; otherwise it visits every match, as the written
-        // statement does, only more slowly.
-        const auto& start = date->arguments[0];
-        const auto& end = date->arguments[1];
-        const std::int64_t inRange = connection.integer(
-            "SELECT count(*) FROM (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND rowid BETWEEN "
-            "(SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT 1) AND "
-            "(SELECT rowid FROM item WHERE lastUsedAt < ? ORDER BY lastUsedAt DESC, rowid DESC LIMIT 1) LIMIT ?)",
-            {fullText->fullTextQuery, start, end, limit});
-        if (inRange < limit) return {SearchForm::reference, {}};
-    }
-    return {SearchForm::streaming, {}};
+    // Under a date range the walk newest first ends at the range's lowest
+    // rowid, so it visits no more matches than the range holds and those
+    // used since.
+    return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions)};
 }
 
 std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
@@ -209,8 +270,9 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
         if (*form == SearchForm::gathered && fullText) {
             choice.matchedRowids = gatherMatches(connection, fullText->fullTextQuery, -1).rowids;
         }
+        if (*form == SearchForm::streaming) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
     }
-    const SearchStatement statement = searchStatement(choice.form, conditions, limit, choice.matchedRowids);
+    const SearchStatement statement = searchStatement(choice, conditions, limit);
     return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
 }
 

@@ -16,6 +16,9 @@
 //   rowids follow lastUsedAt (see RowidOrder.h);
 // - `folderFirst` walks a folder's items newest first through the folder
 //   index and probes the full-text index per item, for small folders;
+// - `pinnedFirst` walks the pinned items newest first through their own
+//   lastUsedAt index, probing the full-text index per item when there are
+//   words; it needs no rowid order;
 // - `probing` walks the lastUsedAt index and tests each item's membership in
 //   the matches, for many matches while the rowid order is unknown.
 #include <cstdint>
@@ -30,19 +33,23 @@
 
 namespace marrowdeck {
 
-enum class SearchForm { reference, gathered, streaming, folderFirst, probing };
-
-// The statement of one form. `gathered` takes the rowids of all full-text
-// matches of this snapshot as a JSON array; `streaming` and `folderFirst`
-// are valid only while the rowid order holds, `folderFirst` only for a folder
-// scope with words of three or more characters.
-SearchStatement searchStatement(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit,
-                                std::string_view matchedRowids = {});
+enum class SearchForm { reference, gathered, streaming, folderFirst, pinnedFirst, probing };
 
 struct SearchChoice {
     SearchForm form = SearchForm::reference;
     std::string matchedRowids;  // for `gathered`
+    // For `streaming` under a date range: no row of the range has a lower
+    // rowid, so the walk newest first stops there.
+    std::optional<std::int64_t> lowestRowid;
 };
+
+// The statement of a form. `gathered` takes the rowids of all full-text
+// matches of this snapshot as a JSON array; `streaming` and `folderFirst`
+// are valid only while the rowid order holds, `folderFirst` only for a folder
+// scope with words of three or more characters, `pinnedFirst` only for the
+// pinned scope.
+SearchStatement searchStatement(const SearchChoice& choice, const std::vector<SearchCondition>& conditions,
+                                std::int64_t limit);
 
 // The fastest valid form for the snapshot of this read and a page of `limit`.
 SearchChoice chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,

@@ -45,6 +45,13 @@ std::int64_t ftsMatches(const HistoryDatabase& database, const char* phrase) {
     return queryInteger(database, "SELECT COUNT(*) FROM item_fts WHERE item_fts MATCH ?", {phrase});
 }
 
+std::string firstText(const HistoryDatabase& database, const char* sql) {
+    return database.writer().read([&](const Connection& c) {
+        auto s = c.prepare(sql);
+        return s.step() ? s.text(0) : std::string();
+    });
+}
+
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -61,9 +68,11 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     }
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
-    EXPECT_EQ(names(database, "index"), (std::vector<std::string>{"item_on_folderID", "item_on_lastUsedAt"}));
+    EXPECT_EQ(names(database, "index"),
+              (std::vector<std::string>{"item_on_createdAt", "item_on_folderID", "item_on_lastUsedAt",
+                                        "item_on_lastUsedAt_pinned"}));
     EXPECT_EQ(appliedMigrations(database),
-              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
+              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -154,19 +163,52 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         database.writer().writeWithoutTransaction([](const Connection& c) {
             c.executeScript(
                 "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
+                "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt;"
                 "DELETE FROM migration_log WHERE identifier != 'v1';");
         });
     }
     {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
-                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count"}));
+                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
     HistoryDatabase again(file);
-    EXPECT_EQ(appliedMigrations(again).size(), 3u);
+    EXPECT_EQ(appliedMigrations(again).size(), 4u);
     EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
+}
+
+TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRows) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    const char* rows = "SELECT group_concat(rowid || ':' || id || ':' || isPinned, ',') FROM item";
+    std::string before;
+    {
+        HistoryDatabase database(file);
+        database.writer().write([](const Connection& c) {
+            for (int i = 0; i < 5; ++i) {
+                auto item = textItem("kept " + std::to_string(i));
+                item.isPinned = i % 2 == 0;
+                insertRecord(c, item);
+            }
+            c.execute("DELETE FROM item WHERE text = 'kept 1'");
+        });
+        database.writer().writeWithoutTransaction([](const Connection& c) {
+            c.executeScript(
+                "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt;"
+                "DELETE FROM migration_log WHERE identifier = 'v4-search-indexes';");
+        });
+        before = firstText(database, rows);
+    }
+    HistoryDatabase database(file);
+    EXPECT_EQ(appliedMigrations(database).back(), "v4-search-indexes");
+    EXPECT_EQ(firstText(database, rows), before);
+    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
+                                     "WHERE isPinned = 1"), 3);
+    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_createdAt "
+                                     "WHERE createdAt > ''"), 4);
+    EXPECT_EQ(firstText(database, "PRAGMA integrity_check"), "ok");
 }
 
 TEST(HistoryDatabaseTest, DatabasesInMemoryAreIndependent) {

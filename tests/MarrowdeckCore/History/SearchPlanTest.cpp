@@ -57,6 +57,8 @@ protected:
                 item.sourceBundleID = "org.example." + std::to_string(random() % 3);
             }
             if (i % 3 == 1) item.createdAt = at(std::chrono::minutes(minute - 500));
+            // Imports may carry a creation date later than their last use.
+            if (i % 11 == 5) item.createdAt = at(std::chrono::minutes(minute + 150));
             repository.recordItem(item);
             if (random() % 6 == 0) repository.setPinned(item.id, true);
             if (random() % 5 == 0) repository.setFolder(item.id, folders[random() % folders.size()]);
@@ -91,6 +93,13 @@ protected:
         dated.dateLabel = "Today";
         all.push_back(dated);
         dated.text = "ab";
+        all.push_back(dated);
+        dated.text = "";
+        all.push_back(dated);
+        dated.text = "the";
+        dated.dateRange = DateRange{day + std::chrono::minutes(150), day + std::chrono::minutes(160)};
+        all.push_back(dated);
+        dated.dateRange = DateRange{day + std::chrono::minutes(5000), day + std::chrono::minutes(6000)};
         all.push_back(dated);
         return all;
     }
@@ -139,6 +148,9 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 if (scope.kind == SearchScope::Kind::folder && hasLongWord) {
                     EXPECT_EQ(ids(query, scope, limit, SearchForm::folderFirst), expected);
                 }
+                if (scope.kind == SearchScope::Kind::pinned) {
+                    EXPECT_EQ(ids(query, scope, limit, SearchForm::pinnedFirst), expected);
+                }
                 compared += !expected.empty();
             }
         }
@@ -156,6 +168,9 @@ TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
             EXPECT_EQ(ids(query, scope, 7, std::nullopt), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::probing), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::gathered), expected);
+            if (scope.kind == SearchScope::Kind::pinned) {
+                EXPECT_EQ(ids(query, scope, 7, SearchForm::pinnedFirst), expected);
+            }
         }
     }
 }
@@ -184,6 +199,7 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         for (int i = 0; i < 2100; ++i) {
             auto item = textItem("alpha " + std::to_string(i) + (i % 100 == 0 ? " zeta" : ""), at(std::chrono::minutes(i)));
             if (i % 50 == 0) item.folderID = folder;
+            item.isPinned = i % 40 == 0;
             insertRecord(c, item);
         }
     });
@@ -206,22 +222,32 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         {SearchQuery::plainText("alpha"), SearchScope::all(), SearchForm::streaming, SearchForm::probing},
         {SearchQuery::plainText("alpha"), SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
         {recent, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
-        {narrow, SearchScope::all(), SearchForm::reference, SearchForm::probing},
+        {narrow, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
         {SearchQuery::plainText(""), SearchScope::all(), SearchForm::streaming, SearchForm::reference},
-        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::streaming, SearchForm::reference},
+        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
+        {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
+        {SearchQuery::plainText("zeta"), SearchScope::pinned(), SearchForm::gathered, SearchForm::gathered},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {
             const Case& c = all[i];
             SCOPED_TRACE("case " + std::to_string(i));
             const auto chosen = database->writer().read([&](const Connection& connection) {
-                return chooseSearchForm(connection, SearchStatement::conditions(c.query, c.scope), 300).form;
+                return chooseSearchForm(connection, SearchStatement::conditions(c.query, c.scope), 300);
             });
-            EXPECT_EQ(chosen, ordered ? c.whenOrdered : c.otherwise);
+            EXPECT_EQ(chosen.form, ordered ? c.whenOrdered : c.otherwise);
+            // A walk under a date range knows where the range ends.
+            EXPECT_EQ(chosen.lowestRowid.has_value(), chosen.form == SearchForm::streaming && c.query.dateRange);
             EXPECT_EQ(ids(c.query, c.scope, 300, std::nullopt), ids(c.query, c.scope, 300, SearchForm::reference));
         }
     };
     check(cases, true);
+    // The walk under a narrow range starts at its lowest rowid.
+    const auto lowest = database->writer().read([&](const Connection& connection) {
+        return chooseSearchForm(connection, SearchStatement::conditions(narrow, SearchScope::all()), 300).lowestRowid;
+    });
+    EXPECT_EQ(lowest, queryInteger(*database, "SELECT min(rowid) FROM item WHERE lastUsedAt >= ?",
+                                   {narrow.dateRange->start}));
     // Once the order breaks, many matches are found through the date index.
     repository.markItemUsed(repository.searchText("alpha 7", SearchScope::all(), 1).front().id, at());
     ASSERT_FALSE(rowidOrderHolds());
