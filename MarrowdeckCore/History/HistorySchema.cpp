@@ -73,11 +73,13 @@ CREATE TABLE saved_item (
 constexpr const char* copyCount = "ALTER TABLE item ADD COLUMN copyCount INTEGER NOT NULL DEFAULT 1;";
 
 // Indexes for the search's narrow scopes and date ranges: the pinned items in
-// date order (few rows, so the index stays small), and the creation date. Only
+// date order, and the creation date of the items created after their last use
+// (imports dated by their files), the only ones a date range can hold below
+// the rows used within it. Both hold few rows, so recording stays cheap. Only
 // indexes are added: an existing history keeps its rows and rowids.
 constexpr const char* searchIndexes = R"sql(
 CREATE INDEX item_on_lastUsedAt_pinned ON item(lastUsedAt) WHERE isPinned = 1;
-CREATE INDEX item_on_createdAt ON item(createdAt);
+CREATE INDEX item_on_createdAt_afterUse ON item(createdAt) WHERE createdAt > lastUsedAt;
 )sql";
 
 }  // namespace

@@ -179,9 +179,10 @@ bool isScope(const std::vector<SearchCondition>& conditions, const char* sql)
 }
 
 // The lowest rowid a row of the date range can have while rowids follow
-// lastUsedAt: rows used within the range come no earlier than the first row
-// used at or after its start, and rows created within it are found through
-// the createdAt index. None without a date range.
+// lastUsedAt: a row used within the range, or created within it no later than
+// its last use, comes no earlier than the first row used at or after the
+// range's start; the rows created after their last use have their own index.
+// None without a date range.
 std::optional<std::int64_t> lowestRowidOfRange(const Connection& connection,
                                                const std::vector<SearchCondition>& conditions)
 {
@@ -191,8 +192,8 @@ std::optional<std::int64_t> lowestRowidOfRange(const Connection& connection,
     const auto& end = date->arguments[1];
     return connection.integer(
         "SELECT min(coalesce((SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT 1), "
-        "9223372036854775807), coalesce((SELECT min(rowid) FROM item INDEXED BY item_on_createdAt "
-        "WHERE createdAt >= ? AND createdAt < ?), 9223372036854775807))",
+        "9223372036854775807), coalesce((SELECT min(rowid) FROM item INDEXED BY item_on_createdAt_afterUse "
+        "WHERE createdAt > lastUsedAt AND createdAt >= ? AND createdAt < ?), 9223372036854775807))",
         {start, start, end});
 }
 

@@ -69,7 +69,7 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
     EXPECT_EQ(names(database, "index"),
-              (std::vector<std::string>{"item_on_createdAt", "item_on_folderID", "item_on_lastUsedAt",
+              (std::vector<std::string>{"item_on_createdAt_afterUse", "item_on_folderID", "item_on_lastUsedAt",
                                         "item_on_lastUsedAt_pinned"}));
     EXPECT_EQ(appliedMigrations(database),
               (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes"}));
@@ -163,7 +163,7 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         database.writer().writeWithoutTransaction([](const Connection& c) {
             c.executeScript(
                 "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
-                "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt;"
+                "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DELETE FROM migration_log WHERE identifier != 'v1';");
         });
     }
@@ -190,13 +190,14 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
             for (int i = 0; i < 5; ++i) {
                 auto item = textItem("kept " + std::to_string(i));
                 item.isPinned = i % 2 == 0;
+                if (i == 4) item.createdAt = item.lastUsedAt + std::chrono::hours(1);
                 insertRecord(c, item);
             }
             c.execute("DELETE FROM item WHERE text = 'kept 1'");
         });
         database.writer().writeWithoutTransaction([](const Connection& c) {
             c.executeScript(
-                "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt;"
+                "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DELETE FROM migration_log WHERE identifier = 'v4-search-indexes';");
         });
         before = firstText(database, rows);
@@ -206,8 +207,8 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
     EXPECT_EQ(firstText(database, rows), before);
     EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
                                      "WHERE isPinned = 1"), 3);
-    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_createdAt "
-                                     "WHERE createdAt > ''"), 4);
+    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_createdAt_afterUse "
+                                     "WHERE createdAt > lastUsedAt"), 1);
     EXPECT_EQ(firstText(database, "PRAGMA integrity_check"), "ok");
 }
 
