@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
+#include "MarrowdeckCore/Database/Row.h"
+#include "MarrowdeckCore/Database/Statement.h"
+#include "MarrowdeckCore/History/FullTextMatcher.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
 
@@ -100,28 +104,22 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
     return statement;
 }
 
-SearchStatement folderFirst(const std::vector<SearchCondition>& conditions, std::int64_t limit)
+// A walk over few rows: the pinned items through their own index in date
+// order (which needs no rowid order), or a folder's items by rowid. With
+// words the statement probes the full-text index for each row; runSearch
+// tests the rows itself instead when it can (see FullTextMatcher), walking
+// the statement without the probe.
+SearchStatement fewRows(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit,
+                        bool probed)
 {
+    const bool pinned = form == SearchForm::pinnedFirst;
     const SearchCondition* fullText = find(conditions, Kind::fullText);
-    SearchStatement statement{"SELECT item.* FROM item INDEXED BY item_on_folderID", {}};
-    appendConditions(statement, conditions, true, {true, {}, {}});
-    statement.sql += " AND ";
-    statement.sql += probe;
-    statement.arguments.emplace_back(fullText ? fullText->fullTextQuery : std::string());
-    appendTail(statement, byRowid, limit);
-    return statement;
-}
-
-SearchStatement pinnedFirst(const std::vector<SearchCondition>& conditions, std::int64_t limit)
-{
-    // The index holds (lastUsedAt, rowid) of pinned rows only, which is the
-    // order of the page itself: the walk stops after one page, in any rowid
-    // order.
-    const SearchCondition* fullText = find(conditions, Kind::fullText);
-    SearchStatement statement{"SELECT item.* FROM item INDEXED BY item_on_lastUsedAt_pinned", {}};
+    SearchStatement statement{pinned ? "SELECT item.* FROM item INDEXED BY item_on_lastUsedAt_pinned"
+                                     : "SELECT item.* FROM item INDEXED BY item_on_folderID",
+                              {}};
     appendConditions(statement, conditions, true,
-                     fullText ? FullTextAs{false, probe, fullText->arguments} : FullTextAs{});
-    appendTail(statement, byDate, limit);
+                     fullText && probed ? FullTextAs{false, probe, fullText->arguments} : FullTextAs{true, {}, {}});
+    appendTail(statement, pinned ? byDate : byRowid, limit);
     return statement;
 }
 
@@ -203,6 +201,40 @@ std::int64_t countUpTo(const Connection& connection, const char* sql, DatabaseAr
     return connection.integer(sql, arguments);
 }
 
+// Walks a few-rows form without its probe and tests each row's words here;
+// none when the matcher cannot answer as the index would.
+std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connection, SearchForm form,
+                                                       const std::vector<SearchCondition>& conditions,
+                                                       const SearchCondition& fullText, std::int64_t limit)
+{
+    FullTextMatcher matcher(connection, fullText.phrases);
+    if (!matcher.usable()) return std::nullopt;
+    const SearchStatement walk = fewRows(form, conditions, -1, false);
+    auto statement = connection.prepare(walk.sql);
+    statement.bind(walk.arguments);
+    // The columns the full-text index holds, in its order.
+    std::vector<int> indexed;
+    for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
+        indexed.push_back(statement.columnIndex(name).value());
+    }
+    std::vector<std::string> values(indexed.size());
+    std::vector<const std::string*> columns(indexed.size());
+    std::vector<ClipboardItem> items;
+    const auto wanted = static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
+    while (items.size() < wanted && statement.step()) {
+        for (std::size_t i = 0; i < indexed.size(); ++i) {
+            columns[i] = nullptr;
+            if (statement.isNull(indexed[i])) continue;
+            values[i] = statement.text(indexed[i]);
+            columns[i] = &values[i];
+        }
+        const bool matched = matcher.matches(columns);
+        if (!matcher.usable()) return std::nullopt;
+        if (matched) items.push_back(readClipboardItem(Row(statement)));
+    }
+    return items;
+}
+
 }  // namespace
 
 SearchStatement searchStatement(const SearchChoice& choice, const std::vector<SearchCondition>& conditions,
@@ -212,8 +244,8 @@ SearchStatement searchStatement(const SearchChoice& choice, const std::vector<Se
         case SearchForm::reference: return reference(conditions, limit);
         case SearchForm::gathered: return gathered(conditions, limit, choice.matchedRowids);
         case SearchForm::streaming: return streaming(conditions, limit, choice.lowestRowid);
-        case SearchForm::folderFirst: return folderFirst(conditions, limit);
-        case SearchForm::pinnedFirst: return pinnedFirst(conditions, limit);
+        case SearchForm::folderFirst:
+        case SearchForm::pinnedFirst: return fewRows(choice.form, conditions, limit, true);
         case SearchForm::probing: return probing(conditions, limit);
     }
     return reference(conditions, limit);
@@ -262,16 +294,19 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
                                      std::int64_t limit, std::optional<SearchForm> form)
 {
     const auto conditions = SearchStatement::conditions(query, scope);
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
     SearchChoice choice;
     if (!form) {
         choice = chooseSearchForm(connection, conditions, limit);
     } else {
         choice.form = *form;
-        const SearchCondition* fullText = find(conditions, Kind::fullText);
         if (*form == SearchForm::gathered && fullText) {
             choice.matchedRowids = gatherMatches(connection, fullText->fullTextQuery, -1).rowids;
         }
         if (*form == SearchForm::streaming) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
+    }
+    if (fullText && (choice.form == SearchForm::pinnedFirst || choice.form == SearchForm::folderFirst)) {
+        if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit)) return std::move(*items);
     }
     const SearchStatement statement = searchStatement(choice, conditions, limit);
     return readAll(connection, statement.sql, statement.arguments, readClipboardItem);

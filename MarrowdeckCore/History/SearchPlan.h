@@ -15,10 +15,12 @@
 // - `streaming` walks matches newest first by rowid, which is only valid while
 //   rowids follow lastUsedAt (see RowidOrder.h);
 // - `folderFirst` walks a folder's items newest first through the folder
-//   index and probes the full-text index per item, for small folders;
+//   index and tests each item's words, for small folders;
 // - `pinnedFirst` walks the pinned items newest first through their own
-//   lastUsedAt index, probing the full-text index per item when there are
-//   words; it needs no rowid order;
+//   lastUsedAt index and tests each item's words; it needs no rowid order.
+//   The statements of these two probe the full-text index per item; the
+//   search runs the index's tokenizer over the item instead when it can,
+//   which is ten times cheaper (FullTextMatcher.h);
 // - `probing` walks the lastUsedAt index and tests each item's membership in
 //   the matches, for many matches while the rowid order is unknown.
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "MarrowdeckCore/History/SearchStatement.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "MarrowdeckCore/Common/Unicode.h"
@@ -85,7 +86,7 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
     if (const char* condition = scopeCondition(scope.kind)) {
         DatabaseArguments arguments;
         if (scope.kind == SearchScope::Kind::folder) arguments.emplace_back(scope.folderID);
-        conditions.push_back({Kind::scope, condition, std::move(arguments), {}});
+        conditions.push_back({Kind::scope, condition, std::move(arguments), {}, {}});
     }
 
     if (!query.apps.empty()) {
@@ -98,7 +99,7 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
             for (int repeat = 0; repeat < 3; ++repeat) arguments.emplace_back(pattern);
         }
         condition += ")";
-        conditions.push_back({Kind::apps, std::move(condition), std::move(arguments), {}});
+        conditions.push_back({Kind::apps, std::move(condition), std::move(arguments), {}, {}});
     }
 
     if (query.dateRange) {
@@ -107,21 +108,25 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
             arguments.emplace_back(query.dateRange->start);
             arguments.emplace_back(query.dateRange->end);
         }
-        conditions.push_back({Kind::date, dateCondition, std::move(arguments), {}});
+        conditions.push_back({Kind::date, dateCondition, std::move(arguments), {}, {}});
     }
 
     if (!longWords.empty()) {
         std::string expression;
+        std::vector<std::string> phrases;
         for (std::size_t i = 0; i < longWords.size(); ++i) {
             if (i > 0) expression += " AND ";
             expression += quoteFullTextPhrase(longWords[i]);
+            std::string phrase(longWords[i]);
+            phrase.erase(std::remove(phrase.begin(), phrase.end(), '\0'), phrase.end());
+            phrases.push_back(std::move(phrase));
         }
-        conditions.push_back({Kind::fullText, fullTextCondition, {expression}, expression});
+        conditions.push_back({Kind::fullText, fullTextCondition, {expression}, expression, std::move(phrases)});
     }
 
     for (const auto word : shortWords) {
         const auto pattern = containsPattern(word);
-        conditions.push_back({Kind::shortWord, shortWordCondition, DatabaseArguments(4, pattern), {}});
+        conditions.push_back({Kind::shortWord, shortWordCondition, DatabaseArguments(4, pattern), {}, {}});
     }
     return conditions;
 }

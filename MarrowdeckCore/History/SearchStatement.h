@@ -23,6 +23,8 @@ struct SearchCondition {
     // The full-text query of a `fullText` condition: every long word quoted,
     // joined with " AND ".
     std::string fullTextQuery;
+    // Its words as the query quotes them (without NUL bytes).
+    std::vector<std::string> phrases;
 };
 
 struct SearchStatement {

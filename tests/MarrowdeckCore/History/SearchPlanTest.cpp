@@ -75,6 +75,21 @@ protected:
         });
     }
 
+    // The rows of a form's own statement, without the row tests that the
+    // search may run in its place.
+    std::vector<std::string> statementIds(const SearchQuery& query, const SearchScope& scope, std::int64_t limit,
+                                          SearchForm form) {
+        const SearchStatement statement =
+            searchStatement(SearchChoice{form, {}, {}}, SearchStatement::conditions(query, scope), limit);
+        return database->writer().read([&](const Connection& connection) {
+            std::vector<std::string> result;
+            for (const auto& item : readAll(connection, statement.sql, statement.arguments, readClipboardItem)) {
+                result.push_back(item.id);
+            }
+            return result;
+        });
+    }
+
     std::vector<SearchQuery> queries() const {
         const Date day = at();
         std::vector<SearchQuery> all;
@@ -147,9 +162,11 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 });
                 if (scope.kind == SearchScope::Kind::folder && hasLongWord) {
                     EXPECT_EQ(ids(query, scope, limit, SearchForm::folderFirst), expected);
+                    EXPECT_EQ(statementIds(query, scope, limit, SearchForm::folderFirst), expected);
                 }
                 if (scope.kind == SearchScope::Kind::pinned) {
                     EXPECT_EQ(ids(query, scope, limit, SearchForm::pinnedFirst), expected);
+                    EXPECT_EQ(statementIds(query, scope, limit, SearchForm::pinnedFirst), expected);
                 }
                 compared += !expected.empty();
             }
@@ -170,6 +187,7 @@ TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
             EXPECT_EQ(ids(query, scope, 7, SearchForm::gathered), expected);
             if (scope.kind == SearchScope::Kind::pinned) {
                 EXPECT_EQ(ids(query, scope, 7, SearchForm::pinnedFirst), expected);
+                EXPECT_EQ(statementIds(query, scope, 7, SearchForm::pinnedFirst), expected);
             }
         }
     }

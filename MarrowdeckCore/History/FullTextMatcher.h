@@ -1,0 +1,57 @@
+#pragma once
+// Tests single rows against the words of a search exactly as the full-text
+// index would match them, without asking the index.
+//
+// Asking the index about one row costs a seek in every segment of the index
+// for every trigram of the words (about 50 µs per trigram in a large
+// history), while running the index's own tokenizer over the row's indexed
+// columns costs a few microseconds. Walks over few rows (the pinned items, a
+// folder) test their rows here.
+//
+// A word matches when its trigrams occur at consecutive positions of one
+// column, as the quoted phrase of the full-text condition does; every word
+// must match. The tokenizer is the one the index was built with ("trigram",
+// no options), taken from the connection, so case folding and the handling of
+// any byte sequence are the index's own.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MarrowdeckCore/Database/Connection.h"
+
+struct Fts5Tokenizer;
+struct fts5_tokenizer;
+
+namespace marrowdeck {
+
+class FullTextMatcher {
+public:
+    // `phrases` are the words as the full-text query quotes them. Throws
+    // DatabaseError when the connection has no trigram tokenizer.
+    FullTextMatcher(const Connection& connection, const std::vector<std::string>& phrases);
+    ~FullTextMatcher();
+    FullTextMatcher(const FullTextMatcher&) = delete;
+    FullTextMatcher& operator=(const FullTextMatcher&) = delete;
+
+    // False when a word gives no trigram or the tokenizer reports tokens that
+    // share a position: the matcher cannot then answer as the index does.
+    bool usable() const { return usable_; }
+
+    // Whether the row whose indexed columns are `columns` (absent ones as
+    // null pointers) matches every word.
+    bool matches(const std::vector<const std::string*>& columns);
+
+private:
+    using Tokens = std::vector<std::string>;
+    void tokenize(std::string_view text, Tokens& tokens);
+
+    std::unique_ptr<fts5_tokenizer> api_;
+    Fts5Tokenizer* tokenizer_ = nullptr;
+    std::vector<Tokens> phrases_;
+    Tokens column_;
+    std::vector<bool> found_;
+    bool usable_ = true;
+};
+
+}  // namespace marrowdeck
