@@ -258,7 +258,7 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     const bool ordered = rowidorder::holds(connection);
     const bool pinned = isScope(conditions, "item.isPinned = 1");
     // Pinned items have their own index in date order: without words it is
-    // the page itself, with words few pinned items are probed one by one.
+    // the page itself, with words few pinned items are tested one by one.
     if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}};
     if (!fullText) {
         if (!ordered) return {SearchForm::reference, {}, {}};
