@@ -1,7 +1,9 @@
 #include "palette/PanelController.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -76,6 +78,11 @@ void PanelController::makePanel() {
     layout->addWidget(overlayLabel_);
     layout->addStretch();
     layout->addWidget(toastLabel_);
+    // Escape puts the palette away, and so does clicking elsewhere, unless a
+    // dialog of ours took the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+    connect(escape, &QShortcut::activated, this, [this] { hide(QStringLiteral("escape")); });
+    panel->installEventFilter(this);
     panel_ = panel;
     refresh();
     if (wasVisible) {
@@ -116,6 +123,13 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
         hiding_ = false;
         if (completion) completion();
     });
+}
+
+bool PanelController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::WindowDeactivate && isVisible() &&
+        !ModalState::instance().isActive())
+        hide(QStringLiteral("resign key"));
+    return QObject::eventFilter(watched, event);
 }
 
 void PanelController::rememberPosition(double x, double y) {

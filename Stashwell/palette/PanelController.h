@@ -46,6 +46,9 @@ public:
     // The panel exists, is on screen and is not fading out.
     bool isVisible() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void place();
     void refresh();
