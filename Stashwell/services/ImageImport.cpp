@@ -44,8 +44,17 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     try {
         saved = images.store(data, ext == QLatin1String("png") ? std::nullopt : std::optional<QString>(ext));
     } catch (const ImageStoreError& error) {
-        if (error.kind() == ImageStoreError::Kind::tooLarge)
+        switch (error.kind()) {
+        case ImageStoreError::Kind::tooLarge:
             log(QStringLiteral("capture"), QStringLiteral("skipped image over the pixel limit"));
+            break;
+        case ImageStoreError::Kind::notAnImage:
+            log(QStringLiteral("capture"), QStringLiteral("skipped data that is not a readable image"));
+            break;
+        case ImageStoreError::Kind::writeFailed:
+            log(QStringLiteral("capture"), QStringLiteral("could not write image file"));
+            break;
+        }
         return;
     }
     QStringList written{saved.file};

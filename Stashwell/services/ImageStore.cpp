@@ -96,6 +96,15 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::opt
     const std::int64_t width = std::max(0, size.width()), height = std::max(0, size.height());
     if (width <= 0 || height <= 0 || width * height > maxPixels)
         throw ImageStoreError(ImageStoreError::Kind::tooLarge, QStringLiteral("The image is too large"));
+    // The header alone says nothing of the pixels: a truncated or damaged file
+    // must not become a history item that shows nothing.
+    const QImage thumb = [&] {
+        QBuffer pixels;
+        pixels.setData(input);
+        pixels.open(QIODevice::ReadOnly);
+        return readThumbnail(&pixels);
+    }();
+    if (thumb.isNull()) throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
 
     QByteArray data = input;
     std::optional<QString> extension;
@@ -125,7 +134,7 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::opt
         pending_.remove(file);
         throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the image file"));
     }
-    SavedImage saved{file, writeThumbnail(input, base), width, height, data.size()};
+    SavedImage saved{file, writeThumbnail(thumb, base), width, height, data.size()};
     return saved;
 }
 
@@ -135,12 +144,7 @@ void ImageStore::guard(const QString& name) {
     if (sweepsRunning_ > 0) sweepGuard_.insert(name);
 }
 
-std::optional<QString> ImageStore::writeThumbnail(const QByteArray& data, const QString& baseName) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    const QImage thumb = readThumbnail(&buffer);
-    if (thumb.isNull()) return std::nullopt;
+std::optional<QString> ImageStore::writeThumbnail(const QImage& thumb, const QString& baseName) {
     QByteArray png;
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);

@@ -47,7 +47,8 @@ public:
     // Writes the image and its thumbnail. The preferred extension is used when
     // it is one of the accepted ones; otherwise the format's own. The names
     // written stay protected from the orphan sweep until release() is called.
-    // Throws ImageStoreError.
+    // Data that does not decode (damaged, truncated) is refused like data
+    // that is no image. Throws ImageStoreError.
     SavedImage store(const QByteArray& data, const std::optional<QString>& preferredExtension = std::nullopt);
     // The caller has recorded (or deleted) the files that store() wrote.
     void release(const SavedImage& saved);
@@ -73,7 +74,7 @@ public:
     QFuture<std::optional<QString>> recognizeText(const QString& path);
 
 private:
-    std::optional<QString> writeThumbnail(const QByteArray& data, const QString& baseName);
+    std::optional<QString> writeThumbnail(const QImage& thumb, const QString& baseName);
     void guard(const QString& name);
     void forgetCached(const QString& key);
 

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 
+#include <QTextBoundaryFinder>
+
 namespace stashwell {
 
 namespace {
@@ -62,7 +64,14 @@ QString ScreenshotNamer::format(const QString& app, const std::optional<QString>
                 const qsizetype at = title.indexOf(separator + app, 0, Qt::CaseInsensitive);
                 if (at >= 0) title.truncate(at);
             }
-            if (title.size() > maxTitleLength) title = title.left(maxTitleLength - 1) + QChar(0x2026);
+            // Counted in characters as the user sees them, so that an emoji or
+            // an accented letter is never cut in half.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, title);
+            qsizetype count = 0, cut = 0;
+            while (characters.toNextBoundary() >= 0) {
+                if (++count == maxTitleLength - 1) cut = characters.position();
+            }
+            if (count > maxTitleLength) title = title.left(cut) + QChar(0x2026);
             if (!title.isEmpty() && title.compare(app, Qt::CaseInsensitive) != 0) parts << title;
         }
     }

@@ -98,6 +98,8 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
             const QString path = pathOf(name);
             const std::optional<FileFacts> facts = files.facts(path);
             if (!facts || facts->isSymlink || !facts->isRegular) {
+                // A link could point anywhere, at files that are not the user's pictures.
+                if (facts) log(category, QStringLiteral("skipping a link or a file that is not a plain file"));
                 seen.insert(name);
                 continue;
             }

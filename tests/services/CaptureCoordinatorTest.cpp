@@ -10,6 +10,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "services/ImageStore.h"
 #include "services/ImageTestData.h"
+#include "support/qt/LogCapture.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -127,9 +128,23 @@ TEST_F(CaptureCoordinatorTest, ClipboardScreenshotsAreNamedAndReported) {
     }
 }
 
-TEST_F(CaptureCoordinatorTest, RefusedImagesRecordNothing) {
-    coordinator->handleCapture(CapturedContent::image("not an image", "png", true), SourceApp{});
-    coordinator->handleCapture(CapturedContent::image(testimage::pngHeader(10'001, 10'000), "png", false), SourceApp{});
+TEST_F(CaptureCoordinatorTest, RefusedImagesRecordNothingAndSayWhy) {
+    const QByteArray png = testimage::encoded(300, 200, "PNG");
+    const QString unreadable = QStringLiteral("[capture] skipped data that is not a readable image");
+    const QString tooLarge = QStringLiteral("[capture] skipped image over the pixel limit");
+    const struct {
+        QByteArray data;
+        QString line;
+    } cases[] = {{"not an image", unreadable},
+                 {png.left(png.size() - 40), unreadable},
+                 {testimage::pngHeader(10'001, 10'000), tooLarge},
+                 {testimage::pngHeader(40'000, 25'000), tooLarge}};
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        for (const bool isScreenshot : {false, true})
+            coordinator->handleCapture(CapturedContent::image(c.data, "png", isScreenshot), SourceApp{});
+        EXPECT_EQ(log.count(c.line), 2) << log.lines().join('\n').toStdString();
+    }
     EXPECT_TRUE(items().empty());
     EXPECT_TRUE(ready.empty());
     EXPECT_TRUE(imageFolder().isEmpty());

@@ -5,6 +5,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "support/qt/LogCapture.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -110,11 +111,25 @@ TEST_F(ClipboardMonitorTest, PausedCopiesAreLostForGood) {
     EXPECT_TRUE(captured.empty());
 }
 
-TEST_F(ClipboardMonitorTest, TextLimitCountsBytes) {
+TEST_F(ClipboardMonitorTest, TextOverTheLimitOrNotUtf8IsSkippedWithALogLine) {
     copyText(QString(ClipboardMonitor::maxTextBytes, QLatin1Char('a')));
     EXPECT_EQ(captured.size(), 1u);
-    copyText(QString(ClipboardMonitor::maxTextBytes + 1, QLatin1Char('a')));
-    copyText(QString(ClipboardMonitor::maxTextBytes / 2, QChar(0x00E9)) + QLatin1Char('a'));  // 2,000,001 bytes
+    const QString tooLarge = QStringLiteral("[capture] skipped text over the size limit");
+    const QString notUtf8 = QStringLiteral("[capture] skipped text that is not valid UTF-8");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString line;
+    } cases[] = {{"one byte over", QByteArray(ClipboardMonitor::maxTextBytes + 1, 'a'), tooLarge},
+                 {"bytes, not characters", QString(ClipboardMonitor::maxTextBytes / 2, QChar(0x00E9)).toUtf8() + "a",
+                  tooLarge},
+                 {"stray bytes", QByteArray("caf\xe9 au lait"), notUtf8},
+                 {"cut sequence", QByteArray("price \xe2\x82"), notUtf8}};
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        copy([&](QMimeData& m) { m.setData(PasteboardType::plainText, c.bytes); });
+        EXPECT_EQ(log.count(c.line), 1) << c.what;
+    }
     EXPECT_EQ(captured.size(), 1u);
 }
 
@@ -128,14 +143,23 @@ TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
     copy([](QMimeData& m) { m.setData(PasteboardType::png, QByteArray(ClipboardMonitor::maxImageBytes + 1, 'p')); });
     screenshotToolRunning = true;
     copy([](QMimeData& m) { m.setData(PasteboardType::png, "SHOT"); });
-    ASSERT_EQ(captured.size(), 4u);
+    const QByteArray largest(ClipboardMonitor::maxImageBytes, 'p');
+    copy([&](QMimeData& m) { m.setData(PasteboardType::png, largest); });
+    ASSERT_EQ(captured.size(), 5u);
     EXPECT_EQ(captured[0].first, CapturedContent::image("PNGDATA", "png", false));
     EXPECT_EQ(captured[1].first, CapturedContent::image("TIFFDATA", "png", false));
     EXPECT_EQ(captured[2].first, CapturedContent::image("TIFFDATA", "png", false));
     EXPECT_EQ(captured[3].first, CapturedContent::image("SHOT", "png", true));
+    EXPECT_EQ(captured[4].first, CapturedContent::image(largest, "png", true));
+    {
+        // Nothing usable still leaves the line of what was offered.
+        testsupport::LogCapture log;
+        copy([](QMimeData& m) { m.setData("application/x-other", "z"); });
+        EXPECT_EQ(log.lines(), QStringList{"[capture] clipboard image types=application/x-other screenshotUI=true"});
+    }
     preferences.set(pref::captureImages, false);
     copy([](QMimeData& m) { m.setData(PasteboardType::png, "PNGDATA"); });
-    EXPECT_EQ(captured.size(), 4u);
+    EXPECT_EQ(captured.size(), 5u);
 }
 
 TEST_F(ClipboardMonitorTest, OwnWritesAreNeverCaptured) {

@@ -71,27 +71,42 @@ TEST_F(ImageStoreTest, ChoosesTheExtensionFromTheAcceptedList) {
     }
 }
 
-TEST_F(ImageStoreTest, RefusesWhatIsNoImageOrTooLarge) {
+TEST_F(ImageStoreTest, RefusesWhatIsNoImageOrTooLargeOrDamaged) {
+    const QByteArray png = testimage::encoded(200, 100, "PNG");
+    QByteArray damaged = png;
+    for (qsizetype i = damaged.indexOf("IDAT") + 8; i < damaged.size() - 16; i += 7) damaged[i] = char(~damaged[i]);
     struct Case {
+        const char* what;
         QByteArray data;
         ImageStoreError::Kind kind;
-    } cases[] = {{QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
-                 {QByteArray(), ImageStoreError::Kind::notAnImage},
-                 {testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
-                 {testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge}};
+    } cases[] = {{"text", QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
+                 {"nothing", QByteArray(), ImageStoreError::Kind::notAnImage},
+                 {"one pixel too many", testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
+                 {"a billion pixels", testimage::pngHeader(40'000, 25'000), ImageStoreError::Kind::tooLarge},
+                 {"no pixels", testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge},
+                 {"header without pixels", testimage::pngHeader(100, 100), ImageStoreError::Kind::notAnImage},
+                 {"truncated png", png.left(png.size() / 2), ImageStoreError::Kind::notAnImage},
+                 {"damaged png", damaged, ImageStoreError::Kind::notAnImage}};
     for (const Case& c : cases) {
         try {
             store.store(c.data);
-            ADD_FAILURE() << "stored " << c.data.size() << " bytes";
+            ADD_FAILURE() << "stored " << c.what;
         } catch (const ImageStoreError& error) {
-            EXPECT_EQ(error.kind(), c.kind);
+            EXPECT_EQ(error.kind(), c.kind) << c.what;
         }
     }
     EXPECT_TRUE(imageFiles().isEmpty());
-    // The largest size is still taken (the header alone tells it).
-    const auto saved = store.store(testimage::pngHeader(10'000, 10'000));
+    // The largest size is still taken.
+    QImage largest(10'000, 10'000, QImage::Format_Mono);
+    largest.fill(1);
+    QByteArray largestPng;
+    QBuffer buffer(&largestPng);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(largest.save(&buffer, "PNG"));
+    const auto saved = store.store(largestPng);
     EXPECT_EQ(saved.width * saved.height, ImageStore::maxPixels);
-    EXPECT_FALSE(saved.thumbFile.has_value());
+    ASSERT_TRUE(saved.thumbFile.has_value());
+    EXPECT_EQ(QImage(store.pathOf(*saved.thumbFile)).size(), QSize(360, 360));
 }
 
 TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {

@@ -27,6 +27,9 @@ TEST(ScreenshotNamerFormatTest, CutsAndCleansTheTitle) {
         {"Term", QStringLiteral("a\tb\n  c"), "Term" + dash + "a b c" + dash},
         {"Term", QString(71, 'x'), "Term" + dash + QString(69, 'x') + QChar(0x2026) + dash},
         {"Term", QString(70, 'x'), "Term" + dash + QString(70, 'x') + dash},
+        {"Term", QStringLiteral("\U0001F600").repeated(71),
+         "Term" + dash + QStringLiteral("\U0001F600").repeated(69) + QChar(0x2026) + dash},
+        {"Term", QStringLiteral("e\u0301").repeated(70), "Term" + dash + QStringLiteral("e\u0301").repeated(70) + dash},
         {"Term", std::nullopt, "Term" + dash},
     };
     for (const Case& c : cases)

@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileSystem.h"
+#include "support/qt/LogCapture.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -138,10 +139,15 @@ TEST_F(ScreenshotWatcherTest, SkipsWhatIsNoPlainImage) {
     fs.file(custom + "/folder.png")->isRegular = false;
     put(custom + "/unknown.png", 5);
     fs.file(custom + "/unknown.png")->unreadableFacts = true;
+    testsupport::LogCapture log;
     auto watcher = make(custom, ScreenshotWatcher::Mode::screenshots);
     ASSERT_TRUE(watcher->start());
     clock.advance(5);
     EXPECT_EQ(reported, QStringList{custom + "/exact.png"});
+    EXPECT_EQ(log.count("[screenshots] skipping a link or a file that is not a plain file"), 2);
+    EXPECT_EQ(log.count(QStringLiteral("[screenshots] skipping oversized file (%1 bytes)")
+                            .arg(ScreenshotWatcher::maxFileBytes + 1)),
+              1);
 }
 
 TEST_F(ScreenshotWatcherTest, ARenamedFileIsReportedUnderItsNewName) {

@@ -20,8 +20,12 @@ QStringList X11Pasteboard::types() const {
 
 std::optional<QString> X11Pasteboard::text() const {
     const QMimeData* content = clipboard_->mimeData(QClipboard::Clipboard);
-    if (!content || !content->hasText()) return std::nullopt;
-    return content->text();
+    if (!content) return std::nullopt;
+    if (content->hasText()) return content->text();
+    // Programs that offer only the MIME name of UTF-8 text are not seen as
+    // offering text by the toolkit.
+    if (!content->hasFormat(PasteboardType::plainTextUtf8)) return std::nullopt;
+    return QString::fromUtf8(content->data(PasteboardType::plainTextUtf8));
 }
 
 std::optional<QByteArray> X11Pasteboard::data(const QString& type) const {

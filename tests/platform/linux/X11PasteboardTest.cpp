@@ -41,5 +41,16 @@ TEST(X11PasteboardTest, ClearRaisesTheCountAndLeavesNoText) {
     EXPECT_FALSE(pasteboard.text().has_value());
 }
 
+TEST(X11PasteboardTest, TextOfferedOnlyUnderItsUtf8NameIsRead) {
+    X11Pasteboard pasteboard;
+    for (const auto& [bytes, text] : {std::pair{QByteArray("h\xc3\xa9llo"), QStringLiteral("h\u00e9llo")},
+                                      std::pair{QByteArray("h\xe9llo"), QStringLiteral("h\ufffdllo")}}) {
+        auto content = new QMimeData;
+        content->setData(PasteboardType::plainTextUtf8, bytes);
+        QGuiApplication::clipboard()->setMimeData(content);
+        EXPECT_EQ(pasteboard.text(), text);
+    }
+}
+
 }  // namespace
 }  // namespace stashwell
