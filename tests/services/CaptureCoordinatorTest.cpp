@@ -12,6 +12,7 @@
 #include "services/ImageTestData.h"
 #include "support/qt/LogCapture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -148,6 +149,77 @@ TEST_F(CaptureCoordinatorTest, RefusedImagesRecordNothingAndSayWhy) {
     EXPECT_TRUE(items().empty());
     EXPECT_TRUE(ready.empty());
     EXPECT_TRUE(imageFolder().isEmpty());
+}
+
+TEST_F(CaptureCoordinatorTest, AnImageWhoseRecordFailsLeavesNoFiles) {
+    repository->database()->writer().write([](const marrowdeck::Connection& c) {
+        c.execute("CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'full'); END");
+    });
+    for (const bool isScreenshot : {false, true})
+        coordinator->handleCapture(
+            CapturedContent::image(testimage::encoded(40, 30, "PNG", QColor(isScreenshot, 0, 0)), "png", isScreenshot),
+            SourceApp{});
+    EXPECT_TRUE(imageFolder().isEmpty());
+    EXPECT_TRUE(ready.empty());
+}
+
+TEST_F(CaptureCoordinatorTest, TextIsRecognisedUpToFortyMillionPixels) {
+    preferences.set(pref::ocrEnabled, true);
+    recognizer.setTexts({QStringLiteral("words")});
+    for (const int height : {5'000, 5'001}) {
+        QImage image(8'000, height, QImage::Format_Mono);
+        image.fill(1);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        coordinator->handleCapture(CapturedContent::image(png, "png", false), SourceApp{});
+    }
+    EXPECT_EQ(recognizer.calls, 1);
+    EXPECT_EQ(repository->searchText("words", marrowdeck::SearchScope::all(), 10).size(), 1u);
+    EXPECT_EQ(items().size(), 2u);
+}
+
+TEST_F(CaptureCoordinatorTest, FilesThatCannotBeReadAreLoggedAndLeftAlone) {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    FakeFileSystem::File link{testimage::encoded(10, 10, "PNG"), clock.now(), true, true, false, false, {}};
+    FakeFileSystem::File oversized = link;
+    oversized.isSymlink = false;
+    oversized.content = QByteArray(CaptureCoordinator::maxFileBytes + 1, 'x');
+    fs.put(shots + "/link.png", link);
+    fs.put(shots + "/huge.png", oversized);
+    fs.put(downloads + "/link.png", link);
+    const struct {
+        QString path;
+        bool download;
+        QString line;
+    } cases[] = {{shots + "/link.png", false, "[screenshots] could not read screenshot file"},
+                 {shots + "/huge.png", false, "[screenshots] could not read screenshot file"},
+                 {shots + "/missing.png", false, "[screenshots] could not read screenshot file"},
+                 {downloads + "/link.png", true, "[downloads] could not read downloaded file"}};
+    preferences.set(pref::trashScreenshotsAfterImport, true);
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        if (c.download) coordinator->importDownload(c.path);
+        else coordinator->importScreenshotFile(c.path);
+        EXPECT_EQ(log.count(c.line), 1) << c.path.toStdString();
+    }
+    EXPECT_TRUE(items().empty());
+    EXPECT_TRUE(fs.trashed.isEmpty());
+}
+
+TEST_F(CaptureCoordinatorTest, AScreenshotOfUnknownAgeIsNotFresh) {
+    int freshCalls = 0;
+    coordinator->onFreshScreenshotFile = [&](const QByteArray&, const QString&) { return ++freshCalls, true; };
+    coordinator->nameNewScreenshot = [] { return std::optional<QString>(QStringLiteral("Named")); };
+    putShot("Screenshot undated.png", 0, testimage::encoded(30, 20, "PNG"));
+    fs.file(shots + "/Screenshot undated.png")->created = QDateTime();
+    coordinator->importScreenshotFile(shots + "/Screenshot undated.png");
+    const auto stored = items();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].originalFileName, "Screenshot undated");
+    EXPECT_EQ(freshCalls, 0);
+    EXPECT_TRUE(ready.empty());
 }
 
 TEST_F(CaptureCoordinatorTest, ARaceLostToAnotherImportKeepsTheStoredItemAndNoOrphans) {
