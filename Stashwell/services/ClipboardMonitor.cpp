@@ -101,12 +101,9 @@ void ClipboardMonitor::poll() {
     if (const std::optional<QString> text = pasteboard_.text()) {
         if (text->trimmed().isEmpty()) return;
         // The toolkit hands text over already decoded, with a replacement
-        // character for every byte sequence that was not UTF-8; such text
-        // would be kept damaged, so it is not kept at all.
-        if (text->contains(QChar::ReplacementCharacter)) {
-            log(category, QStringLiteral("skipped text that is not valid UTF-8"));
-            return;
-        }
+        // character for any byte sequence that was not UTF-8. That text is
+        // kept as decoded: dropping it would lose the copy, and text that
+        // really holds U+FFFD must be kept anyway.
         if (text->toUtf8().size() > maxTextBytes) {
             log(category, QStringLiteral("skipped text over the size limit"));
             return;

@@ -111,26 +111,30 @@ TEST_F(ClipboardMonitorTest, PausedCopiesAreLostForGood) {
     EXPECT_TRUE(captured.empty());
 }
 
-TEST_F(ClipboardMonitorTest, TextOverTheLimitOrNotUtf8IsSkippedWithALogLine) {
+TEST_F(ClipboardMonitorTest, TextOverTheLimitIsSkippedWithALogLine) {
     copyText(QString(ClipboardMonitor::maxTextBytes, QLatin1Char('a')));
     EXPECT_EQ(captured.size(), 1u);
     const QString tooLarge = QStringLiteral("[capture] skipped text over the size limit");
-    const QString notUtf8 = QStringLiteral("[capture] skipped text that is not valid UTF-8");
     const struct {
         const char* what;
         QByteArray bytes;
         QString line;
     } cases[] = {{"one byte over", QByteArray(ClipboardMonitor::maxTextBytes + 1, 'a'), tooLarge},
                  {"bytes, not characters", QString(ClipboardMonitor::maxTextBytes / 2, QChar(0x00E9)).toUtf8() + "a",
-                  tooLarge},
-                 {"stray bytes", QByteArray("caf\xe9 au lait"), notUtf8},
-                 {"cut sequence", QByteArray("price \xe2\x82"), notUtf8}};
+                  tooLarge}};
     for (const auto& c : cases) {
         testsupport::LogCapture log;
         copy([&](QMimeData& m) { m.setData(PasteboardType::plainText, c.bytes); });
         EXPECT_EQ(log.count(c.line), 1) << c.what;
     }
     EXPECT_EQ(captured.size(), 1u);
+}
+
+TEST_F(ClipboardMonitorTest, TextThatIsNotUtf8IsKeptAsDecoded) {
+    copy([](QMimeData& m) { m.setData(PasteboardType::plainText, QByteArray("caf\xe9 au lait")); });
+    copyText(QStringLiteral("a real \uFFFD in the text"));
+    ASSERT_EQ(captured.size(), 2u);
+    EXPECT_EQ(captured[0].first, CapturedContent::text(QStringLiteral("caf\uFFFD au lait")));
 }
 
 TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
