@@ -1,5 +1,5 @@
-// Stashwell's entry point: takes over the earlier product's data, becomes
-// the one running instance (or hands its links to it), and starts the
+// Stashwell's entry point: becomes the one running instance (or hands its
+// links to it), takes over the earlier product's data, and starts the
 // application delegate once the event loop runs.
 #include <QApplication>
 #include <QNetworkAccessManager>
@@ -28,11 +28,6 @@ using namespace stashwell;
 
 int main(int argc, char* argv[]) {
     restartWithSingleThreadedOpenMP(argv);
-    // The earlier product's folder and settings come over before anything
-    // reads them.
-    auto defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());
-    MarrowdeckMigration::migrateFromMarrowdeck(*defaults);
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     QApplication::setDesktopFileName(QStringLiteral("stashwell"));
@@ -62,6 +57,12 @@ int main(int argc, char* argv[]) {
         case SingleInstance::Claim::primary:
             break;
     }
+
+    // The earlier product's folder and settings come over before anything
+    // reads them, and only in the instance that is going to run: a second
+    // start must never move the folder of the history that is open already.
+    auto defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());
+    MarrowdeckMigration::migrateFromMarrowdeck(*defaults);
 
     ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
     Preferences::installShared(std::move(defaults),
