@@ -47,6 +47,9 @@ QString firstGraphemes(const QString& text, int n) {
     return text.left(position);
 }
 
+// A folder's own name, also when its path ends with a slash.
+QString lastPathComponent(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
+
 QString downloadsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
 
 }  // namespace
@@ -151,7 +154,7 @@ void AppDelegate::handleCommand(const PaletteCommand& command) {
                 preferences_.set(pref::screenshotImportEnabled, true);
                 capture_->startScreenshotWatcher();
                 showScreenshotWatcherResult(QStringLiteral("Watching ") +
-                                            QFileInfo(preferences_.screenshotFolderURL()).fileName() +
+                                            lastPathComponent(preferences_.screenshotFolderURL()) +
                                             QStringLiteral(" for screenshots"));
             },
             [this](const OpenScreenshotOptions&) {
@@ -251,7 +254,7 @@ std::optional<QString> AppDelegate::saveImage(const marrowdeck::ClipboardItem& i
         return std::nullopt;
     }
     file.close();
-    log(QStringLiteral("images"), QStringLiteral("saved image to ") + QFileInfo(folder).fileName());
+    log(QStringLiteral("images"), QStringLiteral("saved image to ") + lastPathComponent(folder));
     return candidate;
 }
 

@@ -174,13 +174,31 @@ TEST(AppDelegateCommandsTest, DownloadImageNeverOverwrites) {
     QDir(downloads).removeRecursively();
 }
 
-TEST(AppDelegateCommandsTest, ScreenshotSetUpAndImport) {
+TEST(AppDelegateCommandsTest, ImportNamesTheWatchedFolder) {
+    // The chosen folder, or the screenshot tool's own when none is chosen,
+    // named also when its path ends with a slash.
+    const struct {
+        std::optional<QString> chosen;
+        QString toolLocation;
+    } cases[] = {
+        {"/home/u/Captures", ""},
+        {"/home/u/Captures/", ""},
+        {std::nullopt, "/home/u/Captures/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.chosen ? *c.chosen : c.toolLocation).toStdString());
+        LaunchedShell f;
+        f.prefs.set(pref::screenshotFolderPath, c.chosen);
+        f.fake.screenshotSettings->setValue("location", c.toolLocation);
+        f.send(command::EnableScreenshotImport{});
+        EXPECT_TRUE(f.prefs.get(pref::screenshotImportEnabled));
+        EXPECT_EQ(f.model().toast(), QString("Watching Captures for screenshots"));
+        EXPECT_EQ(f.model().reloadCount(), 1);
+    }
+}
+
+TEST(AppDelegateCommandsTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
     LaunchedShell f;
-    f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/home/u/Captures"));
-    f.send(command::EnableScreenshotImport{});
-    EXPECT_TRUE(f.prefs.get(pref::screenshotImportEnabled));
-    EXPECT_EQ(f.model().toast(), QString("Watching Captures for screenshots"));
-    EXPECT_EQ(f.model().reloadCount(), 1);
 
     f.capture->watcherError = "permission denied";
     f.send(command::SetUpScreenshots{});
@@ -189,7 +207,7 @@ TEST(AppDelegateCommandsTest, ScreenshotSetUpAndImport) {
     EXPECT_FALSE(f.model().screenshotThumbnailOn);
     EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
     EXPECT_TRUE(f.fake.systemLog->consoleLines().contains("Stashwell: permission denied"));
-    EXPECT_EQ(f.model().reloadCount(), 2);
+    EXPECT_EQ(f.model().reloadCount(), 1);
 }
 
 TEST(AppDelegateCommandsTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {

@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainThreadScheduler.h"
 #include "app/Preferences.h"
+#include "app/SystemScreenshotSettings.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/ShortcutRegistry.h"
@@ -97,7 +98,7 @@ struct ShellFixture {
     stashwell::FakePlatform fake;
     stashwell::FakePasteboard pasteboard;
     stashwell::FakeUserDefaults defaults;
-    stashwell::Preferences prefs{defaults};
+    stashwell::Preferences prefs{defaults, [this] { return stashwell::systemScreenshotLocation(*fake.screenshotSettings); }};
     stashwell::ShortcutRegistry shortcuts{defaults, *fake.keyGrabber};
     stashwell::FakeKeychain keychain;
     stashwell::FakeClock clock;
