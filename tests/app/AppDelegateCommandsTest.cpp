@@ -161,7 +161,7 @@ TEST(AppDelegateCommandsTest, DownloadImageNeverOverwrites) {
     auto item = f.imageItem("d");
     item.originalFileName = "Shot";
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    ASSERT_TRUE(downloads.startsWith(QDir::homePath()));
+    ASSERT_TRUE(downloads.startsWith(QDir::tempPath()));  // the test's own home, never the user's
     QDir(downloads).removeRecursively();
     QDir().mkpath(downloads);
     for (const QString name : {"Shot.png", "Shot 2.png", "Shot 3.png"}) {
@@ -171,7 +171,47 @@ TEST(AppDelegateCommandsTest, DownloadImageNeverOverwrites) {
         EXPECT_TRUE(f.capture->ownDownloads.contains(downloads + "/" + name));
     }
     EXPECT_TRUE(f.panel().isVisible());
+
+    QFile::remove(f.capture->imagesFolder + "/img.png");
+    f.send(command::DownloadImage{item});
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save the image to Downloads"));
     QDir(downloads).removeRecursively();
+}
+
+TEST(AppDelegateCommandsTest, SaveImageAsAsksWhereOnlyAfterThePaletteIsGone) {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const struct {
+        bool readable;
+        bool chosen;
+        bool written;
+        int beeps;
+    } cases[] = {
+        {true, true, true, 0},
+        {true, false, false, 0},   // cancelled: nothing, quietly
+        {false, true, false, 1},   // the image is gone: a beep and no dialog
+    };
+    for (const auto& c : cases) {
+        LaunchedShell f;
+        auto item = f.imageItem("s");
+        item.originalFileName = "Shot";
+        if (!c.readable) QFile::remove(f.capture->imagesFolder + "/img.png");
+        const QString target = f.tmp.path() + "/chosen.png";
+        if (c.chosen) f.fake.dialogs->saveAnswer = target;
+        f.send(command::SaveImageAs{item});
+        EXPECT_TRUE(f.fake.dialogs->saveRequests.empty());
+        f.settle(0.1);
+        EXPECT_EQ(f.log.count("[panel] hide reason=save image"), 1);
+        EXPECT_EQ(f.fake.application->beepCount, c.beeps);
+        EXPECT_EQ(QFileInfo::exists(target), c.written);
+        if (!c.readable) {
+            EXPECT_TRUE(f.fake.dialogs->saveRequests.empty());
+            continue;
+        }
+        ASSERT_EQ(f.fake.dialogs->saveRequests.size(), 1u);
+        EXPECT_EQ(f.fake.dialogs->saveRequests[0].suggestedName, "Shot.png");
+        EXPECT_EQ(f.fake.dialogs->saveRequests[0].directory, downloads);
+        EXPECT_EQ(f.capture->ownDownloads.contains(target), c.chosen);
+    }
 }
 
 TEST(AppDelegateCommandsTest, ImportNamesTheWatchedFolder) {
