@@ -58,7 +58,11 @@ bool PanelController::isVisible() const { return panel_ && panel_->isVisible() &
 
 void PanelController::makePanel() {
     const bool wasVisible = panel_ && panel_->isVisible();
-    delete panel_;
+    // Let go of the old panel before it goes: losing the focus as it is
+    // destroyed must not read as the user clicking elsewhere.
+    QWidget* old = panel_;
+    panel_ = nullptr;
+    delete old;
     auto* panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     panel->setObjectName(QStringLiteral("StashwellPalette"));
     panel->setWindowTitle(QStringLiteral("Stashwell"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <sqlite3.h>
 
 #include "ShellFixture.h"
 #include "calendar/CalendarService.h"
@@ -154,7 +155,9 @@ TEST(AppDelegateTest, TerminationSendsPendingCountsAndRestoresSounds) {
 TEST(AppDelegateTest, LaunchAloneTriggersNoReconfiguration) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
+    QWidget* panel = f.panel().panel();
     f.settle(3);
+    EXPECT_EQ(f.panel().panel(), panel);
     const QStringList calls = f.capture->calls;
     EXPECT_EQ(calls.count("startScreenshotWatcher"), 1);
     EXPECT_EQ(calls.count("startDownloadWatcher"), 1);
@@ -171,6 +174,13 @@ TEST(AppDelegateTest, SettingsReconfigureTheirServices) {
     f.settle();
     EXPECT_EQ(f.capture->calls,
               QStringList({"startScreenshotWatcher", "startScreenshotWatcher", "startDownloadWatcher"}));
+
+    QWidget* before = f.panel().panel();
+    f.panel().show();
+    f.prefs.set(pref::appearance, AppearancePreference::dark);
+    f.settle();
+    EXPECT_NE(f.panel().panel(), before);  // rebuilt with the new appearance
+    EXPECT_TRUE(f.panel().isVisible());    // and shown again
 
     f.prefs.set(pref::undoPaste, false);
     f.delegate->pasteUndo().arm(std::nullopt, QString("x"), 0);
@@ -193,4 +203,37 @@ TEST(AppDelegateTest, RetentionChangesPruneOnceAfterAQuietSecond) {
     EXPECT_EQ(f.repository().itemCount(), 5);
     f.settle(0.2);
     EXPECT_EQ(f.repository().itemCount(), 2);
+}
+
+TEST(AppDelegateTest, PruneOrClearThatFailsLeavesEveryImageFile) {
+    const struct {
+        const char* what;
+        std::function<void(ShellFixture&)> act;
+    } cases[] = {
+        {"prune after a setting change",
+         [](ShellFixture& f) {
+             f.prefs.set(pref::maxItems, qint64(1));
+             f.settle(1.1);
+         }},
+        {"clear from the settings", [](ShellFixture& f) { f.model().settingsActions.clearHistory(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFixture f;
+        ASSERT_TRUE(f.launch());
+        f.repository().recordItem(f.imageItem("old"));
+        f.repository().recordItem(
+            marrowdeck::ClipboardItem::textItem("newer", std::nullopt, std::nullopt, std::chrono::system_clock::now()));
+        // The database refuses every delete from now on.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((f.dataFolder() + "/history.sqlite").toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE DELETE ON item BEGIN SELECT RAISE(ABORT, 'no'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        f.capture->deleted.clear();
+        c.act(f);
+        EXPECT_TRUE(f.capture->deleted.isEmpty());
+        EXPECT_EQ(f.repository().itemCount(), 2);
+    }
 }
