@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QMimeData>
+
 #include "ShellFixture.h"
 #include "platform/Pasteboard.h"
 #include "services/ColorPicker.h"
@@ -84,6 +87,58 @@ TEST(AppDelegateGesturesTest, PickColorHidesAVisiblePaletteFirst) {
     f.settle(0.1);
     EXPECT_TRUE(f.delegate->colorPicker().hasSampler());
     EXPECT_EQ(f.log.count("[panel] hide reason=pick color"), 1);
+}
+
+TEST(AppDelegateGesturesTest, PasteKeyInATerminalWithABareImagePastesItsPathThenTheImageReturns) {
+    const RunningApplication terminal{9, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 1};
+    const RunningApplication editor{7, "org.gnome.TextEditor", "Text Editor", "x", 2};
+    auto copyImage = [](Shell& f, bool withText) {
+        auto content = std::make_unique<QMimeData>();
+        content->setData(PasteboardType::png, ShellFixture::png());
+        if (withText) content->setText("caption");
+        f.pasteboard.copyFromElsewhere(std::move(content));
+    };
+    // Only a terminal in front, a bare image and the setting on take the key.
+    const struct {
+        RunningApplication front;
+        bool withText;
+        bool setting;
+        bool takes;
+    } cases[] = {
+        {terminal, false, true, true},
+        {editor, false, true, false},
+        {terminal, true, true, false},
+        {terminal, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Shell f;
+        f.fake.workspace->front = c.front;
+        f.prefs.set(pref::terminalImagePaths, c.setting);
+        copyImage(f, c.withText);
+        EXPECT_EQ(f.delegate->interceptor().shouldPasteImagePath(), c.takes);
+    }
+
+    Shell f;
+    f.fake.workspace->front = terminal;
+    copyImage(f, false);
+    f.delegate->interceptor().onTerminalImagePaste();
+    const QString path = f.pasteboard.text().value_or(QString());
+    ASSERT_TRUE(path.startsWith('\'') && path.endsWith('\''));
+    EXPECT_TRUE(QFileInfo::exists(path.mid(1, path.size() - 2)));
+    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    EXPECT_EQ(f.log.count("[terminal] Ctrl+V in a terminal with an image: pasted its file path"), 1);
+    f.settle(0.5);
+    EXPECT_EQ(f.pasteboard.text(), path);
+    f.settle(0.2);
+    EXPECT_EQ(f.pasteboard.data(PasteboardType::png), ShellFixture::png());
+    EXPECT_FALSE(f.pasteboard.text());
+
+    // A copy made meanwhile is not overwritten.
+    copyImage(f, false);
+    f.delegate->interceptor().onTerminalImagePaste();
+    f.pasteboard.copyTextFromElsewhere("newer");
+    f.settle(1);
+    EXPECT_EQ(f.pasteboard.text(), QString("newer"));
 }
 
 TEST(AppDelegateGesturesTest, ScreenshotTextStaysArmedForAtLeastThreeSeconds) {
