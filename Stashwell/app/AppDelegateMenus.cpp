@@ -54,7 +54,7 @@ void AppDelegate::buildStatusMenu() {
     silentMenuItem_->setToolTip(QStringLiteral("No shutter sound, for screenshots in meetings"));
     silentMenuItem_->setCheckable(true);
     silentMenuItem_->setChecked(preferences_.get(pref::silentScreenshots));
-    QAction* pick = menu->addAction(QStringLiteral("Pick Color from Screen (double-tap Shift)"), this,
+    QAction* pick = menu->addAction(QStringLiteral("Pick Color from Screen (double-tap ⇧)"), this,
                                     [this] { pickColor(); });
     followShortcut(pick, pickColorShortcut);
     menu->addSeparator();

@@ -32,7 +32,7 @@ TEST(AppDelegateMenusTest, MenuHoldsEveryItemInOrder) {
     QMenu* menu = f.fake.statusItem->menu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(titles(menu), QStringList({"Open Stashwell", "—", "Pause Capture", "Allow Accessibility for Auto-Paste…",
-                                         "Silent Screenshots", "Pick Color from Screen (double-tap Shift)", "—",
+                                         "Silent Screenshots", "Pick Color from Screen (double-tap ⇧)", "—",
                                          "Settings…", "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
     EXPECT_EQ(action(menu, "Settings…")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
     EXPECT_EQ(action(menu, "Quit Stashwell")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Q));
@@ -84,7 +84,7 @@ TEST(AppDelegateMenusTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     QMenu* menu = f.fake.statusItem->menu();
-    QAction* pick = action(menu, "Pick Color from Screen (double-tap Shift)");
+    QAction* pick = action(menu, "Pick Color from Screen (double-tap ⇧)");
     EXPECT_TRUE(pick->shortcut().isEmpty());
     const QKeyCombination combination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P);
     f.shortcuts.setShortcut("pickColor", combination);
