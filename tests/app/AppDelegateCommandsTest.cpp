@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "platform/Pasteboard.h"
+#include "services/ColorPicker.h"
 #include "services/TimeSavedTracker.h"
 
 using namespace stashwell;
@@ -272,9 +273,19 @@ TEST(AppDelegateCommandsTest, SmallCommands) {
     EXPECT_EQ(f.pasteboard.text(), QString("on clipboard"));
     EXPECT_EQ(f.repository().item(item.id)->useCount, 0);
     EXPECT_TRUE(f.panel().isVisible());
+    f.send(command::PanelMoved{QPointF(40, 60)});
     f.send(command::Hide{});
     f.settle(0.1);
     EXPECT_EQ(f.log.count("[panel] hide reason=command"), 1);
+    f.panel().show();
+    EXPECT_EQ(f.panel().panel()->pos(), QPoint(40, 60));  // where the user left it
+    f.send(command::ResetPanelPosition{});
+    EXPECT_NE(f.panel().panel()->pos(), QPoint(40, 60));
+
+    f.send(command::PickColor{});  // the palette goes first, then the sampler opens
+    EXPECT_FALSE(f.delegate->colorPicker().hasSampler());
+    f.settle(0.1);
+    EXPECT_TRUE(f.delegate->colorPicker().hasSampler());
 }
 
 TEST(AppDelegateCommandsTest, ExportOpensTheSavePanelOnlyAfterThePaletteIsGone) {
