@@ -11,11 +11,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop-session.sh"
 e2e_start_desktop
 
-HOME="$e2e_work" trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+HOME="$e2e_work" trayer --edge top --align right --widthtype pixel --width 40 --height 32 --SetDockType true \
     --transparent false >"$e2e_work/trayer.log" 2>&1 &
 tray=$!
 e2e_track "$tray"
-e2e_wait_for 20 xdotool search --onlyvisible --pid "$tray" >/dev/null 2>&1 || { echo "trayer did not start" >&2; exit 1; }
+tray_shows() { xdotool search --onlyvisible --pid "$tray" >/dev/null 2>&1; }
+# A map request that reaches openbox while it is still starting up can be
+# dropped, leaving the panel unmapped for good: ask again.
+for _ in 1 2 3 4 5 6; do
+    e2e_wait_for 5 tray_shows && break
+    for window in $(xdotool search --pid "$tray" --classname '^panel$' 2>/dev/null); do xdotool windowmap "$window" 2>/dev/null || true; done
+done
+tray_shows || { echo "trayer did not start" >&2; cat "$e2e_work/trayer.log" >&2; exit 1; }
 
 home=$(e2e_new_home)
 e2e_launch "$home" --login-item

@@ -1,7 +1,7 @@
 #include "platform/linux/TrayStatusItem.h"
 
-#include <QCoreApplication>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -55,12 +55,9 @@ TEST(TrayStatusItemDockingTest, AnItemShownBeforeAnyTrayDocksWhenOneAppears) {
 
     SystemTray tray;
     tray.appear();
-    bool docked = false;
-    for (int turn = 0; turn < 300 && !docked; ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        docked = tray.receivedDockRequest();
-    }
-    EXPECT_TRUE(docked);
+    // Bounded by a deadline rather than a count of event-loop turns, which a
+    // loaded machine runs through before the tray's announcement arrives.
+    EXPECT_TRUE(QTest::qWaitFor([&tray] { return tray.receivedDockRequest(); }, 20000));
 }
 
 }  // namespace
