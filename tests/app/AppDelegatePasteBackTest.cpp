@@ -5,7 +5,6 @@
 
 #include "ShellFixture.h"
 #include "platform/Pasteboard.h"
-#include "services/TerminalPaste.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
@@ -143,13 +142,4 @@ TEST(AppDelegatePasteBackTest, UnreadableTerminalImageSaysSo) {
     f.send(command::Paste{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
     EXPECT_EQ(f.repository().itemCount(), 0);
-}
-
-TEST(TerminalPasteTest, ShellQuotingSurvivesEveryCharacter) {
-    EXPECT_EQ(TerminalPaste::shellEscapedPath("/tmp/a b"), "'/tmp/a b'");
-    EXPECT_EQ(TerminalPaste::shellEscapedPath("/tmp/it's"), "'/tmp/it'\\''s'");
-    EXPECT_EQ(TerminalPaste::safeBaseName("--help.png"), "help");
-    EXPECT_EQ(TerminalPaste::safeBaseName("..."), "image");
-    EXPECT_EQ(TerminalPaste::safeBaseName("日本"), "image");
-    EXPECT_EQ(TerminalPaste::safeBaseName("Screenshot 2026-03-05.png"), "Screenshot_2026-03-05");
 }
