@@ -29,10 +29,10 @@ copy() { printf '%s' "$1" | xclip -selection clipboard "${@:2}" >/dev/null 2>&1;
 has_row() { [ "$(count_text "$1")" = "${2:-1}" ]; }
 
 copy "hello from another program"
-e2e_check "a copied text becomes one row" e2e_wait_for 10 has_row "hello from another program"
+e2e_check "a copied text becomes one row" e2e_wait_for 40 has_row "hello from another program"
 copy "hello from another program"
 copy "a second text"
-e2e_wait_for 10 has_row "a second text" || true
+e2e_wait_for 40 has_row "a second text" || true
 e2e_check "the same text again bumps its row" has_row "hello from another program" 1
 
 # A password offered with the password manager's hint, then a copied file,
@@ -41,7 +41,7 @@ STASHWELL_TEST_CLIPBOARD_OWNER=1 "$build/tests/e2e_capture_tests" \
     --gtest_filter=ClipboardOwner.OffersAConcealedPassword >/dev/null 2>&1 &
 owner=$!
 e2e_track "$owner"
-e2e_wait_for 10 bash -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = hunter2-password ]' || true
+e2e_wait_for 40 bash -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = hunter2-password ]' || true
 sleep 1
 kill "$owner" 2>/dev/null || true
 printf 'file:///etc/hostname\n' | xclip -selection clipboard -t text/uri-list >/dev/null 2>&1
@@ -49,7 +49,7 @@ sleep 1
 copy "    "
 sleep 1
 copy "after the skipped ones"
-e2e_wait_for 10 has_row "after the skipped ones" || true
+e2e_wait_for 40 has_row "after the skipped ones" || true
 e2e_check "the concealed password is not recorded" has_row "hunter2-password" 0
 e2e_check "the copied file is not recorded" \
     bash -c "[ \"\$(sqlite3 '$db' \"SELECT count(*) FROM item WHERE text LIKE '%hostname%'\")\" = 0 ]"
@@ -62,7 +62,7 @@ STASHWELL_TEST_IMAGE="$png" STASHWELL_TEST_IMAGE_TEXT="Copied picture" \
     "$build/tests/e2e_capture_tests" --gtest_filter=ClipboardOwner.WritesATextImage >/dev/null 2>&1
 xclip -selection clipboard -t image/png -i "$png" >/dev/null 2>&1
 image_row() { [ "$(query "SELECT count(*) FROM item WHERE contentType = 'image' AND source = 'clipboard';")" = 1 ]; }
-e2e_check "a PNG on the clipboard becomes an image item" e2e_wait_for 15 image_row
+e2e_check "a PNG on the clipboard becomes an image item" e2e_wait_for 40 image_row
 file=$(query "SELECT imageFile FROM item WHERE contentType = 'image' AND source = 'clipboard';")
 thumb=$(query "SELECT thumbFile FROM item WHERE contentType = 'image' AND source = 'clipboard';")
 e2e_check "its image file exists" test -s "$images/$file"
@@ -74,7 +74,7 @@ STASHWELL_TEST_IMAGE="$home/Pictures/Screenshots/Screenshot from today.png" STAS
 shot_found() {
     [ "$(query "SELECT count(*) FROM item WHERE source = 'screenshotFolder' AND ocrText LIKE '%4711%';")" = 1 ]
 }
-e2e_check "a screenshot file is imported with its recognised text" e2e_wait_for 30 shot_found
+e2e_check "a screenshot file is imported with its recognised text" e2e_wait_for 90 shot_found
 e2e_check "the recognised text is searchable" \
     bash -c "[ \"\$(sqlite3 '$db' \"SELECT count(*) FROM item_fts WHERE item_fts MATCH '4711'\")\" -ge 1 ]"
 

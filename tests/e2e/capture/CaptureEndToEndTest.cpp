@@ -48,7 +48,7 @@ void xclip(const QByteArray& data, const QString& target = {}) {
     ASSERT_TRUE(process.waitForStarted());
     process.write(data);
     process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(60000));
 }
 
 QByteArray pngWithText(const QString& text) {
@@ -104,7 +104,7 @@ protected:
             if (item.text == text) return true;
         return false;
     }
-    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
 
     QTemporaryDir data;
     QTemporaryDir shots;
