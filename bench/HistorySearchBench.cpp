@@ -74,6 +74,7 @@ const char* formName(SearchForm form)
         case SearchForm::folderFirst: return "folder-first";
         case SearchForm::pinnedFirst: return "pinned-first";
         case SearchForm::probing: return "probed";
+        case SearchForm::appFirst: return "app-first";
     }
     return "?";
 }

@@ -82,6 +82,17 @@ CREATE INDEX item_on_lastUsedAt_pinned ON item(lastUsedAt) WHERE isPinned = 1;
 CREATE INDEX item_on_createdAt_afterUse ON item(createdAt) WHERE createdAt > lastUsedAt;
 )sql";
 
+// The application columns normalised as the application filter compares
+// them: their few distinct values are listed through these, and a rare
+// application's rows walked newest first.
+constexpr const char* appIndexes = R"sql(
+CREATE INDEX item_on_app_lastUsedAt ON item(
+  REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', ''), LOWER(COALESCE(sourceBundleID, '')), lastUsedAt);
+CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
+  REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName || ' – ', ' – ') - 1)), ' ', ''), lastUsedAt)
+  WHERE source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS NOT NULL;
+)sql";
+
 }  // namespace
 
 DatabaseMigrator historyMigrator() {
@@ -90,6 +101,7 @@ DatabaseMigrator historyMigrator() {
     migrator.registerMigration("v2-saved-items", [](const Connection& c) { c.executeScript(savedItems); });
     migrator.registerMigration("v3-copy-count", [](const Connection& c) { c.executeScript(copyCount); });
     migrator.registerMigration("v4-search-indexes", [](const Connection& c) { c.executeScript(searchIndexes); });
+    migrator.registerMigration("v5-app-indexes", [](const Connection& c) { c.executeScript(appIndexes); });
     return migrator;
 }
 

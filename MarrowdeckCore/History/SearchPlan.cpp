@@ -20,6 +20,11 @@ using Kind = SearchCondition::Kind;
 // a millisecond in a large history.
 constexpr std::int64_t fewMatches = 2000;
 
+// An application filter is rare when the rows passing it are under this
+// share of the history: walking their rows is then cheaper than walking the
+// matches of the words and testing the filter on each.
+constexpr std::int64_t rareShare = 16;
+
 const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind)
 {
     const auto found = std::find_if(conditions.begin(), conditions.end(),
@@ -235,6 +240,17 @@ std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connect
     return items;
 }
 
+// The `appFirst` choice when the application filter is rare.
+std::optional<SearchChoice> rareApps(const Connection& connection, const std::vector<SearchCondition>& conditions)
+{
+    if (!find(conditions, Kind::apps)) return std::nullopt;
+    // The span of rowids stands for the history's size without counting it.
+    const std::int64_t span = connection.integer("SELECT coalesce(max(rowid) - min(rowid) + 1, 0) FROM item");
+    auto passing = passingApps(connection, conditions, span / rareShare + 1);
+    if (!passing || passing->rows * rareShare >= span) return std::nullopt;
+    return SearchChoice{SearchForm::appFirst, {}, {}, std::move(passing->keys)};
+}
+
 }  // namespace
 
 SearchStatement searchStatement(const SearchChoice& choice, const std::vector<SearchCondition>& conditions,
@@ -247,6 +263,7 @@ SearchStatement searchStatement(const SearchChoice& choice, const std::vector<Se
         case SearchForm::folderFirst:
         case SearchForm::pinnedFirst: return fewRows(choice.form, conditions, limit, true);
         case SearchForm::probing: return probing(conditions, limit);
+        case SearchForm::appFirst: return reference(conditions, limit);
     }
     return reference(conditions, limit);
 }
@@ -259,10 +276,11 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     const bool pinned = isScope(conditions, "item.isPinned = 1");
     // Pinned items have their own index in date order: without words it is
     // the page itself, with words few pinned items are tested one by one.
-    if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}};
+    if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}, {}};
     if (!fullText) {
-        if (!ordered) return {SearchForm::reference, {}, {}};
-        return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions)};
+        if (auto apps = rareApps(connection, conditions)) return std::move(*apps);
+        if (!ordered) return {SearchForm::reference, {}, {}, {}};
+        return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
     }
     // Few matches are gathered and sorted faster than any index is walked,
     // and gathering them here means the statement need not match again. With
@@ -270,24 +288,25 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     // there is a page of matches, so the count stops there.
     const std::int64_t enough = ordered ? std::clamp<std::int64_t>(limit, 1, fewMatches) : fewMatches;
     Matches matches = gatherMatches(connection, fullText->fullTextQuery, enough);
-    if (matches.count < enough) return {SearchForm::gathered, std::move(matches.rowids), {}};
+    if (matches.count < enough) return {SearchForm::gathered, std::move(matches.rowids), {}, {}};
     if (pinned && countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE isPinned = 1 LIMIT ?)", {}) <
                       fewMatches) {
-        return {SearchForm::pinnedFirst, {}, {}};
+        return {SearchForm::pinnedFirst, {}, {}, {}};
     }
-    if (!ordered) return {SearchForm::probing, {}, {}};
+    if (auto apps = rareApps(connection, conditions)) return std::move(*apps);
+    if (!ordered) return {SearchForm::probing, {}, {}, {}};
     if (isScope(conditions, "item.folderID = ?")) {
         // A folder smaller than the matches is cheaper to walk whole.
         const SearchCondition* scope = find(conditions, Kind::scope);
         if (countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)",
                       {scope->arguments[0]}) < fewMatches) {
-            return {SearchForm::folderFirst, {}, {}};
+            return {SearchForm::folderFirst, {}, {}, {}};
         }
     }
     // Under a date range the walk newest first ends at the range's lowest
     // rowid, so it visits no more matches than the range holds and those
     // used since.
-    return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions)};
+    return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
 }
 
 std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
@@ -304,6 +323,14 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
             choice.matchedRowids = gatherMatches(connection, fullText->fullTextQuery, -1).rowids;
         }
         if (*form == SearchForm::streaming) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
+        if (*form == SearchForm::appFirst) {
+            auto passing = passingApps(connection, conditions, std::numeric_limits<std::int64_t>::max());
+            if (passing) choice.apps = std::move(passing->keys);
+            if (!passing) choice.form = SearchForm::reference;
+        }
+    }
+    if (choice.form == SearchForm::appFirst) {
+        if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);
     }
     if (fullText && (choice.form == SearchForm::pinnedFirst || choice.form == SearchForm::folderFirst)) {
         if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit)) return std::move(*items);

@@ -22,7 +22,11 @@
 //   search runs the index's tokenizer over the item instead when it can,
 //   which is ten times cheaper (FullTextMatcher.h);
 // - `probing` walks the lastUsedAt index and tests each item's membership in
-//   the matches, for many matches while the rowid order is unknown.
+//   the matches, for many matches while the rowid order is unknown;
+// - `appFirst` walks the rows of the few applications that pass a rare
+//   application filter newest first and tests each item's words
+//   (AppFirstWalk.h); its statement is the written one, run only when the
+//   walk cannot test the words.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,12 +34,13 @@
 #include <vector>
 
 #include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/History/AppFirstWalk.h"
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "MarrowdeckCore/History/SearchStatement.h"
 
 namespace marrowdeck {
 
-enum class SearchForm { reference, gathered, streaming, folderFirst, pinnedFirst, probing };
+enum class SearchForm { reference, gathered, streaming, folderFirst, pinnedFirst, probing, appFirst };
 
 struct SearchChoice {
     SearchForm form = SearchForm::reference;
@@ -43,6 +48,7 @@ struct SearchChoice {
     // For `streaming` under a date range: no row of the range has a lower
     // rowid, so the walk newest first stops there.
     std::optional<std::int64_t> lowestRowid;
+    std::vector<AppKey> apps;  // for `appFirst`
 };
 
 // The statement of a form. `gathered` takes the rowids of all full-text

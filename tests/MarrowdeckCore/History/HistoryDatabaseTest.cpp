@@ -69,10 +69,11 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
     EXPECT_EQ(names(database, "index"),
-              (std::vector<std::string>{"item_on_createdAt_afterUse", "item_on_folderID", "item_on_lastUsedAt",
-                                        "item_on_lastUsedAt_pinned"}));
+              (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse", "item_on_folderID",
+                                        "item_on_lastUsedAt", "item_on_lastUsedAt_pinned",
+                                        "item_on_screenshotApp_lastUsedAt"}));
     EXPECT_EQ(appliedMigrations(database),
-              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes"}));
+              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes", "v5-app-indexes"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -164,18 +165,19 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
             c.executeScript(
                 "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
+                "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
                 "DELETE FROM migration_log WHERE identifier != 'v1';");
         });
     }
     {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
-                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes"}));
+                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes", "v5-app-indexes"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
     HistoryDatabase again(file);
-    EXPECT_EQ(appliedMigrations(again).size(), 4u);
+    EXPECT_EQ(appliedMigrations(again).size(), 5u);
     EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
 }
 
@@ -188,9 +190,11 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
         HistoryDatabase database(file);
         database.writer().write([](const Connection& c) {
             for (int i = 0; i < 5; ++i) {
-                auto item = textItem("kept " + std::to_string(i));
+                auto item = i == 2 ? imageItem("Team Chat – window") : textItem("kept " + std::to_string(i));
                 item.isPinned = i % 2 == 0;
                 if (i == 4) item.createdAt = item.lastUsedAt + std::chrono::hours(1);
+                if (i == 3) item.sourceAppName = "Team Chat";
+                if (i == 2) item.originalFileName = "Team Chat – window";
                 insertRecord(c, item);
             }
             c.execute("DELETE FROM item WHERE text = 'kept 1'");
@@ -198,17 +202,25 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
         database.writer().writeWithoutTransaction([](const Connection& c) {
             c.executeScript(
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
-                "DELETE FROM migration_log WHERE identifier = 'v4-search-indexes';");
+                "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
+                "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes');");
         });
         before = firstText(database, rows);
     }
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).back(), "v4-search-indexes");
+    EXPECT_EQ(appliedMigrations(database).back(), "v5-app-indexes");
     EXPECT_EQ(firstText(database, rows), before);
     EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
                                      "WHERE isPinned = 1"), 3);
     EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_createdAt_afterUse "
                                      "WHERE createdAt > lastUsedAt"), 1);
+    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_app_lastUsedAt WHERE "
+                                     "REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', '') = 'teamchat' AND "
+                                     "LOWER(COALESCE(sourceBundleID, '')) = ''"), 1);
+    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE "
+                                     "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
+                                     "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
+                                     "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"), 1);
     EXPECT_EQ(firstText(database, "PRAGMA integrity_check"), "ok");
 }
 

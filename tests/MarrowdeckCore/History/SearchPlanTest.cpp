@@ -50,8 +50,15 @@ protected:
                                             : textItem(text, at(std::chrono::minutes(minute)));
             if (item.isImage()) {
                 item.ocrText = text;
-                item.originalFileName = std::string(apps[random() % std::size(apps)]) + " – window – 3 May";
+                // Some screenshots pass an application filter both by their
+                // application and by their name.
+                const std::string named = i % 5 == 0 ? "Weather" : apps[random() % std::size(apps)];
+                item.originalFileName = named + " – window – 3 May";
                 if (i % 2) item.source = ItemSource::download;
+                if (i % 4 == 1) item.sourceAppName = i % 3 ? named : apps[random() % std::size(apps)];
+            } else if (i % 23 == 0) {
+                item.sourceAppName = "Weather";
+                item.sourceBundleID = "org.gnome.Weather";
             } else if (random() % 5) {
                 item.sourceAppName = apps[random() % std::size(apps)];
                 item.sourceBundleID = "org.example." + std::to_string(random() % 3);
@@ -80,7 +87,7 @@ protected:
     std::vector<std::string> statementIds(const SearchQuery& query, const SearchScope& scope, std::int64_t limit,
                                           SearchForm form) {
         const SearchStatement statement =
-            searchStatement(SearchChoice{form, {}, {}}, SearchStatement::conditions(query, scope), limit);
+            searchStatement(SearchChoice{form, {}, {}, {}}, SearchStatement::conditions(query, scope), limit);
         return database->writer().read([&](const Connection& connection) {
             std::vector<std::string> result;
             for (const auto& item : readAll(connection, statement.sql, statement.arguments, readClipboardItem)) {
@@ -103,6 +110,15 @@ protected:
         app.text = "";
         app.apps = {"code", "mail"};
         all.push_back(app);
+        // Rare and common applications, by name, bundle and screenshot name.
+        for (const auto& [text, filters] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                 {"the", {"weather"}}, {"", {"weather"}}, {"ab", {"weather"}}, {"alpha beta", {"weather", "terminal"}},
+                 {"the", {"example.2"}}, {"alpha", {"studio"}}, {"the", {"gnome"}}, {"zeta", {"weather"}},
+                 {"the", {"nowhere"}}}) {
+            app.text = text;
+            app.apps = filters;
+            all.push_back(app);
+        }
         SearchQuery dated = SearchQuery::plainText("alpha");
         dated.dateRange = DateRange{day + std::chrono::minutes(100), day + std::chrono::minutes(200)};
         dated.dateLabel = "Today";
@@ -115,6 +131,9 @@ protected:
         dated.dateRange = DateRange{day + std::chrono::minutes(150), day + std::chrono::minutes(160)};
         all.push_back(dated);
         dated.dateRange = DateRange{day + std::chrono::minutes(5000), day + std::chrono::minutes(6000)};
+        all.push_back(dated);
+        dated.dateRange = DateRange{day + std::chrono::minutes(50), day + std::chrono::minutes(250)};
+        dated.apps = {"weather"};
         all.push_back(dated);
         return all;
     }
@@ -156,6 +175,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::streaming), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::gathered), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::probing), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::appFirst), expected);
                 const auto conditions = SearchStatement::conditions(query, scope);
                 const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
                     return c.kind == SearchCondition::Kind::fullText;
@@ -185,6 +205,7 @@ TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
             EXPECT_EQ(ids(query, scope, 7, std::nullopt), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::probing), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::gathered), expected);
+            EXPECT_EQ(ids(query, scope, 7, SearchForm::appFirst), expected);
             if (scope.kind == SearchScope::Kind::pinned) {
                 EXPECT_EQ(ids(query, scope, 7, SearchForm::pinnedFirst), expected);
                 EXPECT_EQ(statementIds(query, scope, 7, SearchForm::pinnedFirst), expected);
@@ -218,6 +239,8 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
             auto item = textItem("alpha " + std::to_string(i) + (i % 100 == 0 ? " zeta" : ""), at(std::chrono::minutes(i)));
             if (i % 50 == 0) item.folderID = folder;
             item.isPinned = i % 40 == 0;
+            if (i % 100 == 50) item.sourceAppName = "Weather";
+            if (i % 2 == 1) item.sourceAppName = "Team Chat";
             insertRecord(c, item);
         }
     });
@@ -229,6 +252,12 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     recent.dateLabel = "Today";
     SearchQuery narrow = recent;
     narrow.dateRange = DateRange{at(std::chrono::minutes(1000)), at(std::chrono::minutes(1010))};
+    SearchQuery rareApp = SearchQuery::plainText("alpha");
+    rareApp.apps = {"weather"};
+    SearchQuery commonApp = rareApp;
+    commonApp.apps = {"chat"};
+    SearchQuery onlyApp = rareApp;
+    onlyApp.text = "";
     struct Case {
         SearchQuery query;
         SearchScope scope;
@@ -245,6 +274,9 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
         {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
         {SearchQuery::plainText("zeta"), SearchScope::pinned(), SearchForm::gathered, SearchForm::gathered},
+        {rareApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
+        {onlyApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
+        {commonApp, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {

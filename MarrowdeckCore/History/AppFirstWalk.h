@@ -1,0 +1,51 @@
+#pragma once
+// A search with an application filter that few rows pass, answered by
+// walking only those applications' rows newest first.
+//
+// The filter is a substring test on the normalised application name, the
+// bundle identifier and, for screenshots, the application named at the start
+// of the file name; no index answers a substring test, so the other forms
+// test it row by row on the way through the matches of the words, which is
+// slow when the application is rare and the words common. The application
+// columns take few distinct values, though: those are listed through indexes
+// on the normalised values (a handful of seeks), tested against the filter
+// once each, and the rows of the passing values walked newest first through
+// the same indexes, merged, and tested for the words (FullTextMatcher).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/History/ClipboardItem.h"
+#include "MarrowdeckCore/History/SearchStatement.h"
+
+namespace marrowdeck {
+
+// One value of the indexed application columns that passes the filter: a
+// normalised name with a bundle identifier, or a screenshot's name prefix.
+struct AppKey {
+    bool screenshot = false;
+    std::string name;
+    std::string bundleID;  // empty for a screenshot prefix
+};
+
+struct AppRows {
+    std::vector<AppKey> keys;
+    std::int64_t rows = 0;  // counted up to the cap given
+};
+
+// The values passing the application filter of `conditions` and how many
+// rows they hold; none when there is no filter or when the columns take too
+// many distinct values to list cheaply.
+std::optional<AppRows> passingApps(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                                   std::int64_t rowCap);
+
+// The first `limit` rows of the search walked through `keys`, exactly the
+// rows of the written statement in its order; none when the words cannot be
+// tested here (the caller then runs a statement).
+std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
+                                                   const std::vector<SearchCondition>& conditions,
+                                                   const std::vector<AppKey>& keys, std::int64_t limit);
+
+}  // namespace marrowdeck
