@@ -67,6 +67,12 @@ void Statement::run() {
     }
 }
 
+void Statement::reset() {
+    // The code of the last step was already reported by step().
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
 int Statement::columnCount() const { return sqlite3_column_count(statement_); }
 
 std::optional<int> Statement::columnIndex(std::string_view name) const {

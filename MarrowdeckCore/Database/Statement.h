@@ -30,6 +30,8 @@ public:
     bool step();
     // Runs the statement to its end, ignoring any rows.
     void run();
+    // Makes the statement ready to run again with new arguments.
+    void reset();
 
     int columnCount() const;
     // Index of the result column with that name, or none.

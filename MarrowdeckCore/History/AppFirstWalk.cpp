@@ -1,6 +1,7 @@
 #include "MarrowdeckCore/History/AppFirstWalk.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -47,27 +48,42 @@ DatabaseArguments keyArguments(const AppKey& key)
     return {key.name, key.bundleID};
 }
 
-// The next distinct value of `column` after `after` (the first without it)
-// among the rows `where` selects, by one seek in the index.
-std::optional<std::string> nextValue(const Connection& connection, const std::string& index, const std::string& where,
-                                     DatabaseArguments arguments, const char* column,
-                                     const std::optional<std::string>& after)
-{
-    std::string sql = "SELECT " + std::string(column) + " FROM item INDEXED BY " + index + " WHERE " + where;
-    if (after) {
-        sql += std::string(" AND ") + column + " > ?";
-        arguments.emplace_back(*after);
+// The distinct values of `column` among the rows `where` selects, one seek
+// in the index each: the first, then each next after the one before.
+class DistinctValues {
+public:
+    DistinctValues(const Connection& connection, const std::string& index, const std::string& where,
+                   const char* column)
+        : first_(connection.prepare(select(index, where, column, false))),
+          next_(connection.prepare(select(index, where, column, true)))
+    {
     }
-    sql += std::string(" ORDER BY ") + column + " LIMIT 1";
-    auto statement = connection.prepare(sql);
-    statement.bind(arguments);
-    if (!statement.step()) return std::nullopt;
-    return statement.text(0);
-}
+
+    std::optional<std::string> next(const DatabaseArguments& arguments, const std::optional<std::string>& after)
+    {
+        Statement& statement = after ? next_ : first_;
+        DatabaseArguments all = arguments;
+        if (after) all.emplace_back(*after);
+        statement.reset();
+        statement.bind(all);
+        if (!statement.step()) return std::nullopt;
+        return statement.text(0);
+    }
+
+private:
+    static std::string select(const std::string& index, const std::string& where, const char* column, bool after)
+    {
+        return "SELECT " + std::string(column) + " FROM item INDEXED BY " + index + " WHERE " + where +
+               (after ? std::string(" AND ") + column + " > ?" : std::string()) + " ORDER BY " + column + " LIMIT 1";
+    }
+
+    Statement first_;
+    Statement next_;
+};
 
 // Whether a row with these values passes the filter, by the filter's own
 // condition; the values are already normalised and normalise to themselves.
-bool passes(const Connection& connection, const std::string& test, const SearchCondition& apps, const AppKey& key)
+bool passes(Statement& test, const SearchCondition& apps, const AppKey& key)
 {
     DatabaseArguments arguments;
     if (key.screenshot) {
@@ -76,7 +92,9 @@ bool passes(const Connection& connection, const std::string& test, const SearchC
         arguments = {key.name, key.bundleID, nullptr, nullptr};
     }
     arguments.insert(arguments.end(), apps.arguments.begin(), apps.arguments.end());
-    return connection.integer(test, arguments) == 1;
+    test.reset();
+    test.bind(arguments);
+    return test.step() && test.int64(0) == 1;
 }
 
 // One application's rows newest first, with the conditions other than the
@@ -106,42 +124,52 @@ bool newer(const Stream& a, const Stream& b)
 
 }  // namespace
 
-std::optional<AppRows> passingApps(const Connection& connection, const std::vector<SearchCondition>& conditions,
-                                   std::int64_t rowCap)
+std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
+                                               const std::vector<SearchCondition>& conditions)
 {
     const SearchCondition* apps = find(conditions, Kind::apps);
     if (!apps) return std::nullopt;
-    const std::string test =
+    auto test = connection.prepare(
         "SELECT EXISTS (SELECT 1 FROM (SELECT ? AS sourceAppName, ? AS sourceBundleID, ? AS source, "
-        "? AS originalFileName) AS item WHERE " + apps->sql + ")";
-    AppRows found;
+        "? AS originalFileName) AS item WHERE " + apps->sql + ")");
+    std::vector<AppKey> found;
     int listed = 0;
     const auto keep = [&](AppKey key) {
-        if (passes(connection, test, *apps, key)) found.keys.push_back(std::move(key));
+        if (passes(test, *apps, key)) found.push_back(std::move(key));
         return ++listed <= manyValues;
     };
-    for (auto name = nextValue(connection, "item_on_app_lastUsedAt", "1", {}, nameValue, std::nullopt); name;
-         name = nextValue(connection, "item_on_app_lastUsedAt", "1", {}, nameValue, name)) {
-        const std::string where = std::string(nameValue) + " = ?";
-        for (auto bundle = nextValue(connection, "item_on_app_lastUsedAt", where, {*name}, bundleValue, std::nullopt);
-             bundle; bundle = nextValue(connection, "item_on_app_lastUsedAt", where, {*name}, bundleValue, bundle)) {
+    DistinctValues names(connection, "item_on_app_lastUsedAt", "1", nameValue);
+    DistinctValues bundles(connection, "item_on_app_lastUsedAt", std::string(nameValue) + " = ?", bundleValue);
+    for (auto name = names.next({}, std::nullopt); name; name = names.next({}, name)) {
+        for (auto bundle = bundles.next({*name}, std::nullopt); bundle; bundle = bundles.next({*name}, bundle)) {
             if (!keep({false, *name, *bundle})) return std::nullopt;
         }
     }
-    for (auto prefix = nextValue(connection, "item_on_screenshotApp_lastUsedAt", isScreenshot, {}, prefixValue,
-                                 std::nullopt);
-         prefix; prefix = nextValue(connection, "item_on_screenshotApp_lastUsedAt", isScreenshot, {}, prefixValue,
-                                    prefix)) {
+    DistinctValues prefixes(connection, "item_on_screenshotApp_lastUsedAt", isScreenshot, prefixValue);
+    for (auto prefix = prefixes.next({}, std::nullopt); prefix; prefix = prefixes.next({}, prefix)) {
         if (!keep({true, *prefix, {}})) return std::nullopt;
     }
-    for (const AppKey& key : found.keys) {
-        if (found.rows >= rowCap) break;
-        DatabaseArguments arguments = keyArguments(key);
-        arguments.emplace_back(rowCap - found.rows);
-        found.rows += connection.integer("SELECT count(*) FROM (SELECT 1 " + fromIndex(key.screenshot) + " LIMIT ?)",
-                                         arguments);
-    }
     return found;
+}
+
+bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& keys, std::int64_t sample,
+                     std::int64_t share)
+{
+    std::vector<std::string> dates;
+    for (const AppKey& key : keys) {
+        DatabaseArguments arguments = keyArguments(key);
+        arguments.emplace_back(sample);
+        auto statement = connection.prepare("SELECT item.lastUsedAt " + fromIndex(key.screenshot) +
+                                            " ORDER BY item.lastUsedAt DESC LIMIT ?");
+        statement.bind(arguments);
+        while (statement.step()) dates.push_back(statement.text(0));
+    }
+    if (static_cast<std::int64_t>(dates.size()) < sample) return true;
+    std::nth_element(dates.begin(), dates.begin() + (sample - 1), dates.end(), std::greater<>());
+    const std::int64_t since = connection.integer(
+        "SELECT count(*) FROM (SELECT 1 FROM item INDEXED BY item_on_lastUsedAt WHERE lastUsedAt >= ? LIMIT ?)",
+        {dates[static_cast<std::size_t>(sample - 1)], sample * share});
+    return since >= sample * share;
 }
 
 std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,

@@ -30,16 +30,18 @@ struct AppKey {
     std::string bundleID;  // empty for a screenshot prefix
 };
 
-struct AppRows {
-    std::vector<AppKey> keys;
-    std::int64_t rows = 0;  // counted up to the cap given
-};
+// The values passing the application filter of `conditions`; none when there
+// is no filter or when the columns take too many distinct values to list
+// cheaply.
+std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
+                                               const std::vector<SearchCondition>& conditions);
 
-// The values passing the application filter of `conditions` and how many
-// rows they hold; none when there is no filter or when the columns take too
-// many distinct values to list cheaply.
-std::optional<AppRows> passingApps(const Connection& connection, const std::vector<SearchCondition>& conditions,
-                                   std::int64_t rowCap);
+// Whether the rows of `keys` are under one in `share` of the recent history:
+// their `sample` newest rows span at least `sample` × `share` rows of it.
+// Counting their rows instead would read each of them from the table, as the
+// indexes on normalised values cover no query.
+bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& keys, std::int64_t sample,
+                     std::int64_t share);
 
 // The first `limit` rows of the search walked through `keys`, exactly the
 // rows of the written statement in its order; none when the words cannot be

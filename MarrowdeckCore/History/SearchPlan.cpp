@@ -24,6 +24,10 @@ constexpr std::int64_t fewMatches = 2000;
 // share of the history: walking their rows is then cheaper than walking the
 // matches of the words and testing the filter on each.
 constexpr std::int64_t rareShare = 16;
+// The newest rows of each passing application read to judge that share, and
+// the most applications passing for which it is worth reading them.
+constexpr std::int64_t appSample = 64;
+constexpr std::size_t fewApps = 16;
 
 const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind)
 {
@@ -244,11 +248,11 @@ std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connect
 std::optional<SearchChoice> rareApps(const Connection& connection, const std::vector<SearchCondition>& conditions)
 {
     if (!find(conditions, Kind::apps)) return std::nullopt;
-    // The span of rowids stands for the history's size without counting it.
-    const std::int64_t span = connection.integer("SELECT coalesce(max(rowid) - min(rowid) + 1, 0) FROM item");
-    auto passing = passingApps(connection, conditions, span / rareShare + 1);
-    if (!passing || passing->rows * rareShare >= span) return std::nullopt;
-    return SearchChoice{SearchForm::appFirst, {}, {}, std::move(passing->keys)};
+    auto passing = passingApps(connection, conditions);
+    if (!passing || passing->size() > fewApps || !rareAmongRecent(connection, *passing, appSample, rareShare)) {
+        return std::nullopt;
+    }
+    return SearchChoice{SearchForm::appFirst, {}, {}, std::move(*passing)};
 }
 
 }  // namespace
@@ -324,8 +328,8 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
         }
         if (*form == SearchForm::streaming) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
         if (*form == SearchForm::appFirst) {
-            auto passing = passingApps(connection, conditions, std::numeric_limits<std::int64_t>::max());
-            if (passing) choice.apps = std::move(passing->keys);
+            auto passing = passingApps(connection, conditions);
+            if (passing) choice.apps = std::move(*passing);
             if (!passing) choice.form = SearchForm::reference;
         }
     }
