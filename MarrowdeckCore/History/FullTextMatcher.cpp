@@ -35,6 +35,24 @@ int collectToken(void* context, int flags, const char* token, int length, int, i
     return SQLITE_OK;
 }
 
+// Plain ASCII without NUL: the tokenizer folds it as ASCII lower case and
+// makes one character of each byte, so a phrase of such text matches exactly
+// where the folded column holds it as a substring. (A NUL ends the tokenizer's
+// reading; other bytes may fold to ASCII.)
+bool isPlainAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; });
+}
+
+void foldAscii(std::string_view text, std::string& folded)
+{
+    folded.assign(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
 bool containsRun(const std::vector<std::string>& column, const std::vector<std::string>& phrase)
 {
     return std::search(column.begin(), column.end(), phrase.begin(), phrase.end()) != column.end();
@@ -61,6 +79,11 @@ FullTextMatcher::FullTextMatcher(const Connection& connection, const std::vector
         if (tokens.empty()) usable_ = false;
         phrases_.push_back(std::move(tokens));
     }
+    plainPhrases_ = std::all_of(phrases.begin(), phrases.end(), isPlainAscii);
+    for (const std::string& phrase : phrases) {
+        foldedPhrases_.emplace_back();
+        foldAscii(phrase, foldedPhrases_.back());
+    }
 }
 
 FullTextMatcher::~FullTextMatcher()
@@ -82,9 +105,18 @@ bool FullTextMatcher::matches(const std::vector<const std::string*>& columns)
     std::size_t remaining = phrases_.size();
     for (const std::string* column : columns) {
         if (!column) continue;
-        tokenize(*column, column_);
+        // Tokenizing costs several times a substring search.
+        const bool plain = plainPhrases_ && isPlainAscii(*column);
+        if (plain) {
+            foldAscii(*column, folded_);
+        } else {
+            tokenize(*column, column_);
+        }
         for (std::size_t i = 0; i < phrases_.size(); ++i) {
-            if (found_[i] || !containsRun(column_, phrases_[i])) continue;
+            if (found_[i]) continue;
+            if (plain ? folded_.find(foldedPhrases_[i]) == std::string::npos : !containsRun(column_, phrases_[i])) {
+                continue;
+            }
             found_[i] = true;
             if (--remaining == 0) return true;
         }

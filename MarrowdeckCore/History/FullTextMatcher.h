@@ -51,6 +51,10 @@ private:
     std::vector<Tokens> phrases_;
     Tokens column_;
     std::vector<bool> found_;
+    // The phrases folded, for columns of plain ASCII when all phrases are.
+    bool plainPhrases_ = false;
+    std::vector<std::string> foldedPhrases_;
+    std::string folded_;
     bool usable_ = true;
 };
 

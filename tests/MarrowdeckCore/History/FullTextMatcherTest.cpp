@@ -31,6 +31,7 @@ TEST(FullTextMatcherTest, AnswersAsTheFullTextIndexDoes) {
         {"plain", "the scanned page", "Team Chat", "Team Chat – general – 3 May"},
         {"ab", {}, {}, {}},
         {"xyz", {}, "Code Studio", {}},
+        {"Mixed CASE People\tand ~tabs~", "people", {}, "PEOPLE.png"},
     };
     database->writer().write([&](const Connection& c) {
         int i = 0;
@@ -46,7 +47,8 @@ TEST(FullTextMatcherTest, AnswersAsTheFullTextIndexDoes) {
         {"the"}, {"THE"}, {"invoice", "due"}, {"invoice", "nope"}, {"ärg"}, {"ÄRG"}, {"straße"}, {"STRASSE"},
         {"kel"}, {"KEL"}, {"σσε"}, {"ΣΟΦ"}, {"abc"}, {"def"}, {"c\xFF\xFE"}, {"\xFF\xFE b"}, {"\"hi\""},
         {"y \"h"}, {"e\xCC\x81t"}, {"\xCC\x81t\xC3\xA9"}, {"\xC3\xA9t\xC3\xA9"}, {"scanned", "chat"}, {"general"},
-        {"ode stu"}, {"xyz", "stu"},
+        {"ode stu"}, {"xyz", "stu"}, {"people"}, {"case peop"}, {"e\tand ~"}, {"PEOPLE", "tabs~"}, {"ple.png"},
+        {"xyzcode"},
     };
     database->writer().read([&](const Connection& c) {
         int compared = 0;
