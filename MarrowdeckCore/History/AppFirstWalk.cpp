@@ -184,7 +184,8 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
     }
     std::vector<Stream> streams;
     for (const AppKey& key : keys) {
-        std::string sql = "SELECT item.rowid, item.lastUsedAt, typeof(item.lastUsedAt) = 'text', item.* " +
+        std::string sql = "SELECT item.rowid AS walkRowid, item.lastUsedAt AS walkDate, "
+                          "typeof(item.lastUsedAt) = 'text' AS walkDateIsText, item.* " +
                           fromIndex(key.screenshot);
         DatabaseArguments arguments = keyArguments(key);
         for (const SearchCondition& condition : conditions) {
