@@ -55,7 +55,7 @@ protected:
                 const std::string named = i % 5 == 0 ? "Weather" : apps[random() % std::size(apps)];
                 item.originalFileName = named + " – window – 3 May";
                 if (i % 2) item.source = ItemSource::download;
-                if (i % 4 == 1) item.sourceAppName = i % 3 ? named : apps[random() % std::size(apps)];
+                if (i % 4 == 0) item.sourceAppName = i % 3 ? named : apps[random() % std::size(apps)];
             } else if (i % 23 == 0) {
                 item.sourceAppName = "Weather";
                 item.sourceBundleID = "org.gnome.Weather";
