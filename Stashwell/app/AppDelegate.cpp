@@ -1,26 +1,49 @@
 #include "app/AppDelegate.h"
 
-#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QPointer>
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "app/AppVersion.h"
-#include "app/DiagnosticLog.h"
+#include "app/CaptureFailureNotice.h"
+#include "app/CommandRouter.h"
+#include "app/ExportController.h"
+#include "app/KeyGestureController.h"
+#include "app/LiveSettings.h"
 #include "app/Migration.h"
-#include "app/Preferences.h"
+#include "app/PasteController.h"
+#include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
+#include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
+#include "app/UrlRoutes.h"
 #include "calendar/CalendarService.h"
 #include "calendar/MeetingNotifier.h"
+#include "foundation/Log.h"
+#include "foundation/MainThreadScheduler.h"
+#include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
-#include "platform/Pasteboard.h"
+#include "platform/Platform.h"
 #include "platform/ShortcutRegistry.h"
+#include "services/CaptureCoordinator.h"
+#include "services/ClipboardMonitor.h"
+#include "services/ClipboardWriter.h"
+#include "services/ColorHUD.h"
 #include "services/ColorPicker.h"
+#include "services/ColorsFolder.h"
 #include "services/CredentialStore.h"
+#include "services/HistoryUpkeep.h"
+#include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
 #include "services/PasteService.h"
 #include "services/PasteUndo.h"
+#include "services/ScreenshotLanding.h"
+#include "services/ScreenshotNamer.h"
+#include "services/ScreenshotProcess.h"
+#include "services/ScreenshotSound.h"
 #include "services/Telemetry.h"
 #include "services/TerminalPaste.h"
 #include "services/TimeSavedTracker.h"
@@ -35,46 +58,62 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 // (Control-Command-C there; Command is Control here, Control is Super).
 const QKeyCombination oldPickColorDefault(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_C);
 
+constexpr double welcomeDelaySeconds = 0.4;
+constexpr double accessibilityPromptSeconds = 1.2;
+
 }  // namespace
 
-AppDelegate::AppDelegate(Environment environment, Preferences& preferences, std::unique_ptr<CaptureBridge> capture,
-                         QObject* parent)
+AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options options, QObject* parent)
     : QObject(parent),
-      env_(std::move(environment)),
+      platform_(platform),
       preferences_(preferences),
-      capture_(std::move(capture)),
+      options_(std::move(options)),
+      network_(std::make_unique<QNetworkAccessManager>()),
+      mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
+      watcherQueue_(platform.workQueues->makeSerialQueue()),
+      upkeepQueue_(platform.workQueues->makeSerialQueue()),
+      shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
+      clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       interceptor_(std::make_unique<PasteKeyInterceptor>()),
       pasteUndo_(std::make_unique<PasteUndo>()),
-      colorPicker_(std::make_unique<ColorPicker>(std::make_unique<ColorHUD>())) {}
-
-AppDelegate::~AppDelegate() = default;
-
-std::chrono::system_clock::time_point AppDelegate::nowDate() const {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(env_.scheduler.now().toMSecsSinceEpoch()));
+      namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock, CaptureCoordinator::ownBundleID)),
+      colorPicker_(std::make_unique<ColorPicker>(std::make_unique<ColorHUD>())) {
+    ProcessList* processes = platform.processList.get();
+    auto screenshotRunning = [processes](double after) { return isScreenshotProcessRunning(*processes, after); };
+    silencer_ = std::make_unique<ScreenshotSilencer>(*platform.userDefaults, *platform.soundSettings, *platform.clock,
+                                                     screenshotRunning);
+    landing_ = std::make_unique<ScreenshotLanding>(*platform.clock, screenshotRunning);
 }
 
-bool AppDelegate::isTrusted() const { return env_.platform.accessibility->isTrusted(); }
-
-bool AppDelegate::launchedAsLoginItem() const { return env_.platform.loginItem->launchedAsLoginItem(); }
+AppDelegate::~AppDelegate() {
+    // What runs on the workers uses the history and the image files: let it
+    // end before they go.
+    upkeep_.reset();
+    monitor_.reset();
+    capture_.reset();
+}
 
 bool AppDelegate::finishLaunching() {
+    Clock& clock = *platform_.clock;
+
     // 1–2. The history database; without it nothing else may start, and the
     // file is left exactly as it is.
     std::shared_ptr<marrowdeck::HistoryDatabase> database;
     try {
-        database = std::make_shared<marrowdeck::HistoryDatabase>(
-            std::filesystem::path(QFile::encodeName(env_.dataFolder + QStringLiteral("/history.sqlite")).toStdString()));
+        database = std::make_shared<marrowdeck::HistoryDatabase>(std::filesystem::path(
+            QFile::encodeName(options_.dataFolder + QStringLiteral("/history.sqlite")).toStdString()));
     } catch (const std::exception& error) {
-        env_.platform.dialogs->showAlert({databaseAlert, QString::fromUtf8(error.what())});
-        env_.platform.application->terminate();
+        logError(logApp, QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
+        platform_.dialogs->showAlert({databaseAlert, QString::fromUtf8(error.what())});
+        platform_.application->terminate();
         return false;
     }
-    repository_ = std::make_shared<marrowdeck::HistoryRepository>(database, env_.mainScheduler);
+    repository_ = std::make_shared<marrowdeck::HistoryRepository>(database, mainThread_);
 
-    // 3–7. Images, credentials carried over from the earlier product, the
-    // paste service, the coordinator and the monitor.
-    capture_->launch(repository_, preferences_, env_.dataFolder + QStringLiteral("/Images"));
-    const CredentialStore credentials(env_.keychain);
+    // 3–5. Images, credentials carried over from the earlier product, the
+    // paste service.
+    images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"), *platform_.textRecognizer);
+    const CredentialStore credentials(*platform_.keychain);
     MarrowdeckMigration::migrateCredentials(
         [repository = repository_] {
             std::vector<QString> ids;
@@ -82,137 +121,179 @@ bool AppDelegate::finishLaunching() {
                 if (saved.kind == marrowdeck::SavedKind::credential) ids.push_back(QString::fromStdString(saved.id));
             return ids;
         },
-        credentials, env_.keychain);
-    pasteService_ = std::make_unique<PasteService>(
-        env_.pasteboard, *env_.platform.keySynthesizer, *env_.platform.workspace, env_.scheduler,
-        [capture = capture_.get()](const marrowdeck::ClipboardItem& item) { return capture->imagePath(item); });
-    capture_->startMonitor();
+        credentials, *platform_.keychain);
+    pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer, *platform_.workspace, clock,
+                                                   *images_);
 
-    // 8, 23. The coordinator's hand-offs.
-    capture_->setCallbacks({
-        [this](const marrowdeck::ClipboardItem& item, const QString& path) { copyFreshDownload(item, path); },
-        [this](const marrowdeck::ClipboardItem& item) { noteScreenshotReady(item); },
-        [this](const QByteArray& data, const QString& ext) { return copyFreshScreenshotFile(data, ext); },
-        [this](const marrowdeck::ClipboardItem& item, bool copied) { copyFreshScreenshot(item, copied); },
-        [this] { return nameNewScreenshot(); },
-    });
+    // 6–7. The coordinator, and the monitor handing it every copy; what is on
+    // the clipboard at launch counts as seen.
+    capture_ = std::make_unique<CaptureCoordinator>(*repository_, *images_, preferences_, *platform_.fileSystem, clock,
+                                                    CaptureCoordinator::Workers{platform_.workQueues->concurrent(), *watcherQueue_});
+    capture_->setNamer(namer_.get());
+    monitor_ = std::make_unique<ClipboardMonitor>(*platform_.pasteboard, *clipboard_, preferences_,
+                                                  *platform_.workspace, *platform_.processList, clock);
+    connect(monitor_.get(), &ClipboardMonitor::captured, capture_.get(), &CaptureCoordinator::handleCapture);
+    monitor_->start();
+    upkeep_ = std::make_unique<HistoryUpkeep>(*repository_, *images_, preferences_, clock, *upkeepQueue_);
+    colorsFolder_ = std::make_unique<ColorsFolder>(*repository_, *platform_.userDefaults);
 
-    // 9–12. The palette model, its time-saved baseline, settings actions and commands.
-    model_ = std::make_unique<PaletteModel>(repository_, nullptr, preferences_, env_.scheduler);
+    // 9–10. The palette model and its time-saved baseline.
+    model_ = std::make_unique<PaletteModel>(repository_, images_.get(), preferences_, clock);
     model_->timeSaved().seedBaseline(*repository_);
-    model_->settingsActions = {[this] { clearHistoryAction(); }, [this] { return itemCountAction(); },
-                               [this] { return screenshotStatusAction(); }};
-    QPointer<AppDelegate> self(this);
-    model_->send = [self](const PaletteCommand& command) {
-        if (self) self->handleCommand(command);
-    };
 
-    // 13–14. Meeting notifications, re-planned a second after the last change
-    // of their settings or of the number of calendar accounts.
+    // 13–14. Meeting notifications.
     meetingNotifier_ = std::make_unique<MeetingNotifier>(model_->calendar(), preferences_);
     meetingNotifier_->start();
-    auto replanSoon = [this] {
-        const quint64 generation = ++meetingDebounce_;
-        env_.scheduler.after(1.0, this, [this, generation] {
-            if (generation == meetingDebounce_) replanMeetings();
-        });
-    };
-    meetingAlertSettings_.push_back(preferences_.subscribe(pref::meetingNotificationsEnabled, this,
-                                                           [replanSoon](bool) { replanSoon(); }, Qt::QueuedConnection));
-    meetingAlertSettings_.push_back(preferences_.subscribe(
-        pref::meetingNotificationLeadSeconds, this, [replanSoon](qint64) { replanSoon(); }, Qt::QueuedConnection));
-    meetingAlertSettings_.push_back(connect(
-        &model_->calendar(), &CalendarService::accountsChanged, this, [replanSoon](qsizetype) { replanSoon(); },
-        Qt::QueuedConnection));
 
     // 15–16. Updates with the minimum-version gate, and usage counts.
-    updates_ = new UpdateManager(env_.platform.updateController.get(), env_.platform.application.get(),
-                                 {preferences_.defaults(), env_.network, env_.scheduler, env_.platform.wakeMonitor.get(),
-                                  [this] {
-                                      return endpoint(serviceBaseURL(preferences_.defaults()),
-                                                      QStringLiteral("updates/minimum.json"), {});
-                                  }, buildNumber(),
-                                  appShortVersion(), env_.developerBuild},
-                                 this);
-    model_->updates = updates_;
-    Telemetry::shared().start(preferences_.defaults(), appShortVersion(), [self] {
-        return self ? self->timeSavedLifetimeProvider() : QHash<QString, qint64>();
+    updates_ = std::make_unique<UpdateManager>(
+        platform_.updateController.get(), platform_.application.get(),
+        VersionGate::Environment{*platform_.userDefaults, *network_, clock, platform_.wakeMonitor.get(),
+                                 [this] {
+                                     return endpoint(serviceBaseURL(*platform_.userDefaults),
+                                                     QStringLiteral("updates/minimum.json"), {});
+                                 },
+                                 buildNumber(), appShortVersion(), options_.developerBuild});
+    model_->updates = updates_.get();
+    QPointer<PaletteModel> model(model_.get());
+    Telemetry::shared().start(*platform_.userDefaults, appShortVersion(), [model] {
+        return model ? model->timeSaved().lifetimeCounters() : QHash<QString, qint64>();
     });
     if (Telemetry::shared().launchKind() == u"update")
-        preferences_.defaults().setValue(defaultsKey::pendingUpdateNotice, appShortVersion());
+        platform_.userDefaults->setValue(defaultsKey::pendingUpdateNotice, appShortVersion());
 
-    // 17–20. The panel and the three global shortcuts, released to fire.
-    panel_ = std::make_unique<PanelController>(*model_, preferences_, *env_.platform.workspace, env_.scheduler);
-    ShortcutRegistry& shortcuts = env_.shortcuts;
-    shortcuts.registerName(openPaletteShortcut);
-    shortcuts.onKeyUp(openPaletteShortcut, [self] {
-        if (self) self->togglePalette(QStringLiteral("hotkey"));
-    });
-    shortcuts.registerName(pauseCaptureShortcut);
-    shortcuts.onKeyUp(pauseCaptureShortcut, [self] {
-        if (self) self->toggleCapture();
-    });
-    UserDefaults& defaults = preferences_.defaults();
-    if (!defaults.boolValue(defaultsKey::migratedPickColorShortcut)) {
-        defaults.setValue(defaultsKey::migratedPickColorShortcut, true);
-        if (shortcuts.shortcut(pickColorShortcut) == oldPickColorDefault)
-            shortcuts.setShortcut(pickColorShortcut, std::nullopt);
-    }
-    shortcuts.registerName(pickColorShortcut);
-    shortcuts.onKeyUp(pickColorShortcut, [self] {
-        if (self) self->pickColor();
-    });
-    interceptor_->onDoubleShift = [this] { pickColor(); };
-    colorPicker_->onPicked = [this](const marrowdeck::ColorValue& color) { handlePickedColor(color); };
+    // 17. The panel, and the controllers that carry out what the palette,
+    // the keys and the menu ask for.
+    panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace, *platform_.modalState, clock);
+    buildControllers();
+    connectCapture();
 
-    // 21–24. Old terminal pastes, and the interceptor's gestures.
-    TerminalPaste::cleanTerminalPastes(env_.scheduler.now());
-    interceptor_->shouldPasteImagePath = [this] { return shouldPasteImagePath(); };
-    interceptor_->onTerminalImagePaste = [this] { pasteClipboardImagePath(); };
-    interceptor_->onOpenPalette = [this] { openPaletteFromHold(); };
-    interceptor_->onDoubleCommand = [this] { togglePalette(QStringLiteral("doubleCmd")); };
-    interceptor_->isPaletteVisible = [this] { return isPaletteVisible(); };
-    interceptor_->onMarkupKey = [this] { openScreenshotMarkup(); };
-    interceptor_->undo = pasteUndo_.get();
+    // 18–20. The three global shortcuts, released to fire.
+    registerShortcuts();
 
-    // 25–26. Sounds a silent screenshot left muted come back; the silencer
-    // follows its setting.
-    capture_->silencerRestore();
-    if (capture_->silencerMigrate()) preferences_.set(pref::silentScreenshots, true);
-    capture_->setSilencerEnabled(preferences_.get(pref::silentScreenshots));
-    cancellables_.push_back(preferences_.subscribe(pref::silentScreenshots, this,
-                                                   [this](bool value) { applySilentScreenshots(value); },
-                                                   Qt::QueuedConnection));
+    // 21–28. Old terminal pastes, the interceptor's gestures, silent screenshots.
+    TerminalPaste::cleanTerminalPastes(clock.now());
+    connectKeyGestures();
+    screenshots_->repairSilentMode();
+    liveSettings_->subscribeSilentScreenshots();
+    gestures_->scheduleInterceptorSettings();
 
-    // 27–28.
-    interceptor_->onScreenshotShortcut = [this](bool controlHeld) { screenshotShortcutPressed(controlHeld); };
-    interceptor_->deferPaste = [this](std::function<void()> continuation) {
-        return deferPasteForScreenshot(std::move(continuation));
-    };
-    interceptor_->isScreenshotTextArmed = [this] { return isScreenshotTextArmed(); };
-    interceptor_->onScreenshotTextKey = [this] { pasteScreenshotText(); };
-    scheduleInterceptorSettings();
-
-    // 29–33. Menus, panel, status item, watchers, pruning, subscriptions.
-    buildMainMenu();
+    // 29–33. The panel, the status item, the watchers, pruning, the settings.
     panel_->prewarm();
-    createStatusItem();
+    statusMenu_->createStatusItem();
     capture_->startScreenshotWatcher();
     capture_->startDownloadWatcher();
-    capture_->startRetention();
-    subscribePreferences();
+    upkeep_->startRetention(options_.soleInstance);
+    liveSettings_->subscribe();
 
     // 34–37.
     preferences_.set(pref::hasCompletedOnboarding, true);
-    if (!launchedAsLoginItem()) env_.scheduler.after(0.4, this, [this] { showWelcomeIfNeeded(); });
-    if (!isTrusted()) env_.scheduler.after(1.2, this, [this] { promptForAccessibility(); });
-    log(QStringLiteral("app"),
-        QStringLiteral("launched version=") + appShortVersion() + QStringLiteral(" accessibility=") +
-            boolText(isTrusted()) + QStringLiteral(" trigger=") + rawValue(preferences_.get(pref::pasteTrigger)) +
-            QStringLiteral(" doubleCommand=") + boolText(preferences_.get(pref::doubleCommandEnabled)) +
-            QStringLiteral(" loginItem=") + boolText(launchedAsLoginItem()) + QStringLiteral(" statusItem=") +
-            boolText(env_.platform.statusItem->isVisible()));
+    if (!platform_.loginItem->launchedAsLoginItem())
+        clock.after(welcomeDelaySeconds, this, [this] { showWelcomeIfNeeded(); });
+    if (!platform_.accessibility->isTrusted())
+        clock.after(accessibilityPromptSeconds, this, [this] { platform_.accessibility->requestTrust(); });
+    writeLaunchLine();
     return true;
+}
+
+void AppDelegate::buildControllers() {
+    Platform& p = platform_;
+    Clock& clock = *p.clock;
+    paste_ = std::make_unique<PasteController>(PasteController::Dependencies{
+        preferences_, clock, *p.accessibility, *p.workspace, *clipboard_, *pasteService_, *pasteUndo_, *repository_,
+        *capture_, *panel_, *model_});
+    screenshots_ = std::make_unique<ScreenshotController>(ScreenshotController::Dependencies{
+        preferences_, clock, *p.application, *p.workspace, *p.systemLog, *p.screenshotSettings, *clipboard_,
+        *pasteService_, *pasteUndo_, *repository_, *images_, *capture_, *namer_, *silencer_, *landing_,
+        *interceptor_, *panel_, *model_});
+    exports_ = std::make_unique<ExportController>(ExportController::Dependencies{
+        *p.application, *p.dialogs, *pasteService_, *images_, *capture_, *panel_, *model_});
+    gestures_ = std::make_unique<KeyGestureController>(KeyGestureController::Dependencies{
+        preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_, *colorsFolder_,
+        *repository_, *panel_, *paste_, *screenshots_});
+    routes_ = std::make_unique<UrlRoutes>(*panel_, *model_, *p.accessibility);
+    router_ = std::make_unique<CommandRouter>(CommandRouter::Dependencies{
+        *paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility, *panel_, *model_});
+    statusMenu_ = std::make_unique<StatusMenuController>(StatusMenuController::Dependencies{
+        *p.statusItem, *p.accessibility, *p.application, preferences_, *shortcuts_,
+        updates_->controller() ? updates_.get() : nullptr});
+    liveSettings_ = std::make_unique<LiveSettings>(LiveSettings::Dependencies{
+        preferences_, clock, *gestures_, *screenshots_, *capture_, *panel_, *statusMenu_, *upkeep_,
+        model_->calendar(), *meetingNotifier_});
+    captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
+
+    // The palette's commands and settings actions.
+    connect(model_.get(), &PaletteModel::commandSent, router_.get(), &CommandRouter::handle);
+    HistoryUpkeep* upkeep = upkeep_.get();
+    ScreenshotController* screenshots = screenshots_.get();
+    model_->settingsActions = {[upkeep] { upkeep->clearHistory(true); },
+                               [upkeep] { return upkeep->itemCount().value_or(0); },
+                               [screenshots] { return screenshots->screenshotStatus(); }};
+    liveSettings_->subscribeMeetingAlerts();
+
+    // The status menu's items.
+    StatusMenuController* menu = statusMenu_.get();
+    connect(menu, &StatusMenuController::openPaletteRequested, panel_.get(), &PanelController::show);
+    connect(menu, &StatusMenuController::accessibilityRequested, routes_.get(), &UrlRoutes::requestAccessibility);
+    connect(menu, &StatusMenuController::pickColorRequested, gestures_.get(), &KeyGestureController::pickColor);
+    connect(menu, &StatusMenuController::settingsRequested, routes_.get(), &UrlRoutes::openSettings);
+    connect(menu, &StatusMenuController::welcomeRequested, routes_.get(), &UrlRoutes::showOnboarding);
+}
+
+void AppDelegate::connectCapture() {
+    CaptureCoordinator* capture = capture_.get();
+    ScreenshotController* screenshots = screenshots_.get();
+    capture->setScreenshotHandoff(screenshots);
+    connect(capture, &CaptureCoordinator::copyCaptured, this,
+            [] { ++Telemetry::shared().counts[QStringLiteral("copy")]; });
+    connect(capture, &CaptureCoordinator::freshDownloadImported, screenshots, &ScreenshotController::copyFreshDownload);
+    connect(capture, &CaptureCoordinator::screenshotReady, screenshots, &ScreenshotController::noteScreenshotReady);
+    connect(capture, &CaptureCoordinator::freshScreenshotImported, screenshots,
+            &ScreenshotController::copyFreshScreenshot);
+    connect(capture, &CaptureCoordinator::recordFailed, captureFailures_.get(), &CaptureFailureNotice::recordFailed);
+}
+
+void AppDelegate::registerShortcuts() {
+    ShortcutRegistry& shortcuts = *shortcuts_;
+    QPointer<KeyGestureController> gestures(gestures_.get());
+    shortcuts.registerName(StatusMenuController::openPaletteShortcut);
+    shortcuts.onKeyUp(StatusMenuController::openPaletteShortcut, [gestures] {
+        if (gestures) gestures->togglePalette(QStringLiteral("hotkey"));
+    });
+    shortcuts.registerName(StatusMenuController::pauseCaptureShortcut);
+    shortcuts.onKeyUp(StatusMenuController::pauseCaptureShortcut, [gestures] {
+        if (gestures) gestures->toggleCapture();
+    });
+    UserDefaults& defaults = *platform_.userDefaults;
+    if (!defaults.boolValue(defaultsKey::migratedPickColorShortcut)) {
+        defaults.setValue(defaultsKey::migratedPickColorShortcut, true);
+        if (shortcuts.shortcut(StatusMenuController::pickColorShortcut) == oldPickColorDefault)
+            shortcuts.setShortcut(StatusMenuController::pickColorShortcut, std::nullopt);
+    }
+    shortcuts.registerName(StatusMenuController::pickColorShortcut);
+    shortcuts.onKeyUp(StatusMenuController::pickColorShortcut, [gestures] {
+        if (gestures) gestures->pickColor();
+    });
+}
+
+void AppDelegate::connectKeyGestures() {
+    PasteKeyInterceptor* keys = interceptor_.get();
+    KeyGestureController* gestures = gestures_.get();
+    ScreenshotController* screenshots = screenshots_.get();
+    keys->setQuestions(gestures);
+    keys->undo = pasteUndo_.get();
+    connect(keys, &PasteKeyInterceptor::doubleShiftTapped, gestures, &KeyGestureController::pickColor);
+    connect(colorPicker_.get(), &ColorPicker::picked, gestures, &KeyGestureController::recordPickedColor);
+    connect(keys, &PasteKeyInterceptor::terminalImagePasteRequested, paste_.get(),
+            &PasteController::pasteClipboardImagePath);
+    connect(keys, &PasteKeyInterceptor::holdToOpen, gestures, &KeyGestureController::openPaletteFromHold);
+    connect(keys, &PasteKeyInterceptor::doubleCommandTapped, gestures,
+            [gestures] { gestures->togglePalette(QStringLiteral("doubleCmd")); });
+    connect(keys, &PasteKeyInterceptor::markupKeyPressed, screenshots, &ScreenshotController::openScreenshotMarkup);
+    connect(keys, &PasteKeyInterceptor::screenshotShortcutPressed, screenshots,
+            &ScreenshotController::screenshotShortcutPressed);
+    connect(keys, &PasteKeyInterceptor::screenshotTextKeyPressed, screenshots,
+            &ScreenshotController::pasteScreenshotText);
 }
 
 void AppDelegate::showWelcomeIfNeeded() {
@@ -222,17 +303,27 @@ void AppDelegate::showWelcomeIfNeeded() {
     model_->setOverlay(PaletteOverlay::onboarding);
 }
 
-void AppDelegate::promptForAccessibility() { env_.platform.accessibility->requestTrust(); }
+void AppDelegate::writeLaunchLine() {
+    log(logApp, QStringLiteral("launched version=") + appShortVersion() + QStringLiteral(" accessibility=") +
+                    boolText(platform_.accessibility->isTrusted()) + QStringLiteral(" trigger=") +
+                    rawValue(preferences_.get(pref::pasteTrigger)) + QStringLiteral(" doubleCommand=") +
+                    boolText(preferences_.get(pref::doubleCommandEnabled)) + QStringLiteral(" loginItem=") +
+                    boolText(platform_.loginItem->launchedAsLoginItem()) + QStringLiteral(" statusItem=") +
+                    boolText(platform_.statusItem->isVisible()));
+}
 
-QHash<QString, qint64> AppDelegate::timeSavedLifetimeProvider() const {
-    if (!model_) return {};
-    return model_->timeSaved().lifetimeCounters();
+void AppDelegate::handleURL(const QStringList& urls) {
+    if (routes_) routes_->handleURL(urls);  // links are taken only once launching has finished
+}
+
+void AppDelegate::applicationShouldHandleReopen() {
+    if (routes_) routes_->reopen();
 }
 
 void AppDelegate::willTerminate() {
     Telemetry& telemetry = Telemetry::shared();
     if (telemetry.hasUnsent()) telemetry.send(QStringLiteral("heartbeat"));
-    capture_->silencerRestore();
+    silencer_->restore();
 }
 
 }  // namespace stashwell

@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgPaths.h"
-#include "platform/linux/JsonFileUserDefaults.h"
 #include "services/CredentialStore.h"
 
 namespace stashwell {
@@ -74,9 +73,9 @@ void moveHistoryFolder(const QString& earlier, const QString& current) {
     if (!QFileInfo::exists(current)) {
         if (moveFolder(earlier, current)) {
             XdgPaths::makePrivateFolder(current);
-            log(QStringLiteral("app"), QStringLiteral("migrated history folder from Marrowdeck"));
+            log(logApp, QStringLiteral("migrated history folder from Marrowdeck"));
         } else {
-            log(QStringLiteral("app"), QStringLiteral("history migration failed: ") + reason);
+            log(logApp, QStringLiteral("history migration failed: ") + reason);
         }
         return;
     }
@@ -87,17 +86,17 @@ void moveHistoryFolder(const QString& earlier, const QString& current) {
     const QString aside =
         current + QStringLiteral(".empty-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     if (!moveFolder(current, aside)) {
-        log(QStringLiteral("app"), QStringLiteral("history migration failed: ") + reason);
+        log(logApp, QStringLiteral("history migration failed: ") + reason);
         return;
     }
     if (!moveFolder(earlier, current)) {
         moveFolder(aside, current);
-        log(QStringLiteral("app"), QStringLiteral("history migration failed: ") + reason);
+        log(logApp, QStringLiteral("history migration failed: ") + reason);
         return;
     }
     XdgPaths::makePrivateFolder(current);
     QDir(aside).removeRecursively();
-    log(QStringLiteral("app"), QStringLiteral("migrated history folder from Marrowdeck"));
+    log(logApp, QStringLiteral("migrated history folder from Marrowdeck"));
 }
 
 }  // namespace
@@ -130,17 +129,15 @@ void MarrowdeckMigration::migrateFolderAndSettings(const QString& dataHome, User
     if (earlierSettings) {
         for (auto it = earlierSettings->constBegin(); it != earlierSettings->constEnd(); ++it)
             if (!defaults.hasStoredValue(it.key())) defaults.setValue(it.key(), it.value());
-        log(QStringLiteral("app"),
+        log(logApp,
             QStringLiteral("migrated %1 settings from Marrowdeck").arg(earlierSettings->size()));
     }
     defaults.setValue(flagKey, true);
 }
 
-void MarrowdeckMigration::migrateFromMarrowdeck(UserDefaults& defaults) {
-    const QString earlierSettingsFile =
-        XdgPaths::appFolder(XdgPaths::Kind::Config, earlierName) + u'/' + JsonFileUserDefaults::fileName;
-    migrateFolderAndSettings(XdgPaths::home(XdgPaths::Kind::Data), defaults,
-                             JsonFileUserDefaults::readFile(earlierSettingsFile));
+void MarrowdeckMigration::migrateFromMarrowdeck(UserDefaults& defaults,
+                                                const std::optional<QVariantMap>& earlierSettings) {
+    migrateFolderAndSettings(XdgPaths::home(XdgPaths::Kind::Data), defaults, earlierSettings);
 }
 
 void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QString>()>& credentialIDs,

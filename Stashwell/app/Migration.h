@@ -28,8 +28,8 @@ struct MarrowdeckMigration {
     // stored settings, none when it has no settings file.
     static void migrateFolderAndSettings(const QString& dataHome, UserDefaults& defaults,
                                          const std::optional<QVariantMap>& earlierSettings);
-    // The same over the standard folders and files of both products.
-    static void migrateFromMarrowdeck(UserDefaults& defaults);
+    // The same over the standard data folders of both products.
+    static void migrateFromMarrowdeck(UserDefaults& defaults, const std::optional<QVariantMap>& earlierSettings);
 
     // The credential step: for each saved credential (ids in list order)
     // whose secret the current store lacks, copies the earlier product's

@@ -2,8 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
+#include "foundation/PreferenceKeys.h"
 
 namespace stashwell {
 
@@ -40,8 +39,6 @@ QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& 
 
 QUrl serviceBaseURL(const UserDefaults& defaults) { return serviceBaseURL(defaults, buildTimeServiceURL()); }
 
-QUrl serviceBaseURL() { return serviceBaseURL(Preferences::shared().defaults()); }
-
 QUrl endpoint(const QUrl& base, const QString& path, const QMap<QString, QString>& query) {
     QUrl url = base;
     QString joined = url.path(QUrl::FullyDecoded);
@@ -60,8 +57,5 @@ QUrl endpoint(const QUrl& base, const QString& path, const QMap<QString, QString
     return url;
 }
 
-QUrl endpoint(const QString& path, const QMap<QString, QString>& query) {
-    return endpoint(serviceBaseURL(), path, query);
-}
 
 }  // namespace stashwell

@@ -14,13 +14,12 @@ class UserDefaults;
 
 inline const QString builtInServiceURL = QStringLiteral("https://stashwell.app");
 
-QUrl serviceBaseURL();
 QUrl serviceBaseURL(const UserDefaults& defaults);
 QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& buildTimeURL);
 
-// The absolute URL of a service resource; query pairs are sorted by name so
-// the same map always gives the same URL. An empty map adds no "?".
-QUrl endpoint(const QString& path, const QMap<QString, QString>& query = {});
+// The absolute URL of a service resource under `base`; query pairs are
+// sorted by name so the same map always gives the same URL. An empty map adds
+// no "?".
 QUrl endpoint(const QUrl& base, const QString& path, const QMap<QString, QString>& query);
 
 }  // namespace stashwell

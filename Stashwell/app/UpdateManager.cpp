@@ -1,8 +1,6 @@
 #include "app/UpdateManager.h"
 
-#include <QPointer>
-
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/Application.h"
 #include "platform/UpdateController.h"
 
@@ -14,16 +12,16 @@ UpdateManager::UpdateManager(UpdateController* controller, Application* applicat
       controller_(gateEnvironment.developerBuild ? nullptr : controller),
       application_(application),
       gate_(new VersionGate(std::move(gateEnvironment), this)) {
-    QPointer<UpdateManager> self(this);
-    gate_->onBlocked = [self] {
-        if (self) self->checkForUpdates();
-    };
+    // A build that has just been shut out offers the update at once.
+    connect(gate_, &VersionGate::blockedChanged, this, [this](bool blocked) {
+        if (blocked) checkForUpdates();
+    });
     gate_->start();
 }
 
 void UpdateManager::checkForUpdates() {
     if (!controller_) {
-        log(QStringLiteral("updates"), QStringLiteral("developer build: updates are off"));
+        log(logUpdates, QStringLiteral("developer build: updates are off"));
         return;
     }
     if (application_) application_->activate();

@@ -7,7 +7,7 @@
 #include <QNetworkRequest>
 #include <cmath>
 
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/WakeMonitor.h"
 
@@ -37,7 +37,7 @@ void VersionGate::start() {
     if (env_.developerBuild) return;
     apply(env_.defaults.integerValue(defaultsKey), std::nullopt);
     fetch();
-    timer_ = env_.scheduler.every(checkInterval, this, [this] { fetch(); });
+    timer_ = env_.clock.every(checkInterval, [this] { fetch(); });
     if (env_.wake) wakeObserver_ = connect(env_.wake, &WakeMonitor::didWake, this, &VersionGate::fetch);
 }
 
@@ -74,11 +74,10 @@ void VersionGate::apply(qint64 minimumBuild, const std::optional<QString>& messa
     if (blocked == blocked_) return;
     blocked_ = blocked;
     emit blockedChanged(blocked_);
-    log(QStringLiteral("updates"), QStringLiteral("version gate blocked=%1 build=%2 minimum=%3")
+    log(logUpdates, QStringLiteral("version gate blocked=%1 build=%2 minimum=%3")
                                        .arg(blocked ? QStringLiteral("true") : QStringLiteral("false"))
                                        .arg(env_.build)
                                        .arg(minimumBuild));
-    if (blocked && onBlocked) onBlocked();
 }
 
 }  // namespace stashwell

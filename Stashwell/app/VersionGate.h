@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/TaskScheduler.h"
+#include "platform/Clock.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -41,7 +41,7 @@ public:
     struct Environment {
         UserDefaults& defaults;
         QNetworkAccessManager& network;
-        TaskScheduler& scheduler;
+        Clock& clock;
         WakeMonitor* wake = nullptr;
         std::function<QUrl()> url;  // the minimum-version file's URL, worked out per fetch
         qint64 build = 0;
@@ -53,7 +53,6 @@ public:
 
     bool isBlocked() const { return blocked_; }
     const QString& message() const { return message_; }
-    std::function<void()> onBlocked;
 
     void start();
     void fetch();
@@ -69,7 +68,7 @@ private:
     Environment env_;
     bool blocked_ = false;
     QString message_ = defaultMessage;
-    std::unique_ptr<TaskScheduler::Repeating> timer_;
+    std::unique_ptr<ScheduledWork> timer_;
     QMetaObject::Connection wakeObserver_;
 };
 

@@ -2,32 +2,21 @@
 // links to it), takes over the earlier product's data, and starts the
 // application delegate once the event loop runs.
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <QTimer>
 
 #include "app/AppDelegate.h"
 #include "app/DeveloperBuild.h"
-#include "app/DiagnosticLog.h"
-#include "app/LiveCaptureBridge.h"
-#include "app/MainThreadScheduler.h"
 #include "app/Migration.h"
-#include "app/Preferences.h"
-#include "app/ClockTaskScheduler.h"
 #include "app/SystemScreenshotSettings.h"
-#include "platform/ShortcutRegistry.h"
+#include "foundation/DiagnosticLog.h"
+#include "foundation/Log.h"
+#include "foundation/Preferences.h"
 #include "platform/XdgPaths.h"
-#include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/OpenMPThreadLimit.h"
-#include "platform/linux/QtClock.h"
-#include "platform/linux/SecretServiceKeychain.h"
-#include "platform/linux/TesseractRecognizer.h"
-#include "platform/linux/X11Pasteboard.h"
 
 using namespace stashwell;
 
 int main(int argc, char* argv[]) {
-    restartWithSingleThreadedOpenMP(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     QApplication::setDesktopFileName(QStringLiteral("stashwell"));
@@ -36,60 +25,48 @@ int main(int argc, char* argv[]) {
     LinuxPlatformOptions options = defaultLinuxPlatformOptions();
     options.withUpdateController = !isDeveloperBuild();
     Platform platform = makeLinuxPlatform(options);
-    SystemLog* systemLog = platform.systemLog.get();
-    DiagnosticLog::setSharedSystemSink([systemLog](const QString& c, const QString& m) { systemLog->write(c, m); });
-    // The system log goes with the platform; whatever logs after that only
-    // reaches the file.
-    struct SinkReset {
-        ~SinkReset() {
-            DiagnosticLog::flushShared();
-            DiagnosticLog::setSharedSystemSink([](const QString&, const QString&) {});
-        }
-    } sinkReset;
+
+    // Declared after the platform, so the log goes before the system log it
+    // writes to; whatever is logged after that reaches Qt's own handler.
+    const std::unique_ptr<WorkQueue> logQueue = platform.workQueues->makeSerialQueue();
+    DiagnosticLog diagnostics(DiagnosticLog::standardPath(), *logQueue, *platform.systemLog);
+    diagnostics.install();
 
     const QStringList links = SingleInstance::linksFromArguments(QApplication::arguments());
+    bool soleInstance = true;
     switch (platform.singleInstance->claim(links)) {
         case SingleInstance::Claim::handedOver:
             return 0;
         case SingleInstance::Claim::failed:
-            log(QStringLiteral("app"), QStringLiteral("single instance unavailable; running anyway"));
+            // Another copy may have the history open: run, but change nothing
+            // that copy relies on.
+            soleInstance = false;
+            logWarning(logApp, QStringLiteral("can't tell whether Stashwell runs already; running without "
+                                              "taking over the earlier product's data or sweeping image files"));
+            platform.dialogs->showAlert({AppDelegate::uncertainInstanceAlert, AppDelegate::uncertainInstanceDetail});
             break;
         case SingleInstance::Claim::primary:
             break;
     }
 
     // The earlier product's folder and settings come over before anything
-    // reads them, and only in the instance that is going to run: a second
-    // start must never move the folder of the history that is open already.
-    auto defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());
-    MarrowdeckMigration::migrateFromMarrowdeck(*defaults);
+    // reads them, and only in the instance that is sure to be the only one: a
+    // second start must never move the folder of the history that is open.
+    if (soleInstance) MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
 
     ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
-    Preferences::installShared(std::move(defaults),
-                               [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });
-    Preferences& preferences = Preferences::shared();
-
-    X11Pasteboard pasteboard;
-    ShortcutRegistry shortcuts(preferences.defaults(), *platform.keyGrabber);
-    SecretServiceKeychain keychain;
-    ClockTaskScheduler scheduler(QtClock::shared());
-    QNetworkAccessManager network;
-    TesseractRecognizer recognizer;
+    Preferences preferences(*platform.userDefaults,
+                            [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });
     const QString dataFolder = XdgPaths::appFolder(XdgPaths::Kind::Data);
     XdgPaths::makePrivateFolder(dataFolder);
 
-    AppDelegate delegate({platform, pasteboard, shortcuts, keychain, scheduler, network,
-                          std::make_shared<MainThreadScheduler>(), dataFolder, isDeveloperBuild()},
-                         preferences, std::make_unique<LiveCaptureBridge>(pasteboard, *platform.workspace, preferences.defaults(), recognizer));
+    AppDelegate delegate(platform, preferences, {dataFolder, isDeveloperBuild(), soleInstance});
 
     QObject::connect(platform.singleInstance.get(), &SingleInstance::linksReceived, &delegate,
                      [&delegate](const QStringList& received) { delegate.handleURL(received); });
     QObject::connect(platform.singleInstance.get(), &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] {
-        delegate.willTerminate();
-        DiagnosticLog::flushShared();
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.willTerminate(); });
     QTimer::singleShot(0, &delegate, [&delegate, links] {
         if (delegate.finishLaunching() && !links.isEmpty()) delegate.handleURL(links);
     });

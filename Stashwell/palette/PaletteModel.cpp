@@ -1,18 +1,18 @@
 #include "palette/PaletteModel.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "app/Preferences.h"
-#include "app/TaskScheduler.h"
+#include "foundation/Preferences.h"
+#include "platform/Clock.h"
 #include "calendar/CalendarService.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
 
 PaletteModel::PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore*, Preferences& preferences,
-                           TaskScheduler& scheduler, QObject* parent)
+                           Clock& clock, QObject* parent)
     : QObject(parent),
       repository_(std::move(repository)),
-      scheduler_(scheduler),
+      clock_(clock),
       timeSaved_(std::make_unique<TimeSavedTracker>(preferences.defaults())),
       calendar_(std::make_unique<CalendarService>()) {}
 
@@ -27,7 +27,7 @@ void PaletteModel::showToast(const QString& text) {
     toast_ = text;
     const quint64 generation = ++toastGeneration_;
     emit changed();
-    scheduler_.after(toastSeconds, this, [this, generation] {
+    clock_.after(toastSeconds, this, [this, generation] {
         if (generation != toastGeneration_) return;  // a newer toast keeps its own time
         toast_.reset();
         emit changed();

@@ -22,7 +22,7 @@ namespace stashwell {
 class CalendarService;
 class ImageStore;
 class Preferences;
-class TaskScheduler;
+class Clock;
 class TimeSavedTracker;
 class UpdateManager;
 
@@ -33,10 +33,11 @@ public:
     static constexpr double toastSeconds = 1.6;
 
     PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore* images, Preferences& preferences,
-                 TaskScheduler& scheduler, QObject* parent = nullptr);
+                 Clock& clock, QObject* parent = nullptr);
     ~PaletteModel() override;
 
-    std::function<void(const PaletteCommand&)> send;
+    // Hands a command to the shell, which carries it out (commandSent).
+    void send(const PaletteCommand& command) { emit commandSent(command); }
     SettingsActions settingsActions;
     UpdateManager* updates = nullptr;
 
@@ -60,10 +61,11 @@ public:
 
 signals:
     void changed();
+    void commandSent(const PaletteCommand& command);
 
 private:
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;
-    TaskScheduler& scheduler_;
+    Clock& clock_;
     std::unique_ptr<TimeSavedTracker> timeSaved_;
     std::unique_ptr<CalendarService> calendar_;
     std::optional<PaletteOverlay> overlay_;

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/DiagnosticLog.h"
-#include "app/Preferences.h"
-#include "app/TaskScheduler.h"
+#include "foundation/Log.h"
+#include "foundation/Preferences.h"
+#include "platform/Clock.h"
 #include "palette/PaletteModel.h"
 #include "platform/ModalState.h"
 
@@ -40,11 +40,11 @@ QString overlayText(const PaletteModel& model) {
 }  // namespace
 
 PanelController::PanelController(PaletteModel& model, Preferences& preferences, Workspace& workspace,
-                                 TaskScheduler& scheduler, QObject* parent)
-    : QObject(parent), model_(model), preferences_(preferences), workspace_(workspace), scheduler_(scheduler) {
+                                 ModalState& modal, Clock& clock, QObject* parent)
+    : QObject(parent), model_(model), preferences_(preferences), workspace_(workspace), modal_(modal), clock_(clock) {
     connect(&model_, &PaletteModel::changed, this, &PanelController::refresh);
     // A dialog of ours took the focus; the palette takes it back afterwards.
-    connect(&ModalState::instance(), &ModalState::modalDidEnd, this, [this] {
+    connect(&modal_, &ModalState::modalDidEnd, this, [this] {
         if (isVisible()) {
             panel_->raise();
             panel_->activateWindow();
@@ -101,7 +101,7 @@ void PanelController::prewarm() {
     panel_->show();
     panel_->hide();
     panel_->setWindowOpacity(1);
-    log(QStringLiteral("panel"), QStringLiteral("prewarmed"));
+    log(logPanel, QStringLiteral("prewarmed"));
 }
 
 void PanelController::show() {
@@ -120,9 +120,9 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
         if (completion) completion();
         return;
     }
-    log(QStringLiteral("panel"), QStringLiteral("hide reason=") + reason);
+    log(logPanel, QStringLiteral("hide reason=") + reason);
     hiding_ = true;
-    scheduler_.after(fadeSeconds, this, [this, completion = std::move(completion)] {
+    clock_.after(fadeSeconds, this, [this, completion = std::move(completion)] {
         if (panel_) panel_->hide();
         hiding_ = false;
         if (completion) completion();
@@ -131,7 +131,7 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == panel_ && event->type() == QEvent::WindowDeactivate && isVisible() &&
-        !ModalState::instance().isActive())
+        !modal_.isActive())
         hide(QStringLiteral("resign key"));
     return QObject::eventFilter(watched, event);
 }

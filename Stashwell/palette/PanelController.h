@@ -17,9 +17,10 @@
 
 namespace stashwell {
 
+class ModalState;
 class PaletteModel;
 class Preferences;
-class TaskScheduler;
+class Clock;
 
 class PanelController : public QObject {
     Q_OBJECT
@@ -29,8 +30,8 @@ public:
     static constexpr int height = 480;
     static constexpr double fadeSeconds = 0.1;
 
-    PanelController(PaletteModel& model, Preferences& preferences, Workspace& workspace, TaskScheduler& scheduler,
-                    QObject* parent = nullptr);
+    PanelController(PaletteModel& model, Preferences& preferences, Workspace& workspace, ModalState& modal,
+                    Clock& clock, QObject* parent = nullptr);
     ~PanelController() override;
 
     void show();
@@ -56,7 +57,8 @@ private:
     PaletteModel& model_;
     Preferences& preferences_;
     Workspace& workspace_;
-    TaskScheduler& scheduler_;
+    ModalState& modal_;
+    Clock& clock_;
     QPointer<QWidget> panel_;
     QPointer<QLabel> toastLabel_;
     QPointer<QLabel> overlayLabel_;

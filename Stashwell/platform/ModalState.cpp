@@ -2,17 +2,11 @@
 
 namespace stashwell {
 
-ModalState& ModalState::instance() {
-    static ModalState* state = new ModalState;  // lives as long as the process
-    return *state;
-}
-
-ModalState::Run::Run() { ++instance().depth_; }
+ModalState::Run::Run(ModalState& state) : state_(state) { ++state_.depth_; }
 
 ModalState::Run::~Run() {
-    ModalState& state = instance();
-    --state.depth_;
-    emit state.modalDidEnd();
+    --state_.depth_;
+    emit state_.modalDidEnd();
 }
 
 }  // namespace stashwell

@@ -1,8 +1,9 @@
 #pragma once
-// The process-wide "a modal dialog of ours is running" flag. The palette
-// panel must not hide itself when it loses focus to one of our own alerts or
-// file dialogs, and it takes focus back when the dialog ends, which it learns
-// from modalDidEnd() (the in-process "StashwellModalDidEnd" notification).
+// The "a modal dialog of ours is running" flag. The palette panel must not
+// hide itself when it loses focus to one of our own alerts or file dialogs,
+// and it takes focus back when the dialog ends, which it learns from
+// modalDidEnd() (the in-process "StashwellModalDidEnd" notification). One
+// lives in the Platform; the dialogs raise it and the panel reads it.
 #include <QObject>
 
 namespace stashwell {
@@ -11,7 +12,7 @@ class ModalState : public QObject {
     Q_OBJECT
 
 public:
-    static ModalState& instance();
+    using QObject::QObject;
 
     // True while at least one modal run is in progress.
     bool isActive() const { return depth_ > 0; }
@@ -20,17 +21,19 @@ public:
     // until the outermost ends; modalDidEnd() fires after every run.
     class Run {
     public:
-        Run();
+        explicit Run(ModalState& state);
         ~Run();
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
+
+    private:
+        ModalState& state_;
     };
 
 signals:
     void modalDidEnd();
 
 private:
-    ModalState() = default;
     int depth_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // types of the current state, its bytes by type, and writes of our own.
 #include <QByteArray>
 #include <QMimeData>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +32,17 @@ inline void markConcealed(QMimeData& content) {
     content.setData(PasteboardType::passwordManagerHint, PasteboardType::passwordManagerSecret);
 }
 
-class Pasteboard {
+class Pasteboard : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~Pasteboard() = default;
+    using QObject::QObject;
+    ~Pasteboard() override = default;
+
+    // Whether changed() fires for other programs' copies as they happen
+    // (on X11: XFixes selection-owner events). Without it, a reader must poll
+    // changeCount().
+    virtual bool announcesChanges() const = 0;
 
     // Grows by at least one with every new clipboard state, whoever made it.
     // A write of ours has raised it by the time write() or clear() returns, so
@@ -56,6 +65,11 @@ public:
 
     // Empties the clipboard.
     virtual void clear() = 0;
+
+signals:
+    // Another program put something new on the clipboard; changeCount() has
+    // grown. Not emitted for our own writes.
+    void changed();
 };
 
 }  // namespace stashwell

@@ -1,18 +1,31 @@
 #pragma once
-// Every platform facility the shell stands on, created together by the
-// backend (makeLinuxPlatform) and handed to the application delegate.
+// Every platform facility the app stands on, created together by one backend
+// (makeLinuxPlatform, or FakePlatform in tests) and handed down to whatever
+// needs them. Nothing else creates a backend, and no facility is a
+// process-wide singleton.
 #include "platform/AccessibilityTrust.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "platform/KeyGrabber.h"
 #include "platform/KeySynthesizer.h"
+#include "platform/Keychain.h"
 #include "platform/LoginItem.h"
+#include "platform/ModalState.h"
+#include "platform/Notifications.h"
+#include "platform/Pasteboard.h"
+#include "platform/ProcessList.h"
 #include "platform/ScreenshotSettings.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundSettings.h"
 #include "platform/StatusItem.h"
 #include "platform/SystemLog.h"
+#include "platform/TextRecognizer.h"
 #include "platform/UpdateController.h"
+#include "platform/UserDefaults.h"
 #include "platform/WakeMonitor.h"
+#include "platform/WorkQueue.h"
 #include "platform/Workspace.h"
 
 #include <memory>
@@ -20,18 +33,31 @@
 namespace stashwell {
 
 struct Platform {
+    // Declared first, so it outlives the dialogs that raise it.
+    std::unique_ptr<ModalState> modalState;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<WorkQueues> workQueues;
     std::unique_ptr<Application> application;
-    std::unique_ptr<StatusItem> statusItem;
-    std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<SystemLog> systemLog;
+    std::unique_ptr<SingleInstance> singleInstance;
+    // The application's own settings file.
+    std::unique_ptr<UserDefaults> userDefaults;
+    std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<StatusItem> statusItem;
+    std::unique_ptr<Notifications> notifications;
+    std::unique_ptr<Pasteboard> pasteboard;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<KeyGrabber> keyGrabber;
     std::unique_ptr<KeySynthesizer> keySynthesizer;
-    std::unique_ptr<LoginItem> loginItem;
-    std::unique_ptr<SingleInstance> singleInstance;
-    std::unique_ptr<WakeMonitor> wakeMonitor;
     std::unique_ptr<AccessibilityTrust> accessibility;
+    std::unique_ptr<Keychain> keychain;
+    std::unique_ptr<TextRecognizer> textRecognizer;
+    std::unique_ptr<FileSystem> fileSystem;
+    std::unique_ptr<ProcessList> processList;
+    std::unique_ptr<SoundSettings> soundSettings;
     std::unique_ptr<ScreenshotSettings> screenshotSettings;
+    std::unique_ptr<LoginItem> loginItem;
+    std::unique_ptr<WakeMonitor> wakeMonitor;
     std::unique_ptr<UpdateController> updateController;  // none in developer builds
 };
 

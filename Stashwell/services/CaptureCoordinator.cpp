@@ -1,11 +1,13 @@
 #include "services/CaptureCoordinator.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "app/DiagnosticLog.h"
-#include "app/Preferences.h"
+#include "foundation/Log.h"
+#include "foundation/Preferences.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/WorkQueue.h"
 #include "services/ImageStore.h"
+#include "services/ScreenshotNamer.h"
 #include "services/ScreenshotWatcher.h"
 
 #include <QFileInfo>
@@ -23,13 +25,15 @@ std::optional<std::string> toStd(const std::optional<QString>& text) {
 }  // namespace
 
 CaptureCoordinator::CaptureCoordinator(marrowdeck::HistoryRepository& repository, ImageStore& images,
-                                       Preferences& preferences, FileSystem& files, Clock& clock, Executors executors)
-    : repository_(repository),
+                                       Preferences& preferences, FileSystem& files, Clock& clock, Workers workers,
+                                       QObject* parent)
+    : QObject(parent),
+      repository_(repository),
       images_(images),
       preferences_(preferences),
       files_(files),
       clock_(clock),
-      executors_(std::move(executors)),
+      workers_(workers),
       alive_(std::make_shared<char>()) {}
 
 CaptureCoordinator::~CaptureCoordinator() {
@@ -45,7 +49,7 @@ void CaptureCoordinator::inBackground(std::function<void()> work) {
         const std::lock_guard lock(background_.mutex);
         ++background_.running;
     }
-    executors_.background([this, work = std::move(work)] {
+    workers_.background.post([this, work = std::move(work)] {
         work();
         const std::lock_guard lock(background_.mutex);
         if (--background_.running == 0) background_.idle.notify_all();
@@ -57,11 +61,16 @@ marrowdeck::Date CaptureCoordinator::now() const {
 }
 
 std::function<void(std::function<void()>)> CaptureCoordinator::onMain() {
-    return [main = executors_.mainThread, weak = std::weak_ptr<char>(alive_)](std::function<void()> step) {
-        main([weak, step = std::move(step)] {
+    return [&clock = clock_, weak = std::weak_ptr<char>(alive_)](std::function<void()> step) {
+        clock.dispatch([weak, step = std::move(step)] {
             if (weak.lock()) step();
         });
     };
+}
+
+std::optional<QString> CaptureCoordinator::nameNewScreenshot() {
+    if (!namer_ || !preferences_.get(pref::nameScreenshots)) return std::nullopt;
+    return namer_->name(clock_.now());
 }
 
 void CaptureCoordinator::importImage(ImageImport import) {
@@ -71,13 +80,16 @@ void CaptureCoordinator::importImage(ImageImport import) {
 }
 
 void CaptureCoordinator::handleCapture(const CapturedContent& content, const SourceApp& source) {
-    if (countCopy) countCopy(source);
+    emit copyCaptured(source);
     if (const QString* text = content.asText()) {
         const ClipboardItem item =
             ClipboardItem::textItem(text->toStdString(), toStd(source.bundleID), toStd(source.name), now());
         try {
             repository_.recordItem(item);
-        } catch (...) {
+        } catch (const std::exception& error) {
+            const QString reason = QString::fromUtf8(error.what());
+            logWarning(logCapture, QStringLiteral("couldn't record a copied text: ") + reason);
+            emit recordFailed(reason);
         }
         return;
     }
@@ -88,13 +100,9 @@ void CaptureCoordinator::handleCapture(const CapturedContent& content, const Sou
                      recognize, {}});
         return;
     }
-    std::optional<QString> name;
-    if (preferences_.get(pref::nameScreenshots) && nameNewScreenshot) name = nameNewScreenshot();
-    importImage({image.bytes, image.ext, name, ItemSource::screenshotClipboard, screenshotBundleID, screenshotAppName,
-                 recognize, [main = onMain(), this](const ClipboardItem& item) {
-                     main([this, item] {
-                         if (onScreenshotReady) onScreenshotReady(item);
-                     });
+    importImage({image.bytes, image.ext, nameNewScreenshot(), ItemSource::screenshotClipboard, screenshotBundleID,
+                 screenshotAppName, recognize, [main = onMain(), this](const ClipboardItem& item) {
+                     main([this, item] { emit screenshotReady(item); });
                  }});
 }
 
@@ -102,16 +110,16 @@ void CaptureCoordinator::startScreenshotWatcher() {
     screenshotWatcher_.reset();
     screenshotWatcherError_.reset();
     if (!preferences_.get(pref::screenshotImportEnabled)) {
-        log(QStringLiteral("screenshots"), QStringLiteral("import disabled"));
+        log(logScreenshots, QStringLiteral("import disabled"));
         return;
     }
     const QString folder = preferences_.screenshotFolderURL();
     auto watcher = std::make_unique<ScreenshotWatcher>(
         folder, ScreenshotWatcher::Mode::screenshots,
         [main = onMain(), this](const QString& path) { main([this, path] { importScreenshotFile(path); }); },
-        screenshotLookBack, files_, clock_, executors_.watcherQueue);
+        screenshotLookBack, files_, clock_, workers_.watchers);
     if (!watcher->start()) {
-        log(QStringLiteral("screenshots"), QStringLiteral("watcher failed to start"));
+        log(logScreenshots, QStringLiteral("watcher failed to start"));
         screenshotWatcherError_ = QStringLiteral("Stashwell can't read ") + folder +
                                   QStringLiteral(". Choose another folder or check that you may read it.");
         return;
@@ -126,9 +134,9 @@ void CaptureCoordinator::startDownloadWatcher() {
     auto watcher = std::make_unique<ScreenshotWatcher>(
         folder, ScreenshotWatcher::Mode::downloads,
         [main = onMain(), this](const QString& path) { main([this, path] { importDownload(path); }); },
-        downloadLookBack, files_, clock_, executors_.watcherQueue);
+        downloadLookBack, files_, clock_, workers_.watchers);
     if (!watcher->start()) {
-        log(QStringLiteral("downloads"), QStringLiteral("can't read the Downloads folder (permission?)"));
+        log(logDownloads, QStringLiteral("can't read the Downloads folder (permission?)"));
         return;
     }
     downloadWatcher_ = std::move(watcher);
@@ -154,7 +162,7 @@ void CaptureCoordinator::importScreenshotFile(const QString& path) {
 
 void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileRead& read) {
     if (!read.bytes) {
-        log(QStringLiteral("screenshots"), QStringLiteral("could not read screenshot file"));
+        log(logScreenshots, QStringLiteral("could not read screenshot file"));
         return;
     }
     const bool fresh = isFresh(read);
@@ -165,9 +173,8 @@ void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileR
     QString name = info.completeBaseName();
     bool copied = false;
     if (fresh) {
-        if (preferences_.get(pref::nameScreenshots) && nameNewScreenshot)
-            if (const std::optional<QString> given = nameNewScreenshot()) name = *given;
-        if (onFreshScreenshotFile) copied = onFreshScreenshotFile(*read.bytes, ext);
+        if (const std::optional<QString> given = nameNewScreenshot()) name = *given;
+        if (handoff_) copied = handoff_->copyFreshScreenshotFile(*read.bytes, ext);
     }
     importImage({*read.bytes, ext, name, ItemSource::screenshotFolder, screenshotBundleID, screenshotAppName,
                  preferences_.get(pref::ocrEnabled),
@@ -175,14 +182,14 @@ void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileR
                      if (trash) {
                          QString error;
                          if (files.moveToTrash(path, &error))
-                             log(QStringLiteral("screenshots"), QStringLiteral("moved imported screenshot to Trash"));
+                             log(logScreenshots, QStringLiteral("moved imported screenshot to Trash"));
                          else
-                             log(QStringLiteral("screenshots"), QStringLiteral("could not trash screenshot: ") + error);
+                             log(logScreenshots, QStringLiteral("could not trash screenshot: ") + error);
                      }
                      if (!fresh) return;
                      main([this, item, copied] {
-                         if (onFreshScreenshot) onFreshScreenshot(item, copied);
-                         if (onScreenshotReady) onScreenshotReady(item);
+                         emit freshScreenshotImported(item, copied);
+                         emit screenshotReady(item);
                      });
                  }});
 }
@@ -195,7 +202,7 @@ void CaptureCoordinator::importDownload(const QString& path) {
 
 void CaptureCoordinator::continueDownload(const QString& path, const FileRead& read) {
     if (!read.bytes) {
-        log(QStringLiteral("downloads"), QStringLiteral("could not read downloaded file"));
+        log(logDownloads, QStringLiteral("could not read downloaded file"));
         return;
     }
     const bool fresh = isFresh(read);
@@ -204,9 +211,7 @@ void CaptureCoordinator::continueDownload(const QString& path, const FileRead& r
                  QStringLiteral("Downloads"), preferences_.get(pref::ocrEnabled),
                  [main = onMain(), this, path, fresh](const ClipboardItem& item) {
                      if (!fresh) return;
-                     main([this, item, path] {
-                         if (onFreshDownload) onFreshDownload(item, path);
-                     });
+                     main([this, item, path] { emit freshDownloadImported(item, path); });
                  }});
 }
 
@@ -232,33 +237,6 @@ void CaptureCoordinator::noteOwnDownload(const QString& path) {
     ownDownloadExpiries_[id] = clock_.after(ownDownloadSeconds, [this, id, fileName] {
         ownDownloads_.remove(fileName);
         ownDownloadExpiries_.erase(id);
-    });
-}
-
-void CaptureCoordinator::prune() {
-    QStringList names;
-    try {
-        for (const std::string& name : repository_.applyRetention(preferences_.pruneLimits(), now()))
-            names << QString::fromStdString(name);
-    } catch (...) {
-        return;
-    }
-    images_.deleteFiles(names);
-}
-
-void CaptureCoordinator::startRetention() {
-    prune();
-    retentionTimer_ = clock_.every(pruneInterval, [this] { prune(); });
-    inBackground([&repository = repository_, &images = images_] {
-        images.sweepOrphans([&repository]() -> std::optional<QSet<QString>> {
-            try {
-                QSet<QString> names;
-                for (const std::string& name : repository.imageFiles()) names.insert(QString::fromStdString(name));
-                return names;
-            } catch (...) {
-                return std::nullopt;
-            }
-        });
     });
 }
 

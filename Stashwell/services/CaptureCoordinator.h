@@ -1,8 +1,8 @@
 #pragma once
 // Turns what the clipboard monitor hands on, new files of the screenshot and
-// Downloads folders and marked-up screenshots into history items, and prunes
-// the history. Lives on the main thread; image work runs in background tasks
-// whose results come back to the main thread.
+// Downloads folders and marked-up screenshots into history items. Lives on
+// the main thread; image work runs in background tasks whose results come
+// back to the main thread.
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "services/CapturedContent.h"
 #include "services/ImageImport.h"
@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -31,15 +32,27 @@ class FileSystem;
 class ImageStore;
 class Preferences;
 class ScheduledWork;
+class ScreenshotNamer;
 class ScreenshotWatcher;
+class WorkQueue;
 
-class CaptureCoordinator {
+// What the coordinator must ask the shell at once, while a fresh screenshot
+// file is being imported.
+class ScreenshotHandoff {
 public:
-    using Executor = std::function<void(std::function<void()>)>;
-    struct Executors {
-        Executor background;    // image work, any number at a time
-        Executor mainThread;    // back to the main thread
-        Executor watcherQueue;  // serial queue of the folder watchers
+    virtual ~ScreenshotHandoff() = default;
+    // Puts a fresh screenshot file's image on the clipboard when the user
+    // wants that; whether it did.
+    virtual bool copyFreshScreenshotFile(const QByteArray& bytes, const QString& extension) = 0;
+};
+
+class CaptureCoordinator : public QObject {
+    Q_OBJECT
+
+public:
+    struct Workers {
+        WorkQueue& background;  // image work, any number at a time
+        WorkQueue& watchers;    // the folder watchers' serial queue
     };
 
     static constexpr double screenshotLookBack = 600;
@@ -47,24 +60,21 @@ public:
     static constexpr double freshSeconds = 60;
     static constexpr double ownDownloadSeconds = 300;
     static constexpr qint64 maxFileBytes = 60'000'000;
-    static constexpr double pruneInterval = 3600;
     // The application identity given to screenshots and to our own items.
     static inline const QString screenshotBundleID = QStringLiteral("org.gnome.Screenshot");
     static inline const QString screenshotAppName = QStringLiteral("Screenshot");
     static inline const QString ownBundleID = QStringLiteral("stashwell");
     static inline const QString ownAppName = QStringLiteral("Stashwell");
 
+    // Results arrive on the main thread as clock work: the clock's
+    // dispatch() hands them back.
     CaptureCoordinator(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
-                       FileSystem& files, Clock& clock, Executors executors);
-    ~CaptureCoordinator();
+                       FileSystem& files, Clock& clock, Workers workers, QObject* parent = nullptr);
+    ~CaptureCoordinator() override;
 
-    // Set by the shell; all are called on the main thread.
-    std::function<void(const SourceApp&)> countCopy;  // usage statistics
-    std::function<std::optional<QString>()> nameNewScreenshot;
-    std::function<void(const marrowdeck::ClipboardItem&)> onScreenshotReady;
-    std::function<bool(const QByteArray& bytes, const QString& ext)> onFreshScreenshotFile;
-    std::function<void(const marrowdeck::ClipboardItem&, bool copied)> onFreshScreenshot;
-    std::function<void(const marrowdeck::ClipboardItem&, const QString& path)> onFreshDownload;
+    // Names fresh screenshots when the user wants that; none leaves the file's name.
+    void setNamer(ScreenshotNamer* namer) { namer_ = namer; }
+    void setScreenshotHandoff(ScreenshotHandoff* handoff) { handoff_ = handoff; }
 
     void handleCapture(const CapturedContent& content, const SourceApp& source);
 
@@ -74,14 +84,25 @@ public:
     void importDownload(const QString& path);
     void saveMarkedUp(const QByteArray& png, const std::optional<marrowdeck::ClipboardItem>& source);
     void noteOwnDownload(const QString& path);
-    void startRetention();
-    void prune();
 
     const std::optional<QString>& screenshotWatcherError() const { return screenshotWatcherError_; }
     bool screenshotWatcherRunning() const { return screenshotWatcher_ != nullptr; }
     bool downloadWatcherRunning() const { return downloadWatcher_ != nullptr; }
     const QSet<QString>& ownDownloads() const { return ownDownloads_; }
     static QString markedUpName(const std::optional<marrowdeck::ClipboardItem>& source);
+
+signals:
+    // Every copy handed on, for the usage counts.
+    void copyCaptured(const SourceApp& source);
+    // A screenshot is in the history (from the clipboard or a fresh file).
+    void screenshotReady(const marrowdeck::ClipboardItem& item);
+    // A fresh screenshot file is in the history; `copied` when its image was
+    // put on the clipboard already.
+    void freshScreenshotImported(const marrowdeck::ClipboardItem& item, bool copied);
+    // A fresh image in the Downloads folder is in the history.
+    void freshDownloadImported(const marrowdeck::ClipboardItem& item, const QString& path);
+    // A copy could not be written to the history.
+    void recordFailed(const QString& reason);
 
 private:
     struct FileRead {
@@ -98,19 +119,21 @@ private:
     // Runs `step` on the main thread while the coordinator lives.
     std::function<void(std::function<void()>)> onMain();
     marrowdeck::Date now() const;
+    std::optional<QString> nameNewScreenshot();
 
     marrowdeck::HistoryRepository& repository_;
     ImageStore& images_;
     Preferences& preferences_;
     FileSystem& files_;
     Clock& clock_;
-    Executors executors_;
+    Workers workers_;
+    ScreenshotNamer* namer_ = nullptr;
+    ScreenshotHandoff* handoff_ = nullptr;
     std::shared_ptr<char> alive_;
 
     std::unique_ptr<ScreenshotWatcher> screenshotWatcher_;
     std::unique_ptr<ScreenshotWatcher> downloadWatcher_;
     std::optional<QString> screenshotWatcherError_;
-    std::unique_ptr<ScheduledWork> retentionTimer_;
     QSet<QString> ownDownloads_;
     std::map<int, std::unique_ptr<ScheduledWork>> ownDownloadExpiries_;
     int nextExpiry_ = 0;

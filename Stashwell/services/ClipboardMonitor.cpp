@@ -1,18 +1,26 @@
 #include "services/ClipboardMonitor.h"
 
-#include "app/DiagnosticLog.h"
-#include "app/Preferences.h"
+#include "foundation/Log.h"
+#include "foundation/Preferences.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
+#include "services/ClipboardWriter.h"
+#include "services/ScreenshotProcess.h"
 
 #include <QUrl>
 
 namespace stashwell {
 
 namespace {
-const QString category = QStringLiteral("capture");
+
+// White space and NUL only: nothing a person would want back.
+bool isBlank(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace() && c != QChar(0)) return false;
+    return true;
 }
+}  // namespace
 
 const QStringList& ClipboardMonitor::markerTypes() {
     static const QStringList types{
@@ -29,27 +37,28 @@ const QStringList& ClipboardMonitor::markerTypes() {
     return types;
 }
 
-ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, Preferences& preferences, Workspace& workspace,
-                                   Clock& clock, std::function<bool()> screenshotToolRunning)
-    : pasteboard_(pasteboard),
+ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const ClipboardWriter& ownWrites, Preferences& preferences,
+                                   Workspace& workspace, ProcessList& processes, Clock& clock, QObject* parent)
+    : QObject(parent),
+      pasteboard_(pasteboard),
+      ownWrites_(ownWrites),
       preferences_(preferences),
       workspace_(workspace),
+      processes_(processes),
       clock_(clock),
-      screenshotToolRunning_(std::move(screenshotToolRunning)),
       lastChangeCount_(pasteboard.changeCount()) {}
 
 ClipboardMonitor::~ClipboardMonitor() = default;
 
 void ClipboardMonitor::start() {
+    disconnect(&pasteboard_, nullptr, this, nullptr);
     timer_.reset();
-    timer_ = clock_.every(pollSeconds, [this] { poll(); });
-}
-
-void ClipboardMonitor::markInternalWrite() {
-    const std::int64_t count = pasteboard_.changeCount();
-    internalChangeCounts_.insert(count);
-    lastChangeCount_ = count;
-    if (internalChangeCounts_.size() > maxInternalCounts) internalChangeCounts_.clear();
+    // Reading at once catches every copy that stays on the clipboard long
+    // enough to be read, and costs nothing while the user copies nothing.
+    if (pasteboard_.announcesChanges())
+        connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardMonitor::poll);
+    else
+        timer_ = clock_.every(pollSeconds, [this] { poll(); });
 }
 
 bool ClipboardMonitor::carriesMarker(const Pasteboard& pasteboard, const QStringList& types) {
@@ -80,7 +89,7 @@ void ClipboardMonitor::poll() {
     const std::int64_t count = pasteboard_.changeCount();
     if (count == lastChangeCount_) return;
     lastChangeCount_ = count;
-    if (internalChangeCounts_.contains(count)) return;
+    if (ownWrites_.isOwnState(count)) return;
     if (!preferences_.get(pref::captureEnabled)) return;
 
     const QStringList types = pasteboard_.types();
@@ -99,32 +108,32 @@ void ClipboardMonitor::poll() {
     if (carriesFiles(pasteboard_, types)) return;
 
     if (const std::optional<QString> text = pasteboard_.text()) {
-        if (text->trimmed().isEmpty()) return;
+        if (isBlank(*text)) return;
         // The toolkit hands text over already decoded, with a replacement
         // character for any byte sequence that was not UTF-8. That text is
         // kept as decoded: dropping it would lose the copy, and text that
         // really holds U+FFFD must be kept anyway.
         if (text->toUtf8().size() > maxTextBytes) {
-            log(category, QStringLiteral("skipped text over the size limit"));
+            log(logCapture, QStringLiteral("skipped text over the size limit"));
             return;
         }
-        if (onCapture) onCapture(CapturedContent::text(*text), source);
+        emit captured(CapturedContent::text(*text), source);
         return;
     }
     if (!preferences_.get(pref::captureImages)) return;
-    const bool isScreenshot = screenshotToolRunning_ && screenshotToolRunning_();
-    log(category, QStringLiteral("clipboard image types=%1 screenshotUI=%2")
+    const bool isScreenshot = isScreenshotProcessRunning(processes_, 0);
+    log(logCapture, QStringLiteral("clipboard image types=%1 screenshotUI=%2")
                       .arg(types.join(QLatin1Char(',')), isScreenshot ? QStringLiteral("true") : QStringLiteral("false")));
     std::optional<QByteArray> bytes = pasteboard_.data(PasteboardType::png);
     const bool pngTooLarge = bytes && bytes->size() > maxImageBytes;
     if (!bytes || pngTooLarge) {
         bytes = pasteboard_.data(PasteboardType::tiff);
         if (!bytes || bytes->size() > maxImageBytes) {
-            if (pngTooLarge || bytes) log(category, QStringLiteral("skipped image over the size limit"));
+            if (pngTooLarge || bytes) log(logCapture, QStringLiteral("skipped image over the size limit"));
             return;
         }
     }
-    if (onCapture) onCapture(CapturedContent::image(*bytes, QStringLiteral("png"), isScreenshot), source);
+    emit captured(CapturedContent::image(*bytes, QStringLiteral("png"), isScreenshot), source);
 }
 
 }  // namespace stashwell

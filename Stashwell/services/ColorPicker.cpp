@@ -21,7 +21,7 @@ void ColorPicker::pick() {
 
 void ColorPicker::deliver(const marrowdeck::ColorValue& color) {
     if (hud_) hud_->show(color);
-    if (onPicked) onPicked(color);
+    emit picked(color);
 }
 
 }  // namespace stashwell

@@ -4,7 +4,6 @@
 // (the toolkit's colour dialog, whose screen picker samples any pixel).
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
@@ -26,7 +25,9 @@ public:
     bool hasSampler() const { return !sampler_.isNull(); }
     // Delivers a picked colour as the sampler would.
     void deliver(const marrowdeck::ColorValue& color);
-    std::function<void(const marrowdeck::ColorValue&)> onPicked;
+
+signals:
+    void picked(const marrowdeck::ColorValue& color);
 
 private:
     std::unique_ptr<ColorHUD> hud_;

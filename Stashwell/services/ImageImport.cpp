@@ -3,7 +3,7 @@
 #include "MarrowdeckCore/Common/UUID.h"
 #include "MarrowdeckCore/History/ContentHash.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "services/ImageStore.h"
 #include "services/ImageStoreError.h"
 
@@ -46,13 +46,13 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     } catch (const ImageStoreError& error) {
         switch (error.kind()) {
         case ImageStoreError::Kind::tooLarge:
-            log(QStringLiteral("capture"), QStringLiteral("skipped image over the pixel limit"));
+            log(logCapture, QStringLiteral("skipped image over the pixel limit"));
             break;
         case ImageStoreError::Kind::notAnImage:
-            log(QStringLiteral("capture"), QStringLiteral("skipped data that is not a readable image"));
+            log(logCapture, QStringLiteral("skipped data that is not a readable image"));
             break;
         case ImageStoreError::Kind::writeFailed:
-            log(QStringLiteral("capture"), QStringLiteral("could not write image file"));
+            log(logCapture, QStringLiteral("could not write image file"));
             break;
         }
         return;
@@ -85,13 +85,13 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
         if (completion) completion(result.item);
         return;
     }
-    log(QStringLiteral("capture"),
+    log(logCapture,
         QStringLiteral("saved %1 image %2x%3").arg(rawName(source)).arg(saved.width).arg(saved.height));
     if (completion) completion(item);
 
     if (!recognizeText) return;
     if (saved.width * saved.height > ImageStore::maxRecognizedPixels) {
-        log(QStringLiteral("ocr"), QStringLiteral("skipped text recognition: image over the pixel limit"));
+        log(logOcr, QStringLiteral("skipped text recognition: image over the pixel limit"));
         return;
     }
     const std::optional<QString> text = images.recognizeText(images.pathOf(saved.file)).result();

@@ -6,9 +6,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/TaskScheduler.h"
+#include "platform/Clock.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/Pasteboard.h"
+#include "services/ClipboardWriter.h"
+#include "services/ImageStore.h"
 #include "services/TerminalPaste.h"
 
 namespace stashwell {
@@ -19,17 +21,12 @@ QString toQString(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-PasteService::PasteService(Pasteboard& pasteboard, KeySynthesizer& keys, Workspace& workspace, TaskScheduler& scheduler,
-                           ImagePath imagePath, QObject* parent)
-    : QObject(parent),
-      pasteboard_(pasteboard),
-      keys_(keys),
-      workspace_(workspace),
-      scheduler_(scheduler),
-      imagePath_(std::move(imagePath)) {}
+PasteService::PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace, Clock& clock,
+                           ImageStore& images, QObject* parent)
+    : QObject(parent), clipboard_(clipboard), keys_(keys), workspace_(workspace), clock_(clock), images_(images) {}
 
 std::optional<QByteArray> PasteService::imageData(const marrowdeck::ClipboardItem& item) const {
-    const auto path = imagePath_ ? imagePath_(item) : std::nullopt;
+    const auto path = images_.fileURL(item);
     if (!path) return std::nullopt;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -43,11 +40,11 @@ bool PasteService::write(const marrowdeck::ClipboardItem& item) {
         const QString text = toQString(*item.text);
         content->setText(text);
         if (item.contentType == marrowdeck::ContentType::url) content->setUrls({QUrl(text)});
-        return pasteboard_.write(std::move(content));
+        return clipboard_.write(std::move(content));
     }
     const auto data = imageData(item);
     if (!data) return false;
-    const auto path = imagePath_(item);
+    const auto path = images_.fileURL(item);
     return writeImage(*data, QFileInfo(*path).suffix().toLower() == u"png", std::nullopt);
 }
 
@@ -56,7 +53,7 @@ bool PasteService::writePNG(const QByteArray& png) { return writeImage(png, true
 bool PasteService::writeImageItem(const marrowdeck::ClipboardItem& item, const QString& filePath) {
     const auto data = imageData(item);
     if (!data) return false;
-    const auto path = imagePath_(item);
+    const auto path = images_.fileURL(item);
     const bool blurred = item.imageFile && QFileInfo(*path).fileName() != toQString(*item.imageFile);
     const bool offerFile = !blurred && QFileInfo::exists(filePath);
     return writeImage(*data, QFileInfo(*path).suffix().toLower() == u"png",
@@ -74,14 +71,14 @@ bool PasteService::writeImage(const QByteArray& data, bool isPng, const std::opt
     if (isPng) content->setData(PasteboardType::png, data);
     content->setImageData(image);  // offered in every image format the toolkit converts to
     if (fileUrl) content->setUrls({QUrl::fromLocalFile(*fileUrl)});
-    return pasteboard_.write(std::move(content));
+    return clipboard_.write(std::move(content));
 }
 
 void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> hook) {
     ++pastes_;
     const auto front = workspace_.frontmostApplication();
     if (target && (!front || front->processId != target->processId)) workspace_.activate(*target);
-    scheduler_.after(keyDelaySeconds, this, [this, hook = std::move(hook)] {
+    clock_.after(keyDelaySeconds, this, [this, hook = std::move(hook)] {
         if (hook) hook();
         postCommandV();
     });

@@ -14,21 +14,20 @@
 
 namespace stashwell {
 
+class ClipboardWriter;
+class ImageStore;
 class KeySynthesizer;
-class Pasteboard;
-class TaskScheduler;
+class Clock;
 
 class PasteService : public QObject {
     Q_OBJECT
 
 public:
     static constexpr double keyDelaySeconds = 0.08;
-    // Where an image item's bytes are read: its blurred copy when it has one,
-    // else its file; none without a file.
-    using ImagePath = std::function<std::optional<QString>(const marrowdeck::ClipboardItem&)>;
-
-    PasteService(Pasteboard& pasteboard, KeySynthesizer& keys, Workspace& workspace, TaskScheduler& scheduler,
-                 ImagePath imagePath, QObject* parent = nullptr);
+    // An image item's bytes are read from its blurred copy when it has one,
+    // else from its file.
+    PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace, Clock& clock,
+                 ImageStore& images, QObject* parent = nullptr);
 
     bool write(const marrowdeck::ClipboardItem& item);
     bool writePNG(const QByteArray& png);
@@ -48,11 +47,11 @@ public:
 private:
     bool writeImage(const QByteArray& data, bool isPng, const std::optional<QString>& fileUrl);
 
-    Pasteboard& pasteboard_;
+    ClipboardWriter& clipboard_;
     KeySynthesizer& keys_;
     Workspace& workspace_;
-    TaskScheduler& scheduler_;
-    ImagePath imagePath_;
+    Clock& clock_;
+    ImageStore& images_;
     int pastes_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "services/ScreenshotLanding.h"
 
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 
 namespace stashwell {
@@ -37,7 +37,7 @@ void ScreenshotLanding::wait(double timeoutSeconds, std::function<void()> comple
     waiters_.append(std::move(completion));
     if (timeoutWork_) return;
     timeoutWork_ = clock_.after(timeoutSeconds, [this] {
-        log(QStringLiteral("screenshots"), QStringLiteral("screenshot didn't land in time; pasting anyway"));
+        log(logScreenshots, QStringLiteral("screenshot didn't land in time; pasting anyway"));
         finish();
     });
 }

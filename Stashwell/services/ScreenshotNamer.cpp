@@ -11,8 +11,8 @@ namespace {
 const QString fallbackApp = QStringLiteral("App");
 }
 
-ScreenshotNamer::ScreenshotNamer(Workspace& workspace, Clock& clock, Executor later, QString ownBundleID)
-    : workspace_(workspace), clock_(clock), later_(std::move(later)), ownBundleID_(std::move(ownBundleID)) {}
+ScreenshotNamer::ScreenshotNamer(Workspace& workspace, Clock& clock, QString ownBundleID)
+    : workspace_(workspace), clock_(clock), ownBundleID_(std::move(ownBundleID)) {}
 
 const QStringList& ScreenshotNamer::screenshotToolIDs() {
     static const QStringList ids{QStringLiteral("org.gnome.Screenshot"), QStringLiteral("gnome-screenshot"),
@@ -38,7 +38,8 @@ void ScreenshotNamer::snapshot() {
     if (!app) return;
     const double at = clock_.uptime();
     pending_ = Snapshot{app->name.isEmpty() ? fallbackApp : app->name, std::nullopt, at};
-    later_([this, at] {
+    clock_.dispatch([this, at, alive = std::weak_ptr<char>(alive_)] {
+        if (!alive.lock()) return;
         const std::optional<QString> title = workspace_.frontWindowTitle();
         if (pending_ && pending_->at == at) pending_->title = title;
     });

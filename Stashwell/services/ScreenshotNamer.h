@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace stashwell {
@@ -17,13 +18,12 @@ class Workspace;
 
 class ScreenshotNamer {
 public:
-    using Executor = std::function<void(std::function<void()>)>;
     static constexpr double snapshotLifetime = 120;
     static constexpr int maxTitleLength = 70;
 
-    // `later` runs work on a later turn of the main loop (where the window
-    // title is read, off the shortcut's path).
-    ScreenshotNamer(Workspace& workspace, Clock& clock, Executor later, QString ownBundleID);
+    // The window title is read on a later turn of the main loop, off the
+    // shortcut's path.
+    ScreenshotNamer(Workspace& workspace, Clock& clock, QString ownBundleID);
 
     void snapshot();
     std::optional<QString> name(const QDateTime& date);
@@ -43,7 +43,7 @@ private:
 
     Workspace& workspace_;
     Clock& clock_;
-    Executor later_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
     QString ownBundleID_;
     std::optional<Snapshot> pending_;
 };

@@ -1,6 +1,6 @@
 #include "services/ScreenshotSound.h"
 
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/SoundSettings.h"
 #include "platform/UserDefaults.h"
@@ -11,7 +11,6 @@ namespace stashwell {
 
 namespace {
 
-const QString category = QStringLiteral("sound");
 
 std::optional<qint64> storedInteger(const QVariant& value) {
     switch (value.typeId()) {
@@ -90,7 +89,7 @@ void ScreenshotSilencer::restore() {
     const QVariant sounds = defaults_.value(previousUISoundsKey);
     setUISounds(sounds.typeId() == QMetaType::Bool ? sounds.toBool() : true);
     defaults_.setValue(mutedNowKey, false);
-    log(category, QStringLiteral("sound effects restored after screenshot"));
+    log(logSound, QStringLiteral("sound effects restored after screenshot"));
 }
 
 bool ScreenshotSilencer::migrate() {
@@ -103,7 +102,7 @@ bool ScreenshotSilencer::migrate() {
     if (!saved || *saved <= 0) return false;
     setAlertVolume(int(std::min<qint64>(*saved, 100)));
     setUISounds(true);
-    log(category, QStringLiteral("restored alert volume left at 0 by the old silent mode"));
+    log(logSound, QStringLiteral("restored alert volume left at 0 by the old silent mode"));
     return true;
 }
 
@@ -112,7 +111,7 @@ void ScreenshotSilencer::setAlertVolume(int level) {
     if (!sounds_.alertVolume()) return;
     QString error;
     if (!sounds_.setAlertVolume(std::clamp(level, 0, 100), &error))
-        log(category, QStringLiteral("couldn't set alert volume: ") + error);
+        log(logSound, QStringLiteral("couldn't set alert volume: ") + error);
 }
 
 void ScreenshotSilencer::setUISounds(bool on) {

@@ -1,6 +1,8 @@
 #include "services/ScreenshotWatcher.h"
 
-#include "app/DiagnosticLog.h"
+#include "platform/WorkQueue.h"
+
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "services/ImageExtensions.h"
@@ -17,7 +19,6 @@
 namespace stashwell {
 
 namespace {
-const QString category = QStringLiteral("screenshots");
 
 struct Candidate {
     QString name;
@@ -35,7 +36,7 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
     QDateTime importSince;
     FileSystem& files;
     Clock& clock;
-    Executor queue;
+    WorkQueue* queue = nullptr;
 
     std::mutex mutex;
     bool running = false;
@@ -54,7 +55,7 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
     QString pathOf(const QString& name) const { return folder + QLatin1Char('/') + name; }
 
     void onQueue(void (Core::*step)()) {
-        queue([weak = weak_from_this(), step] {
+        queue->post([weak = weak_from_this(), step] {
             if (auto self = weak.lock()) ((*self).*step)();
         });
     }
@@ -79,7 +80,7 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
         if (since == unsettledSince.cend()) {
             unsettledSince.insert(name, now);
         } else if (now - *since > giveUpSeconds) {
-            log(category, QStringLiteral("gave up on a file that never settled"));
+            log(logScreenshots, QStringLiteral("gave up on a file that never settled"));
             unsettledSince.remove(name);
             seen.insert(name);
             return;
@@ -99,12 +100,12 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
             const std::optional<FileFacts> facts = files.facts(path);
             if (!facts || facts->isSymlink || !facts->isRegular) {
                 // A link could point anywhere, at files that are not the user's pictures.
-                if (facts) log(category, QStringLiteral("skipping a link or a file that is not a plain file"));
+                if (facts) log(logScreenshots, QStringLiteral("skipping a link or a file that is not a plain file"));
                 seen.insert(name);
                 continue;
             }
             if (facts->size && *facts->size > maxFileBytes) {
-                log(category, QStringLiteral("skipping oversized file (%1 bytes)").arg(*facts->size));
+                log(logScreenshots, QStringLiteral("skipping oversized file (%1 bytes)").arg(*facts->size));
                 seen.insert(name);
                 continue;
             }
@@ -125,7 +126,7 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
         settleWorks[id] = clock.after(settleSeconds, [weak = weak_from_this(), id, candidates] {
             auto self = weak.lock();
             if (!self) return;
-            self->queue([weak, id, candidates] {
+            self->queue->post([weak, id, candidates] {
                 if (auto self = weak.lock()) self->finishSettling(id, candidates);
             });
         });
@@ -155,7 +156,7 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
                 kind = QStringLiteral("screenshot");
             }
             const double age = double(c.created.msecsTo(clock.now())) / 1000.0;
-            log(category, QStringLiteral("importing new %1 (%2 bytes, %3s after capture)")
+            log(logScreenshots, QStringLiteral("importing new %1 (%2 bytes, %3s after capture)")
                               .arg(kind)
                               .arg(c.size)
                               .arg(QString::asprintf("%.1f", age)));
@@ -165,14 +166,14 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
 };
 
 ScreenshotWatcher::ScreenshotWatcher(const QString& folder, Mode mode, std::function<void(const QString&)> onNewFile,
-                                     double lookBackSeconds, FileSystem& files, Clock& clock, Executor queue)
+                                     double lookBackSeconds, FileSystem& files, Clock& clock, WorkQueue& queue)
     : core_(std::make_shared<Core>(files, clock)) {
     core_->folder = QDir::cleanPath(folder);
     core_->mode = mode;
     core_->importAll = !isStandardFolder(core_->folder);
     core_->onNewFile = std::move(onNewFile);
     core_->importSince = clock.now().addMSecs(-qint64(lookBackSeconds * 1000));
-    core_->queue = std::move(queue);
+    core_->queue = &queue;
 }
 
 ScreenshotWatcher::~ScreenshotWatcher() { stop(); }
@@ -182,10 +183,10 @@ bool ScreenshotWatcher::start() {
     Core& core = *core_;
     QString error;
     if (!core.files.list(core.folder, &error)) {
-        log(category, QStringLiteral("cannot read %1: %2").arg(core.folder, error));
+        log(logScreenshots, QStringLiteral("cannot read %1: %2").arg(core.folder, error));
         return false;
     }
-    core.queue([weak = std::weak_ptr<Core>(core_)] {
+    core.queue->post([weak = std::weak_ptr<Core>(core_)] {
         if (auto self = weak.lock()) {
             self->seen.clear();
             self->unsettledSince.clear();
@@ -199,7 +200,7 @@ bool ScreenshotWatcher::start() {
         },
         &errorNumber);
     if (!subscription) {
-        log(category, QStringLiteral("open() failed for %1 errno=%2").arg(core.folder).arg(errorNumber));
+        log(logScreenshots, QStringLiteral("open() failed for %1 errno=%2").arg(core.folder).arg(errorNumber));
         return false;
     }
     auto poll = core.clock.every(pollSeconds, [weak = std::weak_ptr<Core>(core_)] {
@@ -211,7 +212,7 @@ bool ScreenshotWatcher::start() {
         core.pollTimer = std::move(poll);
         core.running = true;
     }
-    log(category, QStringLiteral("watching %1 mode=%2 importAll=%3")
+    log(logScreenshots, QStringLiteral("watching %1 mode=%2 importAll=%3")
                       .arg(core.folder,
                            core.mode == Mode::screenshots ? QStringLiteral("screenshots") : QStringLiteral("downloads"),
                            core.importAll ? QStringLiteral("true") : QStringLiteral("false")));

@@ -15,11 +15,11 @@ namespace stashwell {
 
 class Clock;
 class FileSystem;
+class WorkQueue;
 
 class ScreenshotWatcher {
 public:
     enum class Mode { screenshots, downloads };
-    using Executor = std::function<void(std::function<void()>)>;
 
     static constexpr double debounceSeconds = 0.4;
     static constexpr double pollSeconds = 2.0;
@@ -30,7 +30,7 @@ public:
     static constexpr double giveUpSeconds = 120.0;
 
     ScreenshotWatcher(const QString& folder, Mode mode, std::function<void(const QString& path)> onNewFile,
-                      double lookBackSeconds, FileSystem& files, Clock& clock, Executor queue);
+                      double lookBackSeconds, FileSystem& files, Clock& clock, WorkQueue& queue);
     ~ScreenshotWatcher();
     ScreenshotWatcher(const ScreenshotWatcher&) = delete;
     ScreenshotWatcher& operator=(const ScreenshotWatcher&) = delete;

@@ -1,7 +1,7 @@
 // What a copy costs on its way into the history, and what reading the text
 // of a full-screen screenshot costs.
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "app/Preferences.h"
+#include "foundation/Preferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/OpenMPThreadLimit.h"

@@ -47,7 +47,7 @@ TEST(AppDelegateGesturesTest, DoubleControlTogglesAndCountsOpens) {
 TEST(AppDelegateGesturesTest, PauseShortcutTogglesCapture) {
     Shell f;
     f.fake.keyGrabber->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P));
-    f.shortcuts.setShortcut("pauseCapture", QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P));
+    f.shortcuts().setShortcut("pauseCapture", QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P));
     f.delegate->toggleCapture();
     EXPECT_FALSE(f.prefs.get(pref::captureEnabled));
 }

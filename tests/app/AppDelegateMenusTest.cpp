@@ -87,7 +87,7 @@ TEST(AppDelegateMenusTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
     QAction* pick = action(menu, "Pick Color from Screen (double-tap ⇧)");
     EXPECT_TRUE(pick->shortcut().isEmpty());
     const QKeyCombination combination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P);
-    f.shortcuts.setShortcut("pickColor", combination);
+    f.shortcuts().setShortcut("pickColor", combination);
     EXPECT_EQ(pick->shortcut(), QKeySequence(combination));
     EXPECT_EQ(f.fake.statusItem->menu(), menu);
 }

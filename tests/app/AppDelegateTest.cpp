@@ -90,16 +90,16 @@ TEST(AppDelegateTest, MissingAccessibilityIsAskedForAfterLaunch) {
 TEST(AppDelegateTest, OldPickColorShortcutIsClearedOnceOnly) {
     ShellFixture f;
     const QKeyCombination old(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_C);
-    f.shortcuts.setShortcut("pickColor", old);
+    f.shortcuts().setShortcut("pickColor", old);
     ASSERT_TRUE(f.launch());
-    EXPECT_FALSE(f.shortcuts.shortcut("pickColor"));
+    EXPECT_FALSE(f.shortcuts().shortcut("pickColor"));
     EXPECT_TRUE(f.defaults.boolValue("migrated.pickColorShortcut"));
 
     ShellFixture again;
     again.defaults.setValue("migrated.pickColorShortcut", true);
-    again.shortcuts.setShortcut("pickColor", old);
+    again.shortcuts().setShortcut("pickColor", old);
     ASSERT_TRUE(again.launch());
-    EXPECT_EQ(again.shortcuts.shortcut("pickColor"), old);  // recorded again by the user: kept
+    EXPECT_EQ(again.shortcuts().shortcut("pickColor"), old);  // recorded again by the user: kept
 }
 
 TEST(AppDelegateTest, SilentModeRepairAndSubscription) {

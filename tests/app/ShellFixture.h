@@ -1,33 +1,27 @@
 #pragma once
-// A launched application delegate on fakes: platform, clipboard, capture
-// services, keychain, user defaults and a virtual clock.
+// A launched application delegate on the fake platform (clipboard, files,
+// keychain, user defaults, virtual clock…), running the real capture,
+// paste and history code.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "app/AppDelegate.h"
-#include "app/MainThreadScheduler.h"
-#include "app/Preferences.h"
 #include "app/SystemScreenshotSettings.h"
+#include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/ShortcutRegistry.h"
-#include "platform/fake/FakeKeychain.h"
-#include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePlatform.h"
-#include "platform/fake/FakeUserDefaults.h"
+#include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
 #include "services/PasteUndo.h"
 #include "services/Telemetry.h"
-#include "support/qt/FakeCaptureBridge.h"
 #include "support/qt/LogCapture.h"
-#include "app/ClockTaskScheduler.h"
-#include "platform/fake/FakeClock.h"
 
 namespace testsupport {
 
@@ -36,24 +30,23 @@ struct ShellFixture {
         stashwell::Telemetry::shared().reset();
         // The gate asks this machine only, and nobody answers.
         defaults.setValue("serverURL", QString("http://localhost:1"));
-        auto bridge = std::make_unique<FakeCaptureBridge>();
-        capture = bridge.get();
         delegate = std::make_unique<stashwell::AppDelegate>(
-            stashwell::AppDelegate::Environment{fake.platform, pasteboard, shortcuts, keychain, scheduler, network,
-                                                std::make_shared<stashwell::MainThreadScheduler>(), dataFolder(),
-                                                !withUpdateController},
-            prefs, std::move(bridge));
+            fake.platform, prefs, stashwell::AppDelegate::Options{dataFolder(), !withUpdateController});
+    }
+    ~ShellFixture() {
+        // Work still running in the background ends with the delegate.
+        delegate.reset();
     }
 
     QString dataFolder() const { return tmp.path() + "/data"; }
+    QString imagesFolder() const { return dataFolder() + "/Images"; }
 
     bool launch() {
         const bool launched = delegate->finishLaunching();
-        clock.advance(0);
-        QCoreApplication::processEvents();
+        settle();
         return launched;
     }
-    // Lets queued subscriptions and due work run, then moves time on.
+    // Lets due work and queued signals run, then moves time on.
     void settle(double seconds = 0) {
         QCoreApplication::processEvents();
         clock.advance(0);
@@ -65,6 +58,7 @@ struct ShellFixture {
     stashwell::PaletteModel& model() const { return *delegate->model(); }
     stashwell::PanelController& panel() const { return *delegate->panel(); }
     marrowdeck::HistoryRepository& repository() const { return *delegate->repository(); }
+    stashwell::ShortcutRegistry& shortcuts() const { return delegate->shortcuts(); }
     void send(const stashwell::PaletteCommand& command) { model().send(command); }
 
     // A small PNG image.
@@ -81,10 +75,10 @@ struct ShellFixture {
     // An image item whose file exists in the image folder.
     marrowdeck::ClipboardItem imageItem(const QString& id, const QString& file = "img.png",
                                         marrowdeck::ItemSource source = marrowdeck::ItemSource::clipboard) {
-        QDir().mkpath(capture->imagesFolder);
+        QDir().mkpath(imagesFolder());
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
-        image.save(capture->imagesFolder + '/' + file, "PNG");
+        image.save(imagesFolder() + '/' + file, "PNG");
         marrowdeck::ClipboardItem item;
         item.id = id.toStdString();
         item.contentType = marrowdeck::ContentType::image;
@@ -96,16 +90,13 @@ struct ShellFixture {
 
     QTemporaryDir tmp;
     stashwell::FakePlatform fake;
-    stashwell::FakePasteboard pasteboard;
-    stashwell::FakeUserDefaults defaults;
-    stashwell::Preferences prefs{defaults, [this] { return stashwell::systemScreenshotLocation(*fake.screenshotSettings); }};
-    stashwell::ShortcutRegistry shortcuts{defaults, *fake.keyGrabber};
-    stashwell::FakeKeychain keychain;
-    stashwell::FakeClock clock;
-    stashwell::ClockTaskScheduler scheduler{clock};
-    QNetworkAccessManager network;
+    stashwell::FakePasteboard& pasteboard = *fake.pasteboard;
+    stashwell::FakeUserDefaults& defaults = *fake.userDefaults;
+    stashwell::FakeKeychain& keychain = *fake.keychain;
+    stashwell::FakeClock& clock = *fake.clock;
+    stashwell::Preferences prefs{defaults,
+                                 [this] { return stashwell::systemScreenshotLocation(*fake.screenshotSettings); }};
     LogCapture log;
-    FakeCaptureBridge* capture = nullptr;
     std::unique_ptr<stashwell::AppDelegate> delegate;
 };
 

@@ -88,7 +88,7 @@ TEST(VersionGateTest, ApplyBlocksOnlyOlderBuildsAndLogsChanges) {
     GateFixture f;
     VersionGate gate(f.environment(412));
     int blockedCalls = 0;
-    gate.onBlocked = [&] { ++blockedCalls; };
+    QObject::connect(&gate, &VersionGate::blockedChanged, [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
     gate.apply(412, std::nullopt);
     EXPECT_FALSE(gate.isBlocked());
     gate.apply(413, std::nullopt);
@@ -109,7 +109,7 @@ TEST(VersionGateTest, FetchStoresTheMinimumAndBlocks) {
     f.server.body = R"({"minimumBuild": 413, "message": "Too old"})";
     VersionGate gate(f.environment(412));
     int blockedCalls = 0;
-    gate.onBlocked = [&] { ++blockedCalls; };
+    QObject::connect(&gate, &VersionGate::blockedChanged, [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
     gate.start();
     GateFixture::settle(gate);
     ASSERT_EQ(f.server.requests.size(), 1);

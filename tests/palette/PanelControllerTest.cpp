@@ -4,7 +4,7 @@
 #include <QEvent>
 
 #include "app/ClockTaskScheduler.h"
-#include "app/Preferences.h"
+#include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/ModalState.h"

@@ -8,14 +8,14 @@ namespace stashwell {
 namespace {
 
 TEST(ModalStateTest, FlagHoldsForTheOutermostRunAndEveryRunAnnouncesItsEnd) {
-    ModalState& state = ModalState::instance();
+    ModalState state;
     QSignalSpy ended(&state, &ModalState::modalDidEnd);
     ASSERT_FALSE(state.isActive());
     {
-        ModalState::Run outer;
+        ModalState::Run outer(state);
         EXPECT_TRUE(state.isActive());
         {
-            ModalState::Run inner;
+            ModalState::Run inner(state);
             EXPECT_TRUE(state.isActive());
         }
         EXPECT_TRUE(state.isActive());
@@ -27,14 +27,14 @@ TEST(ModalStateTest, FlagHoldsForTheOutermostRunAndEveryRunAnnouncesItsEnd) {
 
 TEST(ModalStateTest, FakeDialogsRunModallyLikeTheRealOnes) {
     FakePlatform fakes;
-    QSignalSpy ended(&ModalState::instance(), &ModalState::modalDidEnd);
+    QSignalSpy ended(fakes.modalState, &ModalState::modalDidEnd);
     bool activeWhileShown = false;
-    fakes.dialogs->whileModal = [&] { activeWhileShown = ModalState::instance().isActive(); };
+    fakes.dialogs->whileModal = [&] { activeWhileShown = fakes.modalState->isActive(); };
 
     fakes.dialogs->showAlert({"Stashwell couldn't open its history database.", "disk I/O error"});
     EXPECT_TRUE(activeWhileShown);
     EXPECT_EQ(fakes.dialogs->chooseSaveFile({"contacts.csv", {}, "CSV document", {"csv"}}), std::nullopt);
-    EXPECT_FALSE(ModalState::instance().isActive());
+    EXPECT_FALSE(fakes.modalState->isActive());
     EXPECT_EQ(ended.count(), 2);
     ASSERT_EQ(fakes.dialogs->alerts.size(), 1u);
     EXPECT_EQ(fakes.dialogs->alerts[0].informativeText, "disk I/O error");

@@ -3,7 +3,7 @@
 #include "MarrowdeckCore/History/ContentHash.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchScope.h"
-#include "app/Preferences.h"
+#include "foundation/Preferences.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileSystem.h"
 #include "platform/fake/FakeTextRecognizer.h"

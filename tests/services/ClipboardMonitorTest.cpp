@@ -1,6 +1,6 @@
 #include "services/ClipboardMonitor.h"
 
-#include "app/Preferences.h"
+#include "foundation/Preferences.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeUserDefaults.h"

@@ -40,8 +40,27 @@ std::unique_ptr<ScheduledWork> FakeClock::every(double seconds, std::function<vo
     return std::make_unique<FakeWork>(entries_, id);
 }
 
+void FakeClock::dispatch(std::function<void()> work) {
+    const std::lock_guard lock(dispatchedLock_);
+    dispatched_.push_back(std::move(work));
+}
+
+void FakeClock::runDispatched() {
+    for (;;) {
+        std::function<void()> work;
+        {
+            const std::lock_guard lock(dispatchedLock_);
+            if (dispatched_.empty()) return;
+            work = std::move(dispatched_.front());
+            dispatched_.pop_front();
+        }
+        work();
+    }
+}
+
 void FakeClock::advance(double seconds) {
     const double end = uptime_ + seconds;
+    runDispatched();
     for (;;) {
         int nextId = -1;
         double nextDue = std::numeric_limits<double>::infinity();
@@ -57,6 +76,7 @@ void FakeClock::advance(double seconds) {
         if (entry->interval > 0) entry->due = entry->start + entry->interval * ++entry->fired + entry->interval;
         else entries_->erase(nextId);
         entry->work();  // may cancel or schedule work
+        runDispatched();
     }
     uptime_ = end;
 }

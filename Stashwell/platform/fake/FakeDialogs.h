@@ -11,13 +11,15 @@ namespace stashwell {
 // real one, and answers save requests from saveAnswer.
 class FakeDialogs : public Dialogs {
 public:
+    explicit FakeDialogs(ModalState& modal) : modal_(modal) {}
+
     void showAlert(const AlertRequest& alert) override {
-        ModalState::Run run;
+        ModalState::Run run(modal_);
         alerts.push_back(alert);
         if (whileModal) whileModal();
     }
     std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override {
-        ModalState::Run run;
+        ModalState::Run run(modal_);
         saveRequests.push_back(request);
         if (whileModal) whileModal();
         return saveAnswer;
@@ -27,6 +29,9 @@ public:
     std::vector<SaveFileRequest> saveRequests;
     std::optional<QString> saveAnswer;  // none: the user cancels
     std::function<void()> whileModal;   // runs while the dialog is up
+
+private:
+    ModalState& modal_;
 };
 
 }  // namespace stashwell

@@ -67,6 +67,7 @@ void FakePasteboard::clear() {
 void FakePasteboard::copyFromElsewhere(std::unique_ptr<QMimeData> content) {
     content_ = std::move(content);
     ++count_;
+    if (announces) emit changed();
 }
 
 void FakePasteboard::copyTextFromElsewhere(const QString& text) {

@@ -10,6 +10,7 @@ public:
     FakePasteboard();
     ~FakePasteboard() override;
 
+    bool announcesChanges() const override { return announces; }
     std::int64_t changeCount() const override { return count_; }
     QStringList types() const override;
     std::optional<QString> text() const override;
@@ -25,6 +26,7 @@ public:
     const QMimeData* current() const { return content_.get(); }
 
     bool acceptsWrites = true;  // false: the system refuses our writes
+    bool announces = true;      // false: copies from elsewhere are seen only by polling
     int writeCount = 0;         // write() and clear() calls
 
 private:

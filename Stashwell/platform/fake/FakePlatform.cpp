@@ -3,9 +3,9 @@
 namespace stashwell {
 namespace {
 
-template <typename Fake, typename Interface>
-Fake* install(std::unique_ptr<Interface>& slot) {
-    auto fake = std::make_unique<Fake>();
+template <typename Fake, typename Interface, typename... Args>
+Fake* install(std::unique_ptr<Interface>& slot, Args&&... args) {
+    auto fake = std::make_unique<Fake>(std::forward<Args>(args)...);
     Fake* handle = fake.get();
     slot = std::move(fake);
     return handle;
@@ -14,18 +14,29 @@ Fake* install(std::unique_ptr<Interface>& slot) {
 }  // namespace
 
 FakePlatform::FakePlatform(bool withUpdateController)
-    : application(install<FakeApplication>(platform.application)),
-      statusItem(install<FakeStatusItem>(platform.statusItem)),
-      dialogs(install<FakeDialogs>(platform.dialogs)),
+    : modalState(install<ModalState>(platform.modalState)),
+      clock(install<FakeClock>(platform.clock)),
+      workQueues(install<InlineWorkQueues>(platform.workQueues)),
+      application(install<FakeApplication>(platform.application)),
       systemLog(install<FakeSystemLog>(platform.systemLog)),
+      singleInstance(install<FakeSingleInstance>(platform.singleInstance)),
+      userDefaults(install<FakeUserDefaults>(platform.userDefaults)),
+      dialogs(install<FakeDialogs>(platform.dialogs, *modalState)),
+      statusItem(install<FakeStatusItem>(platform.statusItem)),
+      notifications(install<FakeNotifications>(platform.notifications)),
+      pasteboard(install<FakePasteboard>(platform.pasteboard)),
       workspace(install<FakeWorkspace>(platform.workspace)),
       keyGrabber(install<FakeKeyGrabber>(platform.keyGrabber)),
       keySynthesizer(install<FakeKeySynthesizer>(platform.keySynthesizer)),
-      loginItem(install<FakeLoginItem>(platform.loginItem)),
-      singleInstance(install<FakeSingleInstance>(platform.singleInstance)),
-      wakeMonitor(install<FakeWakeMonitor>(platform.wakeMonitor)),
       accessibility(install<FakeAccessibilityTrust>(platform.accessibility)),
+      keychain(install<FakeKeychain>(platform.keychain)),
+      textRecognizer(install<FakeTextRecognizer>(platform.textRecognizer)),
+      fileSystem(install<FakeFileSystem>(platform.fileSystem)),
+      processList(install<FakeProcessList>(platform.processList)),
+      soundSettings(install<FakeSoundSettings>(platform.soundSettings)),
       screenshotSettings(install<FakeScreenshotSettings>(platform.screenshotSettings)),
+      loginItem(install<FakeLoginItem>(platform.loginItem)),
+      wakeMonitor(install<FakeWakeMonitor>(platform.wakeMonitor)),
       updateController(withUpdateController ? install<FakeUpdateController>(platform.updateController)
                                             : nullptr) {}
 

@@ -4,15 +4,25 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeApplication.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeFileSystem.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "platform/fake/FakeKeyGrabber.h"
 #include "platform/fake/FakeKeySynthesizer.h"
+#include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakeNotifications.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeScreenshotSettings.h"
 #include "platform/fake/FakeSingleInstance.h"
+#include "platform/fake/FakeSoundSettings.h"
 #include "platform/fake/FakeStatusItem.h"
 #include "platform/fake/FakeSystemLog.h"
+#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUpdateController.h"
+#include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWakeMonitor.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -23,18 +33,29 @@ struct FakePlatform {
     explicit FakePlatform(bool withUpdateController = true);
 
     Platform platform;
+    ModalState* modalState;
+    FakeClock* clock;
+    InlineWorkQueues* workQueues;
     FakeApplication* application;
-    FakeStatusItem* statusItem;
-    FakeDialogs* dialogs;
     FakeSystemLog* systemLog;
+    FakeSingleInstance* singleInstance;
+    FakeUserDefaults* userDefaults;
+    FakeDialogs* dialogs;
+    FakeStatusItem* statusItem;
+    FakeNotifications* notifications;
+    FakePasteboard* pasteboard;
     FakeWorkspace* workspace;
     FakeKeyGrabber* keyGrabber;
     FakeKeySynthesizer* keySynthesizer;
-    FakeLoginItem* loginItem;
-    FakeSingleInstance* singleInstance;
-    FakeWakeMonitor* wakeMonitor;
     FakeAccessibilityTrust* accessibility;
+    FakeKeychain* keychain;
+    FakeTextRecognizer* textRecognizer;
+    FakeFileSystem* fileSystem;
+    FakeProcessList* processList;
+    FakeSoundSettings* soundSettings;
     FakeScreenshotSettings* screenshotSettings;
+    FakeLoginItem* loginItem;
+    FakeWakeMonitor* wakeMonitor;
     FakeUpdateController* updateController;  // null without one
 };
 

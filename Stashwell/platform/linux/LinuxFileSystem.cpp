@@ -134,9 +134,5 @@ std::unique_ptr<FolderSubscription> LinuxFileSystem::watch(const QString& folder
     return std::make_unique<InotifySubscription>(fd, std::move(changed));
 }
 
-LinuxFileSystem& LinuxFileSystem::shared() {
-    static LinuxFileSystem fileSystem;
-    return fileSystem;
-}
 
 }  // namespace stashwell

@@ -15,7 +15,6 @@ public:
     std::unique_ptr<FolderSubscription> watch(const QString& folder, std::function<void()> changed,
                                               int* errorNumber) override;
 
-    static LinuxFileSystem& shared();
 };
 
 }  // namespace stashwell

@@ -2,16 +2,26 @@
 
 #include "platform/XdgPaths.h"
 #include "platform/linux/AutostartLoginItem.h"
+#include "platform/linux/DBusNotifications.h"
+#include "platform/linux/GnomeSoundSettings.h"
+#include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/JournalSystemLog.h"
 #include "platform/linux/JsonScreenshotSettings.h"
 #include "platform/linux/LinuxApplication.h"
+#include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/LocalSocketInstance.h"
 #include "platform/linux/LogindWakeMonitor.h"
 #include "platform/linux/PackageUpdateController.h"
+#include "platform/linux/ProcProcessList.h"
+#include "platform/linux/QtClock.h"
 #include "platform/linux/QtDialogs.h"
+#include "platform/linux/SecretServiceKeychain.h"
+#include "platform/linux/TesseractRecognizer.h"
+#include "platform/linux/ThreadWorkQueues.h"
 #include "platform/linux/TrayStatusItem.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11KeyGrabber.h"
+#include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XTestKeySynthesizer.h"
 
@@ -40,28 +50,45 @@ LinuxPlatformOptions defaultLinuxPlatformOptions() {
     options.configFolder = XdgPaths::appFolder(XdgPaths::Kind::Config);
     options.autostartFolder = QDir(XdgPaths::home(XdgPaths::Kind::Config)).filePath(QStringLiteral("autostart"));
     options.runtimeFolder = privateRuntimeFolder();
+    options.userDefaultsPath = JsonFileUserDefaults::standardPath();
 #ifdef STASHWELL_DEVELOPER_BUILD
     options.withUpdateController = false;
 #endif
     return options;
 }
 
+std::optional<QVariantMap> readEarlierProductSettings() {
+    return JsonFileUserDefaults::readFile(XdgPaths::appFolder(XdgPaths::Kind::Config, QStringLiteral("Marrowdeck")) +
+                                          u'/' + JsonFileUserDefaults::fileName);
+}
+
 Platform makeLinuxPlatform(const LinuxPlatformOptions& options) {
     Platform platform;
+    platform.modalState = std::make_unique<ModalState>();
+    platform.clock = std::make_unique<QtClock>();
+    platform.workQueues = std::make_unique<ThreadWorkQueues>();
     platform.application = std::make_unique<LinuxApplication>();
-    platform.statusItem = std::make_unique<TrayStatusItem>();
-    platform.dialogs = std::make_unique<QtDialogs>();
     platform.systemLog = std::make_unique<JournalSystemLog>();
+    platform.singleInstance = std::make_unique<LocalSocketInstance>(options.runtimeFolder);
+    platform.userDefaults = std::make_unique<JsonFileUserDefaults>(options.userDefaultsPath);
+    platform.dialogs = std::make_unique<QtDialogs>(*platform.modalState);
+    platform.statusItem = std::make_unique<TrayStatusItem>();
+    platform.notifications = std::make_unique<DBusNotifications>();
+    platform.pasteboard = std::make_unique<X11Pasteboard>();
     platform.workspace = std::make_unique<X11Workspace>();
     platform.keyGrabber = std::make_unique<X11KeyGrabber>();
     platform.keySynthesizer = std::make_unique<XTestKeySynthesizer>();
-    platform.loginItem =
-        std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
-    platform.singleInstance = std::make_unique<LocalSocketInstance>(options.runtimeFolder);
-    platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
     platform.accessibility = std::make_unique<X11AccessibilityTrust>();
+    platform.keychain = std::make_unique<SecretServiceKeychain>();
+    platform.textRecognizer = std::make_unique<TesseractRecognizer>();
+    platform.fileSystem = std::make_unique<LinuxFileSystem>();
+    platform.processList = std::make_unique<ProcProcessList>();
+    platform.soundSettings = std::make_unique<GnomeSoundSettings>();
     platform.screenshotSettings = std::make_unique<JsonScreenshotSettings>(
         QDir(options.configFolder).filePath(QStringLiteral("screencapture.json")));
+    platform.loginItem =
+        std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
+    platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
     if (options.withUpdateController)
         platform.updateController = std::make_unique<PackageUpdateController>(*platform.dialogs);
     return platform;

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
 
 namespace stashwell {
 
@@ -13,6 +16,7 @@ struct LinuxPlatformOptions {
     QString configFolder;          // ~/.config/Stashwell: the screenshot settings file lives here
     QString autostartFolder;       // ~/.config/autostart
     QString runtimeFolder;         // $XDG_RUNTIME_DIR, or a private folder of ours
+    QString userDefaultsPath;      // the application's settings file
     bool withUpdateController = true;  // false in developer builds
 };
 
@@ -25,6 +29,12 @@ LinuxPlatformOptions defaultLinuxPlatformOptions();
 // when neither can be had.
 QString privateRuntimeFolder();
 
+// The settings the earlier product (Marrowdeck) kept, read without touching
+// its file; none when it has none.
+std::optional<QVariantMap> readEarlierProductSettings();
+
+// Creates every facility. Nothing here reads or writes the user's files yet:
+// a second start that only hands its links over leaves them alone.
 Platform makeLinuxPlatform(const LinuxPlatformOptions& options);
 
 }  // namespace stashwell

@@ -51,9 +51,8 @@ std::unique_ptr<ScheduledWork> QtClock::every(double seconds, std::function<void
     return std::make_unique<TimerWork>(seconds, true, std::move(work));
 }
 
-QtClock& QtClock::shared() {
-    static QtClock clock;
-    return clock;
+void QtClock::dispatch(std::function<void()> work) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
 }  // namespace stashwell

@@ -7,12 +7,12 @@ namespace stashwell {
 
 class QtClock final : public Clock {
 public:
+    using Clock::after;
     double uptime() const override;
     QDateTime now() const override;
     std::unique_ptr<ScheduledWork> after(double seconds, std::function<void()> work) override;
     std::unique_ptr<ScheduledWork> every(double seconds, std::function<void()> work) override;
-
-    static QtClock& shared();
+    void dispatch(std::function<void()> work) override;
 };
 
 }  // namespace stashwell

@@ -9,7 +9,7 @@
 namespace stashwell {
 
 void QtDialogs::showAlert(const AlertRequest& alert) {
-    ModalState::Run run;
+    ModalState::Run run(modal_);
     // The message doubles as the window title: window lists and assistive
     // tools show the title, not the text inside.
     QMessageBox box(QMessageBox::Warning, alert.message, alert.message, QMessageBox::Ok);
@@ -20,7 +20,7 @@ void QtDialogs::showAlert(const AlertRequest& alert) {
 }
 
 std::optional<QString> QtDialogs::chooseSaveFile(const SaveFileRequest& request) {
-    ModalState::Run run;
+    ModalState::Run run(modal_);
     QFileDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Save"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -5,10 +5,17 @@
 
 namespace stashwell {
 
+class ModalState;
+
 class QtDialogs final : public Dialogs {
 public:
+    explicit QtDialogs(ModalState& modal) : modal_(modal) {}
+
     void showAlert(const AlertRequest& alert) override;
     std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override;
+
+private:
+    ModalState& modal_;
 };
 
 }  // namespace stashwell

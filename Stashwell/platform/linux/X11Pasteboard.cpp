@@ -3,12 +3,30 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "platform/linux/X11Display.h"
+
+#include <X11/extensions/Xfixes.h>
+
 namespace stashwell {
 
-X11Pasteboard::X11Pasteboard(QObject* parent) : QObject(parent), clipboard_(QGuiApplication::clipboard()) {
+X11Pasteboard::X11Pasteboard(QObject* parent) : Pasteboard(parent), clipboard_(QGuiApplication::clipboard()) {
     connect(clipboard_, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !writing_) ++count_;
+        if (mode != QClipboard::Clipboard || writing_) return;
+        ++count_;
+        emit changed();
     });
+}
+
+// Qt's X11 backend learns of other programs' copies from XFixes
+// selection-owner events; without XFixes it only learns of them when asked.
+bool X11Pasteboard::announcesChanges() const {
+    if (!announcesKnown_) {
+        const auto display = X11Display::open();
+        int eventBase = 0, errorBase = 0;
+        announces_ = display && XFixesQueryExtension(display->get(), &eventBase, &errorBase);
+        announcesKnown_ = true;
+    }
+    return announces_;
 }
 
 std::int64_t X11Pasteboard::changeCount() const { return count_; }

@@ -10,11 +10,12 @@ class QClipboard;
 
 namespace stashwell {
 
-class X11Pasteboard final : public QObject, public Pasteboard {
+class X11Pasteboard final : public Pasteboard {
     Q_OBJECT
 public:
     explicit X11Pasteboard(QObject* parent = nullptr);
 
+    bool announcesChanges() const override;
     std::int64_t changeCount() const override;
     QStringList types() const override;
     std::optional<QString> text() const override;
@@ -26,6 +27,8 @@ private:
     QClipboard* clipboard_;
     std::int64_t count_ = 0;
     bool writing_ = false;  // our own change signals are counted by the writer
+    mutable bool announcesKnown_ = false;
+    mutable bool announces_ = false;
 };
 
 }  // namespace stashwell

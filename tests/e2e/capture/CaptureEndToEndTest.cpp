@@ -4,8 +4,8 @@
 // Tesseract reads.
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchScope.h"
-#include "app/Preferences.h"
-#include "app/SerialQueue.h"
+#include "foundation/Preferences.h"
+#include "foundation/SerialQueue.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/linux/LinuxFileSystem.h"

@@ -34,8 +34,8 @@ TEST(JournalSystemLogTest, EntriesCarryTheCategoryOnOneLineEach) {
     Pipe pipe;
     qunsetenv("JOURNAL_STREAM");
     JournalSystemLog log(pipe.fds[1]);
-    log.write("app", "launched version=1.0.0");
-    log.write("keys", "two\nlines\rhere");
+    log.write(LogSeverity::info, "app", "launched version=1.0.0");
+    log.write(LogSeverity::warning, "keys", "two\nlines\rhere");
     log.console("Stashwell: permission denied");
     EXPECT_EQ(pipe.drain(),
               "stashwell [app] launched version=1.0.0\n"
@@ -43,13 +43,18 @@ TEST(JournalSystemLogTest, EntriesCarryTheCategoryOnOneLineEach) {
               "Stashwell: permission denied\n");
 }
 
-TEST(JournalSystemLogTest, AJournalStreamGetsTheInformationalPriority) {
+TEST(JournalSystemLogTest, AJournalStreamGetsEachEntrysPriority) {
     Pipe pipe;
     qputenv("JOURNAL_STREAM", pipe.identity());
     JournalSystemLog log(pipe.fds[1]);
     qunsetenv("JOURNAL_STREAM");
-    log.write("updates", "developer build: updates are off");
-    EXPECT_EQ(pipe.drain(), "<6>stashwell [updates] developer build: updates are off\n");
+    log.write(LogSeverity::info, "updates", "developer build: updates are off");
+    log.write(LogSeverity::warning, "capture", "couldn't record a copied text: disk full");
+    log.write(LogSeverity::error, "app", "can't open the history database: file is not a database");
+    EXPECT_EQ(pipe.drain(),
+              "<6>stashwell [updates] developer build: updates are off\n"
+              "<4>stashwell [capture] couldn't record a copied text: disk full\n"
+              "<3>stashwell [app] can't open the history database: file is not a database\n");
 }
 
 TEST(JournalSystemLogTest, OnlyTheStreamNamedIsTheJournal) {

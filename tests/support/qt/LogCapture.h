@@ -1,25 +1,21 @@
 #pragma once
-// Collects the lines written to the diagnostic log (category and message)
-// while it lives, and keeps the log quiet on stderr afterwards.
+// Collects the lines logged under our categories while it lives, as the
+// diagnostics file shows them after the time: "[category] message", and
+// "[category] warning: message" for warnings.
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <mutex>
-
-#include "app/DiagnosticLog.h"
 
 namespace testsupport {
 
 class LogCapture {
 public:
-    LogCapture() {
-        stashwell::DiagnosticLog::setSharedSystemSink([this](const QString& c, const QString& m) {
-            std::lock_guard lock(mutex_);
-            lines_ << QStringLiteral("[%1] %2").arg(c, m);
-        });
-    }
-    ~LogCapture() { stashwell::DiagnosticLog::setSharedSystemSink([](const QString&, const QString&) {}); }
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
-    // Every line as "[category] message".
     QStringList lines() const {
         std::lock_guard lock(mutex_);
         return lines_;
@@ -27,8 +23,11 @@ public:
     int count(const QString& line) const { return lines().count(line); }
 
 private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
     mutable std::mutex mutex_;
     QStringList lines_;
+    QtMessageHandler previous_ = nullptr;
 };
 
 }  // namespace testsupport

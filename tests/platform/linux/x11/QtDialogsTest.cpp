@@ -27,8 +27,9 @@ void whenModal(std::function<void(QWidget*)> act) {
 }
 
 TEST(QtDialogsTest, AnAlertRunsModallyWithItsMessageAsTitle) {
-    QtDialogs dialogs;
-    QSignalSpy ended(&ModalState::instance(), &ModalState::modalDidEnd);
+    ModalState modal;
+    QtDialogs dialogs(modal);
+    QSignalSpy ended(&modal, &ModalState::modalDidEnd);
     QString title, informative;
     bool flagged = false;
     whenModal([&](QWidget* modal) {
@@ -36,19 +37,20 @@ TEST(QtDialogsTest, AnAlertRunsModallyWithItsMessageAsTitle) {
         ASSERT_TRUE(box);
         title = box->windowTitle();
         informative = box->informativeText();
-        flagged = ModalState::instance().isActive();
+        flagged = modal.isActive();
         box->accept();
     });
     dialogs.showAlert({"Stashwell couldn't open its history database.", "file is not a database"});
     EXPECT_EQ(title, "Stashwell couldn't open its history database.");
     EXPECT_EQ(informative, "file is not a database");
     EXPECT_TRUE(flagged);
-    EXPECT_FALSE(ModalState::instance().isActive());
+    EXPECT_FALSE(modal.isActive());
     EXPECT_EQ(ended.count(), 1);
 }
 
 TEST(QtDialogsTest, SaveDialogAnswersTheChosenPathOrNone) {
-    QtDialogs dialogs;
+    ModalState modal;
+    QtDialogs dialogs(modal);
     QTemporaryDir folder;
     const SaveFileRequest request{"contacts.csv", folder.path(), "CSV document", {"csv"}};
     whenModal([&](QWidget* modal) {

@@ -1,0 +1,16 @@
+#include "app/CaptureFailureNotice.h"
+
+#include "platform/Clock.h"
+#include "platform/Notifications.h"
+
+namespace stashwell {
+
+void CaptureFailureNotice::recordFailed(const QString& reason) {
+    const double now = clock_.uptime();
+    if (lastShown_ && now - *lastShown_ < repeatSeconds) return;
+    lastShown_ = now;
+    notifications_.show(title, QStringLiteral("The history can't be written (%1). What you copy now is not kept.")
+                                   .arg(reason));
+}
+
+}  // namespace stashwell

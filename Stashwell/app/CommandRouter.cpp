@@ -1,0 +1,63 @@
+#include "app/CommandRouter.h"
+
+#include <QPointer>
+
+#include "app/ExportController.h"
+#include "app/KeyGestureController.h"
+#include "app/PasteController.h"
+#include "app/ScreenshotController.h"
+#include "app/UrlRoutes.h"
+#include "palette/PaletteModel.h"
+#include "palette/PanelController.h"
+#include "platform/AccessibilityTrust.h"
+
+namespace stashwell {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+}  // namespace
+
+CommandRouter::CommandRouter(Dependencies dependencies, QObject* parent) : QObject(parent), d_(dependencies) {}
+
+void CommandRouter::handle(const PaletteCommand& command) {
+    using namespace command;
+    std::visit(Overloaded{
+                   [this](const Paste& c) { d_.paste.paste(c.item); },
+                   [this](const Copy& c) { d_.paste.copy(c.item); },
+                   [this](const PasteText& c) { d_.paste.pasteText(c.text, c.recordInHistory, c.concealed); },
+                   [this](const CopyText& c) { d_.paste.copyText(c.text, c.recordInHistory, c.concealed); },
+                   [this](const ExportCSV& c) { d_.exports.exportCSV(c.text, c.suggestedName); },
+                   [this](const PanelMoved& c) { d_.panel.rememberPosition(c.point.x(), c.point.y()); },
+                   [this](const MarkupDone& c) { d_.paste.markupDone(c.png, c.source, c.paste); },
+                   [this](const DownloadImage& c) { d_.exports.downloadImage(c.item); },
+                   [this](const SaveImageAs& c) { d_.exports.saveImageAs(c.item); },
+                   [this](const PutOnClipboard& c) { d_.paste.putOnClipboard(c.item); },
+                   [this](const Hide&) { d_.panel.hide(QStringLiteral("command")); },
+                   [this](const OpenSettings&) {
+                       d_.model.hasTransform = false;
+                       d_.model.setOverlay(PaletteOverlay::settings);
+                   },
+                   [this](const RequestAccessibility&) { requestAccessibility(); },
+                   [this](const EnableScreenshotImport&) { d_.screenshots.enableScreenshotImport(); },
+                   [this](const OpenScreenshotOptions&) { d_.screenshots.openScreenshotOptions(); },
+                   [this](const SetUpScreenshots&) { d_.screenshots.setUpScreenshots(); },
+                   [this](const ResetPanelPosition&) { d_.panel.resetPosition(); },
+                   [this](const PickColor&) { d_.gestures.pickColor(); },
+               },
+               command);
+}
+
+void CommandRouter::requestAccessibility() {
+    d_.accessibility.requestTrust();
+    if (d_.accessibility.isTrusted()) return;
+    d_.panel.hide(QStringLiteral("accessibility"), [routes = QPointer<UrlRoutes>(&d_.routes)] {
+        if (routes) routes->openAccessibilityPane();
+    });
+}
+
+}  // namespace stashwell

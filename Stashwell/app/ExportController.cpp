@@ -1,0 +1,145 @@
+#include "app/ExportController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextBoundaryFinder>
+
+#include "foundation/Log.h"
+#include "palette/PaletteModel.h"
+#include "palette/PanelController.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "services/CaptureCoordinator.h"
+#include "services/ImageStore.h"
+#include "services/PasteService.h"
+
+namespace stashwell {
+
+namespace {
+
+// The first n user-perceived characters.
+QString firstGraphemes(const QString& text, int n) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype position = 0;
+    while (count < n) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) return text;
+        position = next;
+        ++count;
+    }
+    return text.left(position);
+}
+
+// A folder's own name, also when its path ends with a slash.
+QString lastPathComponent(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
+
+QString downloadsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+
+}  // namespace
+
+ExportController::ExportController(Dependencies dependencies, QObject* parent) : QObject(parent), d_(dependencies) {}
+
+void ExportController::downloadImage(const marrowdeck::ClipboardItem& item) {
+    const QString folder = downloadsFolder();
+    const auto saved = folder.isEmpty() ? std::nullopt : saveImage(item, folder);
+    if (!saved) {
+        d_.model.showToast(QStringLiteral("Couldn't save the image to Downloads"));
+        return;
+    }
+    d_.model.showToast(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() + QStringLiteral("”"));
+}
+
+void ExportController::saveImageAs(const marrowdeck::ClipboardItem& item) {
+    d_.panel.hide(QStringLiteral("save image"), [self = QPointer<ExportController>(this), item] {
+        if (self) self->runSaveImageDialog(item);
+    });
+}
+
+void ExportController::exportCSV(const QString& text, const QString& suggestedName) {
+    d_.panel.hide(QStringLiteral("export"), [self = QPointer<ExportController>(this), text, suggestedName] {
+        if (self) self->runSaveTextDialog(text, suggestedName);
+    });
+}
+
+std::pair<QString, QString> ExportController::imageFileName(const marrowdeck::ClipboardItem& item) const {
+    const QString extension = d_.images.fileExtension(item);
+    QString base = item.originalFileName
+                       ? QString::fromStdString(*item.originalFileName)
+                       : (item.isScreenshot() ? QStringLiteral("Screenshot") : QStringLiteral("Image"));
+    base.replace(u':', u'.');
+    base.replace(u'/', u'-');
+    qsizetype start = 0, end = base.size();
+    auto trimmed = [](QChar c) { return c.isSpace() || c == u'.'; };
+    while (start < end && trimmed(base[start])) ++start;
+    while (end > start && trimmed(base[end - 1])) --end;
+    base = base.mid(start, end - start);
+    if (base.isEmpty()) base = QStringLiteral("Image");
+    return {firstGraphemes(base, maxBaseNameLength), extension};
+}
+
+std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardItem& item, const QString& folder) {
+    if (!item.imageFile) return std::nullopt;
+    const auto data = d_.pasteService.imageData(item);
+    if (!data) return std::nullopt;
+    const auto [base, ext] = imageFileName(item);
+    QString candidate = folder + u'/' + base + u'.' + ext;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = folder + u'/' + base + u' ' + QString::number(n) + u'.' + ext;
+    d_.capture.noteOwnDownload(candidate);
+    QFile file(candidate);
+    // NewOnly: never overwrite a file that appeared meanwhile.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(*data) != data->size()) {
+        const QString reason = file.errorString();
+        if (file.isOpen()) {
+            file.close();
+            file.remove();
+        }
+        logWarning(logImages, QStringLiteral("couldn't save image: ") + reason);
+        return std::nullopt;
+    }
+    file.close();
+    log(logImages, QStringLiteral("saved image to ") + lastPathComponent(folder));
+    return candidate;
+}
+
+void ExportController::runSaveImageDialog(const marrowdeck::ClipboardItem& item) {
+    const auto data = item.imageFile ? d_.pasteService.imageData(item) : std::nullopt;
+    if (!data) {
+        d_.application.beep();
+        return;
+    }
+    const auto [base, ext] = imageFileName(item);
+    d_.application.activate();
+    SaveFileRequest request;
+    request.suggestedName = base + u'.' + ext;
+    request.directory = downloadsFolder();
+    request.typeDescription = ext.toUpper() + QStringLiteral(" image");
+    request.typeSuffixes = {ext};
+    const auto path = d_.dialogs.chooseSaveFile(request);  // holds the modal flag while it runs
+    if (!path || path->isEmpty()) return;
+    d_.capture.noteOwnDownload(*path);
+    QSaveFile file(*path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit();
+    if (!written) d_.application.beep();
+}
+
+void ExportController::runSaveTextDialog(const QString& text, const QString& suggestedName) {
+    d_.application.activate();
+    SaveFileRequest request;
+    request.suggestedName = suggestedName;
+    request.typeDescription = QStringLiteral("CSV document");
+    request.typeSuffixes = {QStringLiteral("csv")};
+    request.canCreateFolders = true;
+    const auto path = d_.dialogs.chooseSaveFile(request);
+    if (!path || path->isEmpty()) return;
+    QSaveFile file(*path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    if (!written) d_.application.beep();
+}
+
+}  // namespace stashwell

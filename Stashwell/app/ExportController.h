@@ -1,0 +1,61 @@
+#pragma once
+// Saves what the palette asks to keep as files: an image into Downloads
+// under a free name, an image through a save dialog, CSV text through a save
+// dialog. Dialogs open only once the palette has gone. Every write is
+// checked; a failure is reported the way each flow reports it (a toast or the
+// alert sound) and leaves no partial file. Main thread only.
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+#include "MarrowdeckCore/History/ClipboardItem.h"
+
+namespace stashwell {
+
+class Application;
+class CaptureCoordinator;
+class Dialogs;
+class ImageStore;
+class PaletteModel;
+class PanelController;
+class PasteService;
+
+class ExportController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int maxBaseNameLength = 120;
+
+    struct Dependencies {
+        Application& application;
+        Dialogs& dialogs;
+        PasteService& pasteService;
+        ImageStore& images;
+        CaptureCoordinator& capture;
+        PanelController& panel;
+        PaletteModel& model;
+    };
+
+    explicit ExportController(Dependencies dependencies, QObject* parent = nullptr);
+
+    // The palette's commands.
+    void downloadImage(const marrowdeck::ClipboardItem& item);
+    void saveImageAs(const marrowdeck::ClipboardItem& item);
+    void exportCSV(const QString& text, const QString& suggestedName);
+
+    // Writes the item's image into the folder under a free name; the file's
+    // path, or none on failure.
+    std::optional<QString> saveImage(const marrowdeck::ClipboardItem& item, const QString& folder);
+    // The base name and extension a saved image gets.
+    std::pair<QString, QString> imageFileName(const marrowdeck::ClipboardItem& item) const;
+
+private:
+    void runSaveImageDialog(const marrowdeck::ClipboardItem& item);
+    void runSaveTextDialog(const QString& text, const QString& suggestedName);
+
+    Dependencies d_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,75 @@
+#include "app/UrlRoutes.h"
+
+#include <QUrl>
+
+#include "palette/PaletteModel.h"
+#include "palette/PanelController.h"
+#include "platform/AccessibilityTrust.h"
+
+namespace stashwell {
+
+namespace {
+
+// The host as written: QUrl lowers scheme and host, and routes compare them
+// exactly.
+QString hostAsWritten(const QString& text, qsizetype colon) {
+    if (!text.mid(colon + 1).startsWith(u"//")) return {};
+    const QString rest = text.mid(colon + 3);
+    qsizetype end = rest.size();
+    for (const QChar stop : {u'/', u'?', u'#'}) {
+        const qsizetype at = rest.indexOf(stop);
+        if (at >= 0) end = std::min(end, at);
+    }
+    return rest.left(end);
+}
+
+}  // namespace
+
+UrlRoutes::UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility, QObject* parent)
+    : QObject(parent), panel_(panel), model_(model), accessibility_(accessibility) {}
+
+void UrlRoutes::handleURL(const QStringList& urls) {
+    for (const QString& text : urls) {
+        const int colon = text.indexOf(u':');
+        if (colon <= 0 || text.left(colon) != u"stashwell") continue;
+        if (!QUrl(text).isValid()) continue;
+        const QString host = hostAsWritten(text, colon);
+        if (host.isEmpty() || host == u"open") {
+            panel_.show();
+        } else if (host == u"settings") {
+            openSettings();
+        } else if (host == u"calendar-settings") {
+            panel_.show();
+            model_.settingsSection = SettingsSection::calendar;
+            model_.hasTransform = false;
+            model_.setOverlay(PaletteOverlay::settings);
+        } else if (host == u"welcome") {
+            showOnboarding();
+        }
+    }
+}
+
+void UrlRoutes::reopen() { panel_.show(); }
+
+void UrlRoutes::openSettings() {
+    panel_.show();
+    model_.hasTransform = false;
+    model_.setOverlay(PaletteOverlay::settings);
+}
+
+void UrlRoutes::showOnboarding() {
+    panel_.show();
+    model_.onboardingStep = 0;
+    model_.setOverlay(PaletteOverlay::onboarding);
+}
+
+void UrlRoutes::requestAccessibility() {
+    accessibility_.requestTrust();
+    openAccessibilityPane();
+}
+
+// X11 grants synthetic input to every client, so there is no privacy page to
+// open: asking again is all the platform offers.
+void UrlRoutes::openAccessibilityPane() { accessibility_.requestTrust(); }
+
+}  // namespace stashwell

@@ -1,0 +1,48 @@
+#include "foundation/Preferences.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace stashwell {
+
+Preferences::Preferences(UserDefaults& defaults, std::function<QString()> systemScreenshotLocation,
+                         QObject* parent)
+    : QObject(parent), defaults_(defaults), systemScreenshotLocation_(std::move(systemScreenshotLocation)) {
+    QVariantMap registered;
+    for (const pref::SettingEntry& entry : pref::allSettings())
+        if (entry.registered) registered.insert(entry.key, entry.defaultValue);
+    defaults_.registerDefaults(registered);
+    for (const pref::SettingEntry& entry : pref::allSettings()) current_.insert(entry.key, entry.read(defaults_));
+}
+
+void Preferences::assign(const QString& key, const QVariant& value) {
+    emit willChange();
+    current_.insert(key, value);
+    defaults_.setValue(key, value);  // an invalid value (none) removes the key
+    emit changed(key, value);
+}
+
+QString Preferences::systemScreenshotLocation() const {
+    if (systemScreenshotLocation_) {
+        const QString location = systemScreenshotLocation_();
+        if (!location.isEmpty()) return location;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/Screenshots");
+}
+
+QString Preferences::screenshotFolderURL() const {
+    const std::optional<QString> chosen = get(pref::screenshotFolderPath);
+    if (chosen && !chosen->isEmpty()) return *chosen;
+    return systemScreenshotLocation();
+}
+
+Preferences::PruneLimits Preferences::pruneLimits() const {
+    PruneLimits limits;
+    const qint64 days = get(pref::retentionDays);
+    if (days >= 1) limits.maxAge = static_cast<double>(days) * 24.0 * 3600.0;
+    const qint64 items = get(pref::maxItems);
+    if (items >= 1) limits.maxItems = items;
+    return limits;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,86 @@
+#pragma once
+// One typed setting: its key in the user defaults, its built-in default and
+// how its type is read from and written to the store. The whole list of
+// settings is in PreferenceKeys.h.
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+#include "foundation/AppearancePreference.h"
+#include "foundation/PasteTrigger.h"
+#include "platform/UserDefaults.h"
+
+namespace stashwell {
+
+template <typename T>
+struct Setting {
+    using Type = T;
+    QString key;
+    T defaultValue;
+    // False for a setting whose absence means something (no default registered).
+    bool registered = true;
+};
+
+template <typename T>
+struct SettingCodec;
+
+template <>
+struct SettingCodec<bool> {
+    static QVariant toVariant(bool v) { return v; }
+    static bool fromVariant(const QVariant& v) { return UserDefaults::toBool(v); }
+    static bool read(const UserDefaults& d, const Setting<bool>& s) { return d.boolValue(s.key); }
+};
+
+template <>
+struct SettingCodec<qint64> {
+    static QVariant toVariant(qint64 v) { return v; }
+    static qint64 fromVariant(const QVariant& v) { return UserDefaults::toInteger(v); }
+    static qint64 read(const UserDefaults& d, const Setting<qint64>& s) { return d.integerValue(s.key); }
+};
+
+template <>
+struct SettingCodec<QStringList> {
+    static QVariant toVariant(const QStringList& v) { return v; }
+    static QStringList fromVariant(const QVariant& v) { return v.toStringList(); }
+    static QStringList read(const UserDefaults& d, const Setting<QStringList>& s) {
+        return d.stringListValue(s.key).value_or(s.defaultValue);
+    }
+};
+
+template <>
+struct SettingCodec<std::optional<QString>> {
+    static QVariant toVariant(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
+    static std::optional<QString> fromVariant(const QVariant& v) {
+        if (!v.isValid()) return std::nullopt;
+        return v.toString();
+    }
+    static std::optional<QString> read(const UserDefaults& d, const Setting<std::optional<QString>>& s) {
+        return d.stringValue(s.key);
+    }
+};
+
+template <>
+struct SettingCodec<PasteTrigger> {
+    static QVariant toVariant(PasteTrigger v) { return rawValue(v); }
+    static PasteTrigger fromVariant(const QVariant& v) {
+        if (v.typeId() != QMetaType::QString) return PasteTrigger::holdCommandV;
+        return pasteTriggerFromRaw(v.toString()).value_or(PasteTrigger::holdCommandV);
+    }
+    static PasteTrigger read(const UserDefaults& d, const Setting<PasteTrigger>& s) {
+        return fromVariant(d.stringValue(s.key).value_or(QString()));
+    }
+};
+
+template <>
+struct SettingCodec<AppearancePreference> {
+    static QVariant toVariant(AppearancePreference v) { return rawValue(v); }
+    static AppearancePreference fromVariant(const QVariant& v) {
+        if (v.typeId() != QMetaType::QString) return AppearancePreference::system;
+        return appearancePreferenceFromRaw(v.toString()).value_or(AppearancePreference::system);
+    }
+    static AppearancePreference read(const UserDefaults& d, const Setting<AppearancePreference>& s) {
+        return fromVariant(d.stringValue(s.key).value_or(QString()));
+    }
+};
+
+}  // namespace stashwell

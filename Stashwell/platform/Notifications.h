@@ -1,0 +1,15 @@
+#pragma once
+// Desktop notifications: a short message outside any window of ours, for
+// what the user must hear of while the palette is closed.
+#include <QString>
+
+namespace stashwell {
+
+class Notifications {
+public:
+    virtual ~Notifications() = default;
+    // False when no notification service took it.
+    virtual bool show(const QString& title, const QString& body) = 0;
+};
+
+}  // namespace stashwell

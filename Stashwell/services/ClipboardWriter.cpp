@@ -1,0 +1,40 @@
+#include "services/ClipboardWriter.h"
+
+#include <QMimeData>
+
+#include "platform/Pasteboard.h"
+
+namespace stashwell {
+
+std::int64_t ClipboardWriter::changeCount() const { return pasteboard_.changeCount(); }
+
+void ClipboardWriter::remember(std::int64_t before) {
+    // Also after a refused write: whatever state the attempt left must not
+    // come back into the history as a copy of the user's.
+    const std::int64_t after = pasteboard_.changeCount();
+    if (after == before) return;
+    if (ownStates_.size() >= rememberedStates) ownStates_.clear();
+    ownStates_.insert(after);
+}
+
+bool ClipboardWriter::write(std::unique_ptr<QMimeData> content) {
+    const std::int64_t before = pasteboard_.changeCount();
+    const bool written = pasteboard_.write(std::move(content));
+    remember(before);
+    return written;
+}
+
+bool ClipboardWriter::writeText(const QString& text, bool concealed) {
+    auto content = std::make_unique<QMimeData>();
+    content->setText(text);
+    if (concealed) markConcealed(*content);
+    return write(std::move(content));
+}
+
+void ClipboardWriter::clear() {
+    const std::int64_t before = pasteboard_.changeCount();
+    pasteboard_.clear();
+    remember(before);
+}
+
+}  // namespace stashwell

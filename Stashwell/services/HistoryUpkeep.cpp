@@ -1,0 +1,132 @@
+#include "services/HistoryUpkeep.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "foundation/Log.h"
+#include "foundation/Preferences.h"
+#include "platform/Clock.h"
+#include "platform/WorkQueue.h"
+#include "services/ImageStore.h"
+
+namespace stashwell {
+
+namespace {
+
+QStringList toNames(const std::vector<std::string>& files) {
+    QStringList names;
+    names.reserve(qsizetype(files.size()));
+    for (const std::string& name : files) names << QString::fromStdString(name);
+    return names;
+}
+
+marrowdeck::Date dateOf(const QDateTime& time) {
+    return marrowdeck::Date(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+}
+
+}  // namespace
+
+HistoryUpkeep::HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
+                             Clock& clock, WorkQueue& worker, QObject* parent)
+    : QObject(parent),
+      repository_(repository),
+      images_(images),
+      preferences_(preferences),
+      clock_(clock),
+      worker_(worker) {}
+
+HistoryUpkeep::~HistoryUpkeep() {
+    stopping_ = true;
+    std::unique_lock lock(work_.mutex);
+    work_.idle.wait(lock, [this] { return work_.running == 0; });
+}
+
+void HistoryUpkeep::onWorker(std::function<void()> work) {
+    {
+        const std::lock_guard lock(work_.mutex);
+        ++work_.running;
+    }
+    worker_.post([this, work = std::move(work)] {
+        work();
+        const std::lock_guard lock(work_.mutex);
+        if (--work_.running == 0) work_.idle.notify_all();
+    });
+}
+
+void HistoryUpkeep::startRetention(bool sweepOrphans) {
+    prune();
+    timer_ = clock_.every(pruneInterval, [this] { prune(); });
+    if (!sweepOrphans) return;
+    onWorker([this] {
+        images_.sweepOrphans([this]() -> std::optional<QSet<QString>> {
+            try {
+                QSet<QString> names;
+                for (const std::string& name : repository_.imageFiles()) names.insert(QString::fromStdString(name));
+                return names;
+            } catch (const std::exception& error) {
+                logWarning(logImages, QStringLiteral("orphan sweep skipped: can't list the history's images: ") +
+                                          QString::fromUtf8(error.what()));
+                return std::nullopt;
+            }
+        });
+    });
+}
+
+void HistoryUpkeep::prune() {
+    if (pruning_) {
+        pruneAgain_ = true;
+        return;
+    }
+    pruning_ = true;
+    runPrune();
+}
+
+void HistoryUpkeep::runPrune() {
+    const marrowdeck::RetentionPolicy limits = preferences_.pruneLimits();
+    const marrowdeck::Date now = dateOf(clock_.now());
+    onWorker([this, limits, now, alive = std::weak_ptr<char>(alive_)] {
+        std::optional<QString> failure;
+        try {
+            // Each step removes its rows in one transaction and only then
+            // their files: a step the database refuses leaves every file.
+            if (!stopping_) images_.deleteFiles(toNames(repository_.applyRetention(limits, now)));
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        clock_.dispatch([this, alive, failure] {
+            if (!alive.lock()) return;
+            pruning_ = false;
+            if (failure) {
+                logWarning(logHistory, QStringLiteral("couldn't prune the history: ") + *failure);
+                emit pruneFailed(*failure);
+            } else {
+                emit pruneFinished();
+            }
+            if (std::exchange(pruneAgain_, false)) prune();
+        });
+    });
+}
+
+bool HistoryUpkeep::clearHistory(bool everything) {
+    std::vector<std::string> files;
+    try {
+        files = repository_.clearHistory(!everything);
+    } catch (const std::exception& error) {
+        logWarning(logHistory, QStringLiteral("couldn't clear the history: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
+    images_.deleteFiles(toNames(files));
+    return true;
+}
+
+std::optional<qint64> HistoryUpkeep::itemCount() const {
+    try {
+        return repository_.itemCount();
+    } catch (const std::exception& error) {
+        logWarning(logHistory, QStringLiteral("couldn't count the history's items: ") + QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+}  // namespace stashwell

@@ -1,0 +1,80 @@
+#pragma once
+// Keeps the history within the user's limits and its image folder tidy:
+// prunes by the retention settings (at start, every hour and on request),
+// sweeps image files no item refers to, and clears the history. Pruning and
+// sweeping run on a worker, in short steps, so that recording a copy or
+// searching from the palette never waits long for them. Main thread API.
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace marrowdeck {
+class HistoryRepository;
+}
+
+namespace stashwell {
+
+class Clock;
+class ImageStore;
+class Preferences;
+class ScheduledWork;
+class WorkQueue;
+
+class HistoryUpkeep : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double pruneInterval = 3600;
+    // Rows removed per step; a step is one short transaction.
+    static constexpr int rowsPerStep = 200;
+
+    HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences, Clock& clock,
+                  WorkQueue& worker, QObject* parent = nullptr);
+    // Stops pruning after the step under way and waits for the worker.
+    ~HistoryUpkeep() override;
+
+    // An immediate prune, the hourly prune, and (unless another copy of the
+    // app may be writing images too) a sweep of orphaned images.
+    void startRetention(bool sweepOrphans = true);
+    // Prunes by the current settings on the worker. A request while a prune
+    // runs makes it go once more when it is done.
+    void prune();
+    // Removes the history's items (everything, or all but pinned items and
+    // items in folders) and their image files. False when the database
+    // refused; then no file is touched.
+    bool clearHistory(bool everything);
+    // None when the database cannot be read.
+    std::optional<qint64> itemCount() const;
+
+signals:
+    // A prune has finished (on the main thread), or failed with its reason.
+    void pruneFinished();
+    void pruneFailed(const QString& reason);
+
+private:
+    void runPrune();
+    void onWorker(std::function<void()> work);
+
+    marrowdeck::HistoryRepository& repository_;
+    ImageStore& images_;
+    Preferences& preferences_;
+    Clock& clock_;
+    WorkQueue& worker_;
+    std::unique_ptr<ScheduledWork> timer_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    bool pruning_ = false;      // main thread
+    bool pruneAgain_ = false;   // main thread
+    std::atomic<bool> stopping_{false};
+    struct {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+    } work_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "foundation/Preferences.h"
+#include "platform/fake/FakeUserDefaults.h"
+
+using namespace stashwell;
+
+namespace {
+
+struct Store {
+    explicit Store(QVariantMap stored = {}, std::function<QString()> location = {})
+        : defaults(std::move(stored)), prefs(defaults, std::move(location)) {}
+    FakeUserDefaults defaults;
+    Preferences prefs;
+};
+
+}  // namespace
+
+TEST(PreferencesTest, EmptyDefaultsYieldTheTableAndWriteNothing) {
+    Store s;
+    const Preferences& p = s.prefs;
+    EXPECT_TRUE(p.get(pref::captureEnabled));
+    EXPECT_EQ(p.get(pref::retentionDays), 30);
+    EXPECT_EQ(p.get(pref::maxItems), 5000);
+    EXPECT_EQ(p.get(pref::excludedBundleIDs).size(), 9 + 21);
+    EXPECT_EQ(p.get(pref::excludedBundleIDs).first(), "com.1password.1password");
+    EXPECT_FALSE(p.get(pref::screenshotImportEnabled));
+    EXPECT_TRUE(p.get(pref::downloadImportEnabled));
+    EXPECT_EQ(p.get(pref::pasteTrigger), PasteTrigger::holdCommandV);
+    EXPECT_EQ(p.get(pref::markupWindowSeconds), 8);
+    EXPECT_EQ(p.get(pref::converterZones), QStringList({"America/New_York", "America/Los_Angeles"}));
+    EXPECT_EQ(p.get(pref::meetingNotificationLeadSeconds), 30);
+    EXPECT_FALSE(p.get(pref::silentScreenshots));
+    EXPECT_EQ(p.get(pref::appearance), AppearancePreference::system);
+    EXPECT_FALSE(p.get(pref::hasSeenWelcome));
+    EXPECT_FALSE(p.get(pref::screenshotFolderPath).has_value());
+    EXPECT_EQ(s.defaults.writeCount(), 0);
+    EXPECT_TRUE(s.defaults.storedValues().isEmpty());
+    EXPECT_EQ(pref::allSettings().size(), 32u);
+    EXPECT_FALSE(pref::allSettings().back().registered);
+}
+
+TEST(PreferencesTest, EnumerationsFallBackToTheirDefaultCase) {
+    struct Case {
+        QVariant trigger;
+        PasteTrigger expectedTrigger;
+        QVariant appearance;
+        AppearancePreference expectedAppearance;
+    };
+    const Case cases[] = {
+        {QString("commandV"), PasteTrigger::commandV, QString("dark"), AppearancePreference::dark},
+        {QString("shortcutOnly"), PasteTrigger::shortcutOnly, QString("light"), AppearancePreference::light},
+        {QString("CommandV"), PasteTrigger::holdCommandV, QString("Dark"), AppearancePreference::system},
+        {qint64(1), PasteTrigger::holdCommandV, qint64(0), AppearancePreference::system},
+        {QString(""), PasteTrigger::holdCommandV, QStringList{"dark"}, AppearancePreference::system},
+    };
+    for (const Case& c : cases) {
+        Store s({{"pasteTrigger", c.trigger}, {"appearance", c.appearance}});
+        EXPECT_EQ(s.prefs.get(pref::pasteTrigger), c.expectedTrigger) << c.trigger.toString().toStdString();
+        EXPECT_EQ(s.prefs.get(pref::appearance), c.expectedAppearance) << c.appearance.toString().toStdString();
+    }
+}
+
+TEST(PreferencesTest, StoredValuesAreReadWithoutRangeChecks) {
+    Store s({{"retentionDays", qint64(-5)},
+             {"excludedBundleIDs", QString("com.example.single")},
+             {"converterZones", QVariantList{QString("Europe/Paris")}},
+             {"captureEnabled", qint64(0)},
+             {"markupWindowSeconds", qint64(1)}});
+    EXPECT_EQ(s.prefs.get(pref::retentionDays), -5);
+    EXPECT_EQ(s.prefs.get(pref::excludedBundleIDs), pref::excludedBundleIDs.defaultValue);
+    EXPECT_EQ(s.prefs.get(pref::converterZones), QStringList{"Europe/Paris"});
+    EXPECT_FALSE(s.prefs.get(pref::captureEnabled));
+    EXPECT_EQ(s.prefs.get(pref::markupWindowSeconds), 1);
+}
+
+TEST(PreferencesTest, EveryAssignmentNotifiesAndWritesEvenWhenUnchanged) {
+    Store s;
+    QObject context;
+    std::vector<bool> seen;
+    bool storeHeldDuringDelivery = false;
+    int willChange = 0;
+    QObject::connect(&s.prefs, &Preferences::willChange, [&] { ++willChange; });
+    s.prefs.subscribe(pref::captureEnabled, &context, [&](bool v) {
+        seen.push_back(v);
+        storeHeldDuringDelivery = s.prefs.get(pref::captureEnabled) == v;
+    });
+    s.prefs.set(pref::captureEnabled, false);
+    // Subscribers hear the value once the store holds it, so whatever they
+    // read of the store (the screenshot folder, say) is already the new one.
+    EXPECT_TRUE(storeHeldDuringDelivery);
+    s.prefs.set(pref::captureEnabled, false);
+    s.prefs.set(pref::retentionDays, qint64(7));  // another key: not delivered to this subscriber
+    EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+    EXPECT_EQ(willChange, 3);
+    EXPECT_EQ(s.defaults.writeCount(), 3);
+    EXPECT_EQ(s.defaults.value("captureEnabled").typeId(), QMetaType::Bool);
+    EXPECT_EQ(s.defaults.value("retentionDays").toLongLong(), 7);
+}
+
+TEST(PreferencesTest, EnumerationsAndListsAreWrittenInTheirStoredForm) {
+    Store s;
+    s.prefs.set(pref::pasteTrigger, PasteTrigger::shortcutOnly);
+    s.prefs.set(pref::appearance, AppearancePreference::dark);
+    s.prefs.set(pref::converterZones, QStringList{"Asia/Tokyo"});
+    EXPECT_EQ(s.defaults.value("pasteTrigger"), QVariant(QString("shortcutOnly")));
+    EXPECT_EQ(s.defaults.value("appearance"), QVariant(QString("dark")));
+    EXPECT_EQ(s.defaults.stringListValue("converterZones"), QStringList{"Asia/Tokyo"});
+    Preferences reread(s.defaults);
+    EXPECT_EQ(reread.get(pref::pasteTrigger), PasteTrigger::shortcutOnly);
+    EXPECT_EQ(reread.get(pref::converterZones), QStringList{"Asia/Tokyo"});
+}
+
+TEST(PreferencesTest, ScreenshotFolderPathNoneRemovesAndEmptyFallsBack) {
+    Store s({}, [] { return QString("/home/u/Pictures/Shots"); });
+    s.prefs.set(pref::screenshotFolderPath, std::optional<QString>("~/Captures"));
+    EXPECT_EQ(s.prefs.screenshotFolderURL(), "~/Captures");  // taken as given
+    s.prefs.set(pref::screenshotFolderPath, std::optional<QString>(""));
+    EXPECT_EQ(s.defaults.value("screenshotFolderPath"), QVariant(QString("")));
+    EXPECT_EQ(s.prefs.screenshotFolderURL(), "/home/u/Pictures/Shots");
+    s.prefs.set(pref::screenshotFolderPath, std::optional<QString>());
+    EXPECT_FALSE(s.defaults.hasStoredValue("screenshotFolderPath"));
+    EXPECT_FALSE(s.prefs.get(pref::screenshotFolderPath).has_value());
+}
+
+TEST(PreferencesTest, PruneLimitsFollowRetentionSettings) {
+    struct Case {
+        qint64 days, items;
+        std::optional<double> maxAge;
+        std::optional<std::int64_t> maxItems;
+    };
+    const Case cases[] = {
+        {30, 5000, 30 * 86400.0, 5000}, {0, 5000, std::nullopt, 5000}, {-5, 1, std::nullopt, 1},
+        {1, 0, 86400.0, std::nullopt},  {0, 0, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Store s({{"retentionDays", c.days}, {"maxItems", c.items}});
+        EXPECT_EQ(s.prefs.pruneLimits(), (Preferences::PruneLimits{c.maxAge, c.maxItems})) << c.days << " " << c.items;
+    }
+}
+
+TEST(PreferencesTest, SubscriptionsStopWithTheirContext) {
+    Store s;
+    auto context = std::make_unique<QObject>();
+    int calls = 0;
+    s.prefs.subscribe(pref::maxItems, context.get(), [&](qint64) { ++calls; });
+    s.prefs.set(pref::maxItems, qint64(10));
+    EXPECT_EQ(calls, 1);
+    context.reset();
+    s.prefs.set(pref::maxItems, qint64(11));
+    EXPECT_EQ(calls, 1);
+}
