@@ -15,16 +15,21 @@ std::optional<std::string> toStd(const std::optional<QString>& text) {
     return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
 }
 
-QString rawName(marrowdeck::ItemSource source) { return QString::fromUtf8(marrowdeck::rawValue(source).data()); }
+QString rawName(marrowdeck::ItemSource source) {
+    return QString::fromUtf8(marrowdeck::rawValue(source).data());
+}
 
 }  // namespace
 
 QString ImageImport::preview(const QString& shownName, std::int64_t width, std::int64_t height) {
-    return shownName + QStringLiteral(" \u00B7 ") + QString::number(width) + QChar(0x00D7) + QString::number(height);
+    return shownName + QStringLiteral(" \u00B7 ") + QString::number(width) + QChar(0x00D7) +
+           QString::number(height);
 }
 
-void ImageImport::run(const marrowdeck::HistoryRepository& repository, ImageStore& images, marrowdeck::Date now) const {
-    const std::string hash = marrowdeck::ContentHasher::imageHash(std::string_view(data.constData(), data.size()));
+void ImageImport::run(const marrowdeck::HistoryRepository& repository, ImageStore& images,
+                      marrowdeck::Date now) const {
+    const std::string hash =
+        marrowdeck::ContentHasher::imageHash(std::string_view(data.constData(), data.size()));
     std::optional<marrowdeck::ClipboardItem> stored;
     try {
         stored = repository.touchItem(hash, now);
@@ -45,15 +50,15 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
         saved = images.store(data, ext == QLatin1String("png") ? std::nullopt : std::optional<QString>(ext));
     } catch (const ImageStoreError& error) {
         switch (error.kind()) {
-        case ImageStoreError::Kind::tooLarge:
-            log(QStringLiteral("capture"), QStringLiteral("skipped image over the pixel limit"));
-            break;
-        case ImageStoreError::Kind::notAnImage:
-            log(QStringLiteral("capture"), QStringLiteral("skipped data that is not a readable image"));
-            break;
-        case ImageStoreError::Kind::writeFailed:
-            log(QStringLiteral("capture"), QStringLiteral("could not write image file"));
-            break;
+            case ImageStoreError::Kind::tooLarge:
+                log(QStringLiteral("capture"), QStringLiteral("skipped image over the pixel limit"));
+                break;
+            case ImageStoreError::Kind::notAnImage:
+                log(QStringLiteral("capture"), QStringLiteral("skipped data that is not a readable image"));
+                break;
+            case ImageStoreError::Kind::writeFailed:
+                log(QStringLiteral("capture"), QStringLiteral("could not write image file"));
+                break;
         }
         return;
     }
@@ -63,11 +68,11 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     const bool plainImage =
         source == marrowdeck::ItemSource::clipboard || source == marrowdeck::ItemSource::fileImport;
     const QString shown = name.value_or(plainImage ? QStringLiteral("Image") : QStringLiteral("Screenshot"));
-    marrowdeck::ClipboardItem item(
-        marrowdeck::makeUUID(), marrowdeck::ContentType::image, std::nullopt,
-        preview(shown, saved.width, saved.height).toStdString(), saved.file.toStdString(), toStd(saved.thumbFile),
-        saved.width, saved.height, std::nullopt, source, toStd(bundleID), toStd(appName), toStd(name), now, now, 0,
-        false, hash, std::nullopt, saved.byteSize);
+    marrowdeck::ClipboardItem item(marrowdeck::makeUUID(), marrowdeck::ContentType::image, std::nullopt,
+                                   preview(shown, saved.width, saved.height).toStdString(),
+                                   saved.file.toStdString(), toStd(saved.thumbFile), saved.width,
+                                   saved.height, std::nullopt, source, toStd(bundleID), toStd(appName),
+                                   toStd(name), now, now, 0, false, hash, std::nullopt, saved.byteSize);
 
     marrowdeck::RecordResult result;
     try {

@@ -15,7 +15,6 @@
 #include <QUuid>
 #include <QtConcurrent>
 
-
 namespace stashwell {
 
 namespace {
@@ -71,7 +70,8 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
       recognizer_(recognizer) {
     XdgPaths::makePrivateFolder(directory_);
     XdgPaths::makePrivateFolder(sensitiveDirectory_);
-    for (const QString& name : QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name :
+         QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
     }
     thumbCache_.setMaxCost(400);
@@ -85,13 +85,15 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
 
 ImageStore::~ImageStore() { recognitionPool_.waitForDone(); }
 
-ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::optional<QString>& preferredExtension) {
+ImageStore::SavedImage ImageStore::store(const QByteArray& input,
+                                         const std::optional<QString>& preferredExtension) {
     QBuffer buffer;
     buffer.setData(input);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
-    if (format.isEmpty()) throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
+    if (format.isEmpty())
+        throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
     const QSize size = reader.size();
     const std::int64_t width = std::max(0, size.width()), height = std::max(0, size.height());
     if (width <= 0 || height <= 0 || width * height > maxPixels)
@@ -104,7 +106,8 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::opt
         pixels.open(QIODevice::ReadOnly);
         return readThumbnail(&pixels);
     }();
-    if (thumb.isNull()) throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
+    if (thumb.isNull())
+        throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
 
     QByteArray data = input;
     std::optional<QString> extension;
@@ -132,7 +135,8 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::opt
     if (!writePrivately(pathOf(file), data)) {
         const std::lock_guard lock(pendingLock_);
         pending_.remove(file);
-        throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the image file"));
+        throw ImageStoreError(ImageStoreError::Kind::writeFailed,
+                              QStringLiteral("Couldn't write the image file"));
     }
     SavedImage saved{file, writeThumbnail(thumb, base), width, height, data.size()};
     return saved;
@@ -236,14 +240,17 @@ void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrow
     const QString path = sensitiveDirectory_ + QLatin1Char('/') + name;
     if (png) {
         if (!writePrivately(path, *png))
-            throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the blurred copy"));
+            throw ImageStoreError(ImageStoreError::Kind::writeFailed,
+                                  QStringLiteral("Couldn't write the blurred copy"));
     } else {
         QFile::remove(path);
     }
     {
         const std::lock_guard lock(sensitiveLock_);
-        if (png) sensitiveFiles_.insert(name);
-        else sensitiveFiles_.remove(name);
+        if (png)
+            sensitiveFiles_.insert(name);
+        else
+            sensitiveFiles_.remove(name);
     }
     const std::lock_guard lock(cacheLock_);
     imageCache_.remove(name);
@@ -277,8 +284,10 @@ void ImageStore::deleteFiles(const QStringList& names) {
 void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()>& referencedNames) {
     {
         const std::lock_guard lock(pendingLock_);
-        if (sweepsRunning_++ == 0) sweepGuard_ = pending_;
-        else sweepGuard_ += pending_;
+        if (sweepsRunning_++ == 0)
+            sweepGuard_ = pending_;
+        else
+            sweepGuard_ += pending_;
     }
     const auto endSweep = [this] {
         const std::lock_guard lock(pendingLock_);
@@ -287,7 +296,8 @@ void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()
     const std::optional<QSet<QString>> keep = referencedNames();
     QDir folder(directory_);
     const bool listed = keep && folder.exists() && folder.isReadable();
-    const QStringList names = listed ? folder.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList{};
+    const QStringList names =
+        listed ? folder.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList{};
     if (!listed) {
         endSweep();
         return;
@@ -320,7 +330,8 @@ QFuture<std::optional<QString>> ImageStore::recognizeText(const QString& path) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QSize size = reader.size();
-        if (!size.isValid() || std::int64_t(size.width()) * size.height() > maxRecognizedPixels) return std::nullopt;
+        if (!size.isValid() || std::int64_t(size.width()) * size.height() > maxRecognizedPixels)
+            return std::nullopt;
         const QImage image = reader.read();
         if (image.isNull()) return std::nullopt;
         QStringList lines;

@@ -14,7 +14,8 @@ public:
         writeFailed  // the file could not be written
     };
 
-    ImageStoreError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind_(kind) {}
+    ImageStoreError(Kind kind, const QString& message)
+        : std::runtime_error(message.toStdString()), kind_(kind) {}
     Kind kind() const { return kind_; }
 
 private:

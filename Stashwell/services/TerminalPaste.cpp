@@ -17,11 +17,38 @@ namespace {
 
 const QSet<QString>& terminalIdentifiers() {
     static const QSet<QString> ids{
-        "org.gnome.terminal", "gnome-terminal", "gnome-terminal-server", "org.gnome.console", "kgx",
-        "org.gnome.ptyxis", "ptyxis", "org.kde.konsole", "konsole", "xterm", "uxterm", "urxvt", "rxvt",
-        "alacritty", "kitty", "org.wezfurlong.wezterm", "wezterm", "com.gexperts.tilix", "tilix",
-        "xfce4-terminal", "terminator", "foot", "footclient", "st", "st-256color", "lxterminal", "mate-terminal",
-        "qterminal", "terminology", "io.elementary.terminal", "com.mitchellh.ghostty", "ghostty",
+        "org.gnome.terminal",
+        "gnome-terminal",
+        "gnome-terminal-server",
+        "org.gnome.console",
+        "kgx",
+        "org.gnome.ptyxis",
+        "ptyxis",
+        "org.kde.konsole",
+        "konsole",
+        "xterm",
+        "uxterm",
+        "urxvt",
+        "rxvt",
+        "alacritty",
+        "kitty",
+        "org.wezfurlong.wezterm",
+        "wezterm",
+        "com.gexperts.tilix",
+        "tilix",
+        "xfce4-terminal",
+        "terminator",
+        "foot",
+        "footclient",
+        "st",
+        "st-256color",
+        "lxterminal",
+        "mate-terminal",
+        "qterminal",
+        "terminology",
+        "io.elementary.terminal",
+        "com.mitchellh.ghostty",
+        "ghostty",
     };
     return ids;
 }
@@ -58,7 +85,8 @@ QString TerminalPaste::folder() {
 bool TerminalPaste::isTerminal(const std::optional<RunningApplication>& application) {
     if (!application) return false;
     const auto& ids = terminalIdentifiers();
-    return ids.contains(application->bundleIdentifier.toLower()) || ids.contains(application->windowClass.toLower());
+    return ids.contains(application->bundleIdentifier.toLower()) ||
+           ids.contains(application->windowClass.toLower());
 }
 
 bool TerminalPaste::clipboardHasBareImage(const Pasteboard& pasteboard) {
@@ -86,7 +114,8 @@ std::optional<QString> TerminalPaste::terminalImageFileForClipboard(const Pasteb
 }
 
 QString TerminalPaste::safeBaseName(const QString& baseName) {
-    QString name = QFileInfo(baseName).completeBaseName().isEmpty() ? baseName : QFileInfo(baseName).completeBaseName();
+    QString name =
+        QFileInfo(baseName).completeBaseName().isEmpty() ? baseName : QFileInfo(baseName).completeBaseName();
     QString safe;
     for (const QChar c : name) {
         const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
@@ -117,7 +146,8 @@ std::unique_ptr<QMimeData> TerminalPaste::copyPasteboardItems(const Pasteboard& 
 }
 
 void TerminalPaste::cleanTerminalPastes(const QDateTime& now) {
-    const QFileInfoList files = QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList files =
+        QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& file : files)
         if (file.lastModified().secsTo(now) > keepSeconds) QFile::remove(file.filePath());
 }

@@ -4,13 +4,13 @@
 #include "services/ImageStoreError.h"
 #include "services/ImageTestData.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -59,10 +59,10 @@ TEST_F(ImageStoreTest, ChoosesTheExtensionFromTheAcceptedList) {
         const char* format;
         std::optional<QString> preferred;
         QString extension;
-    } cases[] = {{"PNG", std::nullopt, "png"},    {"JPEG", QStringLiteral("jpg"), "jpg"},
-                 {"JPEG", std::nullopt, "jpg"},    {"TIFF", QStringLiteral("tiff"), "png"},
-                 {"BMP", std::nullopt, "png"},
-                 {"PNG", QStringLiteral("../../x"), "png"}, {"JPEG", QStringLiteral("exe"), "jpg"}};
+    } cases[] = {{"PNG", std::nullopt, "png"},          {"JPEG", QStringLiteral("jpg"), "jpg"},
+                 {"JPEG", std::nullopt, "jpg"},         {"TIFF", QStringLiteral("tiff"), "png"},
+                 {"BMP", std::nullopt, "png"},          {"PNG", QStringLiteral("../../x"), "png"},
+                 {"JPEG", QStringLiteral("exe"), "jpg"}};
     for (const Case& c : cases) {
         const auto saved = store.store(testimage::encoded(20, 10, c.format), c.preferred);
         EXPECT_EQ(QFileInfo(saved.file).suffix(), c.extension) << c.format;
@@ -74,19 +74,21 @@ TEST_F(ImageStoreTest, ChoosesTheExtensionFromTheAcceptedList) {
 TEST_F(ImageStoreTest, RefusesWhatIsNoImageOrTooLargeOrDamaged) {
     const QByteArray png = testimage::encoded(200, 100, "PNG");
     QByteArray damaged = png;
-    for (qsizetype i = damaged.indexOf("IDAT") + 8; i < damaged.size() - 16; i += 7) damaged[i] = char(~damaged[i]);
+    for (qsizetype i = damaged.indexOf("IDAT") + 8; i < damaged.size() - 16; i += 7)
+        damaged[i] = char(~damaged[i]);
     struct Case {
         const char* what;
         QByteArray data;
         ImageStoreError::Kind kind;
-    } cases[] = {{"text", QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
-                 {"nothing", QByteArray(), ImageStoreError::Kind::notAnImage},
-                 {"one pixel too many", testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
-                 {"a billion pixels", testimage::pngHeader(40'000, 25'000), ImageStoreError::Kind::tooLarge},
-                 {"no pixels", testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge},
-                 {"header without pixels", testimage::pngHeader(100, 100), ImageStoreError::Kind::notAnImage},
-                 {"truncated png", png.left(png.size() / 2), ImageStoreError::Kind::notAnImage},
-                 {"damaged png", damaged, ImageStoreError::Kind::notAnImage}};
+    } cases[] = {
+        {"text", QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
+        {"nothing", QByteArray(), ImageStoreError::Kind::notAnImage},
+        {"one pixel too many", testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
+        {"a billion pixels", testimage::pngHeader(40'000, 25'000), ImageStoreError::Kind::tooLarge},
+        {"no pixels", testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge},
+        {"header without pixels", testimage::pngHeader(100, 100), ImageStoreError::Kind::notAnImage},
+        {"truncated png", png.left(png.size() / 2), ImageStoreError::Kind::notAnImage},
+        {"damaged png", damaged, ImageStoreError::Kind::notAnImage}};
     for (const Case& c : cases) {
         try {
             store.store(c.data);
@@ -178,8 +180,8 @@ TEST_F(ImageStoreTest, TheSweepKeepsReferencedHiddenAndUnrecordedFiles) {
     });
 
     const QStringList left = imageFiles();
-    for (const QString& name : {kept.file, *kept.thumbFile, inFlight.file, *inFlight.thumbFile, duringSweep->file,
-                                *duringSweep->thumbFile, QStringLiteral(".keep")})
+    for (const QString& name : {kept.file, *kept.thumbFile, inFlight.file, *inFlight.thumbFile,
+                                duringSweep->file, *duringSweep->thumbFile, QStringLiteral(".keep")})
         EXPECT_TRUE(left.contains(name)) << name.toStdString();
     EXPECT_FALSE(left.contains(orphan.file));
     EXPECT_FALSE(left.contains(*orphan.thumbFile));
@@ -195,7 +197,8 @@ TEST_F(ImageStoreTest, TheSweepKeepsReferencedHiddenAndUnrecordedFiles) {
 TEST_F(ImageStoreTest, RecognizesTextOfStoredImages) {
     recognizer.setTexts({QStringLiteral("  first line"), QStringLiteral("second line  ")});
     const auto saved = store.store(testimage::encoded(100, 50, "PNG"));
-    EXPECT_EQ(store.recognizeText(store.pathOf(saved.file)).result(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(store.recognizeText(store.pathOf(saved.file)).result(),
+              QStringLiteral("first line\nsecond line"));
     EXPECT_EQ(recognizer.lastSize(), QSize(100, 50));
 
     recognizer.setTexts({QStringLiteral("   ")});
