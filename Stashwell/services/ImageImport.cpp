@@ -57,7 +57,9 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
                 log(QStringLiteral("capture"), QStringLiteral("skipped data that is not a readable image"));
                 break;
             case ImageStoreError::Kind::writeFailed:
-                log(QStringLiteral("capture"), QStringLiteral("could not write image file"));
+                // Nothing is recorded: the store has removed what it began to write.
+                log(QStringLiteral("capture"),
+                    QStringLiteral("could not write image file: ") + error.reason());
                 break;
         }
         return;
@@ -80,6 +82,7 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     } catch (...) {
         images.deleteFiles(written);
         images.release(saved);
+        log(QStringLiteral("capture"), QStringLiteral("could not record image item"));
         return;
     }
     images.release(saved);
@@ -104,6 +107,7 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     try {
         repository.setOCRText(item.id, text->toStdString());
     } catch (...) {
+        log(QStringLiteral("ocr"), QStringLiteral("could not store recognized text"));
     }
 }
 

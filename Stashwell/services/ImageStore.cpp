@@ -1,6 +1,8 @@
 #include "services/ImageStore.h"
 
+#include "app/DiagnosticLog.h"
 #include "platform/TextRecognizer.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
 #include "services/ImageExtensions.h"
 #include "services/ImageStoreError.h"
@@ -11,15 +13,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QUuid>
 #include <QtConcurrent>
 
 namespace stashwell {
 
 namespace {
-
-constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
 
 QString fromStd(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
@@ -31,17 +30,10 @@ std::optional<QString> extensionOfFormat(const QByteArray& format) {
     return std::nullopt;
 }
 
-bool writePrivately(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(privateFile);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) return false;
-    QFile::setPermissions(path, privateFile);
-    return true;
+// Why the private file could not be written, or none once it is on disk.
+std::optional<QString> writePrivately(const QString& path, const QByteArray& data) {
+    const auto failure = WholeFileWriter::replace(path, data, WholeFileWriter::ownerOnly);
+    return failure ? std::optional(failure->reason) : std::nullopt;
 }
 
 QSize boundedSize(QSize size, int side) {
@@ -132,11 +124,11 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input,
     const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString file = base + QLatin1Char('.') + *extension;
     guard(file);
-    if (!writePrivately(pathOf(file), data)) {
+    if (const std::optional<QString> reason = writePrivately(pathOf(file), data)) {
         const std::lock_guard lock(pendingLock_);
         pending_.remove(file);
         throw ImageStoreError(ImageStoreError::Kind::writeFailed,
-                              QStringLiteral("Couldn't write the image file"));
+                              QStringLiteral("Couldn't write the image file"), *reason);
     }
     SavedImage saved{file, writeThumbnail(thumb, base), width, height, data.size()};
     return saved;
@@ -152,12 +144,19 @@ std::optional<QString> ImageStore::writeThumbnail(const QImage& thumb, const QSt
     QByteArray png;
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);
-    if (!thumb.save(&out, "PNG")) return std::nullopt;
+    if (!thumb.save(&out, "PNG")) {
+        log(QStringLiteral("capture"), QStringLiteral("could not encode thumbnail"));
+        return std::nullopt;
+    }
     const QString name = baseName + QStringLiteral("_thumb.png");
     guard(name);
-    if (!writePrivately(pathOf(name), png)) {
-        const std::lock_guard lock(pendingLock_);
-        pending_.remove(name);
+    if (const std::optional<QString> reason = writePrivately(pathOf(name), png)) {
+        {
+            const std::lock_guard lock(pendingLock_);
+            pending_.remove(name);
+        }
+        // The item still shows: without a thumbnail the image itself is drawn small.
+        log(QStringLiteral("capture"), QStringLiteral("could not write thumbnail: ") + *reason);
         return std::nullopt;
     }
     return name;
@@ -239,9 +238,9 @@ void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrow
     const QString name = fromStd(item.imageFile);
     const QString path = sensitiveDirectory_ + QLatin1Char('/') + name;
     if (png) {
-        if (!writePrivately(path, *png))
+        if (const std::optional<QString> reason = writePrivately(path, *png))
             throw ImageStoreError(ImageStoreError::Kind::writeFailed,
-                                  QStringLiteral("Couldn't write the blurred copy"));
+                                  QStringLiteral("Couldn't write the blurred copy"), *reason);
     } else {
         QFile::remove(path);
     }

@@ -5,10 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSet>
 
+#include "app/DiagnosticLog.h"
 #include "platform/Pasteboard.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
 
 namespace stashwell {
@@ -56,23 +57,28 @@ const QSet<QString>& terminalIdentifiers() {
 QString stamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")); }
 
 std::optional<QString> writePrivatePng(const QByteArray& data, const QString& fileName) {
+    const QString category = QStringLiteral("terminal");
     QByteArray png = data;
     if (!data.startsWith("\x89PNG\r\n\x1a\n")) {
         const QImage image = QImage::fromData(data);
-        if (image.isNull()) return std::nullopt;
         png.clear();
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) return std::nullopt;
+        if (image.isNull() || !image.save(&buffer, "PNG")) {
+            log(category, QStringLiteral("could not convert the image to PNG for a terminal"));
+            return std::nullopt;
+        }
     }
     const QString dir = TerminalPaste::folder();
-    if (!XdgPaths::makePrivateFolder(dir)) return std::nullopt;
+    if (!XdgPaths::makePrivateFolder(dir)) {
+        log(category, QStringLiteral("could not create the terminal pastes folder"));
+        return std::nullopt;
+    }
     const QString path = dir + u'/' + fileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(png);
-    if (!file.commit()) return std::nullopt;
+    if (const auto failure = WholeFileWriter::replace(path, png, WholeFileWriter::ownerOnly)) {
+        log(category, QStringLiteral("could not write terminal image: ") + failure->reason);
+        return std::nullopt;
+    }
     return path;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "services/ImageStoreError.h"
 #include "services/ImageTestData.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace stashwell {
 namespace {
@@ -29,6 +32,9 @@ protected:
         return item;
     }
     QStringList imageFiles() const { return QDir(store.directory()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList sensitiveFiles() const {
+        return QDir(store.sensitiveDirectory()).entryList(QDir::Files | QDir::Hidden);
+    }
 
     QTemporaryDir root;
     FakeTextRecognizer recognizer;
@@ -67,7 +73,9 @@ TEST_F(ImageStoreTest, ChoosesTheExtensionFromTheAcceptedList) {
         const auto saved = store.store(testimage::encoded(20, 10, c.format), c.preferred);
         EXPECT_EQ(QFileInfo(saved.file).suffix(), c.extension) << c.format;
         EXPECT_EQ(QImage(store.pathOf(saved.file)).size(), QSize(20, 10)) << c.format;
-        if (c.extension == "png") EXPECT_TRUE(QFile(store.pathOf(saved.file)).open(QIODevice::ReadOnly));
+        if (c.extension == "png") {
+            EXPECT_TRUE(QFile(store.pathOf(saved.file)).open(QIODevice::ReadOnly));
+        }
     }
 }
 
@@ -139,6 +147,37 @@ TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {
     ClipboardItem hidden;
     hidden.imageFile = ".DS_Store";
     EXPECT_FALSE(reopened.hasBlurredCopy(hidden));
+}
+
+TEST_F(ImageStoreTest, AFullDiskFailsTheWriteAndLeavesNoPartOfAFile) {
+    const auto saved = store.store(testimage::encoded(40, 20, "PNG", Qt::blue));
+    const ClipboardItem item = itemFor(saved);
+    store.setSensitive(testimage::encoded(40, 20, "PNG", Qt::red), item);
+    const QString blurredPath = store.sensitiveDirectory() + "/" + saved.file;
+    EXPECT_EQ(QFile::permissions(blurredPath),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const QStringList images = imageFiles(), blurred = sensitiveFiles();
+    {
+        const testsupport::FileSizeLimit limit(16);
+        const std::function<void()> writes[] = {
+            [&] { store.store(testimage::encoded(40, 20, "PNG")); },
+            [&] { store.setSensitive(testimage::encoded(40, 20, "PNG", Qt::green), item); },
+        };
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a write past the limit succeeded";
+            } catch (const ImageStoreError& error) {
+                EXPECT_EQ(error.kind(), ImageStoreError::Kind::writeFailed);
+                EXPECT_EQ(error.reason(), "write: File too large");
+            }
+        }
+    }
+    EXPECT_EQ(imageFiles(), images);
+    EXPECT_EQ(sensitiveFiles(), blurred);
+    // The blurred copy in place is the one written before.
+    EXPECT_TRUE(store.hasBlurredCopy(item));
+    EXPECT_GT(QImage(blurredPath).pixelColor(5, 5).red(), 200);
 }
 
 TEST_F(ImageStoreTest, AnItemWithOnlyAThumbnailHasNoFullImage) {
