@@ -74,6 +74,9 @@ std::optional<QString> CaptureCoordinator::nameNewScreenshot() {
 }
 
 void CaptureCoordinator::importImage(ImageImport import) {
+    import.failed = [main = onMain(), this](const QString& reason) {
+        main([this, reason] { emit recordFailed(reason); });
+    };
     inBackground([import = std::move(import), &repository = repository_, &images = images_, at = now()] {
         import.run(repository, images, at);
     });

@@ -15,21 +15,28 @@ std::optional<std::string> toStd(const std::optional<QString>& text) {
     return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
 }
 
-QString rawName(marrowdeck::ItemSource source) { return QString::fromUtf8(marrowdeck::rawValue(source).data()); }
+QString rawName(marrowdeck::ItemSource source) {
+    return QString::fromUtf8(marrowdeck::rawValue(source).data());
+}
 
 }  // namespace
 
 QString ImageImport::preview(const QString& shownName, std::int64_t width, std::int64_t height) {
-    return shownName + QStringLiteral(" \u00B7 ") + QString::number(width) + QChar(0x00D7) + QString::number(height);
+    return shownName + QStringLiteral(" \u00B7 ") + QString::number(width) + QChar(0x00D7) +
+           QString::number(height);
 }
 
-void ImageImport::run(const marrowdeck::HistoryRepository& repository, ImageStore& images, marrowdeck::Date now) const {
-    const std::string hash = marrowdeck::ContentHasher::imageHash(std::string_view(data.constData(), data.size()));
+void ImageImport::run(const marrowdeck::HistoryRepository& repository, ImageStore& images,
+                      marrowdeck::Date now) const {
+    const std::string hash =
+        marrowdeck::ContentHasher::imageHash(std::string_view(data.constData(), data.size()));
     std::optional<marrowdeck::ClipboardItem> stored;
     try {
         stored = repository.touchItem(hash, now);
-    } catch (...) {
-        stored.reset();  // a failed look-up stores anew; recording de-duplicates
+    } catch (const std::exception& error) {
+        // A failed look-up stores anew; recording de-duplicates.
+        logWarning(logCapture, QStringLiteral("couldn't look up an image by its hash: ") + QString::fromUtf8(error.what()));
+        stored.reset();
     }
     if (stored) {
         if (completion) completion(*stored);
@@ -45,15 +52,17 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
         saved = images.store(data, ext == QLatin1String("png") ? std::nullopt : std::optional<QString>(ext));
     } catch (const ImageStoreError& error) {
         switch (error.kind()) {
-        case ImageStoreError::Kind::tooLarge:
-            log(logCapture, QStringLiteral("skipped image over the pixel limit"));
-            break;
-        case ImageStoreError::Kind::notAnImage:
-            log(logCapture, QStringLiteral("skipped data that is not a readable image"));
-            break;
-        case ImageStoreError::Kind::writeFailed:
-            log(logCapture, QStringLiteral("could not write image file"));
-            break;
+            case ImageStoreError::Kind::tooLarge:
+                log(logCapture, QStringLiteral("skipped image over the pixel limit"));
+                break;
+            case ImageStoreError::Kind::notAnImage:
+                log(logCapture, QStringLiteral("skipped data that is not a readable image"));
+                break;
+            case ImageStoreError::Kind::writeFailed:
+                // Nothing is recorded: the store has removed what it began to write.
+                logWarning(logCapture, QStringLiteral("could not write image file: ") + error.reason());
+                if (failed) failed(error.reason());
+                break;
         }
         return;
     }
@@ -63,18 +72,21 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     const bool plainImage =
         source == marrowdeck::ItemSource::clipboard || source == marrowdeck::ItemSource::fileImport;
     const QString shown = name.value_or(plainImage ? QStringLiteral("Image") : QStringLiteral("Screenshot"));
-    marrowdeck::ClipboardItem item(
-        marrowdeck::makeUUID(), marrowdeck::ContentType::image, std::nullopt,
-        preview(shown, saved.width, saved.height).toStdString(), saved.file.toStdString(), toStd(saved.thumbFile),
-        saved.width, saved.height, std::nullopt, source, toStd(bundleID), toStd(appName), toStd(name), now, now, 0,
-        false, hash, std::nullopt, saved.byteSize);
+    marrowdeck::ClipboardItem item(marrowdeck::makeUUID(), marrowdeck::ContentType::image, std::nullopt,
+                                   preview(shown, saved.width, saved.height).toStdString(),
+                                   saved.file.toStdString(), toStd(saved.thumbFile), saved.width,
+                                   saved.height, std::nullopt, source, toStd(bundleID), toStd(appName),
+                                   toStd(name), now, now, 0, false, hash, std::nullopt, saved.byteSize);
 
     marrowdeck::RecordResult result;
     try {
         result = repository.recordItem(item);
-    } catch (...) {
+    } catch (const std::exception& error) {
         images.deleteFiles(written);
         images.release(saved);
+        const QString reason = QString::fromUtf8(error.what());
+        logWarning(logCapture, QStringLiteral("could not record image item: ") + reason);
+        if (failed) failed(reason);
         return;
     }
     images.release(saved);
@@ -85,8 +97,7 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
         if (completion) completion(result.item);
         return;
     }
-    log(logCapture,
-        QStringLiteral("saved %1 image %2x%3").arg(rawName(source)).arg(saved.width).arg(saved.height));
+    log(logCapture, QStringLiteral("saved %1 image %2x%3").arg(rawName(source)).arg(saved.width).arg(saved.height));
     if (completion) completion(item);
 
     if (!recognizeText) return;
@@ -98,7 +109,9 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
     if (!text) return;
     try {
         repository.setOCRText(item.id, text->toStdString());
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // The image is kept; its text is read again when it is needed.
+        logWarning(logOcr, QStringLiteral("could not store recognized text: ") + QString::fromUtf8(error.what()));
     }
 }
 

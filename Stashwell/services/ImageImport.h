@@ -29,6 +29,9 @@ struct ImageImport {
     // Called on the import's thread once the item is in the history, with the
     // stored item.
     std::function<void(const marrowdeck::ClipboardItem&)> completion;
+    // Called on the import's thread when the image could not be written or
+    // recorded, with the reason; nothing of it is left.
+    std::function<void(const QString& reason)> failed;
 
     // The preview line: the name, " · " and the pixel size, as "Screenshot · 1440×900".
     static QString preview(const QString& shownName, std::int64_t width, std::int64_t height);

@@ -1,6 +1,8 @@
 #include "services/ImageStore.h"
 
+#include "app/DiagnosticLog.h"
 #include "platform/TextRecognizer.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
 #include "services/ImageExtensions.h"
 #include "services/ImageStoreError.h"
@@ -11,16 +13,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QUuid>
 #include <QtConcurrent>
-
 
 namespace stashwell {
 
 namespace {
-
-constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
 
 QString fromStd(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
@@ -32,17 +30,10 @@ std::optional<QString> extensionOfFormat(const QByteArray& format) {
     return std::nullopt;
 }
 
-bool writePrivately(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(privateFile);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) return false;
-    QFile::setPermissions(path, privateFile);
-    return true;
+// Why the private file could not be written, or none once it is on disk.
+std::optional<QString> writePrivately(const QString& path, const QByteArray& data) {
+    const auto failure = WholeFileWriter::replace(path, data, WholeFileWriter::ownerOnly);
+    return failure ? std::optional(failure->reason) : std::nullopt;
 }
 
 QSize boundedSize(QSize size, int side) {
@@ -71,7 +62,8 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
       recognizer_(recognizer) {
     XdgPaths::makePrivateFolder(directory_);
     XdgPaths::makePrivateFolder(sensitiveDirectory_);
-    for (const QString& name : QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name :
+         QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
     }
     thumbCache_.setMaxCost(400);
@@ -85,13 +77,15 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
 
 ImageStore::~ImageStore() { recognitionPool_.waitForDone(); }
 
-ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::optional<QString>& preferredExtension) {
+ImageStore::SavedImage ImageStore::store(const QByteArray& input,
+                                         const std::optional<QString>& preferredExtension) {
     QBuffer buffer;
     buffer.setData(input);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
-    if (format.isEmpty()) throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
+    if (format.isEmpty())
+        throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
     const QSize size = reader.size();
     const std::int64_t width = std::max(0, size.width()), height = std::max(0, size.height());
     if (width <= 0 || height <= 0 || width * height > maxPixels)
@@ -104,7 +98,8 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::opt
         pixels.open(QIODevice::ReadOnly);
         return readThumbnail(&pixels);
     }();
-    if (thumb.isNull()) throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
+    if (thumb.isNull())
+        throw ImageStoreError(ImageStoreError::Kind::notAnImage, QStringLiteral("Not an image"));
 
     QByteArray data = input;
     std::optional<QString> extension;
@@ -129,10 +124,11 @@ ImageStore::SavedImage ImageStore::store(const QByteArray& input, const std::opt
     const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString file = base + QLatin1Char('.') + *extension;
     guard(file);
-    if (!writePrivately(pathOf(file), data)) {
+    if (const std::optional<QString> reason = writePrivately(pathOf(file), data)) {
         const std::lock_guard lock(pendingLock_);
         pending_.remove(file);
-        throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the image file"));
+        throw ImageStoreError(ImageStoreError::Kind::writeFailed,
+                              QStringLiteral("Couldn't write the image file"), *reason);
     }
     SavedImage saved{file, writeThumbnail(thumb, base), width, height, data.size()};
     return saved;
@@ -148,12 +144,19 @@ std::optional<QString> ImageStore::writeThumbnail(const QImage& thumb, const QSt
     QByteArray png;
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);
-    if (!thumb.save(&out, "PNG")) return std::nullopt;
+    if (!thumb.save(&out, "PNG")) {
+        log(QStringLiteral("capture"), QStringLiteral("could not encode thumbnail"));
+        return std::nullopt;
+    }
     const QString name = baseName + QStringLiteral("_thumb.png");
     guard(name);
-    if (!writePrivately(pathOf(name), png)) {
-        const std::lock_guard lock(pendingLock_);
-        pending_.remove(name);
+    if (const std::optional<QString> reason = writePrivately(pathOf(name), png)) {
+        {
+            const std::lock_guard lock(pendingLock_);
+            pending_.remove(name);
+        }
+        // The item still shows: without a thumbnail the image itself is drawn small.
+        log(QStringLiteral("capture"), QStringLiteral("could not write thumbnail: ") + *reason);
         return std::nullopt;
     }
     return name;
@@ -235,15 +238,18 @@ void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrow
     const QString name = fromStd(item.imageFile);
     const QString path = sensitiveDirectory_ + QLatin1Char('/') + name;
     if (png) {
-        if (!writePrivately(path, *png))
-            throw ImageStoreError(ImageStoreError::Kind::writeFailed, QStringLiteral("Couldn't write the blurred copy"));
+        if (const std::optional<QString> reason = writePrivately(path, *png))
+            throw ImageStoreError(ImageStoreError::Kind::writeFailed,
+                                  QStringLiteral("Couldn't write the blurred copy"), *reason);
     } else {
         QFile::remove(path);
     }
     {
         const std::lock_guard lock(sensitiveLock_);
-        if (png) sensitiveFiles_.insert(name);
-        else sensitiveFiles_.remove(name);
+        if (png)
+            sensitiveFiles_.insert(name);
+        else
+            sensitiveFiles_.remove(name);
     }
     const std::lock_guard lock(cacheLock_);
     imageCache_.remove(name);
@@ -277,8 +283,10 @@ void ImageStore::deleteFiles(const QStringList& names) {
 void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()>& referencedNames) {
     {
         const std::lock_guard lock(pendingLock_);
-        if (sweepsRunning_++ == 0) sweepGuard_ = pending_;
-        else sweepGuard_ += pending_;
+        if (sweepsRunning_++ == 0)
+            sweepGuard_ = pending_;
+        else
+            sweepGuard_ += pending_;
     }
     const auto endSweep = [this] {
         const std::lock_guard lock(pendingLock_);
@@ -287,7 +295,8 @@ void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()
     const std::optional<QSet<QString>> keep = referencedNames();
     QDir folder(directory_);
     const bool listed = keep && folder.exists() && folder.isReadable();
-    const QStringList names = listed ? folder.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList{};
+    const QStringList names =
+        listed ? folder.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList{};
     if (!listed) {
         endSweep();
         return;
@@ -320,7 +329,8 @@ QFuture<std::optional<QString>> ImageStore::recognizeText(const QString& path) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QSize size = reader.size();
-        if (!size.isValid() || std::int64_t(size.width()) * size.height() > maxRecognizedPixels) return std::nullopt;
+        if (!size.isValid() || std::int64_t(size.width()) * size.height() > maxRecognizedPixels)
+            return std::nullopt;
         const QImage image = reader.read();
         if (image.isNull()) return std::nullopt;
         QStringList lines;

@@ -48,7 +48,9 @@ public:
     // it is one of the accepted ones; otherwise the format's own. The names
     // written stay protected from the orphan sweep until release() is called.
     // Data that does not decode (damaged, truncated) is refused like data
-    // that is no image. Throws ImageStoreError.
+    // that is no image. Throws ImageStoreError; a write that fails leaves no
+    // part of the image file behind. A thumbnail that cannot be written is
+    // left out (and logged): the image itself stands in for it.
     SavedImage store(const QByteArray& data, const std::optional<QString>& preferredExtension = std::nullopt);
     // The caller has recorded (or deleted) the files that store() wrote.
     void release(const SavedImage& saved);
@@ -60,7 +62,8 @@ public:
     bool hasBlurredCopy(const marrowdeck::ClipboardItem& item) const;
     QString fileExtension(const marrowdeck::ClipboardItem& item) const;
     // Stores (with data) or removes (without) the item's blurred copy.
-    // Throws ImageStoreError when the copy cannot be written.
+    // Throws ImageStoreError when the copy cannot be written; the copy held
+    // before, if any, then stays as it was.
     void setSensitive(const std::optional<QByteArray>& png, const marrowdeck::ClipboardItem& item);
 
     void deleteFiles(const QStringList& names);
@@ -90,7 +93,7 @@ private:
     QCache<QString, QImage> imageCache_;
 
     std::mutex pendingLock_;
-    QSet<QString> pending_;   // written, not yet recorded or deleted
+    QSet<QString> pending_;  // written, not yet recorded or deleted
     QSet<QString> sweepGuard_;
     int sweepsRunning_ = 0;
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 
 namespace stashwell {
 
@@ -14,11 +15,18 @@ public:
         writeFailed  // the file could not be written
     };
 
-    ImageStoreError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind_(kind) {}
+    ImageStoreError(Kind kind, const QString& message)
+        : std::runtime_error(message.toStdString()), kind_(kind) {}
+    ImageStoreError(Kind kind, const QString& message, QString reason)
+        : std::runtime_error(message.toStdString()), kind_(kind), reason_(std::move(reason)) {}
     Kind kind() const { return kind_; }
+    // Why the system refused a write, as "write: File too large" (fit for the
+    // diagnostic log: it names no file); empty for the other kinds.
+    const QString& reason() const { return reason_; }
 
 private:
     Kind kind_;
+    QString reason_;
 };
 
 }  // namespace stashwell

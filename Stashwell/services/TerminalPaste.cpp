@@ -5,10 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSet>
 
+#include "app/DiagnosticLog.h"
 #include "platform/Pasteboard.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
 
 namespace stashwell {
@@ -17,11 +18,38 @@ namespace {
 
 const QSet<QString>& terminalIdentifiers() {
     static const QSet<QString> ids{
-        "org.gnome.terminal", "gnome-terminal", "gnome-terminal-server", "org.gnome.console", "kgx",
-        "org.gnome.ptyxis", "ptyxis", "org.kde.konsole", "konsole", "xterm", "uxterm", "urxvt", "rxvt",
-        "alacritty", "kitty", "org.wezfurlong.wezterm", "wezterm", "com.gexperts.tilix", "tilix",
-        "xfce4-terminal", "terminator", "foot", "footclient", "st", "st-256color", "lxterminal", "mate-terminal",
-        "qterminal", "terminology", "io.elementary.terminal", "com.mitchellh.ghostty", "ghostty",
+        "org.gnome.terminal",
+        "gnome-terminal",
+        "gnome-terminal-server",
+        "org.gnome.console",
+        "kgx",
+        "org.gnome.ptyxis",
+        "ptyxis",
+        "org.kde.konsole",
+        "konsole",
+        "xterm",
+        "uxterm",
+        "urxvt",
+        "rxvt",
+        "alacritty",
+        "kitty",
+        "org.wezfurlong.wezterm",
+        "wezterm",
+        "com.gexperts.tilix",
+        "tilix",
+        "xfce4-terminal",
+        "terminator",
+        "foot",
+        "footclient",
+        "st",
+        "st-256color",
+        "lxterminal",
+        "mate-terminal",
+        "qterminal",
+        "terminology",
+        "io.elementary.terminal",
+        "com.mitchellh.ghostty",
+        "ghostty",
     };
     return ids;
 }
@@ -29,23 +57,28 @@ const QSet<QString>& terminalIdentifiers() {
 QString stamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")); }
 
 std::optional<QString> writePrivatePng(const QByteArray& data, const QString& fileName) {
+    const QString category = QStringLiteral("terminal");
     QByteArray png = data;
     if (!data.startsWith("\x89PNG\r\n\x1a\n")) {
         const QImage image = QImage::fromData(data);
-        if (image.isNull()) return std::nullopt;
         png.clear();
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) return std::nullopt;
+        if (image.isNull() || !image.save(&buffer, "PNG")) {
+            log(category, QStringLiteral("could not convert the image to PNG for a terminal"));
+            return std::nullopt;
+        }
     }
     const QString dir = TerminalPaste::folder();
-    if (!XdgPaths::makePrivateFolder(dir)) return std::nullopt;
+    if (!XdgPaths::makePrivateFolder(dir)) {
+        log(category, QStringLiteral("could not create the terminal pastes folder"));
+        return std::nullopt;
+    }
     const QString path = dir + u'/' + fileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(png);
-    if (!file.commit()) return std::nullopt;
+    if (const auto failure = WholeFileWriter::replace(path, png, WholeFileWriter::ownerOnly)) {
+        log(category, QStringLiteral("could not write terminal image: ") + failure->reason);
+        return std::nullopt;
+    }
     return path;
 }
 
@@ -58,7 +91,8 @@ QString TerminalPaste::folder() {
 bool TerminalPaste::isTerminal(const std::optional<RunningApplication>& application) {
     if (!application) return false;
     const auto& ids = terminalIdentifiers();
-    return ids.contains(application->bundleIdentifier.toLower()) || ids.contains(application->windowClass.toLower());
+    return ids.contains(application->bundleIdentifier.toLower()) ||
+           ids.contains(application->windowClass.toLower());
 }
 
 bool TerminalPaste::clipboardHasBareImage(const Pasteboard& pasteboard) {
@@ -86,7 +120,8 @@ std::optional<QString> TerminalPaste::terminalImageFileForClipboard(const Pasteb
 }
 
 QString TerminalPaste::safeBaseName(const QString& baseName) {
-    QString name = QFileInfo(baseName).completeBaseName().isEmpty() ? baseName : QFileInfo(baseName).completeBaseName();
+    QString name =
+        QFileInfo(baseName).completeBaseName().isEmpty() ? baseName : QFileInfo(baseName).completeBaseName();
     QString safe;
     for (const QChar c : name) {
         const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
@@ -117,7 +152,8 @@ std::unique_ptr<QMimeData> TerminalPaste::copyPasteboardItems(const Pasteboard& 
 }
 
 void TerminalPaste::cleanTerminalPastes(const QDateTime& now) {
-    const QFileInfoList files = QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList files =
+        QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& file : files)
         if (file.lastModified().secsTo(now) > keepSeconds) QFile::remove(file.filePath());
 }

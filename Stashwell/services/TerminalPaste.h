@@ -26,7 +26,8 @@ public:
     // A PNG file of the clipboard's image, reused for the same clipboard state.
     static std::optional<QString> terminalImageFileForClipboard(const Pasteboard& pasteboard);
     // Writes the image as PNG under a safe name made from baseName and a time
-    // stamp; the file's path, or none on failure.
+    // stamp; the file's path, or none on failure (logged, and no part of the
+    // file left behind).
     static std::optional<QString> writeTerminalImage(const QByteArray& data, const QString& baseName);
     // The path in single quotes, safe to type at a shell prompt whatever it holds.
     static QString shellEscapedPath(const QString& path);

@@ -3,14 +3,17 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "services/ImageStoreError.h"
 #include "services/ImageTestData.h"
+#include "support/FileSizeLimit.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace stashwell {
 namespace {
@@ -29,6 +32,9 @@ protected:
         return item;
     }
     QStringList imageFiles() const { return QDir(store.directory()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList sensitiveFiles() const {
+        return QDir(store.sensitiveDirectory()).entryList(QDir::Files | QDir::Hidden);
+    }
 
     QTemporaryDir root;
     FakeTextRecognizer recognizer;
@@ -59,34 +65,38 @@ TEST_F(ImageStoreTest, ChoosesTheExtensionFromTheAcceptedList) {
         const char* format;
         std::optional<QString> preferred;
         QString extension;
-    } cases[] = {{"PNG", std::nullopt, "png"},    {"JPEG", QStringLiteral("jpg"), "jpg"},
-                 {"JPEG", std::nullopt, "jpg"},    {"TIFF", QStringLiteral("tiff"), "png"},
-                 {"BMP", std::nullopt, "png"},
-                 {"PNG", QStringLiteral("../../x"), "png"}, {"JPEG", QStringLiteral("exe"), "jpg"}};
+    } cases[] = {{"PNG", std::nullopt, "png"},          {"JPEG", QStringLiteral("jpg"), "jpg"},
+                 {"JPEG", std::nullopt, "jpg"},         {"TIFF", QStringLiteral("tiff"), "png"},
+                 {"BMP", std::nullopt, "png"},          {"PNG", QStringLiteral("../../x"), "png"},
+                 {"JPEG", QStringLiteral("exe"), "jpg"}};
     for (const Case& c : cases) {
         const auto saved = store.store(testimage::encoded(20, 10, c.format), c.preferred);
         EXPECT_EQ(QFileInfo(saved.file).suffix(), c.extension) << c.format;
         EXPECT_EQ(QImage(store.pathOf(saved.file)).size(), QSize(20, 10)) << c.format;
-        if (c.extension == "png") EXPECT_TRUE(QFile(store.pathOf(saved.file)).open(QIODevice::ReadOnly));
+        if (c.extension == "png") {
+            EXPECT_TRUE(QFile(store.pathOf(saved.file)).open(QIODevice::ReadOnly));
+        }
     }
 }
 
 TEST_F(ImageStoreTest, RefusesWhatIsNoImageOrTooLargeOrDamaged) {
     const QByteArray png = testimage::encoded(200, 100, "PNG");
     QByteArray damaged = png;
-    for (qsizetype i = damaged.indexOf("IDAT") + 8; i < damaged.size() - 16; i += 7) damaged[i] = char(~damaged[i]);
+    for (qsizetype i = damaged.indexOf("IDAT") + 8; i < damaged.size() - 16; i += 7)
+        damaged[i] = char(~damaged[i]);
     struct Case {
         const char* what;
         QByteArray data;
         ImageStoreError::Kind kind;
-    } cases[] = {{"text", QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
-                 {"nothing", QByteArray(), ImageStoreError::Kind::notAnImage},
-                 {"one pixel too many", testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
-                 {"a billion pixels", testimage::pngHeader(40'000, 25'000), ImageStoreError::Kind::tooLarge},
-                 {"no pixels", testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge},
-                 {"header without pixels", testimage::pngHeader(100, 100), ImageStoreError::Kind::notAnImage},
-                 {"truncated png", png.left(png.size() / 2), ImageStoreError::Kind::notAnImage},
-                 {"damaged png", damaged, ImageStoreError::Kind::notAnImage}};
+    } cases[] = {
+        {"text", QByteArray("hello, not an image"), ImageStoreError::Kind::notAnImage},
+        {"nothing", QByteArray(), ImageStoreError::Kind::notAnImage},
+        {"one pixel too many", testimage::pngHeader(10'001, 10'000), ImageStoreError::Kind::tooLarge},
+        {"a billion pixels", testimage::pngHeader(40'000, 25'000), ImageStoreError::Kind::tooLarge},
+        {"no pixels", testimage::pngHeader(0, 0), ImageStoreError::Kind::tooLarge},
+        {"header without pixels", testimage::pngHeader(100, 100), ImageStoreError::Kind::notAnImage},
+        {"truncated png", png.left(png.size() / 2), ImageStoreError::Kind::notAnImage},
+        {"damaged png", damaged, ImageStoreError::Kind::notAnImage}};
     for (const Case& c : cases) {
         try {
             store.store(c.data);
@@ -139,6 +149,37 @@ TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {
     EXPECT_FALSE(reopened.hasBlurredCopy(hidden));
 }
 
+TEST_F(ImageStoreTest, AFullDiskFailsTheWriteAndLeavesNoPartOfAFile) {
+    const auto saved = store.store(testimage::encoded(40, 20, "PNG", Qt::blue));
+    const ClipboardItem item = itemFor(saved);
+    store.setSensitive(testimage::encoded(40, 20, "PNG", Qt::red), item);
+    const QString blurredPath = store.sensitiveDirectory() + "/" + saved.file;
+    EXPECT_EQ(QFile::permissions(blurredPath),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const QStringList images = imageFiles(), blurred = sensitiveFiles();
+    {
+        const testsupport::FileSizeLimit limit(16);
+        const std::function<void()> writes[] = {
+            [&] { store.store(testimage::encoded(40, 20, "PNG")); },
+            [&] { store.setSensitive(testimage::encoded(40, 20, "PNG", Qt::green), item); },
+        };
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a write past the limit succeeded";
+            } catch (const ImageStoreError& error) {
+                EXPECT_EQ(error.kind(), ImageStoreError::Kind::writeFailed);
+                EXPECT_EQ(error.reason(), "write: File too large");
+            }
+        }
+    }
+    EXPECT_EQ(imageFiles(), images);
+    EXPECT_EQ(sensitiveFiles(), blurred);
+    // The blurred copy in place is the one written before.
+    EXPECT_TRUE(store.hasBlurredCopy(item));
+    EXPECT_GT(QImage(blurredPath).pixelColor(5, 5).red(), 200);
+}
+
 TEST_F(ImageStoreTest, AnItemWithOnlyAThumbnailHasNoFullImage) {
     const auto saved = store.store(testimage::encoded(40, 20, "PNG"));
     ClipboardItem item;
@@ -178,8 +219,8 @@ TEST_F(ImageStoreTest, TheSweepKeepsReferencedHiddenAndUnrecordedFiles) {
     });
 
     const QStringList left = imageFiles();
-    for (const QString& name : {kept.file, *kept.thumbFile, inFlight.file, *inFlight.thumbFile, duringSweep->file,
-                                *duringSweep->thumbFile, QStringLiteral(".keep")})
+    for (const QString& name : {kept.file, *kept.thumbFile, inFlight.file, *inFlight.thumbFile,
+                                duringSweep->file, *duringSweep->thumbFile, QStringLiteral(".keep")})
         EXPECT_TRUE(left.contains(name)) << name.toStdString();
     EXPECT_FALSE(left.contains(orphan.file));
     EXPECT_FALSE(left.contains(*orphan.thumbFile));
@@ -195,7 +236,8 @@ TEST_F(ImageStoreTest, TheSweepKeepsReferencedHiddenAndUnrecordedFiles) {
 TEST_F(ImageStoreTest, RecognizesTextOfStoredImages) {
     recognizer.setTexts({QStringLiteral("  first line"), QStringLiteral("second line  ")});
     const auto saved = store.store(testimage::encoded(100, 50, "PNG"));
-    EXPECT_EQ(store.recognizeText(store.pathOf(saved.file)).result(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(store.recognizeText(store.pathOf(saved.file)).result(),
+              QStringLiteral("first line\nsecond line"));
     EXPECT_EQ(recognizer.lastSize(), QSize(100, 50));
 
     recognizer.setTexts({QStringLiteral("   ")});

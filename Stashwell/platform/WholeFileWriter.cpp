@@ -1,0 +1,147 @@
+#include "platform/WholeFileWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+
+namespace stashwell {
+
+namespace {
+
+using Failure = WholeFileWriter::Failure;
+
+constexpr mode_t defaultMode = 0666;  // narrowed by the umask, as for any new file
+
+Failure failure(const char* step, int error) {
+    return {error, QString::fromLatin1(step) + QStringLiteral(": ") +
+                       QString::fromStdString(std::system_category().message(error))};
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions) {
+    // On Unix the "User" bits are the owner's too.
+    const struct {
+        QFileDevice::Permissions qt;
+        mode_t mode;
+    } bits[] = {{QFileDevice::ReadOwner | QFileDevice::ReadUser, S_IRUSR},
+                {QFileDevice::WriteOwner | QFileDevice::WriteUser, S_IWUSR},
+                {QFileDevice::ExeOwner | QFileDevice::ExeUser, S_IXUSR},
+                {QFileDevice::ReadGroup, S_IRGRP},
+                {QFileDevice::WriteGroup, S_IWGRP},
+                {QFileDevice::ExeGroup, S_IXGRP},
+                {QFileDevice::ReadOther, S_IROTH},
+                {QFileDevice::WriteOther, S_IWOTH},
+                {QFileDevice::ExeOther, S_IXOTH}};
+    mode_t mode = 0;
+    for (const auto& bit : bits)
+        if (permissions & bit.qt) mode |= bit.mode;
+    return mode;
+}
+
+// Sets the mode, writes all of data and flushes it to the disk; the
+// descriptor is closed whatever happens.
+std::optional<Failure> writeAndClose(int fd, const QByteArray& data, std::optional<mode_t> mode) {
+    std::optional<Failure> failed;
+    // Exactly the mode asked for, which the umask may have narrowed at open().
+    if (mode && ::fchmod(fd, *mode) != 0) failed = failure("set permissions", errno);
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (!failed && left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            failed = failure("write", written < 0 ? errno : EIO);
+            break;
+        }
+        next += written;
+        left -= written;
+    }
+    // A full disk or a spent quota may show only here (delayed allocation,
+    // network file systems), and a file renamed over another must be on disk
+    // before the name points at it.
+    if (!failed && ::fsync(fd) != 0) failed = failure("flush to disk", errno);
+    if (::close(fd) != 0 && !failed) failed = failure("close", errno);
+    return failed;
+}
+
+// Makes the new name itself survive a crash: a history row may point at it
+// as soon as we return. Failing here passes quietly: the file is complete and
+// in place, and some file systems cannot flush a folder at all.
+void flushFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The file a chain of symbolic links ends at, even when that file does not
+// exist yet; the path itself when the chain is too long.
+QString finalTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+}  // namespace
+
+std::optional<Failure> WholeFileWriter::createNew(const QString& path, const QByteArray& data,
+                                                  std::optional<QFileDevice::Permissions> permissions) {
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions)) : std::nullopt;
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(defaultMode));
+    if (fd < 0) return failure("create", errno);
+    if (auto failed = writeAndClose(fd, data, mode)) {
+        // O_EXCL made the file ours: nobody else's data goes with it.
+        ::unlink(name.constData());
+        return failed;
+    }
+    flushFolder(folderOf(name));
+    return std::nullopt;
+}
+
+std::optional<Failure> WholeFileWriter::replace(const QString& path, const QByteArray& data,
+                                                std::optional<QFileDevice::Permissions> permissions) {
+    const QByteArray target = QFile::encodeName(finalTarget(path));
+    const QByteArray folder = folderOf(target);
+    std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions)) : std::nullopt;
+    struct stat existing {};
+    if (!mode && ::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mode = existing.st_mode & 0777;
+
+    // Hidden, so folder watchers and sweeps pass over it while it is written.
+    const QByteArray prefix =
+        folder + "/." + QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName().left(32)) + '-';
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    mode.value_or(defaultMode));
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return failure("create a temporary file", errno);
+
+    std::optional<Failure> failed = writeAndClose(fd, data, mode);
+    if (!failed && ::rename(temporary.constData(), target.constData()) != 0)
+        failed = failure("rename", errno);
+    if (failed) {
+        ::unlink(temporary.constData());
+        return failed;
+    }
+    flushFolder(folder);
+    return std::nullopt;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,180 @@
+#include "platform/WholeFileWriter.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <cerrno>
+
+namespace stashwell {
+namespace {
+
+using Failure = WholeFileWriter::Failure;
+using Permissions = QFileDevice::Permissions;
+
+enum class Mode { createNew, replace };
+
+std::optional<Failure> write(Mode mode, const QString& path, const QByteArray& data,
+                             std::optional<Permissions> permissions = std::nullopt) {
+    return mode == Mode::createNew ? WholeFileWriter::createNew(path, data, permissions)
+                                   : WholeFileWriter::replace(path, data, permissions);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat facts {};
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0) return 0;
+    return facts.st_mode & 07777;
+}
+
+// The umask for one test, so the default modes are known.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+class WholeFileWriterTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Everything in the folder, hidden temporary files included.
+    QStringList entries() const {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QByteArray contentOf(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void put(const QString& name, const QByteArray& data, mode_t mode = 0644) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(data), data.size());
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), mode), 0);
+    }
+
+    QTemporaryDir dir;
+    const QByteArray data =
+        QByteArray("the whole content, well past the limit of sixteen bytes\n").repeated(4);
+};
+
+TEST_F(WholeFileWriterTest, WritesTheWholeFileWithTheAskedOrKeptMode) {
+    const ScopedUmask umask(027);
+    const Permissions ownerOnly = WholeFileWriter::ownerOnly;
+    const Permissions widerThanTheUmask = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    struct Case {
+        const char* what;
+        Mode mode;
+        std::optional<mode_t> existing;
+        std::optional<Permissions> asked;
+        mode_t expected;
+    } cases[] = {
+        {"new file, default mode", Mode::createNew, std::nullopt, std::nullopt, 0640},
+        {"new file, owner only", Mode::createNew, std::nullopt, ownerOnly, 0600},
+        {"new file, wider than the umask", Mode::createNew, std::nullopt, widerThanTheUmask, 0644},
+        {"replacing nothing, default mode", Mode::replace, std::nullopt, std::nullopt, 0640},
+        {"replacing, the old file's mode", Mode::replace, 0604, std::nullopt, 0604},
+        {"replacing, owner only", Mode::replace, 0644, ownerOnly, 0600},
+        {"replacing, wider than the umask", Mode::replace, 0600, widerThanTheUmask, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.what);
+        if (c.existing) put(name, "old", *c.existing);
+        EXPECT_EQ(write(c.mode, path(name), data, c.asked), std::nullopt);
+        EXPECT_EQ(contentOf(name), data);
+        EXPECT_EQ(modeOf(path(name)), c.expected);
+        EXPECT_EQ(entries(), QStringList{name});
+        QFile::remove(path(name));
+    }
+    EXPECT_EQ(WholeFileWriter::createNew(path("empty"), {}), std::nullopt);
+    EXPECT_EQ(QFileInfo(path("empty")).size(), 0);
+}
+
+TEST_F(WholeFileWriterTest, CreateNewNeverWritesOverWhatIsThere) {
+    put("taken", "theirs");
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("dangling link")));
+    for (const QString name : {"taken", "dangling link"}) {
+        const auto failure = WholeFileWriter::createNew(path(name), data);
+        ASSERT_TRUE(failure.has_value()) << name.toStdString();
+        EXPECT_EQ(failure->errorNumber, EEXIST);
+        EXPECT_EQ(failure->reason, "create: File exists");
+    }
+    EXPECT_EQ(contentOf("taken"), "theirs");
+    EXPECT_EQ(entries(), (QStringList{"dangling link", "taken"}));
+}
+
+TEST_F(WholeFileWriterTest, ReplaceWritesThroughASymbolicLink) {
+    put("real", "old", 0640);
+    ASSERT_TRUE(QFile::link(path("real"), path("link")));
+    EXPECT_EQ(WholeFileWriter::replace(path("link"), data), std::nullopt);
+    EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
+    EXPECT_EQ(contentOf("real"), data);
+    EXPECT_EQ(modeOf(path("real")), 0640u);
+    EXPECT_EQ(entries(), (QStringList{"link", "real"}));
+}
+
+TEST_F(WholeFileWriterTest, AFullDiskIsReportedAndLeavesNoPartOfTheFile) {
+    put("existing", "kept as it was");
+    struct Case {
+        const char* what;
+        Mode mode;
+        QString name;
+    } cases[] = {{"new file", Mode::createNew, "new"},
+                 {"replacing nothing", Mode::replace, "new"},
+                 {"replacing a file", Mode::replace, "existing"}};
+    {
+        const testsupport::FileSizeLimit limit(16);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto failure = write(c.mode, path(c.name), data, WholeFileWriter::ownerOnly);
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->errorNumber, EFBIG);
+            EXPECT_EQ(failure->reason, "write: File too large");
+            EXPECT_EQ(entries(), QStringList{"existing"});
+            EXPECT_EQ(contentOf("existing"), "kept as it was");
+        }
+        // What fits is still written.
+        EXPECT_EQ(WholeFileWriter::replace(path("existing"), "sixteen bytes ok"), std::nullopt);
+        EXPECT_EQ(contentOf("existing"), "sixteen bytes ok");
+    }
+    for (const Case& c : cases) {
+        QFile::remove(path("new"));
+        EXPECT_EQ(write(c.mode, path(c.name), data), std::nullopt) << c.what;
+        EXPECT_EQ(contentOf(c.name), data) << c.what;
+    }
+}
+
+TEST_F(WholeFileWriterTest, OtherFailuresAreReportedAndLeaveNothing) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    struct Case {
+        Mode mode;
+        QString name;
+        int errorNumber;
+        QString reason;
+    } cases[] = {
+        {Mode::createNew, "missing/file", ENOENT, "create: No such file or directory"},
+        {Mode::replace, "missing/file", ENOENT, "create a temporary file: No such file or directory"},
+        {Mode::replace, "folder", EISDIR, "rename: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const auto failure = write(c.mode, path(c.name), data);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->errorNumber, c.errorNumber);
+        EXPECT_EQ(failure->reason, c.reason);
+        EXPECT_EQ(entries(), QStringList{"folder"});
+        EXPECT_TRUE(QDir(path("folder")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+}  // namespace
+}  // namespace stashwell
