@@ -61,9 +61,23 @@ qint64 UserDefaults::toInteger(const QVariant& value) {
     return 0;
 }
 
+void UserDefaults::ensureLoaded() const {
+    std::call_once(loadOnce_, [this] {
+        if (!load_) return;
+        stored_ = load_();
+        load_ = nullptr;
+    });
+}
+
+const QVariantMap& UserDefaults::stored() const {
+    ensureLoaded();
+    return stored_;
+}
+
 QVariant UserDefaults::value(const QString& key) const {
-    const auto found = stored_.constFind(key);
-    if (found != stored_.constEnd()) return *found;
+    const QVariantMap& values = stored();
+    const auto found = values.constFind(key);
+    if (found != values.constEnd()) return *found;
     return registered_.value(key);
 }
 
@@ -72,17 +86,20 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) {
         remove(key);
         return;
     }
+    ensureLoaded();
     stored_.insert(key, value);
     persist(stored_);
 }
 
 void UserDefaults::remove(const QString& key) {
+    ensureLoaded();
     stored_.remove(key);
     persist(stored_);
 }
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults) {
-    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) registered_.insert(it.key(), it.value());
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
+        registered_.insert(it.key(), it.value());
 }
 
 bool UserDefaults::boolValue(const QString& key) const { return toBool(value(key)); }

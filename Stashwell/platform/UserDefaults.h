@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace stashwell {
@@ -21,14 +23,14 @@ public:
     // The stored value, else the registered default, else an invalid QVariant.
     QVariant value(const QString& key) const;
     // True only when a value is stored (registered defaults do not count).
-    bool hasStoredValue(const QString& key) const { return stored_.contains(key); }
+    bool hasStoredValue(const QString& key) const { return stored().contains(key); }
     // Stores and persists at once. An invalid QVariant removes the key.
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
     // Adds to (and overrides) the registration domain of this run.
     void registerDefaults(const QVariantMap& defaults);
     // Everything stored, without registered defaults.
-    QVariantMap storedValues() const { return stored_; }
+    QVariantMap storedValues() const { return stored(); }
 
     // Typed reads with the lenient coercions of a settings store: a number
     // reads as a Bool (non-zero), a text "true"/"yes" or a number in text
@@ -46,10 +48,20 @@ public:
 
 protected:
     explicit UserDefaults(QVariantMap stored = {}) : stored_(std::move(stored)) {}
+    // For a backend that reads its values only when they are first needed:
+    // `load` runs once, on the first read or change of a value (registering
+    // defaults does not count), on whichever thread asks first.
+    explicit UserDefaults(std::function<QVariantMap()> load) : load_(std::move(load)) {}
+    // Runs the deferred load now, unless it has run already.
+    void ensureLoaded() const;
     virtual void persist(const QVariantMap& stored) = 0;
 
 private:
-    QVariantMap stored_;
+    const QVariantMap& stored() const;
+
+    mutable std::once_flag loadOnce_;
+    mutable std::function<QVariantMap()> load_;
+    mutable QVariantMap stored_;
     QVariantMap registered_;
 };
 

@@ -4,19 +4,18 @@
 #include "foundation/Preferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/OpenMPThreadLimit.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ImageImport.h"
 #include "services/ImageStore.h"
 
+#include <benchmark/benchmark.h>
 #include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace stashwell;
 
@@ -28,17 +27,18 @@ struct Setup {
     Preferences preferences{defaults};
     TesseractRecognizer recognizer;
     ImageStore images{dir.filePath("Images"), recognizer};
-    std::shared_ptr<marrowdeck::HistoryRepository> repository = std::make_shared<marrowdeck::HistoryRepository>(
-        std::make_shared<marrowdeck::HistoryDatabase>(dir.filePath("history.sqlite").toStdString()));
+    std::shared_ptr<marrowdeck::HistoryRepository> repository =
+        std::make_shared<marrowdeck::HistoryRepository>(
+            std::make_shared<marrowdeck::HistoryDatabase>(dir.filePath("history.sqlite").toStdString()));
     std::vector<std::function<void()>> queued;
-    CaptureCoordinator coordinator{*repository,
-                                   images,
-                                   preferences,
-                                   LinuxFileSystem::shared(),
-                                   QtClock::shared(),
-                                   {[this](std::function<void()> work) { queued.push_back(std::move(work)); },
-                                    [](std::function<void()> work) { work(); },
-                                    [](std::function<void()> work) { work(); }}};
+    CaptureCoordinator coordinator{
+        *repository,
+        images,
+        preferences,
+        LinuxFileSystem::shared(),
+        QtClock::shared(),
+        {[this](std::function<void()> work) { queued.push_back(std::move(work)); },
+         [](std::function<void()> work) { work(); }, [](std::function<void()> work) { work(); }}};
 };
 
 // A 1920×1080 screen: a light window with a title bar, a sidebar and lines of text.
@@ -56,8 +56,9 @@ QImage screenshot() {
     painter.setPen(Qt::black);
     for (int i = 0; i < 12; ++i) painter.drawText(24, 80 + 28 * i, QStringLiteral("Folder %1").arg(i + 1));
     for (int i = 0; i < 30; ++i)
-        painter.drawText(360, 80 + 32 * i,
-                         QStringLiteral("Line %1: the invoice 4711 was approved on Monday and sent to finance.").arg(i));
+        painter.drawText(
+            360, 80 + 32 * i,
+            QStringLiteral("Line %1: the invoice 4711 was approved on Monday and sent to finance.").arg(i));
     return image;
 }
 
@@ -73,8 +74,9 @@ void BM_RecordTextCopy(benchmark::State& state) {
     Setup setup;
     int n = 0;
     for (auto _ : state)
-        setup.coordinator.handleCapture(CapturedContent::text(QStringLiteral("copied text number %1 with some words").arg(n++)),
-                                        SourceApp{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor")});
+        setup.coordinator.handleCapture(
+            CapturedContent::text(QStringLiteral("copied text number %1 with some words").arg(n++)),
+            SourceApp{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor")});
 }
 BENCHMARK(BM_RecordTextCopy)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +84,8 @@ void BM_HandOffImageCopyOnMainThread(benchmark::State& state) {
     Setup setup;
     const QByteArray bytes = png(screenshot());
     for (auto _ : state) {
-        setup.coordinator.handleCapture(CapturedContent::image(bytes, QStringLiteral("png"), false), SourceApp{});
+        setup.coordinator.handleCapture(CapturedContent::image(bytes, QStringLiteral("png"), false),
+                                        SourceApp{});
         setup.queued.clear();
     }
 }
@@ -97,8 +100,10 @@ void BM_ImportScreenshotInWorker(benchmark::State& state) {
         QImage variant = image;
         variant.setPixel(0, 0, qRgb(n % 256, n / 256 % 256, 1));
         ++n;
-        const ImageImport import{png(variant), QStringLiteral("png"), std::nullopt, marrowdeck::ItemSource::clipboard,
-                                 {}, {}, false, {}};
+        const ImageImport import{png(variant), QStringLiteral("png"),
+                                 std::nullopt, marrowdeck::ItemSource::clipboard,
+                                 {},           {},
+                                 false,        {}};
         state.ResumeTiming();
         import.run(*setup.repository, setup.images, std::chrono::system_clock::now());
     }
@@ -118,7 +123,6 @@ BENCHMARK(BM_RecognizeScreenshot1080p)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-    restartWithSingleThreadedOpenMP(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

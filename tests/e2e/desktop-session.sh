@@ -7,6 +7,9 @@
 e2e_work=$(mktemp -d)
 chmod 700 "$e2e_work"
 e2e_pids=()
+# Seconds to wait for something that should follow promptly: generous for a
+# loaded machine, and never waited out by a passing test, which polls.
+e2e_deadline=60
 
 e2e_cleanup() {
     local pid
@@ -30,7 +33,7 @@ e2e_start_desktop() {
     # tests never race for one.
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
     e2e_track $!
-    e2e_wait_for 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; return 1; }
+    e2e_wait_for "$e2e_deadline" test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -1 "$e2e_work/display")"
     unset WAYLAND_DISPLAY
 
@@ -44,7 +47,9 @@ e2e_start_desktop() {
 
     HOME="$e2e_work" openbox --sm-disable >"$e2e_work/openbox.log" 2>&1 &
     e2e_track $!
-    for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+    # Windows mapped before the window manager runs may never be managed.
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    e2e_wait_for "$e2e_deadline" wm_running || { echo "openbox did not start" >&2; cat "$e2e_work/openbox.log" >&2; return 1; }
 }
 
 # A fresh HOME with the XDG folders in their default places under it.

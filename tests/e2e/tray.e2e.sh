@@ -17,9 +17,9 @@ tray=$!
 e2e_track "$tray"
 tray_shows() { xdotool search --onlyvisible --pid "$tray" >/dev/null 2>&1; }
 # A map request that reaches openbox while it is still starting up can be
-# dropped, leaving the panel unmapped for good: ask again.
-for _ in 1 2 3 4 5 6; do
-    e2e_wait_for 5 tray_shows && break
+# dropped, leaving the panel unmapped for good: ask again until the deadline.
+deadline=$((SECONDS + e2e_deadline))
+until e2e_wait_for 5 tray_shows || [ "$SECONDS" -ge "$deadline" ]; do
     for window in $(xdotool search --pid "$tray" --classname '^panel$' 2>/dev/null); do xdotool windowmap "$window" 2>/dev/null || true; done
 done
 tray_shows || { echo "trayer did not start" >&2; cat "$e2e_work/trayer.log" >&2; exit 1; }
@@ -63,12 +63,20 @@ hidden() { ! shows "$1"; }
 painted() { [ "$(import -silent -window "$1" -format '%k' info: 2>/dev/null || echo 0)" -gt 4 ]; }
 menu_ready() { local menu; menu=$(windows_of_kind menu | head -1); [ -n "$menu" ] && painted "$menu"; }
 
+# A click that reaches the icon before it has taken its place in the tray
+# opens nothing: click again (until the deadline) while no menu shows.
 open_menu() {
-    local icon
-    icon=$(windows_of_kind icon | head -1)
-    [ -n "$icon" ] || return 1
-    xdotool mousemove --window "$icon" 8 8 click 1
-    e2e_wait_for 20 menu_ready
+    local icon deadline=$((SECONDS + e2e_deadline))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        icon=$(windows_of_kind icon | head -1)
+        if [ -n "$icon" ]; then
+            xdotool mousemove --window "$icon" 8 8 click 1
+            e2e_wait_for 5 shows menu && { e2e_wait_for "$e2e_deadline" menu_ready; return; }
+        else
+            sleep 0.1
+        fi
+    done
+    return 1
 }
 
 preferences_of() { echo "$1/.config/Stashwell/preferences.json"; }
@@ -83,29 +91,29 @@ except (OSError, ValueError):
 PY
 }
 
-e2e_check "the tray icon docks in the tray" e2e_wait_for 30 shows icon
+e2e_check "the tray icon docks in the tray" e2e_wait_for "$e2e_deadline" shows icon
 e2e_check "no palette shows after a login-item launch" hidden palette
 e2e_check "a click on the icon opens the status menu" open_menu
 
 # The menu opens with nothing selected: the first Down selects "Open
 # Stashwell", the second skips the separator to "Pause Capture".
 xdotool key Down Down Return
-e2e_check "the menu closes after a choice" e2e_wait_for 20 hidden menu
-e2e_check "Pause Capture turns capture off" e2e_wait_for 20 capture_paused
-e2e_check "the icon stays docked after the menu is rebuilt" e2e_wait_for 20 shows icon
+e2e_check "the menu closes after a choice" e2e_wait_for "$e2e_deadline" hidden menu
+e2e_check "Pause Capture turns capture off" e2e_wait_for "$e2e_deadline" capture_paused
+e2e_check "the icon stays docked after the menu is rebuilt" e2e_wait_for "$e2e_deadline" shows icon
 e2e_check "choosing from the menu shows no palette" hidden palette
 
 # Launching again without a link asks the running instance to reopen.
 e2e_launch "$home"
 again=$e2e_pid
-e2e_check "the second launch exits" e2e_wait_for 20 e2e_exited "$again"
+e2e_check "the second launch exits" e2e_wait_for "$e2e_deadline" e2e_exited "$again"
 e2e_check "the second launch exits successfully" wait "$again"
-e2e_check "reopening shows the palette" e2e_wait_for 20 shows palette
+e2e_check "reopening shows the palette" e2e_wait_for "$e2e_deadline" shows palette
 
 e2e_check "the status menu opens again" open_menu
 # Up from nothing selected wraps to the last item.
 xdotool key Up Return
-e2e_check "Quit Stashwell ends the program" e2e_wait_for 20 e2e_exited "$program"
+e2e_check "Quit Stashwell ends the program" e2e_wait_for "$e2e_deadline" e2e_exited "$program"
 e2e_check "the program exits successfully" wait "$program"
 
 [ "$e2e_failures" -eq 0 ]

@@ -10,7 +10,9 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$runtime/display" >"$r
 xvfb=$!
 cleanup() { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
 trap cleanup EXIT
-for _ in $(seq 1 200); do [ -s "$runtime/display" ] && break; sleep 0.05; done
+# A deadline rather than a count of tries: a loaded machine can take long to start Xvfb.
+deadline=$((SECONDS + 60))
+until [ -s "$runtime/display" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
 [ -s "$runtime/display" ] || { echo "with-display: Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$runtime/display")"
 unset WAYLAND_DISPLAY

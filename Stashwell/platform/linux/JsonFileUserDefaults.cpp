@@ -6,7 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/XdgPaths.h"
 
@@ -22,7 +26,8 @@ QVariant fromJson(const QJsonValue& value) {
             return value.toBool();
         case QJsonValue::Double: {
             const double d = value.toDouble();
-            if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.007e15) return static_cast<qint64>(d);
+            if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.007e15)
+                return static_cast<qint64>(d);
             return d;
         }
         case QJsonValue::String:
@@ -35,7 +40,8 @@ QVariant fromJson(const QJsonValue& value) {
         case QJsonValue::Object: {
             QVariantMap map;
             const QJsonObject object = value.toObject();
-            for (auto it = object.begin(); it != object.end(); ++it) map.insert(it.key(), fromJson(it.value()));
+            for (auto it = object.begin(); it != object.end(); ++it)
+                map.insert(it.key(), fromJson(it.value()));
             return map;
         }
         default:
@@ -43,44 +49,142 @@ QVariant fromJson(const QJsonValue& value) {
     }
 }
 
-std::optional<QVariantMap> load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+std::optional<QVariantMap> parse(const QByteArray& text) {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     return fromJson(document.object()).toMap();
 }
 
-QVariantMap loadOrSetAside(const QString& path) {
-    if (auto stored = load(path)) return *stored;
-    // An unreadable file is kept beside the new one rather than overwritten
-    // by the first change, so nothing the user had is lost.
-    if (QFileInfo::exists(path)) {
-        const QString aside = path + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        QFile::rename(path, aside);
+// The file's bytes; none when there is no file; the reason when it exists
+// but could not be read.
+struct FileRead {
+    std::optional<QByteArray> text;
+    std::optional<QString> failure;
+};
+
+FileRead readAll(const QString& path) {
+    // Opened by hand to tell "there is no file" (ENOENT) from every other
+    // failure, which QFile reports alike.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return {};
+        return {std::nullopt, qt_error_string(error)};
     }
-    return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {std::nullopt, file.errorString()};
+    }
+    QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {std::nullopt, file.errorString()};
+    return {std::move(text), std::nullopt};
+}
+
+// Moves a damaged file to the first free name of <path>.unreadable,
+// <path>.unreadable-2, … so every copy set aside is kept.
+std::optional<QString> setAside(const QString& path, QString& failure) {
+    for (int n = 1;; ++n) {
+        const QString aside =
+            path + JsonFileUserDefaults::setAsideSuffix + (n == 1 ? QString() : u'-' + QString::number(n));
+        if (QFileInfo(aside).exists() || QFileInfo(aside).isSymLink()) continue;
+        QFile file(path);
+        // QFile::rename never replaces an existing file.
+        if (file.rename(aside)) return aside;
+        if (QFileInfo(aside).exists()) continue;  // taken meanwhile
+        failure = file.errorString();
+        return std::nullopt;
+    }
+}
+
+QString unusable(const QString& path, const QString& reason) {
+    return QStringLiteral(
+               "Stashwell couldn't read its settings file %1: %2. Settings you change now won't be saved.")
+        .arg(path, reason);
 }
 
 }  // namespace
 
-JsonFileUserDefaults::JsonFileUserDefaults(QString path) : UserDefaults(loadOrSetAside(path)), path_(std::move(path)) {}
+JsonFileUserDefaults::JsonFileUserDefaults(QString path)
+    : UserDefaults(std::function<QVariantMap()>([this] { return load(); })), path_(std::move(path)) {}
 
 QString JsonFileUserDefaults::standardPath() {
     return XdgPaths::appFolder(XdgPaths::Kind::Config) + u'/' + fileName;
 }
 
-std::optional<QVariantMap> JsonFileUserDefaults::readFile(const QString& path) { return load(path); }
+std::optional<QVariantMap> JsonFileUserDefaults::readFile(const QString& path) {
+    const FileRead read = readAll(path);
+    if (!read.text) return std::nullopt;
+    return parse(*read.text);
+}
+
+std::optional<QString> JsonFileUserDefaults::loadError() const {
+    ensureLoaded();
+    return loadError_;
+}
+
+std::optional<QString> JsonFileUserDefaults::setAsidePath() const {
+    ensureLoaded();
+    return setAsidePath_;
+}
+
+void JsonFileUserDefaults::setSaveFailureHandler(std::function<void(const QString&)> handler) {
+    saveFailed_ = std::move(handler);
+}
+
+QVariantMap JsonFileUserDefaults::load() {
+    const FileRead read = readAll(path_);
+    if (read.failure) {
+        loadError_ = unusable(path_, *read.failure);
+        return {};
+    }
+    if (!read.text) return {};
+    if (auto stored = parse(*read.text)) return *stored;
+    // A file that is not a settings object is kept beside the new one rather
+    // than overwritten by the first change, so nothing the user had is lost.
+    QString failure;
+    setAsidePath_ = setAside(path_, failure);
+    if (!setAsidePath_)
+        loadError_ =
+            unusable(path_, QStringLiteral("it is damaged and could not be moved aside (%1)").arg(failure));
+    return {};
+}
 
 void JsonFileUserDefaults::persist(const QVariantMap& stored) {
-    XdgPaths::makePrivateFolder(QFileInfo(path_).path());
+    // Writing would replace settings that were never read; loadError() has
+    // told that changes are not saved.
+    if (loadError_) return;
+    saveError_ = save(stored);
+    if (saveError_ && saveFailed_) saveFailed_(*saveError_);
+}
+
+std::optional<QString> JsonFileUserDefaults::save(const QVariantMap& stored) const {
+    const auto failed = [this](const QString& reason) {
+        return QStringLiteral("Stashwell couldn't save its settings to %1: %2.").arg(path_, reason);
+    };
+    const QString folder = QFileInfo(path_).path();
+    // A folder that exists but could not be made private is still written to.
+    if (!XdgPaths::makePrivateFolder(folder) && !QFileInfo(folder).isDir())
+        return failed(QStringLiteral("the folder %1 could not be created").arg(folder));
+    // QSaveFile writes a temporary file and renames it over the old one only
+    // on a complete commit; an uncommitted one is removed when it goes.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(QJsonObject::fromVariantMap(stored)).toJson(QJsonDocument::Indented));
-    file.commit();
+    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return failed(file.errorString());
+    const QByteArray text =
+        QJsonDocument(QJsonObject::fromVariantMap(stored)).toJson(QJsonDocument::Indented);
+    // A short write is carried on until the system gives its reason (a full
+    // disk, say), and the file is flushed before the commit, which would
+    // report a failed write only as an unknown error.
+    for (qint64 done = 0; done < text.size();) {
+        const qint64 written = file.write(text.constData() + done, text.size() - done);
+        if (written <= 0) return failed(file.errorString());
+        done += written;
+    }
+    if (!file.flush() || !file.commit()) return failed(file.errorString());
+    return std::nullopt;
 }
 
 }  // namespace stashwell

@@ -4,13 +4,29 @@
 // settings' fallbacks depend on (a number is not a text, a list is not a
 // single text), which an INI file would lose. Every change rewrites the file
 // at once, atomically, readable by the user only.
+//
+// The file is read on the first read or change of a value, not on
+// construction, so a process that ends without using its settings (a second
+// start that hands its links to the running one) leaves the file alone.
+// Reading the file can end three ways:
+// - it is missing or holds a JSON object: its values are used;
+// - it was read but is not a JSON object: it is moved aside to the first
+//   free name of "preferences.json.unreadable", "preferences.json.unreadable-2",
+//   … (an earlier copy is never replaced) and the defaults start afresh;
+// - it exists but could not be read (no permission, a folder, an I/O error),
+//   or a damaged file could not be moved aside: loadError() says so, the
+//   defaults answer reads, changes hold for this run only and the file is
+//   never written over.
 #include "platform/UserDefaults.h"
+
+#include <functional>
 
 namespace stashwell {
 
 class JsonFileUserDefaults final : public UserDefaults {
 public:
     static inline const QString fileName = QStringLiteral("preferences.json");
+    static inline const QString setAsideSuffix = QStringLiteral(".unreadable");
 
     explicit JsonFileUserDefaults(QString path);
 
@@ -22,11 +38,35 @@ public:
 
     const QString& path() const { return path_; }
 
+    // Each of these reads the file first when it has not been read yet.
+    // Why the file could not be used, as a sentence for the user, for example
+    // "Stashwell couldn't read its settings file <path>: Permission denied.
+    // Settings you change now won't be saved."; none when it could.
+    std::optional<QString> loadError() const;
+    // Where a damaged file was moved on reading, if one was.
+    std::optional<QString> setAsidePath() const;
+
+    // Why the latest change could not be saved, as a sentence for the user
+    // ("Stashwell couldn't save its settings to <path>: <reason>."); none
+    // once a later change is saved. A failed save leaves the earlier file
+    // as it was.
+    std::optional<QString> saveError() const { return saveError_; }
+    // Called with that sentence each time a save fails (to log it or tell the
+    // user), on the thread that made the change.
+    void setSaveFailureHandler(std::function<void(const QString& message)> handler);
+
 protected:
     void persist(const QVariantMap& stored) override;
 
 private:
+    QVariantMap load();
+    std::optional<QString> save(const QVariantMap& stored) const;
+
     QString path_;
+    std::optional<QString> loadError_;
+    std::optional<QString> setAsidePath_;
+    std::optional<QString> saveError_;
+    std::function<void(const QString&)> saveFailed_;
 };
 
 }  // namespace stashwell

@@ -1,8 +1,8 @@
 #include "platform/linux/TesseractRecognizer.h"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
-
 
 namespace stashwell {
 
@@ -27,10 +27,19 @@ QRectF normalised(int left, int top, int right, int bottom, int width, int heigh
     return QRectF(left / w, 1.0 - bottom / h, (right - left) / w, (bottom - top) / h);
 }
 
+// Tesseract's OpenMP loops ask for several threads each (num_threads
+// clauses, which override omp_set_num_threads); on a busy machine their
+// spinning makes one screenshot take many times longer. With no active
+// parallel levels allowed, every region this thread starts runs on this
+// thread alone and OpenMP starts no threads. Both settings belong to the
+// calling thread only, so they are made on each thread that recognises.
+void runOpenMPOnThisThreadOnly() {
+    omp_set_max_active_levels(0);
+    omp_set_num_threads(1);
+}
+
 }  // namespace
 
-// OpenMP's thread limit must come from the environment at start-up
-// (restartWithSingleThreadedOpenMP); setting it here would be too late.
 TesseractRecognizer::TesseractRecognizer() = default;
 
 TesseractRecognizer::~TesseractRecognizer() {
@@ -54,6 +63,7 @@ std::vector<RecognizedLine> TesseractRecognizer::recognize(const QImage& image) 
     std::vector<RecognizedLine> lines;
     if (image.isNull()) return lines;
     const std::lock_guard lock(mutex_);
+    runOpenMPOnThisThreadOnly();
     if (!ensureEngine()) return lines;
     const QImage gray = preparedForEngine(image);
     engine_->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));

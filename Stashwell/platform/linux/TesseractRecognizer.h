@@ -1,6 +1,8 @@
 #pragma once
 // Text recognition with Tesseract's English model. One engine is made on first
 // use and kept; calls are serialised because an engine is not re-entrant.
+// Recognition runs on the calling thread alone: no OpenMP threads are started,
+// whatever the environment's OpenMP settings.
 #include "platform/TextRecognizer.h"
 
 #include <memory>

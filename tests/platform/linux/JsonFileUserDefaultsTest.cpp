@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/linux/JsonFileUserDefaults.h"
 
@@ -13,7 +24,14 @@ namespace {
 void writeText(const QString& path, const QByteArray& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
+    ASSERT_EQ(f.write(text), text.size());
+    ASSERT_TRUE(f.flush());
+}
+
+QByteArray readText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "(unreadable)";
+    return f.readAll();
 }
 
 }  // namespace
@@ -61,21 +79,155 @@ TEST(JsonFileUserDefaultsTest, FileAndFolderArePrivate) {
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFileInfo(path).permissions() & others, 0);
     EXPECT_TRUE(QFileInfo(path).permissions() & QFile::ReadOwner);
-    EXPECT_EQ(QFileInfo(tmp.path() + "/cfg").permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    EXPECT_EQ(QFileInfo(tmp.path() + "/cfg").permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+              0);
 }
 
-TEST(JsonFileUserDefaultsTest, UnreadableFileIsSetAsideNotOverwritten) {
+TEST(JsonFileUserDefaultsTest, EveryDamagedFileIsSetAsideAndNoneIsOverwritten) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/preferences.json";
-    for (const QByteArray& bad : {QByteArray("{not json"), QByteArray("[1,2]")}) {
-        writeText(path, bad);
+    const QByteArray damaged[] = {"{not json", "[1,2]", "\"text\""};
+    const QString asides[] = {path + ".unreadable", path + ".unreadable-2", path + ".unreadable-3"};
+    for (int i = 0; i < 3; ++i) {
+        writeText(path, damaged[i]);
         JsonFileUserDefaults d(path);
         EXPECT_TRUE(d.storedValues().isEmpty());
+        EXPECT_EQ(d.setAsidePath(), asides[i]);
+        EXPECT_EQ(d.loadError(), std::nullopt);
         d.setValue("k", true);
-        QFile aside(path + ".unreadable");
-        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-        EXPECT_EQ(aside.readAll(), bad);
+        EXPECT_TRUE(JsonFileUserDefaults::readFile(path));
     }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(asides[i]), damaged[i]) << i;
+}
+
+// Runs work on a thread that file permissions bind even when the tests run
+// as root: capabilities belong to a thread, so dropping the override there
+// leaves the rest of the process as it was.
+void withPermissionsEnforced(const std::function<void()>& work) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        ASSERT_EQ(syscall(SYS_capget, &header, caps), 0);
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            caps[cap / 32].effective &= ~(1u << (cap % 32));
+        ASSERT_EQ(syscall(SYS_capset, &header, caps), 0);
+        work();
+    }).join();
+}
+
+TEST(JsonFileUserDefaultsTest, AFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no permission",
+         [](const QString& path) {
+             writeText(path, R"({"k": "kept"})");
+             QFile::setPermissions(path, QFileDevice::Permissions());
+         },
+         "Permission denied"},
+        {"a folder", [](const QString& path) { QDir().mkdir(path); }, "directory"},
+        {"a read error", [](const QString& path) { QFile::link("/proc/self/mem", path); },
+         "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString path = tmp.path() + "/preferences.json";
+        c.make(path);
+        const auto before = QFileInfo(path);
+        withPermissionsEnforced([&] {
+            JsonFileUserDefaults d(path);
+            const auto error = d.loadError();
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->startsWith("Stashwell couldn't read its settings file " + path + ": "))
+                << error->toStdString();
+            EXPECT_TRUE(error->contains(c.reason, Qt::CaseInsensitive)) << error->toStdString();
+            EXPECT_TRUE(error->endsWith(". Settings you change now won't be saved.")) << error->toStdString();
+            EXPECT_EQ(d.setAsidePath(), std::nullopt);
+            // Changes hold for this run only.
+            d.setValue("k", QString("changed"));
+            EXPECT_EQ(d.stringValue("k"), QString("changed"));
+            EXPECT_EQ(d.saveError(), std::nullopt);
+        });
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        if (after.isFile() && !after.isSymLink()) {
+            EXPECT_EQ(readText(path), R"({"k": "kept"})");
+        }
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{"preferences.json"});
+    }
+}
+
+TEST(JsonFileUserDefaultsTest, TheFileIsReadOnlyWhenAValueIsFirstUsed) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/preferences.json";
+    writeText(path, "{not json");
+    {
+        // As a second start does before handing over to the running one.
+        JsonFileUserDefaults d(path);
+        d.registerDefaults({{"captureEnabled", true}});
+    }
+    EXPECT_EQ(readText(path), "{not json");
+    EXPECT_FALSE(QFileInfo::exists(path + ".unreadable"));
+
+    writeText(path, R"({"k": 1})");
+    JsonFileUserDefaults d(path);
+    writeText(path, R"({"k": 2})");  // changed after construction, before use
+    EXPECT_EQ(d.integerValue("k"), 2);
+}
+
+TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/preferences.json";
+    JsonFileUserDefaults d(path);
+    QStringList reported;
+    d.setSaveFailureHandler([&](const QString& message) { reported << message; });
+    d.setValue("k", QString("first"));
+    ASSERT_EQ(d.saveError(), std::nullopt);
+    const QByteArray saved = readText(path);
+
+    // A file size limit makes the write fail part way, as a full disk does.
+    const QString big(100000, u'x');
+    {
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        d.setValue("k", big);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    // And a folder where the file should go makes it fail at the start.
+    ASSERT_TRUE(QFile::rename(path, path + ".moved"));
+    ASSERT_TRUE(QDir().mkdir(path));
+    d.setValue("k", QString("second"));
+
+    ASSERT_EQ(reported.size(), 2);
+    for (const QString& message : reported)
+        EXPECT_TRUE(message.startsWith("Stashwell couldn't save its settings to " + path + ": "))
+            << message.toStdString();
+    EXPECT_TRUE(reported[0].endsWith(": File too large.")) << reported[0].toStdString();
+    EXPECT_EQ(d.saveError(), reported.last());
+    EXPECT_EQ(readText(path + ".moved"), saved);  // the earlier file, whole
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"preferences.json", "preferences.json.moved"}));  // no partial file left
+    EXPECT_EQ(d.stringValue("k"), QString("second"));
+
+    // The next save that succeeds clears the error.
+    ASSERT_TRUE(QDir().rmdir(path));
+    d.setValue("k", QString("third"));
+    EXPECT_EQ(d.saveError(), std::nullopt);
+    EXPECT_EQ(JsonFileUserDefaults::readFile(path)->value("k"), QString("third"));
+    EXPECT_EQ(reported.size(), 2);
 }
 
 TEST(JsonFileUserDefaultsTest, ReadFileOfAMissingFileGivesNone) {

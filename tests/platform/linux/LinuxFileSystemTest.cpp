@@ -1,12 +1,14 @@
 #include "platform/linux/LinuxFileSystem.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
@@ -65,9 +67,11 @@ TEST_F(LinuxFileSystemTest, WatchReportsNewFiles) {
     auto watch = fs.watch(dir.path(), [&] { ++changes; });
     ASSERT_NE(watch, nullptr);
     write("new.png", "x");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, testsupport::promptDeadlineMs));
     int error = 0;
-    EXPECT_EQ(fs.watch(path("missing"), [] {}, &error), nullptr);
+    EXPECT_EQ(fs.watch(
+                  path("missing"), [] {}, &error),
+              nullptr);
     EXPECT_NE(error, 0);
 }
 

@@ -1,18 +1,21 @@
 #include "platform/linux/LocalSocketInstance.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QTest>
 
 #include <fcntl.h>
-#include <future>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <future>
 #include <thread>
+
+#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
@@ -20,10 +23,11 @@ namespace {
 // A second launch runs in its own process in real life; here a thread
 // stands in, since handing over blocks until the running instance answers.
 SingleInstance::Claim launchAgain(const QString& folder, const QStringList& links) {
-    return std::async(std::launch::async, [&] {
-               LocalSocketInstance second(folder);
-               return second.claim(links);
-           })
+    return std::async(std::launch::async,
+                      [&] {
+                          LocalSocketInstance second(folder);
+                          return second.claim(links);
+                      })
         .get();
 }
 
@@ -42,7 +46,7 @@ TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLink
         LocalSocketInstance second(runtime.path());
         return second.claim({"stashwell://settings", "https://example.com/ignored"});
     });
-    ASSERT_TRUE(links.wait(5000));
+    ASSERT_TRUE(links.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(handover.get(), SingleInstance::Claim::handedOver);
     EXPECT_EQ(links.at(0).at(0).toStringList(), QStringList{"stashwell://settings"});
 
@@ -50,7 +54,7 @@ TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLink
         LocalSocketInstance third(runtime.path());
         return third.claim({});
     });
-    ASSERT_TRUE(reopens.wait(5000));
+    ASSERT_TRUE(reopens.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(reopen.get(), SingleInstance::Claim::handedOver);
 }
 
@@ -77,7 +81,8 @@ TEST_F(LocalSocketInstanceTest, AStaleSocketFileIsReplaced) {
 
 TEST_F(LocalSocketInstanceTest, WhileAnotherProcessHoldsTheLockNoSecondInstanceStarts) {
     // The running instance took the lock but does not answer (yet).
-    const int lock = ::open(QFile::encodeName(runtime.filePath("stashwell.lock")).constData(), O_RDWR | O_CREAT, 0600);
+    const int lock =
+        ::open(QFile::encodeName(runtime.filePath("stashwell.lock")).constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     LocalSocketInstance late(runtime.path(), std::chrono::milliseconds(0));
@@ -110,15 +115,16 @@ TEST_F(LocalSocketInstanceTest, MalformedOrOversizedMessagesAreDroppedUnanswered
         auto reply = std::async(std::launch::async, [&] {
             QLocalSocket socket;
             socket.connectToServer(first.socketPath());
-            if (!socket.waitForConnected(2000)) return QByteArray("no connection");
+            if (!socket.waitForConnected(testsupport::promptDeadlineMs)) return QByteArray("no connection");
             socket.write(message);
-            socket.waitForBytesWritten(2000);
+            socket.waitForBytesWritten(testsupport::promptDeadlineMs);
             QByteArray answer;
-            while (socket.waitForReadyRead(2000)) answer += socket.readAll();
+            while (socket.waitForReadyRead(testsupport::promptDeadlineMs)) answer += socket.readAll();
             return answer;
         });
-        while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return reply.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+            testsupport::promptDeadlineMs));
         EXPECT_EQ(reply.get(), QByteArray()) << message.left(40).constData();
     }
     EXPECT_EQ(links.count(), 0);
@@ -128,7 +134,7 @@ TEST_F(LocalSocketInstanceTest, MalformedOrOversizedMessagesAreDroppedUnanswered
         LocalSocketInstance second(runtime.path());
         return second.claim({"stashwell://open"});
     });
-    ASSERT_TRUE(links.wait(5000));
+    ASSERT_TRUE(links.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(handover.get(), SingleInstance::Claim::handedOver);
 }
 

@@ -1,8 +1,13 @@
 #include "platform/linux/TesseractRecognizer.h"
 
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QPainter>
-#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <thread>
 
 namespace stashwell {
 namespace {
@@ -43,6 +48,37 @@ TEST(TesseractRecognizerTest, ReadsLinesWithBoxesOnLightAndDarkGround) {
         EXPECT_LT(lines[1].characterBoxes[6].x(), lines[1].characterBoxes[7].x());
         EXPECT_TRUE(lines[1].characterBoxes[5].isEmpty());  // the space
     }
+}
+
+// How many of this process's threads carry the name.
+int threadsNamed(const QByteArray& name) {
+    int count = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) ++count;
+    }
+    return count;
+}
+
+TEST(TesseractRecognizerTest, RecognitionStartsNoOpenMPThreads) {
+    if (qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
+        GTEST_SKIP() << "OMP_THREAD_LIMIT is set, which would hide what this test looks for";
+    // OpenMP starts its threads from the thread that enters a parallel
+    // region, and a new thread takes its creator's name. They stay parked
+    // until that thread ends, so counting before it ends finds them all.
+    const QByteArray name = "ocr-worker";
+    std::vector<RecognizedLine> lines;
+    int helpers = -1;
+    std::thread worker([&] {
+        pthread_setname_np(pthread_self(), name.constData());
+        lines =
+            engine().recognize(textImage({QStringLiteral("Quarterly report draft")}, Qt::black, Qt::white));
+        helpers = threadsNamed(name) - 1;
+    });
+    worker.join();
+    ASSERT_EQ(lines.size(), 1u);  // recognition ran through the engine's loops
+    EXPECT_EQ(helpers, 0);
 }
 
 TEST(TesseractRecognizerTest, BlankAndNullImagesGiveNoLines) {

@@ -1,7 +1,7 @@
 #include "platform/linux/TrayStatusItem.h"
 
-#include <QMenu>
 #include <gtest/gtest.h>
+#include <QMenu>
 
 namespace stashwell {
 namespace {
@@ -11,8 +11,8 @@ TEST(TrayStatusItemTest, KnownSymbolsHaveIconsAndUnknownOnesLeaveNone) {
     EXPECT_TRUE(item.setSymbol("list.clipboard"));
     EXPECT_EQ(item.symbol(), "list.clipboard");
     EXPECT_TRUE(item.setSymbol("pause.circle"));
-    for (const QString& unknown : {"star.fill", "", "../symbols/list.clipboard", "list.clipboard/"}) {
-        EXPECT_FALSE(item.setSymbol(unknown)) << unknown.toStdString();
+    for (const char* unknown : {"star.fill", "", "../symbols/list.clipboard", "list.clipboard/"}) {
+        EXPECT_FALSE(item.setSymbol(unknown)) << unknown;
         EXPECT_EQ(item.symbol(), "");
     }
 }

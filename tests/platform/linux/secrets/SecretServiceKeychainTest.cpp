@@ -4,6 +4,7 @@
 
 #include "platform/linux/SecretServiceKeychain.h"
 #include "services/CredentialStore.h"
+#include "support/qt/TestDeadline.h"
 
 using namespace stashwell;
 
@@ -18,10 +19,10 @@ protected:
         QProcess daemon;
         daemon.start(QStringLiteral("gnome-keyring-daemon"),
                      {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        if (!daemon.waitForStarted(5000)) return;
+        if (!daemon.waitForStarted(testsupport::promptDeadlineMs)) return;
         daemon.write("test-password");
         daemon.closeWriteChannel();
-        available_ = daemon.waitForFinished(10000) && daemon.exitCode() == 0;
+        available_ = daemon.waitForFinished(testsupport::promptDeadlineMs) && daemon.exitCode() == 0;
     }
     void SetUp() override {
         if (!available_) GTEST_SKIP() << "no session bus or keyring daemon";

@@ -1,16 +1,18 @@
 #include "platform/linux/LogindWakeMonitor.h"
 
+#include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
 
 void prepareForSleep(QDBusConnection bus, bool sleeping) {
-    QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                                     "PrepareForSleep");
+    QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/login1",
+                                                     "org.freedesktop.login1.Manager", "PrepareForSleep");
     signal << sleeping;
     bus.send(signal);
 }
@@ -27,14 +29,14 @@ TEST(LogindWakeMonitorTest, ResumingFromSleepIsAWakeAndGoingToSleepIsNot) {
 
     prepareForSleep(logind, true);
     prepareForSleep(logind, false);
-    ASSERT_TRUE(woke.wait(5000));
+    ASSERT_TRUE(woke.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(woke.count(), 1);
 
     // Anyone else on the bus sending the same signal is not logind.
     QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "impostor");
     prepareForSleep(impostor, false);
     prepareForSleep(logind, false);
-    ASSERT_TRUE(woke.wait(5000));
+    ASSERT_TRUE(woke.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(woke.count(), 2);
     QDBusConnection::disconnectFromBus("impostor");
     QDBusConnection::disconnectFromBus("logind");

@@ -1,11 +1,13 @@
 #include "platform/linux/TrayStatusItem.h"
 
+#include <gtest/gtest.h>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
@@ -39,7 +41,8 @@ struct SystemTray {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == opcode && event.xclient.data.l[1] == 0)
+            if (event.type == ClientMessage && event.xclient.message_type == opcode &&
+                event.xclient.data.l[1] == 0)
                 return true;
         }
         return false;
@@ -57,7 +60,8 @@ TEST(TrayStatusItemDockingTest, AnItemShownBeforeAnyTrayDocksWhenOneAppears) {
     tray.appear();
     // Bounded by a deadline rather than a count of event-loop turns, which a
     // loaded machine runs through before the tray's announcement arrives.
-    EXPECT_TRUE(QTest::qWaitFor([&tray] { return tray.receivedDockRequest(); }, 20000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&tray] { return tray.receivedDockRequest(); }, testsupport::promptDeadlineMs));
 }
 
 }  // namespace

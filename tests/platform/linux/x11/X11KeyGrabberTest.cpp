@@ -2,14 +2,17 @@
 #include "platform/linux/X11KeyGrabber.h"
 #include "platform/linux/XTestKeySynthesizer.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+#include <QTest>
 
 #include <algorithm>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
@@ -24,7 +27,7 @@ TEST(X11KeyGrabberTest, AGrabbedCombinationTypedAnywhereIsPressedThenReleasedOnc
     QSignalSpy released(&grabber, &KeyGrabber::released);
 
     ASSERT_TRUE(keys.post(ctrlAltK));
-    ASSERT_TRUE(released.wait(5000));
+    ASSERT_TRUE(released.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_EQ(released.count(), 1);
     EXPECT_EQ(released.at(0).at(0).value<QKeyCombination>(), ctrlAltK);
@@ -32,7 +35,7 @@ TEST(X11KeyGrabberTest, AGrabbedCombinationTypedAnywhereIsPressedThenReleasedOnc
     // The same key without its modifiers is not ours.
     ASSERT_TRUE(keys.post(QKeyCombination(Qt::ControlModifier, Qt::Key_K)));
     ASSERT_TRUE(keys.post(ctrlAltK));
-    ASSERT_TRUE(released.wait(5000));
+    ASSERT_TRUE(released.wait(testsupport::promptDeadlineMs));
     EXPECT_EQ(pressed.count(), 2);
 }
 
@@ -45,7 +48,7 @@ TEST(X11KeyGrabberTest, LockKeysDoNotStopAShortcut) {
                                         QList<Qt::Key>{Qt::Key_CapsLock, Qt::Key_NumLock}}) {
         for (Qt::Key lock : locks) ASSERT_TRUE(keys.post(QKeyCombination(lock)));  // turns the lock on
         ASSERT_TRUE(keys.post(ctrlAltK));
-        EXPECT_TRUE(released.wait(5000)) << locks.size();
+        EXPECT_TRUE(released.wait(testsupport::promptDeadlineMs)) << locks.size();
         for (Qt::Key lock : locks) ASSERT_TRUE(keys.post(QKeyCombination(lock)));  // and off again
     }
 }
@@ -90,18 +93,20 @@ TEST(X11KeyGrabberTest, AfterALayoutChangeTheShortcutFollowsItsKey) {
     XTestKeySynthesizer keys;
     ASSERT_TRUE(grabber.grab(ctrlAltK));
     QSignalSpy released(&grabber, &KeyGrabber::released);
+    unsigned int home = 0;
     {
         MovedKey moved;
         ASSERT_NE(moved.to, 0);
-        for (int turn = 0; turn < 200 && grabber.grabbedKeyCode(ctrlAltK) != moved.to; ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_EQ(grabber.grabbedKeyCode(ctrlAltK), moved.to);
+        home = moved.from;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grabber.grabbedKeyCode(ctrlAltK) == moved.to; },
+                                    testsupport::promptDeadlineMs));
         EXPECT_EQ(keys.keyCode(QChar('k')), moved.to);
         ASSERT_TRUE(keys.post(ctrlAltK));
-        EXPECT_TRUE(released.wait(5000));
+        EXPECT_TRUE(released.wait(testsupport::promptDeadlineMs));
     }
-    for (int turn = 0; turn < 200 && grabber.grabbedKeyCode(ctrlAltK) == std::nullopt; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The layout comes back, and the grab with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.grabbedKeyCode(ctrlAltK) == home; },
+                                testsupport::promptDeadlineMs));
 }
 
 TEST(X11KeyGrabberTest, ACombinationHeldByAnotherClientCannotBeGrabbedUntilReleased) {

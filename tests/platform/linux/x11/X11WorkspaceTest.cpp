@@ -1,13 +1,16 @@
 #include "platform/linux/X11Workspace.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QTest>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
@@ -88,7 +91,8 @@ TEST_F(X11WorkspaceTest, WithoutDesktopFileOrModernTitleTheWindowSpeaksForItself
 }
 
 TEST_F(X11WorkspaceTest, NoActiveWindowMeansNoFrontApplication) {
-    for (std::vector<long> active : {std::vector<long>{}, std::vector<long>{0}, std::vector<long>{0x7ffffff}}) {
+    for (std::vector<long> active :
+         {std::vector<long>{}, std::vector<long>{0}, std::vector<long>{0x7ffffff}}) {
         desktop.setWindows("_NET_ACTIVE_WINDOW", active);
         EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
         EXPECT_EQ(workspace->frontWindowTitle(), std::nullopt);
@@ -107,16 +111,22 @@ TEST_F(X11WorkspaceTest, ActivatingAsksTheWindowManagerForTheWindowOrASiblingOfT
     XSelectInput(desktop.display, desktop.root(), SubstructureRedirectMask);
     XSync(desktop.display, False);
     const auto requestedWindow = [&]() -> Window {
-        XEvent event;
-        for (int i = 0; i < 100; ++i) {
-            XSync(desktop.display, False);
-            while (XPending(desktop.display)) {
-                XNextEvent(desktop.display, &event);
-                if (event.type == ClientMessage && event.xclient.message_type == desktop.atom("_NET_ACTIVE_WINDOW"))
-                    return event.xclient.window;
-            }
-        }
-        return None;
+        Window requested = None;
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                while (XPending(desktop.display)) {
+                    XEvent event;
+                    XNextEvent(desktop.display, &event);
+                    if (event.type == ClientMessage &&
+                        event.xclient.message_type == desktop.atom("_NET_ACTIVE_WINDOW")) {
+                        requested = event.xclient.window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            testsupport::promptDeadlineMs);
+        return arrived ? requested : None;
     };
 
     ASSERT_TRUE(workspace->activate(*application));
