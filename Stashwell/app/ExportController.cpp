@@ -1,18 +1,19 @@
 #include "app/ExportController.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
+
+#include <cerrno>
 
 #include "foundation/Log.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/WholeFileWriter.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ImageStore.h"
 #include "services/PasteService.h"
@@ -87,24 +88,26 @@ std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardIt
     const auto data = d_.pasteService.imageData(item);
     if (!data) return std::nullopt;
     const auto [base, ext] = imageFileName(item);
-    QString candidate = folder + u'/' + base + u'.' + ext;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = folder + u'/' + base + u' ' + QString::number(n) + u'.' + ext;
-    d_.capture.noteOwnDownload(candidate);
-    QFile file(candidate);
-    // NewOnly: never overwrite a file that appeared meanwhile.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(*data) != data->size()) {
-        const QString reason = file.errorString();
-        if (file.isOpen()) {
-            file.close();
-            file.remove();
+    auto nameNumbered = [&, base = base, ext = ext](int n) {
+        return folder + u'/' + base + (n > 1 ? u' ' + QString::number(n) : QString()) + u'.' + ext;
+    };
+    int n = 1;
+    while (QFileInfo::exists(nameNumbered(n))) ++n;
+    for (;; ++n) {
+        const QString candidate = nameNumbered(n);
+        d_.capture.noteOwnDownload(candidate);
+        // Never over a file that is there: one that appeared meanwhile
+        // leaves its name to it, and the next number is tried.
+        const std::optional<WholeFileWriter::Failure> failure = WholeFileWriter::createNew(candidate, *data);
+        if (!failure) {
+            log(logImages, QStringLiteral("saved image to ") + lastPathComponent(folder));
+            return candidate;
         }
-        logWarning(logImages, QStringLiteral("couldn't save image: ") + reason);
-        return std::nullopt;
+        if (failure->errorNumber != EEXIST) {
+            logWarning(logImages, QStringLiteral("couldn't save image: ") + failure->reason);
+            return std::nullopt;
+        }
     }
-    file.close();
-    log(logImages, QStringLiteral("saved image to ") + lastPathComponent(folder));
-    return candidate;
 }
 
 void ExportController::runSaveImageDialog(const marrowdeck::ClipboardItem& item) {
@@ -123,9 +126,10 @@ void ExportController::runSaveImageDialog(const marrowdeck::ClipboardItem& item)
     const auto path = d_.dialogs.chooseSaveFile(request);  // holds the modal flag while it runs
     if (!path || path->isEmpty()) return;
     d_.capture.noteOwnDownload(*path);
-    QSaveFile file(*path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit();
-    if (!written) d_.application.beep();
+    if (const auto failure = WholeFileWriter::replace(*path, *data)) {
+        logWarning(logImages, QStringLiteral("couldn't save image: ") + failure->reason);
+        d_.application.beep();
+    }
 }
 
 void ExportController::runSaveTextDialog(const QString& text, const QString& suggestedName) {
@@ -137,9 +141,10 @@ void ExportController::runSaveTextDialog(const QString& text, const QString& sug
     request.canCreateFolders = true;
     const auto path = d_.dialogs.chooseSaveFile(request);
     if (!path || path->isEmpty()) return;
-    QSaveFile file(*path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
-    if (!written) d_.application.beep();
+    if (const auto failure = WholeFileWriter::replace(*path, text.toUtf8())) {
+        logWarning(logApp, QStringLiteral("couldn't save the exported text: ") + failure->reason);
+        d_.application.beep();
+    }
 }
 
 }  // namespace stashwell

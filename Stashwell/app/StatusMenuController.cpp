@@ -76,7 +76,10 @@ void StatusMenuController::buildStatusMenu() {
 
     connect(menu.get(), &QMenu::aboutToShow, this, &StatusMenuController::refreshStatusMenuState);
     d_.statusItem.setMenu(menu.get());
-    menu_ = std::move(menu);  // the previous menu goes only after the item let go of it
+    // The previous menu goes only after the item let go of it, and on a later
+    // turn: the rebuild may come from one of its own items.
+    if (menu_) menu_.release()->deleteLater();
+    menu_ = std::move(menu);
 }
 
 void StatusMenuController::refreshStatusMenuState() {

@@ -54,6 +54,11 @@ int main(int argc, char* argv[]) {
     // second start must never move the folder of the history that is open.
     if (soleInstance) MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
 
+    if (const auto settingsError = platform.userDefaults->loadError()) {
+        logError(logSettings, *settingsError);
+        platform.dialogs->showAlert({QStringLiteral("Stashwell couldn't read its settings."), *settingsError});
+    }
+
     ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
     Preferences preferences(*platform.userDefaults,
                             [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });

@@ -109,11 +109,12 @@ std::optional<QString> DiagnosticLog::appendLine(const QString& filePath, const 
     if (info.exists() && info.size() > sizeLimit && !QFile::remove(filePath))
         return QStringLiteral("can't start a new file");
     QFile file(filePath);
-    // Opened and closed per line, so the file on disk is always whole.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return file.errorString();
+    // Opened and closed per line, so the file on disk is always whole;
+    // unbuffered, so a failed write leaves nothing waiting to be written later.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return file.errorString();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const qint64 before = file.size();
-    if (file.write(line) != line.size() || !file.flush()) {
+    if (file.write(line) != line.size()) {
         const QString reason = file.errorString();
         // A part of a line would run into the next one: cut it off again.
         file.resize(before);

@@ -59,10 +59,14 @@ bool PanelController::isVisible() const { return panel_ && panel_->isVisible() &
 void PanelController::makePanel() {
     const bool wasVisible = panel_ && panel_->isVisible();
     // Let go of the old panel before it goes: losing the focus as it is
-    // destroyed must not read as the user clicking elsewhere.
-    QWidget* old = panel_;
-    panel_ = nullptr;
-    delete old;
+    // hidden must not read as the user clicking elsewhere. It is deleted on a
+    // later turn, since the change may come from a control inside it.
+    if (QWidget* old = panel_) {
+        panel_ = nullptr;
+        old->removeEventFilter(this);
+        old->hide();
+        old->deleteLater();
+    }
     auto* panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     panel->setObjectName(QStringLiteral("StashwellPalette"));
     panel->setWindowTitle(QStringLiteral("Stashwell"));

@@ -43,6 +43,10 @@ public:
     // Only a list whose every element is a text.
     std::optional<QStringList> stringListValue(const QString& key) const;
 
+    // Why the stored values could not be read, as a sentence for the user;
+    // none when they could (or when the backend cannot fail).
+    virtual std::optional<QString> loadError() const { return std::nullopt; }
+
     static bool toBool(const QVariant& value);
     static qint64 toInteger(const QVariant& value);
 

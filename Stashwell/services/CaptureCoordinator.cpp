@@ -122,7 +122,7 @@ void CaptureCoordinator::startScreenshotWatcher() {
         [main = onMain(), this](const QString& path) { main([this, path] { importScreenshotFile(path); }); },
         screenshotLookBack, files_, clock_, workers_.watchers);
     if (!watcher->start()) {
-        log(logScreenshots, QStringLiteral("watcher failed to start"));
+        logWarning(logScreenshots, QStringLiteral("watcher failed to start"));
         screenshotWatcherError_ = QStringLiteral("Stashwell can't read ") + folder +
                                   QStringLiteral(". Choose another folder or check that you may read it.");
         return;
@@ -139,7 +139,7 @@ void CaptureCoordinator::startDownloadWatcher() {
         [main = onMain(), this](const QString& path) { main([this, path] { importDownload(path); }); },
         downloadLookBack, files_, clock_, workers_.watchers);
     if (!watcher->start()) {
-        log(logDownloads, QStringLiteral("can't read the Downloads folder (permission?)"));
+        logWarning(logDownloads, QStringLiteral("can't read the Downloads folder (permission?)"));
         return;
     }
     downloadWatcher_ = std::move(watcher);
@@ -165,7 +165,7 @@ void CaptureCoordinator::importScreenshotFile(const QString& path) {
 
 void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileRead& read) {
     if (!read.bytes) {
-        log(logScreenshots, QStringLiteral("could not read screenshot file"));
+        logWarning(logScreenshots, QStringLiteral("could not read screenshot file"));
         return;
     }
     const bool fresh = isFresh(read);
@@ -187,7 +187,7 @@ void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileR
                          if (files.moveToTrash(path, &error))
                              log(logScreenshots, QStringLiteral("moved imported screenshot to Trash"));
                          else
-                             log(logScreenshots, QStringLiteral("could not trash screenshot: ") + error);
+                             logWarning(logScreenshots, QStringLiteral("could not trash screenshot: ") + error);
                      }
                      if (!fresh) return;
                      main([this, item, copied] {
@@ -205,7 +205,7 @@ void CaptureCoordinator::importDownload(const QString& path) {
 
 void CaptureCoordinator::continueDownload(const QString& path, const FileRead& read) {
     if (!read.bytes) {
-        log(logDownloads, QStringLiteral("could not read downloaded file"));
+        logWarning(logDownloads, QStringLiteral("could not read downloaded file"));
         return;
     }
     const bool fresh = isFresh(read);

@@ -1,6 +1,6 @@
 #include "services/ImageStore.h"
 
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/TextRecognizer.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
@@ -145,7 +145,7 @@ std::optional<QString> ImageStore::writeThumbnail(const QImage& thumb, const QSt
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);
     if (!thumb.save(&out, "PNG")) {
-        log(QStringLiteral("capture"), QStringLiteral("could not encode thumbnail"));
+        logWarning(logCapture, QStringLiteral("could not encode thumbnail"));
         return std::nullopt;
     }
     const QString name = baseName + QStringLiteral("_thumb.png");
@@ -156,7 +156,7 @@ std::optional<QString> ImageStore::writeThumbnail(const QImage& thumb, const QSt
             pending_.remove(name);
         }
         // The item still shows: without a thumbnail the image itself is drawn small.
-        log(QStringLiteral("capture"), QStringLiteral("could not write thumbnail: ") + *reason);
+        logWarning(logCapture, QStringLiteral("could not write thumbnail: ") + *reason);
         return std::nullopt;
     }
     return name;

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QSet>
 
-#include "app/DiagnosticLog.h"
+#include "foundation/Log.h"
 #include "platform/Pasteboard.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
@@ -57,26 +57,25 @@ const QSet<QString>& terminalIdentifiers() {
 QString stamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")); }
 
 std::optional<QString> writePrivatePng(const QByteArray& data, const QString& fileName) {
-    const QString category = QStringLiteral("terminal");
-    QByteArray png = data;
+        QByteArray png = data;
     if (!data.startsWith("\x89PNG\r\n\x1a\n")) {
         const QImage image = QImage::fromData(data);
         png.clear();
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (image.isNull() || !image.save(&buffer, "PNG")) {
-            log(category, QStringLiteral("could not convert the image to PNG for a terminal"));
+            logWarning(logTerminal, QStringLiteral("could not convert the image to PNG for a terminal"));
             return std::nullopt;
         }
     }
     const QString dir = TerminalPaste::folder();
     if (!XdgPaths::makePrivateFolder(dir)) {
-        log(category, QStringLiteral("could not create the terminal pastes folder"));
+        logWarning(logTerminal, QStringLiteral("could not create the terminal pastes folder"));
         return std::nullopt;
     }
     const QString path = dir + u'/' + fileName;
     if (const auto failure = WholeFileWriter::replace(path, png, WholeFileWriter::ownerOnly)) {
-        log(category, QStringLiteral("could not write terminal image: ") + failure->reason);
+        logWarning(logTerminal, QStringLiteral("could not write terminal image: ") + failure->reason);
         return std::nullopt;
     }
     return path;

@@ -5,6 +5,7 @@
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/QtClock.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ImageImport.h"
@@ -30,15 +31,15 @@ struct Setup {
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(
             std::make_shared<marrowdeck::HistoryDatabase>(dir.filePath("history.sqlite").toStdString()));
-    std::vector<std::function<void()>> queued;
-    CaptureCoordinator coordinator{
-        *repository,
-        images,
-        preferences,
-        LinuxFileSystem::shared(),
-        QtClock::shared(),
-        {[this](std::function<void()> work) { queued.push_back(std::move(work)); },
-         [](std::function<void()> work) { work(); }, [](std::function<void()> work) { work(); }}};
+    // Background work is kept, not run: the bench measures the main thread's share.
+    struct HeldQueue final : WorkQueue {
+        std::vector<std::function<void()>> queued;
+        void post(std::function<void()> work) override { queued.push_back(std::move(work)); }
+    } background;
+    InlineWorkQueue watchers;
+    LinuxFileSystem files;
+    QtClock clock;
+    CaptureCoordinator coordinator{*repository, images, preferences, files, clock, {background, watchers}};
 };
 
 // A 1920×1080 screen: a light window with a title bar, a sidebar and lines of text.
@@ -86,7 +87,7 @@ void BM_HandOffImageCopyOnMainThread(benchmark::State& state) {
     for (auto _ : state) {
         setup.coordinator.handleCapture(CapturedContent::image(bytes, QStringLiteral("png"), false),
                                         SourceApp{});
-        setup.queued.clear();
+        setup.background.queued.clear();
     }
 }
 BENCHMARK(BM_HandOffImageCopyOnMainThread)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStandardPaths>
 #include <sqlite3.h>
 
 #include "ShellFixture.h"
 #include "calendar/CalendarService.h"
 #include "calendar/MeetingNotifier.h"
+#include "services/CaptureCoordinator.h"
+#include "services/ClipboardMonitor.h"
 #include "services/PasteKeyInterceptor.h"
 
 using namespace stashwell;
@@ -25,7 +28,8 @@ TEST(AppDelegateTest, UnopenableDatabaseAlertsQuitsAndLeavesTheFileAlone) {
     EXPECT_EQ(f.fake.dialogs->alerts[0].message, "Stashwell couldn't open its history database.");
     EXPECT_FALSE(f.fake.dialogs->alerts[0].informativeText.isEmpty());
     EXPECT_EQ(f.fake.application->terminateCount, 1);
-    EXPECT_TRUE(f.capture->calls.isEmpty());  // nothing else started
+    EXPECT_EQ(f.delegate->capture(), nullptr);  // nothing else started
+    EXPECT_EQ(f.delegate->monitor(), nullptr);
     EXPECT_FALSE(f.fake.statusItem->visible);
     EXPECT_TRUE(f.log.lines().filter("launched").isEmpty());
     QFile file(f.dataFolder() + "/history.sqlite");
@@ -36,12 +40,21 @@ TEST(AppDelegateTest, UnopenableDatabaseAlertsQuitsAndLeavesTheFileAlone) {
 TEST(AppDelegateTest, LaunchStartsEveryServiceInOrderAndLogsTheLaunchLine) {
     ShellFixture f;
     f.fake.accessibility->trusted = true;
+    f.prefs.set(pref::screenshotImportEnabled, true);
+    f.fake.fileSystem->addFolder(f.prefs.screenshotFolderURL());
+    f.fake.fileSystem->addFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    f.pasteboard.copyTextFromElsewhere("on the clipboard before launch");
     ASSERT_TRUE(f.launch());
-    EXPECT_EQ(f.capture->calls.mid(0, 2), QStringList({"launch", "startMonitor"}));
-    EXPECT_EQ(f.capture->imagesFolder, f.dataFolder() + "/Images");
-    EXPECT_TRUE(f.capture->calls.contains("startRetention"));
-    EXPECT_LT(f.capture->calls.indexOf("startScreenshotWatcher"), f.capture->calls.indexOf("startDownloadWatcher"));
+    EXPECT_EQ(f.delegate->images()->directory(), f.dataFolder() + "/Images");
+    EXPECT_TRUE(f.delegate->capture()->screenshotWatcherRunning());
+    EXPECT_TRUE(f.delegate->capture()->downloadWatcherRunning());
     EXPECT_TRUE(QFile::exists(f.dataFolder() + "/history.sqlite"));
+    // The monitor runs, and what was on the clipboard at launch is not taken.
+    EXPECT_FALSE(f.delegate->monitor()->isPolling());
+    f.pasteboard.copyTextFromElsewhere("copied after launch");
+    f.settle();
+    ASSERT_EQ(f.items().size(), 1u);
+    EXPECT_EQ(f.items()[0].text, std::optional<std::string>("copied after launch"));
     EXPECT_TRUE(f.fake.statusItem->visible);
     EXPECT_EQ(f.fake.statusItem->accessibleName, "Stashwell");
     EXPECT_TRUE(f.prefs.get(pref::hasCompletedOnboarding));
@@ -104,15 +117,21 @@ TEST(AppDelegateTest, OldPickColorShortcutIsClearedOnceOnly) {
 
 TEST(AppDelegateTest, SilentModeRepairAndSubscription) {
     ShellFixture f;
-    f.capture->migrateRepairs = true;
+    // The earlier silent mode left the alert volume at 0 and the sounds off.
+    f.fake.soundSettings->volume = 0;
+    f.fake.soundSettings->sounds = false;
+    f.defaults.setValue("silentScreenshots.previousAlertVolume", qint64(60));
     ASSERT_TRUE(f.launch());
     EXPECT_TRUE(f.prefs.get(pref::silentScreenshots));
-    EXPECT_TRUE(f.capture->silencerEnabled);
-    f.capture->calls.clear();
+    EXPECT_EQ(f.fake.soundSettings->volume, 60);
+    // A screenshot shortcut mutes the shutter only while silent mode is on.
+    f.fake.soundSettings->sounds = true;
+    emit f.delegate->interceptor().screenshotShortcutPressed(true);
+    EXPECT_EQ(f.fake.soundSettings->sounds, false);
     f.prefs.set(pref::silentScreenshots, false);
-    f.settle();
-    EXPECT_FALSE(f.capture->silencerEnabled);
-    EXPECT_EQ(f.capture->calls, QStringList{"silencerRestore"});
+    EXPECT_EQ(f.fake.soundSettings->sounds, true);  // turning it off restores at once
+    emit f.delegate->interceptor().screenshotShortcutPressed(true);
+    EXPECT_EQ(f.fake.soundSettings->sounds, true);
 }
 
 TEST(AppDelegateTest, MeetingsAreReplannedOnceASecondAfterTheLastChange) {
@@ -143,10 +162,12 @@ TEST(AppDelegateTest, TerminationSendsPendingCountsAndRestoresSounds) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     Telemetry::shared().sentEvents.clear();
-    f.capture->calls.clear();
+    f.prefs.set(pref::silentScreenshots, true);
+    emit f.delegate->interceptor().screenshotShortcutPressed(true);
+    ASSERT_EQ(f.fake.soundSettings->sounds, false);
     f.delegate->willTerminate();
     EXPECT_TRUE(Telemetry::shared().sentEvents.isEmpty());
-    EXPECT_EQ(f.capture->calls, QStringList{"silencerRestore"});
+    EXPECT_EQ(f.fake.soundSettings->sounds, true);  // the shutter sound is back
     Telemetry::shared().recordOpen("hotkey");
     f.delegate->willTerminate();
     EXPECT_EQ(Telemetry::shared().sentEvents, QStringList{"heartbeat"});
@@ -156,24 +177,25 @@ TEST(AppDelegateTest, LaunchAloneTriggersNoReconfiguration) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     QWidget* panel = f.panel().panel();
+    const QStringList watchLines = f.log.lines().filter("watch");
     f.settle(3);
     EXPECT_EQ(f.panel().panel(), panel);
-    const QStringList calls = f.capture->calls;
-    EXPECT_EQ(calls.count("startScreenshotWatcher"), 1);
-    EXPECT_EQ(calls.count("startDownloadWatcher"), 1);
-    EXPECT_TRUE(f.capture->deleted.isEmpty());
+    EXPECT_EQ(f.log.lines().filter("watch"), watchLines);  // no watcher started again
 }
 
 TEST(AppDelegateTest, SettingsReconfigureTheirServices) {
     ShellFixture f;
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    f.fake.fileSystem->addFolder(downloads);
+    f.fake.fileSystem->addFolder("/tmp/shots");
     ASSERT_TRUE(f.launch());
-    f.capture->calls.clear();
+    EXPECT_TRUE(f.delegate->capture()->downloadWatcherRunning());
     f.prefs.set(pref::screenshotImportEnabled, true);
+    EXPECT_TRUE(f.delegate->capture()->screenshotWatcherError());  // the default folder is not there
     f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/tmp/shots"));
+    EXPECT_TRUE(f.delegate->capture()->screenshotWatcherRunning());  // the new folder, read at once
     f.prefs.set(pref::downloadImportEnabled, false);
-    f.settle();
-    EXPECT_EQ(f.capture->calls,
-              QStringList({"startScreenshotWatcher", "startScreenshotWatcher", "startDownloadWatcher"}));
+    EXPECT_FALSE(f.delegate->capture()->downloadWatcherRunning());
 
     QWidget* before = f.panel().panel();
     f.panel().show();
@@ -231,9 +253,8 @@ TEST(AppDelegateTest, PruneOrClearThatFailsLeavesEveryImageFile) {
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
-        f.capture->deleted.clear();
         c.act(f);
-        EXPECT_TRUE(f.capture->deleted.isEmpty());
+        EXPECT_TRUE(QFile::exists(f.imagesFolder() + "/img.png"));
         EXPECT_EQ(f.repository().itemCount(), 2);
     }
 }

@@ -4,12 +4,15 @@
 // paste and history code.
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/SearchScope.h"
 #include "app/AppDelegate.h"
 #include "app/SystemScreenshotSettings.h"
 #include "foundation/Preferences.h"
@@ -53,6 +56,23 @@ struct ShellFixture {
         if (seconds > 0) clock.advance(seconds);
         QCoreApplication::processEvents();
         clock.advance(0);
+    }
+
+    // For work on real threads (text recognition): turns the loop until the
+    // condition holds, within a generous deadline.
+    bool waitFor(const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(60'000);
+        while (!condition()) {
+            if (deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            clock.advance(0);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+    // Every item of the history, newest first.
+    std::vector<marrowdeck::ClipboardItem> items() const {
+        return repository().searchText("", marrowdeck::SearchScope::all(), 1000);
     }
 
     stashwell::PaletteModel& model() const { return *delegate->model(); }

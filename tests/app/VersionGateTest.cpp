@@ -8,7 +8,6 @@
 
 #include "support/qt/FakeHttpServer.h"
 #include "support/qt/LogCapture.h"
-#include "app/ClockTaskScheduler.h"
 #include "platform/fake/FakeClock.h"
 #include "app/ServiceEndpoint.h"
 #include "app/UpdateManager.h"
@@ -27,12 +26,11 @@ struct GateFixture {
     FakeUserDefaults defaults;
     QNetworkAccessManager network;
     FakeClock clock;
-    ClockTaskScheduler scheduler{clock};
     FakeWakeMonitor wake;
     testsupport::LogCapture log;
 
     VersionGate::Environment environment(qint64 build = 412, bool developer = false) {
-        return {defaults, network, scheduler, &wake,
+        return {defaults, network, clock, &wake,
                 [this] { return endpoint(server.baseUrl(), "updates/minimum.json", {}); }, build, "1.4.2", developer};
     }
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "app/ClockTaskScheduler.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
@@ -20,10 +19,10 @@ struct PanelFixture {
     FakeUserDefaults defaults;
     Preferences prefs{defaults};
     FakeClock clock;
-    ClockTaskScheduler scheduler{clock};
     FakeWorkspace workspace;
-    PaletteModel model{nullptr, nullptr, prefs, scheduler};
-    PanelController panel{model, prefs, workspace, scheduler};
+    ModalState modal;
+    PaletteModel model{nullptr, nullptr, prefs, clock};
+    PanelController panel{model, prefs, workspace, modal, clock};
 
     void deactivate() {
         QEvent event(QEvent::WindowDeactivate);
@@ -54,7 +53,7 @@ TEST(PanelControllerTest, LosingFocusHidesUnlessOurDialogTookIt) {
     PanelFixture f;
     f.panel.show();
     {
-        ModalState::Run dialog;
+        ModalState::Run dialog(f.modal);
         f.deactivate();
         EXPECT_TRUE(f.panel.isVisible());
     }

@@ -8,11 +8,15 @@
 #include "platform/fake/FakeFileSystem.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ImageStore.h"
 #include "services/ImageTestData.h"
+#include "services/ScreenshotNamer.h"
 #include "support/qt/LogCapture.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,12 +33,23 @@ const QString shots = QStringLiteral("/tmp/shots");
 class CaptureCoordinatorTest : public ::testing::Test {
 protected:
     CaptureCoordinatorTest() {
-        const auto inline_ = [](std::function<void()> work) { work(); };
         coordinator = std::make_unique<CaptureCoordinator>(*repository, images, preferences, fs, clock,
-                                                           CaptureCoordinator::Executors{inline_, inline_, inline_});
-        coordinator->onScreenshotReady = [this](const ClipboardItem& item) { ready.push_back(item); };
+                                                           CaptureCoordinator::Workers{background, watchers});
+        coordinator->setNamer(&namer);
+        coordinator->setScreenshotHandoff(&handoff);
+        QObject::connect(coordinator.get(), &CaptureCoordinator::screenshotReady,
+                         [this](const ClipboardItem& item) { ready.push_back(item); });
         fs.addFolder(shots);
         preferences.set(pref::screenshotFolderPath, std::optional<QString>(shots));
+    }
+
+    // Lets the results that come back to the main thread arrive.
+    void settle() { clock.advance(0); }
+    // The app and window in front when a screenshot is named.
+    QString nameFor(const QString& app, const QString& title) {
+        workspace.front = RunningApplication{7, app, app, app, 1};
+        workspace.frontTitle = title;
+        return ScreenshotNamer::format(app, title, clock.now());
     }
 
     std::vector<ClipboardItem> items() const {
@@ -48,9 +63,22 @@ protected:
         fs.put(shots + "/" + name, file);
     }
 
+    // Puts fresh screenshot files on the clipboard when asked, for PNGs only.
+    struct Handoff final : ScreenshotHandoff {
+        int calls = 0;
+        bool copyFreshScreenshotFile(const QByteArray&, const QString& extension) override {
+            ++calls;
+            return extension == "png";
+        }
+    } handoff;
+
     QTemporaryDir root;
     FakeClock clock;
     FakeFileSystem fs;
+    FakeWorkspace workspace;
+    InlineWorkQueue background;
+    InlineWorkQueue watchers;
+    ScreenshotNamer namer{workspace, clock, QStringLiteral("stashwell")};
     FakeUserDefaults defaults;
     Preferences preferences{defaults};
     FakeTextRecognizer recognizer;
@@ -63,7 +91,8 @@ protected:
 
 TEST_F(CaptureCoordinatorTest, TextCopiesAreRecordedOnceAndBumped) {
     std::vector<SourceApp> counted;
-    coordinator->countCopy = [&](const SourceApp& app) { counted.push_back(app); };
+    QObject::connect(coordinator.get(), &CaptureCoordinator::copyCaptured,
+                     [&](const SourceApp& app) { counted.push_back(app); });
     const SourceApp editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor")};
     coordinator->handleCapture(CapturedContent::text("hello"), editor);
     coordinator->handleCapture(CapturedContent::text("hello"), SourceApp{});
@@ -104,26 +133,25 @@ TEST_F(CaptureCoordinatorTest, ImagesAreStoredOnceWithFilesAndRecognisedText) {
 TEST_F(CaptureCoordinatorTest, ClipboardScreenshotsAreNamedAndReported) {
     struct Case {
         bool nameScreenshots;
-        std::optional<QString> given;
-        std::string preview;
-        std::optional<std::string> originalFileName;
-    } cases[] = {{true, QStringLiteral("Firefox – Docs – 2 Mar"), "Firefox – Docs – 2 Mar \u00B7 64\u00D732",
-                  "Firefox – Docs – 2 Mar"},
-                 {false, QStringLiteral("unused"), "Screenshot \u00B7 64\u00D732", std::nullopt}};
+    } cases[] = {{true}, {false}};
     int shade = 0;
     for (const Case& c : cases) {
         preferences.set(pref::nameScreenshots, c.nameScreenshots);
-        coordinator->nameNewScreenshot = [&] { return c.given; };
+        const QString name = nameFor("Firefox", "Docs");
         ready.clear();
         const QByteArray png = testimage::encoded(64, 32, "PNG", QColor(shade++, 0, 0));
         coordinator->handleCapture(CapturedContent::image(png, "png", true), SourceApp{QStringLiteral("firefox"), {}});
+        settle();
         ASSERT_EQ(ready.size(), 1u);
-        EXPECT_EQ(ready[0].preview, c.preview);
-        EXPECT_EQ(ready[0].originalFileName, c.originalFileName);
+        const QString shown = c.nameScreenshots ? name : QStringLiteral("Screenshot");
+        EXPECT_EQ(ready[0].preview, (shown + QStringLiteral(" \u00B7 64\u00D732")).toStdString());
+        EXPECT_EQ(ready[0].originalFileName,
+                  c.nameScreenshots ? std::optional<std::string>(name.toStdString()) : std::nullopt);
         EXPECT_EQ(ready[0].source, ItemSource::screenshotClipboard);
         EXPECT_EQ(ready[0].sourceAppName, "Screenshot");
         // A second copy of the same shot reports the stored item.
         coordinator->handleCapture(CapturedContent::image(png, "png", true), SourceApp{});
+        settle();
         ASSERT_EQ(ready.size(), 2u);
         EXPECT_EQ(ready[1].id, ready[0].id);
     }
@@ -193,15 +221,16 @@ TEST_F(CaptureCoordinatorTest, FilesThatCannotBeReadAreLoggedAndLeftAlone) {
         QString path;
         bool download;
         QString line;
-    } cases[] = {{shots + "/link.png", false, "[screenshots] could not read screenshot file"},
-                 {shots + "/huge.png", false, "[screenshots] could not read screenshot file"},
-                 {shots + "/missing.png", false, "[screenshots] could not read screenshot file"},
-                 {downloads + "/link.png", true, "[downloads] could not read downloaded file"}};
+    } cases[] = {{shots + "/link.png", false, "[screenshots] warning: could not read screenshot file"},
+                 {shots + "/huge.png", false, "[screenshots] warning: could not read screenshot file"},
+                 {shots + "/missing.png", false, "[screenshots] warning: could not read screenshot file"},
+                 {downloads + "/link.png", true, "[downloads] warning: could not read downloaded file"}};
     preferences.set(pref::trashScreenshotsAfterImport, true);
     for (const auto& c : cases) {
         testsupport::LogCapture log;
         if (c.download) coordinator->importDownload(c.path);
         else coordinator->importScreenshotFile(c.path);
+        settle();
         EXPECT_EQ(log.count(c.line), 1) << c.path.toStdString();
     }
     EXPECT_TRUE(items().empty());
@@ -209,16 +238,15 @@ TEST_F(CaptureCoordinatorTest, FilesThatCannotBeReadAreLoggedAndLeftAlone) {
 }
 
 TEST_F(CaptureCoordinatorTest, AScreenshotOfUnknownAgeIsNotFresh) {
-    int freshCalls = 0;
-    coordinator->onFreshScreenshotFile = [&](const QByteArray&, const QString&) { return ++freshCalls, true; };
-    coordinator->nameNewScreenshot = [] { return std::optional<QString>(QStringLiteral("Named")); };
+    nameFor("Terminal", "build");
     putShot("Screenshot undated.png", 0, testimage::encoded(30, 20, "PNG"));
     fs.file(shots + "/Screenshot undated.png")->created = QDateTime();
     coordinator->importScreenshotFile(shots + "/Screenshot undated.png");
+    settle();
     const auto stored = items();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].originalFileName, "Screenshot undated");
-    EXPECT_EQ(freshCalls, 0);
+    EXPECT_EQ(handoff.calls, 0);
     EXPECT_TRUE(ready.empty());
 }
 
@@ -246,12 +274,12 @@ TEST_F(CaptureCoordinatorTest, ARaceLostToAnotherImportKeepsTheStoredItemAndNoOr
 TEST_F(CaptureCoordinatorTest, ScreenshotFilesFreshAndOld) {
     preferences.set(pref::screenshotImportEnabled, true);
     preferences.set(pref::trashScreenshotsAfterImport, true);
-    coordinator->nameNewScreenshot = [] { return std::optional<QString>(QStringLiteral("Terminal – 9:00")); };
+    const QString name = nameFor("Terminal", "build");
     QList<QPair<QString, bool>> fresh;
-    coordinator->onFreshScreenshotFile = [](const QByteArray&, const QString& ext) { return ext == "png"; };
-    coordinator->onFreshScreenshot = [&](const ClipboardItem& item, bool copied) {
-        fresh.append({QString::fromStdString(item.preview), copied});
-    };
+    QObject::connect(coordinator.get(), &CaptureCoordinator::freshScreenshotImported,
+                     [&](const ClipboardItem& item, bool copied) {
+                         fresh.append({QString::fromStdString(item.preview), copied});
+                     });
     putShot("Screenshot from today.png", 59, testimage::encoded(30, 20, "PNG", Qt::red));
     putShot("Screenshot older.png", 60, testimage::encoded(30, 20, "PNG", Qt::blue));
     putShot("holiday.png", 5, testimage::encoded(30, 20, "PNG", Qt::green));
@@ -261,7 +289,7 @@ TEST_F(CaptureCoordinatorTest, ScreenshotFilesFreshAndOld) {
 
     EXPECT_EQ(items().size(), 3u);
     ASSERT_EQ(fresh.size(), 2);  // the 59 s one and the 5 s one; the 60 s one is old
-    EXPECT_EQ(fresh[0].first, "Terminal – 9:00 \u00B7 30\u00D720");
+    EXPECT_EQ(fresh[0].first, name + QStringLiteral(" \u00B7 30\u00D720"));
     EXPECT_TRUE(fresh[0].second);
     EXPECT_EQ(ready.size(), 2u);
     const auto old = repository->searchText("older", marrowdeck::SearchScope::all(), 10);
@@ -289,17 +317,20 @@ TEST_F(CaptureCoordinatorTest, OwnDownloadsAreSkippedForFiveMinutes) {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     fs.addFolder(downloads);
     std::vector<QString> freshDownloads;
-    coordinator->onFreshDownload = [&](const ClipboardItem&, const QString& path) { freshDownloads.push_back(path); };
+    QObject::connect(coordinator.get(), &CaptureCoordinator::freshDownloadImported,
+                     [&](const ClipboardItem&, const QString& path) { freshDownloads.push_back(path); });
     FakeFileSystem::File file{testimage::encoded(10, 10, "PNG"), clock.now(), true, false, false, false, {}};
     fs.put(downloads + "/cat.png", file);
     coordinator->noteOwnDownload(downloads + "/cat.png");
     coordinator->importDownload(downloads + "/cat.png");
+    settle();
     EXPECT_TRUE(items().empty());
     EXPECT_FALSE(coordinator->ownDownloads().contains("cat.png"));
 
     coordinator->noteOwnDownload(downloads + "/cat.png");
     clock.advance(CaptureCoordinator::ownDownloadSeconds + 1);
     coordinator->importDownload(downloads + "/cat.png");
+    settle();
     const auto stored = items();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].source, ItemSource::download);
@@ -311,6 +342,7 @@ TEST_F(CaptureCoordinatorTest, OwnDownloadsAreSkippedForFiveMinutes) {
     file.created = clock.now().addSecs(-5);
     fs.put(downloads + "/dog.png", file);
     coordinator->importDownload(downloads + "/dog.png");
+    settle();
     EXPECT_EQ(freshDownloads, std::vector<QString>{downloads + "/dog.png"});
 }
 
@@ -335,21 +367,23 @@ TEST_F(CaptureCoordinatorTest, MarkedUpNamesCarryTheSuffixOnce) {
     EXPECT_EQ(stored[1].originalFileName, "Screenshot (marked up)");
 }
 
-TEST_F(CaptureCoordinatorTest, RetentionPrunesAndSweepsOrphans) {
-    preferences.set(pref::maxItems, qint64(1));
-    coordinator->handleCapture(CapturedContent::image(testimage::encoded(20, 20, "PNG", Qt::red), "png", false), {});
-    clock.advance(1);
-    coordinator->handleCapture(CapturedContent::image(testimage::encoded(20, 20, "PNG", Qt::blue), "png", false), {});
-    QFile(images.pathOf("ORPHAN.png")).open(QIODevice::WriteOnly);
-    EXPECT_EQ(imageFolder().size(), 5);
-    coordinator->startRetention();
-    EXPECT_EQ(items().size(), 1u);
-    EXPECT_EQ(imageFolder().size(), 2);
-    clock.advance(1);
-    coordinator->handleCapture(CapturedContent::text("newest"), {});
-    clock.advance(CaptureCoordinator::pruneInterval);
-    EXPECT_EQ(items().size(), 1u);
-    EXPECT_TRUE(imageFolder().isEmpty());
+TEST_F(CaptureCoordinatorTest, ACopyTheHistoryRefusesIsLoggedWithItsReasonAndReported) {
+    QStringList failures;
+    QObject::connect(coordinator.get(), &CaptureCoordinator::recordFailed,
+                     [&](const QString& reason) { failures << reason; });
+    repository->database()->writer().write([](const marrowdeck::Connection& db) {
+        db.execute("CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    });
+    testsupport::LogCapture log;
+    coordinator->handleCapture(CapturedContent::text("lost"), SourceApp{});
+    coordinator->handleCapture(CapturedContent::image(testimage::encoded(20, 20, "PNG"), "png", false), {});
+    settle();
+    EXPECT_TRUE(items().empty());
+    EXPECT_TRUE(imageFolder().isEmpty());  // the image's files went with the refused row
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[0].contains("disk is full"));
+    EXPECT_EQ(log.lines().filter(QRegularExpression("^\\[capture\\] warning: could(n't| not) record.*disk is full")).size(), 2)
+        << log.lines().join('\n').toStdString();
 }
 
 }  // namespace

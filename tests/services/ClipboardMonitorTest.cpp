@@ -3,8 +3,11 @@
 #include "foundation/Preferences.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "services/ClipboardWriter.h"
+#include "services/ScreenshotProcess.h"
 #include "support/qt/LogCapture.h"
 
 #include <QMimeData>
@@ -18,11 +21,11 @@ class ClipboardMonitorTest : public ::testing::Test {
 protected:
     ClipboardMonitorTest() {
         pasteboard.copyTextFromElsewhere(QStringLiteral("on the clipboard at launch"));
-        monitor = std::make_unique<ClipboardMonitor>(pasteboard, preferences, workspace, clock,
-                                                     [this] { return screenshotToolRunning; });
-        monitor->onCapture = [this](const CapturedContent& content, const SourceApp& source) {
-            captured.push_back({content, source});
-        };
+        monitor = std::make_unique<ClipboardMonitor>(pasteboard, writer, preferences, workspace, processes, clock);
+        QObject::connect(monitor.get(), &ClipboardMonitor::captured,
+                         [this](const CapturedContent& content, const SourceApp& source) {
+                             captured.push_back({content, source});
+                         });
         monitor->start();
         workspace.front = RunningApplication{42, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
                                              QStringLiteral("gnome-text-editor"), 7};
@@ -38,12 +41,19 @@ protected:
         copy([&](QMimeData& m) { m.setText(text); });
     }
 
+    // A screenshot tool's process is running (or not).
+    void setScreenshotToolRunning(bool running) {
+        processes.list.clear();
+        if (running) processes.list.push_back({99, screenshotProcessNames().front(), 0});
+    }
+
     FakePasteboard pasteboard;
+    ClipboardWriter writer{pasteboard};
+    FakeProcessList processes;
     FakeUserDefaults defaults;
     Preferences preferences{defaults};
     FakeWorkspace workspace;
     FakeClock clock;
-    bool screenshotToolRunning = false;
     std::unique_ptr<ClipboardMonitor> monitor;
     std::vector<std::pair<CapturedContent, SourceApp>> captured;
 };
@@ -74,6 +84,7 @@ TEST_F(ClipboardMonitorTest, SkipsMarkedFilesBlankAndExcludedStates) {
         {"gnome copied files",
          [](QMimeData& m) { m.setText("x"); m.setData("x-special/gnome-copied-files", "copy\nfile:///tmp/a"); }},
         {"blank with image", [](QMimeData& m) { m.setText(" \n\t "); m.setImageData(QImage(4, 4, QImage::Format_RGB32)); }},
+        {"only NUL characters", [](QMimeData& m) { m.setText(QString(3, QChar(0)) + " "); }},
         {"nothing usable", [](QMimeData& m) { m.setData("application/x-other", "z"); }},
     };
     for (const Case& c : cases) {
@@ -145,7 +156,7 @@ TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
         m.setData(PasteboardType::tiff, "TIFFDATA");
     });
     copy([](QMimeData& m) { m.setData(PasteboardType::png, QByteArray(ClipboardMonitor::maxImageBytes + 1, 'p')); });
-    screenshotToolRunning = true;
+    setScreenshotToolRunning(true);
     copy([](QMimeData& m) { m.setData(PasteboardType::png, "SHOT"); });
     const QByteArray largest(ClipboardMonitor::maxImageBytes, 'p');
     copy([&](QMimeData& m) { m.setData(PasteboardType::png, largest); });
@@ -167,11 +178,10 @@ TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
 }
 
 TEST_F(ClipboardMonitorTest, OwnWritesAreNeverCaptured) {
-    for (int i = 0; i < ClipboardMonitor::maxInternalCounts + 1; ++i) {
-        auto content = std::make_unique<QMimeData>();
-        content->setText(QStringLiteral("ours %1").arg(i));
-        pasteboard.write(std::move(content));
-        monitor->markInternalWrite();
+    pasteboard.announces = false;
+    monitor->start();
+    for (int i = 0; i < ClipboardWriter::rememberedStates + 1; ++i) {
+        writer.writeText(QStringLiteral("ours %1").arg(i));
         if (i == 0) {
             // A write whose poll comes later is still skipped by its count.
             pasteboard.copyTextFromElsewhere(QStringLiteral("theirs"));
@@ -179,10 +189,34 @@ TEST_F(ClipboardMonitorTest, OwnWritesAreNeverCaptured) {
             EXPECT_EQ(captured.size(), 1u);
         }
     }
-    EXPECT_TRUE(monitor->internalChangeCounts().isEmpty());
-    EXPECT_EQ(monitor->lastChangeCount(), pasteboard.changeCount());
+    writer.clear();
+    pasteboard.acceptsWrites = false;
+    writer.writeText(QStringLiteral("refused"));  // whatever a refused write leaves is not taken either
     clock.advance(1);
     EXPECT_EQ(captured.size(), 1u);
+    EXPECT_EQ(monitor->lastChangeCount(), pasteboard.changeCount());
+}
+
+TEST_F(ClipboardMonitorTest, AnnouncedChangesAreReadAtOnceAndNothingPolls) {
+    // Only the copies' own announcements wake the monitor: no timer runs
+    // while the user copies nothing.
+    EXPECT_FALSE(monitor->isPolling());
+    EXPECT_EQ(clock.pending(), 0);
+    for (int i = 0; i < 5; ++i) pasteboard.copyTextFromElsewhere(QStringLiteral("copy %1").arg(i));
+    ASSERT_EQ(captured.size(), 5u);  // no time has passed
+    EXPECT_EQ(captured[4].first, CapturedContent::text(QStringLiteral("copy 4")));
+
+    // Without announcements the clipboard is polled, and copies between two
+    // looks are seen as the last of them.
+    pasteboard.announces = false;
+    monitor->start();
+    EXPECT_TRUE(monitor->isPolling());
+    pasteboard.copyTextFromElsewhere(QStringLiteral("polled 1"));
+    pasteboard.copyTextFromElsewhere(QStringLiteral("polled 2"));
+    EXPECT_EQ(captured.size(), 5u);
+    clock.advance(ClipboardMonitor::pollSeconds);
+    ASSERT_EQ(captured.size(), 6u);
+    EXPECT_EQ(captured[5].first, CapturedContent::text(QStringLiteral("polled 2")));
 }
 
 }  // namespace

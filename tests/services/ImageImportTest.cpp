@@ -50,7 +50,7 @@ TEST_F(ImageImportTest, AnImageThatCannotBeWrittenIsNotRecorded) {
     EXPECT_TRUE(items().empty());
     EXPECT_TRUE(imageFiles().isEmpty());
     EXPECT_EQ(recognizer.calls, 0);
-    EXPECT_EQ(log.count("[capture] could not write image file: write: File too large"), 1);
+    EXPECT_EQ(log.count("[capture] warning: could not write image file: write: File too large"), 1);
 
     // With room again the same image is stored: the failure left nothing in its way.
     import.run(*repository, images, marrowdeck::Date{});

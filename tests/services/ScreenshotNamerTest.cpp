@@ -44,12 +44,9 @@ protected:
     }
     FakeWorkspace workspace;
     FakeClock clock;
-    std::vector<std::function<void()>> later;
-    ScreenshotNamer namer{workspace, clock, [this](std::function<void()> f) { later.push_back(std::move(f)); },
-                          QStringLiteral("stashwell")};
-    void runLater() {
-        for (auto& f : std::exchange(later, {})) f();
-    }
+    ScreenshotNamer namer{workspace, clock, QStringLiteral("stashwell")};
+    // The title is read on a later turn of the main loop.
+    void runLater() { clock.advance(0); }
 };
 
 TEST_F(ScreenshotNamerTest, UsesTheSnapshotTakenAtTheShortcut) {

@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileSystem.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "support/qt/LogCapture.h"
 
 #include <QStandardPaths>
@@ -20,10 +21,11 @@ protected:
         fs.addFolder(downloads);
     }
 
+    InlineWorkQueue queue;
+
     std::unique_ptr<ScreenshotWatcher> make(const QString& folder, ScreenshotWatcher::Mode mode, double lookBack = 600) {
         return std::make_unique<ScreenshotWatcher>(
-            folder, mode, [this](const QString& path) { reported << path; }, lookBack, fs, clock,
-            [](std::function<void()> work) { work(); });
+            folder, mode, [this](const QString& path) { reported << path; }, lookBack, fs, clock, queue);
     }
 
     void put(const QString& path, double secondsAgo, qint64 size = 10, bool marker = false) {

@@ -45,5 +45,5 @@ TEST(TerminalPasteTest, ImagesBecomePrivatePngFilesAndAFailedWriteLeavesNone) {
         EXPECT_FALSE(TerminalPaste::writeTerminalImage(png, "full disk").has_value());
     }
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(log.count("[terminal] could not write terminal image: write: File too large"), 1);
+    EXPECT_EQ(log.count("[terminal] warning: could not write terminal image: write: File too large"), 1);
 }

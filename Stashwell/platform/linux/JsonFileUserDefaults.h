@@ -42,7 +42,7 @@ public:
     // Why the file could not be used, as a sentence for the user, for example
     // "Stashwell couldn't read its settings file <path>: Permission denied.
     // Settings you change now won't be saved."; none when it could.
-    std::optional<QString> loadError() const;
+    std::optional<QString> loadError() const override;
     // Where a damaged file was moved on reading, if one was.
     std::optional<QString> setAsidePath() const;
 

@@ -26,6 +26,7 @@
 #include "platform/linux/XTestKeySynthesizer.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 
@@ -33,6 +34,10 @@
 #include <unistd.h>
 
 namespace stashwell {
+
+namespace {
+Q_LOGGING_CATEGORY(logSettingsFile, "stashwell.settings")
+}
 
 QString privateRuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -70,7 +75,9 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options) {
     platform.application = std::make_unique<LinuxApplication>();
     platform.systemLog = std::make_unique<JournalSystemLog>();
     platform.singleInstance = std::make_unique<LocalSocketInstance>(options.runtimeFolder);
-    platform.userDefaults = std::make_unique<JsonFileUserDefaults>(options.userDefaultsPath);
+    auto userDefaults = std::make_unique<JsonFileUserDefaults>(options.userDefaultsPath);
+    userDefaults->setSaveFailureHandler([](const QString& message) { qCWarning(logSettingsFile, "%ls", qUtf16Printable(message)); });
+    platform.userDefaults = std::move(userDefaults);
     platform.dialogs = std::make_unique<QtDialogs>(*platform.modalState);
     platform.statusItem = std::make_unique<TrayStatusItem>();
     platform.notifications = std::make_unique<DBusNotifications>();

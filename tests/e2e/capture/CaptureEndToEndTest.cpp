@@ -5,15 +5,17 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchScope.h"
 #include "foundation/Preferences.h"
-#include "foundation/SerialQueue.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/ProcProcessList.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/TesseractRecognizer.h"
+#include "platform/linux/ThreadWorkQueues.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardMonitor.h"
+#include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
 
 #include <QClipboard>
@@ -75,25 +77,19 @@ protected:
         preferences.set(pref::screenshotImportEnabled, true);
         preferences.set(pref::screenshotFolderPath, std::optional<QString>(shots.path()));
         preferences.set(pref::downloadImportEnabled, false);
-        CaptureCoordinator::Executors executors{
-            [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); },
-            [](std::function<void()> work) {
-                QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
-            },
-            [this](std::function<void()> work) { watcherQueue.post(std::move(work)); }};
-        coordinator = std::make_unique<CaptureCoordinator>(*repository, images, preferences, LinuxFileSystem::shared(),
-                                                           QtClock::shared(), executors);
-        monitor = std::make_unique<ClipboardMonitor>(pasteboard, preferences, workspace, QtClock::shared(),
-                                                     [] { return false; });
-        monitor->onCapture = [this](const CapturedContent& content, const SourceApp& source) {
-            coordinator->handleCapture(content, source);
-        };
+        coordinator = std::make_unique<CaptureCoordinator>(
+            *repository, images, preferences, files, clock,
+            CaptureCoordinator::Workers{workQueues.concurrent(), *watcherQueue});
+        monitor = std::make_unique<ClipboardMonitor>(pasteboard, writer, preferences, workspace, processes, clock);
+        QObject::connect(monitor.get(), &ClipboardMonitor::captured, coordinator.get(),
+                         &CaptureCoordinator::handleCapture);
         monitor->start();
         coordinator->startScreenshotWatcher();
     }
     ~CaptureEndToEndTest() override {
+        monitor.reset();
+        coordinator.reset();
         QThreadPool::globalInstance()->waitForDone();
-        watcherQueue.drain();
     }
 
     std::vector<ClipboardItem> items() const {
@@ -112,11 +108,16 @@ protected:
     Preferences preferences{defaults};
     FakeWorkspace workspace;
     X11Pasteboard pasteboard;
+    ClipboardWriter writer{pasteboard};
+    QtClock clock;
+    LinuxFileSystem files;
+    ProcProcessList processes;
+    ThreadWorkQueues workQueues;
     TesseractRecognizer recognizer;
     ImageStore images{data.filePath(QStringLiteral("Images")), recognizer};
     std::shared_ptr<marrowdeck::HistoryRepository> repository = std::make_shared<marrowdeck::HistoryRepository>(
         std::make_shared<marrowdeck::HistoryDatabase>(data.filePath(QStringLiteral("history.sqlite")).toStdString()));
-    SerialQueue watcherQueue;
+    std::unique_ptr<WorkQueue> watcherQueue = workQueues.makeSerialQueue();
     std::unique_ptr<CaptureCoordinator> coordinator;
     std::unique_ptr<ClipboardMonitor> monitor;
 };
@@ -166,6 +167,19 @@ TEST_F(CaptureEndToEndTest, CopiesOfOtherProgramsBecomeHistoryRows) {
         EXPECT_TRUE(QFile::exists(images.pathOf(QString::fromStdString(*item.imageFile))));
         EXPECT_TRUE(QFile::exists(images.pathOf(QString::fromStdString(*item.thumbFile))));
     }
+}
+
+TEST_F(CaptureEndToEndTest, RapidCopiesAreEachRecorded) {
+    // The monitor reads the clipboard as soon as another program takes it
+    // over, so copies 20 ms apart are not lost between two looks.
+    ASSERT_FALSE(monitor->isPolling());
+    constexpr int copies = 12;
+    for (int i = 0; i < copies; ++i) {
+        xclip("rapid copy " + QByteArray::number(i));
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(waitFor([&] { return hasText("rapid copy " + std::to_string(copies - 1)); }));
+    for (int i = 0; i < copies; ++i) EXPECT_TRUE(hasText("rapid copy " + std::to_string(i))) << i;
 }
 
 TEST_F(CaptureEndToEndTest, AScreenshotFileIsImportedWithSearchableText) {

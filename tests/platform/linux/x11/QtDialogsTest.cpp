@@ -27,9 +27,9 @@ void whenModal(std::function<void(QWidget*)> act) {
 }
 
 TEST(QtDialogsTest, AnAlertRunsModallyWithItsMessageAsTitle) {
-    ModalState modal;
-    QtDialogs dialogs(modal);
-    QSignalSpy ended(&modal, &ModalState::modalDidEnd);
+    ModalState state;
+    QtDialogs dialogs(state);
+    QSignalSpy ended(&state, &ModalState::modalDidEnd);
     QString title, informative;
     bool flagged = false;
     whenModal([&](QWidget* modal) {
@@ -37,14 +37,14 @@ TEST(QtDialogsTest, AnAlertRunsModallyWithItsMessageAsTitle) {
         ASSERT_TRUE(box);
         title = box->windowTitle();
         informative = box->informativeText();
-        flagged = modal.isActive();
+        flagged = state.isActive();
         box->accept();
     });
     dialogs.showAlert({"Stashwell couldn't open its history database.", "file is not a database"});
     EXPECT_EQ(title, "Stashwell couldn't open its history database.");
     EXPECT_EQ(informative, "file is not a database");
     EXPECT_TRUE(flagged);
-    EXPECT_FALSE(modal.isActive());
+    EXPECT_FALSE(state.isActive());
     EXPECT_EQ(ended.count(), 1);
 }
 

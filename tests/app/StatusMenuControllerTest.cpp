@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "ShellFixture.h"
+#include "app/UpdateManager.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
@@ -25,7 +26,7 @@ QAction* action(const QMenu* menu, const QString& title) {
 
 }  // namespace
 
-TEST(AppDelegateMenusTest, MenuHoldsEveryItemInOrder) {
+TEST(StatusMenuControllerTest, MenuHoldsEveryItemInOrder) {
     ShellFixture f(true);
     f.fake.accessibility->trusted = false;
     ASSERT_TRUE(f.launch());
@@ -43,15 +44,15 @@ TEST(AppDelegateMenusTest, MenuHoldsEveryItemInOrder) {
     EXPECT_EQ(f.fake.application->terminateCount, 1);
 }
 
-TEST(AppDelegateMenusTest, DeveloperBuildHasNoUpdateItem) {
+TEST(StatusMenuControllerTest, DeveloperBuildHasNoUpdateItem) {
     ShellFixture f(false);
     ASSERT_TRUE(f.launch());
     EXPECT_FALSE(action(f.fake.statusItem->menu(), "Check for Updates…"));
-    f.delegate->checkForUpdates();
+    f.delegate->updates()->checkForUpdates();
     EXPECT_EQ(f.log.count("[updates] developer build: updates are off"), 1);
 }
 
-TEST(AppDelegateMenusTest, PausingCaptureRebuildsTheMenuAndSymbol) {
+TEST(StatusMenuControllerTest, PausingCaptureRebuildsTheMenuAndSymbol) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     action(f.fake.statusItem->menu(), "Pause Capture")->trigger();
@@ -65,7 +66,7 @@ TEST(AppDelegateMenusTest, PausingCaptureRebuildsTheMenuAndSymbol) {
     EXPECT_TRUE(action(f.fake.statusItem->menu(), "Pause Capture"));
 }
 
-TEST(AppDelegateMenusTest, OpeningTheMenuRefreshesAccessibilityAndSilentState) {
+TEST(StatusMenuControllerTest, OpeningTheMenuRefreshesAccessibilityAndSilentState) {
     ShellFixture f;
     f.fake.accessibility->trusted = false;
     ASSERT_TRUE(f.launch());
@@ -80,7 +81,7 @@ TEST(AppDelegateMenusTest, OpeningTheMenuRefreshesAccessibilityAndSilentState) {
     EXPECT_TRUE(action(menu, "Silent Screenshots")->isChecked());
 }
 
-TEST(AppDelegateMenusTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
+TEST(StatusMenuControllerTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     QMenu* menu = f.fake.statusItem->menu();
@@ -92,7 +93,7 @@ TEST(AppDelegateMenusTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
     EXPECT_EQ(f.fake.statusItem->menu(), menu);
 }
 
-TEST(AppDelegateMenusTest, ActionsReachThePalette) {
+TEST(StatusMenuControllerTest, ActionsReachThePalette) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     QMenu* menu = f.fake.statusItem->menu();

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "platform/Pasteboard.h"
+#include "services/ColorPicker.h"
+
+using namespace stashwell;
+using testsupport::ShellFixture;
+
+namespace {
+
+marrowdeck::ClipboardItem recordedText(ShellFixture& f, const std::string& text) {
+    return f.repository()
+        .recordItem(marrowdeck::ClipboardItem::textItem(text, std::nullopt, std::nullopt, std::chrono::system_clock::now()))
+        .item;
+}
+
+struct Shell : ShellFixture {
+    Shell() {
+        fake.accessibility->trusted = true;
+        EXPECT_TRUE(launch());
+        panel().show();
+    }
+};
+
+}  // namespace
+
+TEST(CommandRouterTest, ImportNamesTheWatchedFolder) {
+    // The chosen folder, or the screenshot tool's own when none is chosen,
+    // named also when its path ends with a slash.
+    const struct {
+        std::optional<QString> chosen;
+        QString toolLocation;
+    } cases[] = {
+        {"/home/u/Captures", ""},
+        {"/home/u/Captures/", ""},
+        {std::nullopt, "/home/u/Captures/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.chosen ? *c.chosen : c.toolLocation).toStdString());
+        Shell f;
+        f.prefs.set(pref::screenshotFolderPath, c.chosen);
+        f.fake.screenshotSettings->setValue("location", c.toolLocation);
+        f.fake.fileSystem->addFolder("/home/u/Captures");
+        f.send(command::EnableScreenshotImport{});
+        EXPECT_TRUE(f.prefs.get(pref::screenshotImportEnabled));
+        EXPECT_EQ(f.model().toast(), QString("Watching Captures for screenshots"));
+        EXPECT_EQ(f.model().reloadCount(), 1);
+    }
+}
+
+
+TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
+    Shell f;
+
+    f.fake.fileSystem->addFolder("/home/u/Shots", false);
+    f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/home/u/Shots"));
+    f.send(command::SetUpScreenshots{});
+    EXPECT_TRUE(f.prefs.get(pref::trashScreenshotsAfterImport));
+    EXPECT_EQ(f.fake.screenshotSettings->value("show-thumbnail"), QVariant(false));
+    EXPECT_FALSE(f.model().screenshotThumbnailOn);
+    EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
+    ASSERT_EQ(f.fake.systemLog->consoleLines().size(), 1);
+    EXPECT_TRUE(f.fake.systemLog->consoleLines()[0].startsWith("Stashwell: Stashwell can't read /home/u/Shots."));
+    EXPECT_EQ(f.model().reloadCount(), 1);
+}
+
+
+TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
+    Shell f;
+    f.send(command::RequestAccessibility{});
+    f.settle(1);
+    EXPECT_TRUE(f.panel().isVisible());
+    f.fake.accessibility->trusted = false;
+    f.send(command::RequestAccessibility{});
+    f.settle(0.1);
+    EXPECT_FALSE(f.panel().isVisible());
+}
+
+
+TEST(CommandRouterTest, SmallCommands) {
+    Shell f;
+    f.model().hasTransform = true;
+    f.send(command::OpenSettings{});
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
+    EXPECT_FALSE(f.model().hasTransform);
+    const auto item = recordedText(f, "on clipboard");
+    f.send(command::PutOnClipboard{item});
+    EXPECT_EQ(f.pasteboard.text(), QString("on clipboard"));
+    EXPECT_EQ(f.repository().item(item.id)->useCount, 0);
+    EXPECT_TRUE(f.panel().isVisible());
+    f.send(command::PanelMoved{QPointF(40, 60)});
+    f.send(command::Hide{});
+    f.settle(0.1);
+    EXPECT_EQ(f.log.count("[panel] hide reason=command"), 1);
+    f.panel().show();
+    EXPECT_EQ(f.panel().panel()->pos(), QPoint(40, 60));  // where the user left it
+    f.send(command::ResetPanelPosition{});
+    EXPECT_NE(f.panel().panel()->pos(), QPoint(40, 60));
+
+    f.send(command::PickColor{});  // the palette goes first, then the sampler opens
+    EXPECT_FALSE(f.delegate->colorPicker().hasSampler());
+    f.settle(0.1);
+    EXPECT_TRUE(f.delegate->colorPicker().hasSampler());
+}
+

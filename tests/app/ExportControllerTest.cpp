@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "ShellFixture.h"
+#include "app/ExportController.h"
+#include "services/CaptureCoordinator.h"
+#include "support/FileSizeLimit.h"
+
+using namespace stashwell;
+using testsupport::ShellFixture;
+
+namespace {
+
+struct Shell : ShellFixture {
+    Shell() {
+        EXPECT_TRUE(launch());
+        panel().show();
+    }
+    // The CSV export, once the palette has gone.
+    void exportText(const QString& text, const QString& name) {
+        send(command::ExportCSV{text, name});
+        settle(0.1);
+    }
+    QString downloads() const {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        EXPECT_TRUE(folder.startsWith(QDir::tempPath()));  // the test's own home, never the user's
+        return folder;
+    }
+};
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+TEST(ExportControllerTest, ImageFileNames) {
+    Shell f;
+    struct Case {
+        std::optional<std::string> original;
+        marrowdeck::ItemSource source;
+        QString base;
+    };
+    const Case cases[] = {
+        {std::string("Shot 10:30/a.png"), marrowdeck::ItemSource::clipboard, "Shot 10.30-a.png"},
+        {std::string(" . . "), marrowdeck::ItemSource::clipboard, "Image"},
+        {std::nullopt, marrowdeck::ItemSource::screenshotFolder, "Screenshot"},
+        {std::nullopt, marrowdeck::ItemSource::download, "Image"},
+        {std::string(130, 'x'), marrowdeck::ItemSource::clipboard, QString(120, 'x')},
+    };
+    for (const Case& c : cases) {
+        auto item = f.imageItem("n", "a.JPG", c.source);
+        item.originalFileName = c.original;
+        const auto [base, ext] = f.delegate->exports()->imageFileName(item);
+        EXPECT_EQ(base, c.base);
+        EXPECT_EQ(ext, "jpg");
+    }
+}
+
+
+TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
+    Shell f;
+    auto item = f.imageItem("d");
+    item.originalFileName = "Shot";
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(downloads.startsWith(QDir::tempPath()));  // the test's own home, never the user's
+    QDir(downloads).removeRecursively();
+    QDir().mkpath(downloads);
+    for (const QString name : {"Shot.png", "Shot 2.png", "Shot 3.png"}) {
+        f.send(command::DownloadImage{item});
+        EXPECT_EQ(f.model().toast(), QString("Saved to Downloads as “%1”").arg(name));
+        EXPECT_TRUE(QFileInfo::exists(downloads + "/" + name));
+        EXPECT_TRUE(f.delegate->capture()->ownDownloads().contains(name));
+    }
+    EXPECT_TRUE(f.panel().isVisible());
+
+    QFile::remove(f.imagesFolder() + "/img.png");
+    f.send(command::DownloadImage{item});
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save the image to Downloads"));
+    QDir(downloads).removeRecursively();
+}
+
+
+TEST(ExportControllerTest, SaveImageAsAsksWhereOnlyAfterThePaletteIsGone) {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const struct {
+        bool readable;
+        bool chosen;
+        bool written;
+        int beeps;
+    } cases[] = {
+        {true, true, true, 0},
+        {true, false, false, 0},   // cancelled: nothing, quietly
+        {false, true, false, 1},   // the image is gone: a beep and no dialog
+    };
+    for (const auto& c : cases) {
+        Shell f;
+        auto item = f.imageItem("s");
+        item.originalFileName = "Shot";
+        if (!c.readable) QFile::remove(f.imagesFolder() + "/img.png");
+        const QString target = f.tmp.path() + "/chosen.png";
+        if (c.chosen) f.fake.dialogs->saveAnswer = target;
+        f.send(command::SaveImageAs{item});
+        EXPECT_TRUE(f.fake.dialogs->saveRequests.empty());
+        f.settle(0.1);
+        EXPECT_EQ(f.log.count("[panel] hide reason=save image"), 1);
+        EXPECT_EQ(f.fake.application->beepCount, c.beeps);
+        EXPECT_EQ(QFileInfo::exists(target), c.written);
+        if (!c.readable) {
+            EXPECT_TRUE(f.fake.dialogs->saveRequests.empty());
+            continue;
+        }
+        ASSERT_EQ(f.fake.dialogs->saveRequests.size(), 1u);
+        EXPECT_EQ(f.fake.dialogs->saveRequests[0].suggestedName, "Shot.png");
+        EXPECT_EQ(f.fake.dialogs->saveRequests[0].directory, downloads);
+        EXPECT_EQ(f.delegate->capture()->ownDownloads().contains("chosen.png"), c.chosen);
+    }
+}
+
+
+TEST(ExportControllerTest, ExportOpensTheSavePanelOnlyAfterThePaletteIsGone) {
+    Shell f;
+    f.send(command::ExportCSV{"a,b", "contacts.csv"});
+    EXPECT_TRUE(f.fake.dialogs->saveRequests.empty());
+    f.settle(0.1);
+    EXPECT_EQ(f.fake.dialogs->saveRequests.size(), 1u);
+}
+
+TEST(ExportControllerTest, SavingTextWritesTheChosenFileOrBeeps) {
+    Shell f;
+    f.fake.dialogs->saveAnswer.reset();
+    f.exportText("a,b\n", "contacts.csv");
+    EXPECT_EQ(f.fake.application->beepCount, 0);
+    ASSERT_EQ(f.fake.dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(f.fake.dialogs->saveRequests[0].suggestedName, "contacts.csv");
+    EXPECT_EQ(f.fake.dialogs->saveRequests[0].typeSuffixes, QStringList{"csv"});
+
+    f.fake.dialogs->saveAnswer = f.tmp.path() + "/out.csv";
+    f.exportText("a,b\n", "contacts.csv");
+    QFile written(f.tmp.path() + "/out.csv");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "a,b\n");
+
+    f.fake.dialogs->saveAnswer = f.tmp.path() + "/missing/folder/out.csv";
+    f.exportText("x", "x.csv");
+    EXPECT_EQ(f.fake.application->beepCount, 1);
+}
+
+TEST(ExportControllerTest, AFullDiskIsReportedAndLeavesNoPartOfAFile) {
+    // Every save flow under a file-size limit, as a full disk or quota does:
+    // the failure is reported the way the flow reports it, and nothing is left.
+    Shell f;
+    auto item = f.imageItem("big");
+    item.originalFileName = "Shot";
+    const QString downloads = f.downloads();
+    QDir(downloads).removeRecursively();
+    QDir().mkpath(downloads);
+    const QString chosen = f.tmp.path() + "/chosen";
+    QDir().mkpath(chosen);
+    {
+        testsupport::FileSizeLimit limit(16);
+        f.send(command::DownloadImage{item});
+        EXPECT_EQ(f.model().toast(), QString("Couldn't save the image to Downloads"));
+
+        f.fake.dialogs->saveAnswer = chosen + "/image.png";
+        f.send(command::SaveImageAs{item});
+        f.settle(0.1);
+        f.panel().show();
+        f.fake.dialogs->saveAnswer = chosen + "/people.csv";
+        f.exportText(QString(100, 'x'), "people.csv");
+    }
+    EXPECT_EQ(f.fake.application->beepCount, 2);
+    EXPECT_TRUE(filesIn(downloads).isEmpty());
+    EXPECT_TRUE(filesIn(chosen).isEmpty());
+    EXPECT_EQ(f.log.lines().filter("[images] warning: couldn't save image").size(), 2);
+    QDir(downloads).removeRecursively();
+}
+
+TEST(ExportControllerTest, AFailedSaveOverAnExistingFileKeepsIt) {
+    Shell f;
+    const QString target = f.tmp.path() + "/people.csv";
+    {
+        QFile existing(target);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("kept");
+    }
+    f.fake.dialogs->saveAnswer = target;
+    {
+        testsupport::FileSizeLimit limit(16);
+        f.exportText(QString(100, 'x'), "people.csv");
+    }
+    EXPECT_EQ(f.fake.application->beepCount, 1);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+    EXPECT_EQ(filesIn(f.tmp.path()).filter("people").size(), 1);
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "app/KeyGestureController.h"
+#include "app/ScreenshotController.h"
+#include "platform/Pasteboard.h"
+#include "services/CaptureCoordinator.h"
+#include "services/ScreenshotProcess.h"
+#include "services/TimeSavedTracker.h"
+
+using namespace stashwell;
+using testsupport::ShellFixture;
+
+namespace {
+
+struct Shell : ShellFixture {
+    Shell() {
+        fake.accessibility->trusted = true;
+        EXPECT_TRUE(launch());
+    }
+    ScreenshotController& screenshots() const { return *delegate->screenshots(); }
+    CaptureCoordinator& capture() const { return *delegate->capture(); }
+    marrowdeck::ClipboardItem screenshot(marrowdeck::ItemSource source = marrowdeck::ItemSource::screenshotFolder) {
+        auto item = imageItem("shot", "shot.png", source);
+        repository().recordItem(item);
+        return item;
+    }
+    // The capture services report a screenshot in the history.
+    void screenshotArrives(const marrowdeck::ClipboardItem& item) { emit capture().screenshotReady(item); }
+    void recognizes(const QString& text) { fake.textRecognizer->setTexts({text}); }
+};
+
+const RunningApplication editor{7, "org.gnome.TextEditor", "Text Editor", "x", 1};
+
+}  // namespace
+
+TEST(ScreenshotControllerTest, ScreenshotFileIsCopiedOnceAndCountedOnce) {
+    Shell f;
+    const auto item = f.imageItem("s", "s.png", marrowdeck::ItemSource::screenshotFolder);
+    const bool copied = f.screenshots().copyFreshScreenshotFile(f.png(), "png");
+    EXPECT_TRUE(copied);
+    const auto writes = f.pasteboard.writeCount;
+    EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());
+    emit f.capture().freshScreenshotImported(item, copied);
+    EXPECT_EQ(f.pasteboard.writeCount, writes);
+    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::screenshot), 1);
+    EXPECT_EQ(f.log.count("[screenshots] copied new screenshot to clipboard"), 1);
+}
+
+TEST(ScreenshotControllerTest, WithCopyingOffNothingIsWrittenButTheScreenshotIsRemembered) {
+    Shell f;
+    f.prefs.set(pref::copyScreenshotsToClipboard, false);
+    const auto item = f.imageItem("s", "s.png", marrowdeck::ItemSource::screenshotFolder);
+    EXPECT_FALSE(f.screenshots().copyFreshScreenshotFile(f.png(), "png"));
+    emit f.capture().freshScreenshotImported(item, false);
+    f.screenshotArrives(item);
+    EXPECT_EQ(f.pasteboard.writeCount, 0);
+    EXPECT_FALSE(f.screenshots().screenshotClipboardChange());
+    EXPECT_EQ(f.screenshots().lastScreenshot()->id, item.id);
+}
+
+TEST(ScreenshotControllerTest, AScreenshotTakenToTheClipboardEndsTheLandingAndTheMutedShutter) {
+    Shell f;
+    f.prefs.set(pref::silentScreenshots, true);
+    f.prefs.set(pref::screenshotImportEnabled, true);
+    emit f.delegate->interceptor().screenshotShortcutPressed(false);
+    EXPECT_EQ(f.fake.soundSettings->sounds, false);  // the shutter is quiet
+    f.pasteboard.copyTextFromElsewhere("something");
+    bool continued = false;
+    ASSERT_TRUE(f.delegate->gestures()->deferPaste([&] { continued = true; }));
+    f.screenshotArrives(f.imageItem("c", "c.png", marrowdeck::ItemSource::screenshotClipboard));
+    EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());
+    EXPECT_TRUE(continued);  // the held-back paste goes on
+    f.settle(2);
+    EXPECT_EQ(f.fake.soundSettings->sounds, true);
+}
+
+TEST(ScreenshotControllerTest, FreshDownloadLandsOnTheClipboard) {
+    Shell f;
+    const auto item = f.imageItem("d");
+    emit f.capture().freshDownloadImported(item, f.imagesFolder() + "/img.png");
+    EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
+    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::download), 1);
+    EXPECT_EQ(f.log.count("[downloads] copied downloaded image to clipboard"), 1);
+}
+
+TEST(ScreenshotControllerTest, SettingsActionsClearAndCountEverything) {
+    Shell f;
+    auto item = f.imageItem("p");
+    item.isPinned = true;
+    f.repository().recordItem(item);
+    f.repository().recordItem(
+        marrowdeck::ClipboardItem::textItem("t", std::nullopt, std::nullopt, std::chrono::system_clock::now()));
+    EXPECT_EQ(f.model().settingsActions.itemCount(), 2);
+    f.model().settingsActions.clearHistory();
+    EXPECT_EQ(f.model().settingsActions.itemCount(), 0);
+    EXPECT_FALSE(QFile::exists(f.imagesFolder() + "/img.png"));
+    f.prefs.set(pref::screenshotImportEnabled, true);
+    f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/nowhere"));
+    f.settle();
+    ASSERT_TRUE(f.model().settingsActions.screenshotStatus());
+    EXPECT_TRUE(f.model().settingsActions.screenshotStatus()->startsWith("Stashwell can't read /nowhere."));
+}
+
+TEST(ScreenshotControllerTest, ScreenshotTextStaysArmedForAtLeastThreeSeconds) {
+    Shell f;
+    f.prefs.set(pref::markupWindowSeconds, qint64(1));
+    EXPECT_FALSE(f.screenshots().isScreenshotTextArmed());
+    f.screenshotArrives(f.screenshot());
+    EXPECT_TRUE(f.screenshots().isScreenshotTextArmed());
+    f.settle(2.9);
+    EXPECT_TRUE(f.screenshots().isScreenshotTextArmed());
+    f.settle(0.2);
+    EXPECT_FALSE(f.screenshots().isScreenshotTextArmed());
+}
+
+TEST(ScreenshotControllerTest, ScreenshotTextPastesRecognisedTextThenTheImageReturns) {
+    Shell f;
+    f.fake.workspace->front = editor;
+    const auto shot = f.screenshot();
+    f.screenshotArrives(shot);
+    f.recognizes("token sk_live_123");
+    emit f.delegate->interceptor().screenshotTextKeyPressed();
+    ASSERT_TRUE(f.waitFor([&] { return f.pasteboard.text() == QString("token sk_live_123"); }));
+    EXPECT_EQ(f.repository().item(shot.id)->ocrText, std::optional<std::string>("token sk_live_123"));
+    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::screenshotText), 1);
+    f.settle(0.6);
+    EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
+    EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());
+}
+
+TEST(ScreenshotControllerTest, ScreenshotTextEdgeCases) {
+    {  // nothing recognised: beep and a log line
+        Shell f;
+        f.screenshotArrives(f.screenshot());
+        f.screenshots().pasteScreenshotText();
+        ASSERT_TRUE(f.waitFor([&] { return f.fake.application->beepCount == 1; }));
+        EXPECT_EQ(f.log.count("[screenshots] Ctrl+Shift+V: no text found in the screenshot"), 1);
+    }
+    {  // another application came to the front while the text was being read
+        Shell f;
+        f.fake.workspace->front = RunningApplication{1, "a", "A", "a", 1};
+        f.screenshotArrives(f.screenshot());
+        f.recognizes("text");
+        f.screenshots().pasteScreenshotText();
+        f.fake.workspace->front = RunningApplication{2, "b", "B", "b", 2};
+        const QString id = QString::fromStdString(f.screenshots().lastScreenshot()->id);
+        ASSERT_TRUE(f.waitFor([&] { return f.repository().item(id.toStdString())->ocrText.has_value(); }));
+        f.settle();
+        EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+        EXPECT_NE(f.pasteboard.text(), QString("text"));
+    }
+    {  // a blurred screenshot pastes the redacted text
+        Shell f;
+        const auto shot = f.screenshot();
+        f.delegate->images()->setSensitive(f.png(), shot);
+        f.screenshotArrives(shot);
+        f.recognizes("write to ann@example.org");
+        f.screenshots().pasteScreenshotText();
+        ASSERT_TRUE(f.waitFor([&] { return f.pasteboard.text().has_value(); }));
+        EXPECT_EQ(f.pasteboard.text(), QString("write to ••••"));
+    }
+}
+
+TEST(ScreenshotControllerTest, APasteWaitsOnlyForAScreenshotThatIsLanding) {
+    Shell f;
+    f.prefs.set(pref::screenshotImportEnabled, true);
+    KeyGestureController& gestures = *f.delegate->gestures();
+    bool continued = false;
+    emit f.delegate->interceptor().screenshotShortcutPressed(true);
+    EXPECT_FALSE(gestures.deferPaste([&] { continued = true; }));  // to the clipboard: nothing lands
+
+    emit f.delegate->interceptor().screenshotShortcutPressed(false);
+    ASSERT_TRUE(gestures.deferPaste([&] { continued = true; }));
+    EXPECT_EQ(f.log.count("[screenshots] Ctrl+V while a screenshot is landing: waiting for it"), 1);
+    f.settle(ScreenshotController::landingWaitSeconds + 0.1);
+    EXPECT_TRUE(continued);  // it never came: the paste goes on after the wait
+    EXPECT_FALSE(gestures.deferPaste([] {}));
+}
+
+TEST(ScreenshotControllerTest, MarkupKeyOpensTheLatestScreenshotWithinItsWindow) {
+    Shell f;
+    emit f.delegate->interceptor().markupKeyPressed();
+    EXPECT_FALSE(f.panel().isVisible());
+    f.prefs.set(pref::markupWindowSeconds, qint64(2));
+    const auto shot = f.screenshot();
+    f.screenshotArrives(shot);
+    EXPECT_DOUBLE_EQ(f.delegate->interceptor().markupArmedUntil, f.clock.uptime() + 3);
+    emit f.delegate->interceptor().markupKeyPressed();
+    EXPECT_TRUE(f.panel().isVisible());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
+    EXPECT_EQ(f.model().markupItem()->id, shot.id);
+}
