@@ -18,6 +18,7 @@ const std::vector<std::string>& typicalQueries() {
     static const std::vector<std::string> queries = {
         "3pm est", "14:30 dublin",        "noon pst",      "9am new york", "time in tokyo",
         "est",     "what time is it now", "invoice march", "github.com",   "3 est",
+        "3pmest",  "14:30 amsterdam",
     };
     return queries;
 }
@@ -27,7 +28,7 @@ void BM_ParseTypical(benchmark::State& state) {
     state.SetLabel(query);
     for (auto _ : state) benchmark::DoNotOptimize(TimeConversion::parse(query, kNow, "Europe/Berlin"));
 }
-BENCHMARK(BM_ParseTypical)->DenseRange(0, 9);
+BENCHMARK(BM_ParseTypical)->DenseRange(0, 11);
 
 // A long text: many short lines, as a pasted log or list would be.
 void BM_ParseLongLines(benchmark::State& state) {

@@ -99,14 +99,28 @@ void erase(std::string& text, const RegexMatch& match) {
     text.erase(match.begin(), match.end() - match.begin());
 }
 
+// A meridiem may run on into a zone alias ("3pmest", "10ampst") but into no
+// other word: "14:30 amsterdam" must not read "am" out of the city and reject
+// 14 as a twelve-hour time. The glued word ends where a token ends.
+Regex clockPattern() {
+    std::vector<std::string_view> aliases;
+    for (const auto& [alias, zone] : TimeConversion::zoneAliases()) aliases.push_back(alias);
+    std::sort(aliases.begin(), aliases.end());
+    std::string gluedAlias;
+    for (const std::string_view alias : aliases) {
+        if (!gluedAlias.empty()) gluedAlias += '|';
+        gluedAlias.append("\\Q").append(alias).append("\\E");
+    }
+    return Regex(R"((?<![\d:])(\d{1,2})(?::(\d{2}))?\s*)"
+                 R"((?:(am|pm|a\.m\.|p\.m\.)(?=\P{L}|$|(?:)" +
+                 gluedAlias + R"()(?:[\p{White_Space},]|$)))?(?![\d:]))");
+}
+
 // Finds the time of day in the text and removes it, leaving the zone words.
 std::optional<ClockTime> takeClockTime(std::string& text) {
     static const Regex noon(R"(\b(noon|midday)\b)");
     static const Regex midnight(R"(\bmidnight\b)");
-    // A meridiem must not run on into a letter: otherwise "14:30 amsterdam"
-    // reads "am" out of the city and rejects 14 as a twelve-hour time.
-    static const Regex clock(
-        R"((?<![\d:])(\d{1,2})(?::(\d{2}))?\s*(?:(am|pm|a\.m\.|p\.m\.)(?!\p{L}))?(?![\d:]))");
+    static const Regex clock = clockPattern();
 
     if (auto match = noon.find(text)) {
         erase(text, *match);

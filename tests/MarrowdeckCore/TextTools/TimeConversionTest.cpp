@@ -131,14 +131,38 @@ TEST(TimeConversionTest, RejectsWhatIsNotATime) {
     });
 }
 
-TEST(TimeConversionTest, MeridiemDoesNotEatTheStartOfAZoneWord) {
+TEST(TimeConversionTest, MeridiemRunsOnIntoAZoneAliasButNoOtherWord) {
+    // Glued to a zone alias ("3pmest") the meridiem is read as typed; glued
+    // to any other word it is part of that word, so "14:30 amsterdam" does
+    // not read "am" out of the city and reject 14 as a twelve-hour time.
+    const Expected threePmNewYork{utc(2024, 7, 15, 19), kNewYork};
+    const Expected tenAmLosAngeles{utc(2024, 7, 15, 17), "America/Los_Angeles"};
     expectParses({
+        {"3pmest", threePmNewYork},
+        {"3PMEST", threePmNewYork},
+        {"3pm est", threePmNewYork},
+        {"3 pmest", threePmNewYork},
+        {"3p.m.est", threePmNewYork},
+        {"3pmest,", threePmNewYork},
+        {"3pmet", threePmNewYork},
+        {"3pmeastern", threePmNewYork},
+        {"at 3pmnyc", threePmNewYork},
+        {"10amPST", tenAmLosAngeles},
+        {"10am pst", tenAmLosAngeles},
+        {"10amla", tenAmLosAngeles},
+        {"12amutc", Expected{utc(2024, 7, 15, 0), "UTC"}},
         {"14:30 amsterdam", Expected{utc(2024, 7, 15, 12, 30), "Europe/Amsterdam"}},
+        {"14:30amsterdam", Expected{utc(2024, 7, 15, 12, 30), "Europe/Amsterdam"}},
         {"10:00 amsterdam", Expected{utc(2024, 7, 15, 8), "Europe/Amsterdam"}},
         {"10am amsterdam", Expected{utc(2024, 7, 15, 8), "Europe/Amsterdam"}},
         {"10 am amsterdam", Expected{utc(2024, 7, 15, 8), "Europe/Amsterdam"}},
+        {"9:00 america/new_york", Expected{utc(2024, 7, 15, 13), kNewYork}},
+        {"9amsterdam", std::nullopt},
+        {"10amsterdam", std::nullopt},
+        {"3pmesterday", std::nullopt},
+        {"3pmestonia", std::nullopt},
+        {"3pmest2", std::nullopt},
         {"9:15 pmx", std::nullopt},
-        {"3pmest", std::nullopt},
     });
 }
 
