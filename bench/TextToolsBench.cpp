@@ -15,31 +15,30 @@ using marrowdeck::TransformError;
 
 namespace {
 
-std::string jsonText(std::size_t size)
-{
+std::string jsonText(std::size_t size) {
     std::string text = "[";
     for (int i = 0; text.size() < size; ++i) {
         if (i > 0) text += ",";
         text += "{\"id\": " + std::to_string(i) + ", \"name\": \"Person " + std::to_string(i) +
-                " \\u00e9\", \"score\": 1.50e2, \"tags\": [\"a\", \"b\"], \"ok\": true, \"nested\": {\"x\": null}}";
+                " \\u00e9\", \"score\": 1.50e2, \"tags\": [\"a\", \"b\"], \"ok\": true, \"nested\": {\"x\": "
+                "null}}";
     }
     return text + "]";
 }
 
-std::string contactsText(std::size_t size)
-{
+std::string contactsText(std::size_t size) {
     std::string text;
     for (int i = 0; text.size() < size; ++i) {
         const std::string n = std::to_string(i);
-        text += "Jane Doe" + n + "\njane" + n + "@example.com\n+1 (555) 123-" + std::to_string(1000 + i % 9000) +
-                "\nEngineer at Acme\n\n";
+        text += "Jane Doe" + n + "\njane" + n + "@example.com\n+1 (555) 123-" +
+                std::to_string(1000 + i % 9000) + "\nEngineer at Acme\n\n";
     }
     return text;
 }
 
-std::string proseText(std::size_t size)
-{
-    static const char* words[] = {"the", "Quick", "brown", "fox", "10", "jumps", "über", "the", "lazy", "dog", "9"};
+std::string proseText(std::size_t size) {
+    static const char* words[] = {"the",  "Quick", "brown", "fox", "10", "jumps",
+                                  "über", "the",   "lazy",  "dog", "9"};
     std::string text;
     for (int i = 0; text.size() < size; ++i) {
         text += words[i % 11];
@@ -48,15 +47,13 @@ std::string proseText(std::size_t size)
     return text;
 }
 
-std::string repeated(const std::string& piece, std::size_t size)
-{
+std::string repeated(const std::string& piece, std::size_t size) {
     std::string text;
     while (text.size() < size) text += piece;
     return text;
 }
 
-void runAction(benchmark::State& state, LocalAction action, const std::string& text)
-{
+void runAction(benchmark::State& state, LocalAction action, const std::string& text) {
     for (auto _ : state) {
         try {
             benchmark::DoNotOptimize(action.run(text));
@@ -66,46 +63,40 @@ void runAction(benchmark::State& state, LocalAction action, const std::string& t
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_JSONParse(benchmark::State& state)
-{
+void BM_JSONParse(benchmark::State& state) {
     const std::string text = jsonText(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(JSONTools::parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_JSONPrint(benchmark::State& state)
-{
+void BM_JSONPrint(benchmark::State& state) {
     const auto value = JSONTools::parse(jsonText(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(JSONTools::render(value, 2, state.range(1) != 0));
 }
 
-void BM_ContactsToCSV(benchmark::State& state)
-{
+void BM_ContactsToCSV(benchmark::State& state) {
     const std::string text = contactsText(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ContactsToCSV::csv(ContactsToCSV::contacts(text), true));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Action(benchmark::State& state)
-{
+void BM_Action(benchmark::State& state) {
     const LocalAction action = LocalAction::allCases()[static_cast<std::size_t>(state.range(0))];
     const auto size = static_cast<std::size_t>(state.range(1));
     state.SetLabel(std::string(action.rawValue()));
     const std::string text = action.value() <= LocalAction::jsonKeyPaths ? jsonText(size)
-                             : action == LocalAction::contactsToCSV   ? contactsText(size)
-                                                                      : proseText(size);
+                             : action == LocalAction::contactsToCSV      ? contactsText(size)
+                                                                         : proseText(size);
     runAction(state, action, text);
 }
 
-void BM_Suggested(benchmark::State& state)
-{
+void BM_Suggested(benchmark::State& state) {
     const std::string text = contactsText(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(LocalAction::suggested(text));
 }
 
 // 2 MB inputs that drive backtracking patterns into their worst case.
-const std::pair<const char*, std::string>& hostile(std::size_t index)
-{
+const std::pair<const char*, std::string>& hostile(std::size_t index) {
     constexpr std::size_t size = 2 * 1024 * 1024;
     static const std::vector<std::pair<const char*, std::string>> inputs = {
         {"one long word", repeated("a", size)},
@@ -121,15 +112,13 @@ const std::pair<const char*, std::string>& hostile(std::size_t index)
     return inputs[index];
 }
 
-void BM_HostileSuggested(benchmark::State& state)
-{
+void BM_HostileSuggested(benchmark::State& state) {
     const auto& [name, text] = hostile(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(name);
     for (auto _ : state) benchmark::DoNotOptimize(LocalAction::suggested(text));
 }
 
-void BM_HostileContacts(benchmark::State& state)
-{
+void BM_HostileContacts(benchmark::State& state) {
     const auto& [name, text] = hostile(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(name);
     runAction(state, LocalAction::contactsToCSV, text);
@@ -137,21 +126,18 @@ void BM_HostileContacts(benchmark::State& state)
 
 constexpr int64_t sizes[] = {10 * 1024, 1024 * 1024, 2 * 1024 * 1024};
 
-void sized(benchmark::internal::Benchmark* b)
-{
+void sized(benchmark::internal::Benchmark* b) {
     for (const int64_t size : sizes) b->Arg(size);
 }
 
-void printerArgs(benchmark::internal::Benchmark* b)
-{
+void printerArgs(benchmark::internal::Benchmark* b) {
     for (const int64_t size : sizes) {
         b->Args({size, 0});
         b->Args({size, 1});
     }
 }
 
-void actionArgs(benchmark::internal::Benchmark* b)
-{
+void actionArgs(benchmark::internal::Benchmark* b) {
     for (int64_t action = 0; action < static_cast<int64_t>(LocalAction::caseCount); ++action) {
         for (const int64_t size : sizes) b->Args({action, size});
     }

@@ -19,8 +19,7 @@ namespace {
 
 constexpr std::size_t twoMegabytes = 2 * 1024 * 1024;
 
-std::string repeated(const std::string& piece, std::size_t size = twoMegabytes)
-{
+std::string repeated(const std::string& piece, std::size_t size = twoMegabytes) {
     std::string text;
     text.reserve(size + piece.size());
     while (text.size() < size) text += piece;
@@ -32,10 +31,10 @@ struct HostileText {
     std::string text;
 };
 
-std::vector<HostileText> hostileTexts()
-{
+std::vector<HostileText> hostileTexts() {
     std::string shortLines;
-    for (int i = 0; i < 100'000; ++i) shortLines += "Person " + std::to_string(i) + " <p" + std::to_string(i) + "@x.io>\n";
+    for (int i = 0; i < 100'000; ++i)
+        shortLines += "Person " + std::to_string(i) + " <p" + std::to_string(i) + "@x.io>\n";
     std::string bytes;
     for (std::size_t i = 0; i < 70'000; ++i) bytes += static_cast<char>((i * 7919) % 256);
     return {
@@ -68,8 +67,7 @@ std::vector<HostileText> hostileTexts()
     };
 }
 
-TEST(HostileInputTest, EveryActionAnswers)
-{
+TEST(HostileInputTest, EveryActionAnswers) {
     for (const HostileText& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.name);
         EXPECT_NO_THROW(LocalAction::suggested(hostile.text));
@@ -85,8 +83,7 @@ TEST(HostileInputTest, EveryActionAnswers)
     }
 }
 
-TEST(HostileInputTest, JSONAndContactToolsAnswer)
-{
+TEST(HostileInputTest, JSONAndContactToolsAnswer) {
     for (const HostileText& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.name);
         try {
