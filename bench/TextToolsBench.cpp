@@ -95,7 +95,16 @@ void BM_Suggested(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LocalAction::suggested(text));
 }
 
-// 2 MB inputs that drive backtracking patterns into their worst case.
+// One line of `size` bytes of pieces, each made by `piece` from its number.
+template <typename Piece>
+std::string numbered(Piece piece, std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) text += piece(std::to_string(i));
+    return text;
+}
+
+// 2 MB inputs that drive backtracking patterns into their worst case, and
+// lines of many different values for the contacts reader to blank.
 const std::pair<const char*, std::string>& hostile(std::size_t index) {
     constexpr std::size_t size = 2 * 1024 * 1024;
     static const std::vector<std::pair<const char*, std::string>> inputs = {
@@ -108,6 +117,9 @@ const std::pair<const char*, std::string>& hostile(std::size_t index) {
         {"many addresses", repeated("a@b.cc ", size)},
         {"many named addresses", repeated("A B <a@b.cc>, ", size)},
         {"100,000 short lines", repeated("Person 1 <p1@x.io>\n", 100'000 * 19)},
+        {"many different addresses", numbered([](const std::string& n) { return "a" + n + "@x.io "; }, size)},
+        {"addresses inside longer ones",
+         numbered([](const std::string& n) { return "ann" + n + "@x.io Marie-Joann" + n + "@x.io "; }, size)},
     };
     return inputs[index];
 }
@@ -150,7 +162,7 @@ BENCHMARK(BM_JSONPrint)->Apply(printerArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContactsToCSV)->Apply(sized)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Action)->Apply(actionArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Suggested)->Apply(sized)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileSuggested)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileContacts)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileSuggested)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileContacts)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

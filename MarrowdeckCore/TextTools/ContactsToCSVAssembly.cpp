@@ -1,47 +1,16 @@
 // Builds one contact from one record of free text, field by field.
-#include <unordered_set>
-
 #include <unicode/uchar.h>
 
 #include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/TextTools/ContactsToCSV.h"
 #include "MarrowdeckCore/TextTools/NamedEmailMatcher.h"
+#include "MarrowdeckCore/TextTools/OccurrenceBlanker.h"
 #include "MarrowdeckCore/TextTools/TextClasses.h"
 
 namespace marrowdeck {
 namespace {
 
 using textclasses::trimBlanks;
-
-// Above this many different matches in one part, each match is blanked where
-// it was found instead of searching the part once per match text: the same
-// result unless one match's text also occurs elsewhere in the part, and it
-// keeps a long list on one line from costing the square of its length.
-constexpr std::size_t maxSearchedMatchTexts = 16;
-
-// Every occurrence of each found text (views into `part`) replaced by a blank.
-std::string blankOut(std::string_view part, const std::vector<std::string_view>& found) {
-    std::vector<std::string_view> distinct;
-    std::unordered_set<std::string_view> seen;
-    for (const std::string_view text : found) {
-        if (seen.insert(text).second) distinct.push_back(text);
-    }
-    if (distinct.size() <= maxSearchedMatchTexts) {
-        std::string result(part);
-        for (const std::string_view text : distinct) result = textclasses::replaceAll(result, text, " ");
-        return result;
-    }
-    std::string result;
-    std::size_t position = 0;
-    for (const std::string_view text : found) {
-        const auto offset = static_cast<std::size_t>(text.data() - part.data());
-        result.append(part.substr(position, offset - position));
-        result += ' ';
-        position = offset + text.size();
-    }
-    result.append(part.substr(position));
-    return result;
-}
 
 bool isSeparatorCharacter(char32_t c) {
     switch (c) {
@@ -158,7 +127,10 @@ private:
         if (found.empty()) return std::string(part);
         foundAny = true;
         for (const std::string_view text : found) ContactsToCSV::mergeField(text, field, contact_);
-        return blankOut(part, found);
+        // Every occurrence of a found text goes, also one inside another
+        // found text, which goes whole: no piece of a value is left to be
+        // read as a name or a note.
+        return occurrenceblanker::blankAll(part, found);
     }
 
     Contact contact_;

@@ -87,6 +87,9 @@ TEST(ContactsToCSVTest, ReadsFreeText) {
     noted.notes = "notes: likes tea and long walks";
     Contact web = contact("Dee", "", "+1 (555) 123-4567 ext. 89");
     web.website = "https://dee.dev/about";
+    // The shorter link also stands inside the longer one, which goes whole.
+    Contact twoLinks = contact("Dee Lee", "", "", true);
+    twoLinks.website = "https://dee.dev; https://dee.dev/about";
     const std::vector<Case> cases = {
         {"two blocks",
          "Jane Doe\njane@x.io\n\nBob Roe\n555 123 4567",
@@ -104,6 +107,7 @@ TEST(ContactsToCSVTest, ReadsFreeText) {
          {contact("", "a@x.io", "", true), contact("", "b@x.io", "", true)}},
         {"notes is no label", "Cy\ncy@c.io\nnotes: likes tea and long walks", {noted}},
         {"phone with extension and url", "Dee | +1 (555) 123-4567 ext. 89 | https://dee.dev/about", {web}},
+        {"link inside a longer link", "Dee Lee https://dee.dev https://dee.dev/about", {twoLinks}},
         {"phone only", "555-123-4567", {contact("", "", "555-123-4567", true)}},
         {"name only", "Jane Doe", {contact("Jane Doe", "", "", true)}},
         {"date and short run are no phone", "Jo Ann, 2024-01-15, 12345", {}},
@@ -137,6 +141,22 @@ TEST(ContactsToCSVTest, ReadsFreeText) {
             continue;
         }
         EXPECT_EQ(found, c.expected);
+    }
+}
+
+TEST(ContactsToCSVTest, RemovesFoundValuesTheSameWayHoweverManyThereAre) {
+    // "ann@x.io" also stands inside "Marie-Joann@x.io": every occurrence of a
+    // found address goes, and the longer address with it, so no piece of it
+    // is left to pass for the name, with few addresses on a line or many.
+    for (const int count : {2, 15, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        std::string addresses = "ann@x.io Marie-Joann@x.io";
+        for (int i = 2; i < count; ++i) addresses += " a" + std::to_string(i) + "@x.io";
+        const std::vector<Contact> found = ContactsToCSV::contacts(addresses + "\nJane Doe");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].name, "Jane Doe");
+        EXPECT_EQ(found[0].notes, "");
+        EXPECT_EQ(found[0].email.rfind("ann@x.io; Marie-Joann@x.io", 0), 0u) << found[0].email;
     }
 }
 
