@@ -1,6 +1,6 @@
 // What a saved item shows, and the guess of a kind from a copied text.
-#include "MarrowdeckCore/Common/Regex.h"
 #include "MarrowdeckCore/History/SavedItem.h"
+#include "MarrowdeckCore/History/SavedKindMatcher.h"
 #include "MarrowdeckCore/History/TextAnalysis.h"
 
 namespace marrowdeck {
@@ -20,11 +20,9 @@ std::string firstLineOf(const std::optional<std::string>& value) {
 }  // namespace
 
 SavedKind detectSavedKind(std::string_view text) {
-    static const Regex email(R"(^[A-Z0-9._%+'-]+@[A-Z0-9.-]+\.[A-Z]{2,}$)", Regex::caseInsensitive);
-    static const Regex bareDomain(R"(^(www\.)?[a-z0-9-]+(\.[a-z0-9-]+)+(/\S*)?$)", Regex::caseInsensitive);
     const auto trimmed = TextAnalysis::trimmed(text);
-    if (email.contains(trimmed)) return SavedKind::email;
-    if (TextAnalysis::isURL(trimmed) || bareDomain.contains(trimmed)) return SavedKind::link;
+    if (savedkindmatcher::isEmailAddress(trimmed)) return SavedKind::email;
+    if (TextAnalysis::isURL(trimmed) || savedkindmatcher::isBareDomain(trimmed)) return SavedKind::link;
     return SavedKind::snippet;
 }
 

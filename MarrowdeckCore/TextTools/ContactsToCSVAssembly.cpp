@@ -1,11 +1,10 @@
 // Builds one contact from one record of free text, field by field.
-#include <unordered_set>
-
 #include <unicode/uchar.h>
 
 #include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/TextTools/ContactsToCSV.h"
 #include "MarrowdeckCore/TextTools/NamedEmailMatcher.h"
+#include "MarrowdeckCore/TextTools/OccurrenceBlanker.h"
 #include "MarrowdeckCore/TextTools/TextClasses.h"
 
 namespace marrowdeck {
@@ -13,55 +12,31 @@ namespace {
 
 using textclasses::trimBlanks;
 
-// Above this many different matches in one part, each match is blanked where
-// it was found instead of searching the part once per match text: the same
-// result unless one match's text also occurs elsewhere in the part, and it
-// keeps a long list on one line from costing the square of its length.
-constexpr std::size_t maxSearchedMatchTexts = 16;
-
-// Every occurrence of each found text (views into `part`) replaced by a blank.
-std::string blankOut(std::string_view part, const std::vector<std::string_view>& found)
-{
-    std::vector<std::string_view> distinct;
-    std::unordered_set<std::string_view> seen;
-    for (const std::string_view text : found) {
-        if (seen.insert(text).second) distinct.push_back(text);
-    }
-    if (distinct.size() <= maxSearchedMatchTexts) {
-        std::string result(part);
-        for (const std::string_view text : distinct) result = textclasses::replaceAll(result, text, " ");
-        return result;
-    }
-    std::string result;
-    std::size_t position = 0;
-    for (const std::string_view text : found) {
-        const auto offset = static_cast<std::size_t>(text.data() - part.data());
-        result.append(part.substr(position, offset - position));
-        result += ' ';
-        position = offset + text.size();
-    }
-    result.append(part.substr(position));
-    return result;
-}
-
-bool isSeparatorCharacter(char32_t c)
-{
+bool isSeparatorCharacter(char32_t c) {
     switch (c) {
-    case ',': case ';': case '|': case ':': case '-': case 0x2013: case '(': case ')':
-    case '[': case ']': case '<': case '>': case '"': case '\'':
-        return true;
-    default:
-        return false;
+        case ',':
+        case ';':
+        case '|':
+        case ':':
+        case '-':
+        case 0x2013:
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case '<':
+        case '>':
+        case '"':
+        case '\'':
+            return true;
+        default:
+            return false;
     }
 }
 
-bool isNameTrimCharacter(char32_t c)
-{
-    return unicode::isWhitespace(c) || c == '"' || c == '\'' || c == ',';
-}
+bool isNameTrimCharacter(char32_t c) { return unicode::isWhitespace(c) || c == '"' || c == '\'' || c == ','; }
 
-bool startsWithHTTP(std::string_view part)
-{
+bool startsWithHTTP(std::string_view part) {
     if (part.size() < 4) return false;
     for (std::size_t i = 0; i < 4; ++i) {
         const char lower = static_cast<char>(part[i] >= 'A' && part[i] <= 'Z' ? part[i] + 32 : part[i]);
@@ -70,14 +45,14 @@ bool startsWithHTTP(std::string_view part)
     return true;
 }
 
-std::vector<std::string_view> partsOf(std::string_view record)
-{
+std::vector<std::string_view> partsOf(std::string_view record) {
     const std::vector<std::string_view> lines = textclasses::split(record, "\n");
     if (lines.size() != 1) return lines;
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= record.size(); ++i) {
-        if (i == record.size() || record[i] == ',' || record[i] == ';' || record[i] == '\t' || record[i] == '|') {
+        if (i == record.size() || record[i] == ',' || record[i] == ';' || record[i] == '\t' ||
+            record[i] == '|') {
             pieces.push_back(record.substr(start, i - start));
             start = i + 1;
         }
@@ -97,24 +72,21 @@ public:
     Contact& contact() { return contact_; }
 
     // Reads one trimmed, non-empty part into the contact or its leftovers.
-    void read(std::string_view part)
-    {
+    void read(std::string_view part) {
         if (readLabelled(part)) return;
         bool foundAny = false;
-        std::string rest = take(part, ContactsToCSV::emails(part),
-                                ContactsToCSV::Field::email, foundAny);
-        rest = take(rest, ContactsToCSV::matches(ContactsToCSV::urlPattern(), rest), ContactsToCSV::Field::website,
-                    foundAny);
+        std::string rest = take(part, ContactsToCSV::emails(part), ContactsToCSV::Field::email, foundAny);
+        rest = take(rest, ContactsToCSV::matches(ContactsToCSV::urlPattern(), rest),
+                    ContactsToCSV::Field::website, foundAny);
         rest = take(rest, ContactsToCSV::phoneNumbers(rest), ContactsToCSV::Field::phone, foundAny);
-        const std::string_view leftover =
-            textclasses::trim(rest, [](char32_t c) { return textclasses::isBlank(c) || isSeparatorCharacter(c); });
+        const std::string_view leftover = textclasses::trim(
+            rest, [](char32_t c) { return textclasses::isBlank(c) || isSeparatorCharacter(c); });
         if (leftover.empty()) return;
         if (foundAny && textclasses::characterCount(leftover) <= 3) return;
         leftovers_.emplace_back(leftover);
     }
 
-    void placeLeftovers()
-    {
+    void placeLeftovers() {
         for (std::size_t i = 0; i < leftovers_.size(); ++i) {
             const std::string& leftover = leftovers_[i];
             if (contact_.name.empty() && ContactsToCSV::looksLikeName(leftover)) {
@@ -139,8 +111,7 @@ public:
     }
 
 private:
-    bool readLabelled(std::string_view part)
-    {
+    bool readLabelled(std::string_view part) {
         const std::size_t colon = part.find(':');
         if (colon == std::string_view::npos || startsWithHTTP(part)) return false;
         const std::string label = unicode::toLower(trimBlanks(part.substr(0, colon)));
@@ -151,13 +122,15 @@ private:
         return true;
     }
 
-    std::string take(std::string_view part, const std::vector<std::string_view>& found, ContactsToCSV::Field field,
-                     bool& foundAny)
-    {
+    std::string take(std::string_view part, const std::vector<std::string_view>& found,
+                     ContactsToCSV::Field field, bool& foundAny) {
         if (found.empty()) return std::string(part);
         foundAny = true;
         for (const std::string_view text : found) ContactsToCSV::mergeField(text, field, contact_);
-        return blankOut(part, found);
+        // Every occurrence of a found text goes, also one inside another
+        // found text, which goes whole: no piece of a value is left to be
+        // read as a name or a note.
+        return occurrenceblanker::blankAll(part, found);
     }
 
     Contact contact_;
@@ -166,8 +139,7 @@ private:
 
 }  // namespace
 
-Contact ContactsToCSV::makeContact(std::string_view record)
-{
+Contact ContactsToCSV::makeContact(std::string_view record) {
     ContactAssembler assembler;
     if (const std::optional<NamedEmailMatch> named = NamedEmailMatcher::first(record)) {
         const RegexSpan& nameSpan = named->quotedName.matched() ? named->quotedName : named->bareName;
@@ -189,8 +161,7 @@ Contact ContactsToCSV::makeContact(std::string_view record)
     return contact;
 }
 
-bool ContactsToCSV::looksLikeName(std::string_view text)
-{
+bool ContactsToCSV::looksLikeName(std::string_view text) {
     const std::size_t wordCount = textclasses::spaceSeparatedWordCount(text);
     if (wordCount < 1 || wordCount > 4) return false;
     if (textclasses::characterCount(text) > 50) return false;
@@ -200,7 +171,8 @@ bool ContactsToCSV::looksLikeName(std::string_view text)
         const auto c = static_cast<UChar32>(textclasses::nextCodePoint(text, offset));
         const auto clusterBreak = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
         // Marks that extend the character before them belong to it.
-        if (clusterBreak == U_GCB_EXTEND || clusterBreak == U_GCB_ZWJ || clusterBreak == U_GCB_SPACING_MARK) continue;
+        if (clusterBreak == U_GCB_EXTEND || clusterBreak == U_GCB_ZWJ || clusterBreak == U_GCB_SPACING_MARK)
+            continue;
         if (c == ' ') {
             wordStart = true;
             continue;

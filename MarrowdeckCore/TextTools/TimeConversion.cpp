@@ -28,21 +28,18 @@ struct ClockTime {
     int minute = 0;
 };
 
-bool contains(std::span<const std::string_view> words, std::string_view word)
-{
+bool contains(std::span<const std::string_view> words, std::string_view word) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 template <typename Container>
-const typename Container::mapped_type* lookup(const Container& table, const std::string& key)
-{
+const typename Container::mapped_type* lookup(const Container& table, const std::string& key) {
     const auto found = table.find(key);
     return found == table.end() ? nullptr : &found->second;
 }
 
 // Cuts at white space (line breaks included) and commas; empty pieces are dropped.
-std::vector<std::string_view> tokens(std::string_view text)
-{
+std::vector<std::string_view> tokens(std::string_view text) {
     std::vector<std::string_view> result;
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) return result;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -54,7 +51,9 @@ std::vector<std::string_view> tokens(std::string_view text)
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
         if (c == ',' || (c >= 0 && unicode::isWhitespace(static_cast<char32_t>(c)))) {
-            if (here > start) result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(here - start)));
+            if (here > start)
+                result.push_back(
+                    text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(here - start)));
             start = offset;
         }
     }
@@ -62,8 +61,8 @@ std::vector<std::string_view> tokens(std::string_view text)
     return result;
 }
 
-std::string joinWithout(const std::vector<std::string_view>& pieces, std::span<const std::string_view> dropped)
-{
+std::string joinWithout(const std::vector<std::string_view>& pieces,
+                        std::span<const std::string_view> dropped) {
     std::string joined;
     for (std::string_view piece : pieces) {
         if (contains(dropped, piece)) continue;
@@ -73,8 +72,7 @@ std::string joinWithout(const std::vector<std::string_view>& pieces, std::span<c
     return joined;
 }
 
-bool startsWithNumber(std::string_view token)
-{
+bool startsWithNumber(std::string_view token) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(token.data());
     int32_t offset = 0;
     UChar32 c;
@@ -84,34 +82,45 @@ bool startsWithNumber(std::string_view token)
 
 // No table key holds a line break, and a name is trimmed of plain white space
 // only, so a name with a line break anywhere never names a zone.
-bool containsLineBreak(std::string_view text)
-{
-    return text.find_first_of("\n\v\f\r") != std::string_view::npos || text.find("\u0085") != std::string_view::npos ||
-           text.find("\u2028") != std::string_view::npos || text.find("\u2029") != std::string_view::npos;
+bool containsLineBreak(std::string_view text) {
+    return text.find_first_of("\n\v\f\r") != std::string_view::npos ||
+           text.find("\u0085") != std::string_view::npos || text.find("\u2028") != std::string_view::npos ||
+           text.find("\u2029") != std::string_view::npos;
 }
 
-std::optional<int> asciiNumber(std::string_view digits)
-{
+std::optional<int> asciiNumber(std::string_view digits) {
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
 }
 
-void erase(std::string& text, const RegexMatch& match)
-{
+void erase(std::string& text, const RegexMatch& match) {
     text.erase(match.begin(), match.end() - match.begin());
 }
 
+// A meridiem may run on into a zone alias ("3pmest", "10ampst") but into no
+// other word: "14:30 amsterdam" must not read "am" out of the city and reject
+// 14 as a twelve-hour time. The glued word ends where a token ends.
+Regex clockPattern() {
+    std::vector<std::string_view> aliases;
+    for (const auto& [alias, zone] : TimeConversion::zoneAliases()) aliases.push_back(alias);
+    std::sort(aliases.begin(), aliases.end());
+    std::string gluedAlias;
+    for (const std::string_view alias : aliases) {
+        if (!gluedAlias.empty()) gluedAlias += '|';
+        gluedAlias.append("\\Q").append(alias).append("\\E");
+    }
+    return Regex(R"((?<![\d:])(\d{1,2})(?::(\d{2}))?\s*)"
+                 R"((?:(am|pm|a\.m\.|p\.m\.)(?=\P{L}|$|(?:)" +
+                 gluedAlias + R"()(?:[\p{White_Space},]|$)))?(?![\d:]))");
+}
+
 // Finds the time of day in the text and removes it, leaving the zone words.
-std::optional<ClockTime> takeClockTime(std::string& text)
-{
+std::optional<ClockTime> takeClockTime(std::string& text) {
     static const Regex noon(R"(\b(noon|midday)\b)");
     static const Regex midnight(R"(\bmidnight\b)");
-    // A meridiem must not run on into a letter: otherwise "14:30 amsterdam"
-    // reads "am" out of the city and rejects 14 as a twelve-hour time.
-    static const Regex clock(
-        R"((?<![\d:])(\d{1,2})(?::(\d{2}))?\s*(?:(am|pm|a\.m\.|p\.m\.)(?!\p{L}))?(?![\d:]))");
+    static const Regex clock = clockPattern();
 
     if (auto match = noon.find(text)) {
         erase(text, *match);
@@ -143,19 +152,16 @@ std::optional<ClockTime> takeClockTime(std::string& text)
     return time;
 }
 
-UDate toUDate(TimeConversion::Clock::time_point instant)
-{
+UDate toUDate(TimeConversion::Clock::time_point instant) {
     return std::chrono::duration<double, std::milli>(instant.time_since_epoch()).count();
 }
 
-TimeConversion::Clock::time_point fromUDate(UDate date)
-{
-    return TimeConversion::Clock::time_point(
-        std::chrono::duration_cast<TimeConversion::Clock::duration>(std::chrono::duration<double, std::milli>(date)));
+TimeConversion::Clock::time_point fromUDate(UDate date) {
+    return TimeConversion::Clock::time_point(std::chrono::duration_cast<TimeConversion::Clock::duration>(
+        std::chrono::duration<double, std::milli>(date)));
 }
 
-std::unique_ptr<icu::TimeZone> makeZone(std::string_view id)
-{
+std::unique_ptr<icu::TimeZone> makeZone(std::string_view id) {
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(
         icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
 }
@@ -163,8 +169,7 @@ std::unique_ptr<icu::TimeZone> makeZone(std::string_view id)
 // The instant showing `time` on the wall clock of the zone, on the day that
 // holds the reference instant there. A time that a daylight-saving change
 // skips moves on to the next that exists; of a repeated hour, the first.
-std::optional<UDate> onSameDay(std::string_view zoneId, UDate reference, ClockTime time)
-{
+std::optional<UDate> onSameDay(std::string_view zoneId, UDate reference, ClockTime time) {
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(makeZone(zoneId).release(), icu::Locale::getRoot(), status);
     if (U_FAILURE(status)) return std::nullopt;
@@ -181,8 +186,7 @@ std::optional<UDate> onSameDay(std::string_view zoneId, UDate reference, ClockTi
 }
 
 std::optional<TimeConversion> parseTimeOfDay(std::string text, TimeConversion::Clock::time_point now,
-                                             std::string_view localZone)
-{
+                                             std::string_view localZone) {
     const std::optional<ClockTime> time = takeClockTime(text);
     if (!time) return std::nullopt;
 
@@ -203,8 +207,7 @@ std::optional<TimeConversion> parseTimeOfDay(std::string text, TimeConversion::C
 }  // namespace
 
 std::optional<TimeConversion> TimeConversion::parse(std::string_view text, Clock::time_point now,
-                                                    std::string_view localZone) noexcept
-{
+                                                    std::string_view localZone) noexcept {
     try {
         const std::string_view trimmed = unicode::trimWhitespace(text);
         if (unicode::graphemePrefixLength(trimmed, kMaxCharacters) < trimmed.size()) return std::nullopt;
@@ -219,8 +222,7 @@ std::optional<TimeConversion> TimeConversion::parse(std::string_view text, Clock
 }
 
 std::optional<TimeConversion> TimeConversion::parseNow(std::string_view prepared, Clock::time_point now,
-                                                       std::string_view localZone) noexcept
-{
+                                                       std::string_view localZone) noexcept {
     try {
         std::string text;
         text.reserve(prepared.size());
@@ -243,7 +245,9 @@ std::optional<TimeConversion> TimeConversion::parseNow(std::string_view prepared
         if (words.size() == 1 && nowZoneWords().contains(std::string(words.front()))) {
             if (auto zone = resolveZone(words.front())) return inZone(std::move(*zone));
         }
-        auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+        auto has = [&](std::string_view word) {
+            return std::find(words.begin(), words.end(), word) != words.end();
+        };
         const bool hasNow = has("now");
         const bool hasCurrent = has("current");
         const bool hasTime = has("time");
@@ -262,8 +266,7 @@ std::optional<TimeConversion> TimeConversion::parseNow(std::string_view prepared
     }
 }
 
-std::optional<std::string> TimeConversion::resolveZone(std::string_view name) noexcept
-{
+std::optional<std::string> TimeConversion::resolveZone(std::string_view name) noexcept {
     try {
         if (containsLineBreak(name)) return std::nullopt;
         const std::string key = unicode::toLower(unicode::trimWhitespace(name));
@@ -279,11 +282,12 @@ std::optional<std::string> TimeConversion::resolveZone(std::string_view name) no
     }
 }
 
-std::optional<std::string> TimeConversion::zoneAbbreviation(std::string_view zoneId, Clock::time_point at) noexcept
-{
+std::optional<std::string> TimeConversion::zoneAbbreviation(std::string_view zoneId,
+                                                            Clock::time_point at) noexcept {
     try {
         const auto rows = abbreviationTable();
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const AbbreviationRow& r) { return r.zone == zoneId; });
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const AbbreviationRow& r) { return r.zone == zoneId; });
         if (row == rows.end()) return std::nullopt;
         UErrorCode status = U_ZERO_ERROR;
         int32_t rawOffset = 0;

@@ -43,6 +43,29 @@ TEST(SavedItemTest, DetectingTheKindOfAText) {
     for (const auto& [text, kind] : cases) EXPECT_EQ(detectSavedKind(text), kind) << text;
 }
 
+TEST(SavedItemTest, DetectingTheKindOfAVeryLongText) {
+    // Long runs once drove the backtracking patterns past their stack.
+    constexpr std::size_t run = 2'000'000;
+    std::string labels = "a";
+    for (std::size_t i = 0; i < run / 2; ++i) labels += ".b";
+    const std::vector<std::pair<std::string, SavedKind>> cases{
+        {"example.com/" + std::string(200'000, 'x'), SavedKind::link},
+        {"example.com/" + std::string(run, 'x'), SavedKind::link},
+        {"example.com/" + std::string(run, 'x') + " y", SavedKind::snippet},
+        {labels, SavedKind::link},
+        {labels + "/", SavedKind::link},
+        {std::string(run, 'x') + ".com", SavedKind::link},
+        {"a@b." + std::string(run, 'c'), SavedKind::email},
+        {"a@b." + std::string(run, 'c') + "1", SavedKind::snippet},
+        {std::string(run, 'a') + "@b.cc", SavedKind::email},
+        {"a@" + labels + "cc", SavedKind::email},
+        {std::string(run, 'a'), SavedKind::snippet},
+    };
+    for (const auto& [text, kind] : cases) {
+        EXPECT_EQ(detectSavedKind(text), kind) << text.substr(0, 40) << "... (" << text.size() << " bytes)";
+    }
+}
+
 TEST(SavedItemTest, CreatingNormalisesTitleUserNameAndCredentialValue) {
     const auto credential = saved(SavedKind::credential, " \n Bank \n", "secret", "   ");
     EXPECT_EQ(credential.title, "Bank");

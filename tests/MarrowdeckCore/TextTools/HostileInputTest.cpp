@@ -19,8 +19,7 @@ namespace {
 
 constexpr std::size_t twoMegabytes = 2 * 1024 * 1024;
 
-std::string repeated(const std::string& piece, std::size_t size = twoMegabytes)
-{
+std::string repeated(const std::string& piece, std::size_t size = twoMegabytes) {
     std::string text;
     text.reserve(size + piece.size());
     while (text.size() < size) text += piece;
@@ -32,12 +31,22 @@ struct HostileText {
     std::string text;
 };
 
-std::vector<HostileText> hostileTexts()
-{
+std::vector<HostileText> hostileTexts() {
     std::string shortLines;
-    for (int i = 0; i < 100'000; ++i) shortLines += "Person " + std::to_string(i) + " <p" + std::to_string(i) + "@x.io>\n";
+    for (int i = 0; i < 100'000; ++i)
+        shortLines += "Person " + std::to_string(i) + " <p" + std::to_string(i) + "@x.io>\n";
     std::string bytes;
     for (std::size_t i = 0; i < 70'000; ++i) bytes += static_cast<char>((i * 7919) % 256);
+    // One line of addresses that all differ, and one where each address
+    // also stands inside a longer one.
+    std::string differentAddresses;
+    for (int i = 0; differentAddresses.size() < twoMegabytes; ++i) {
+        differentAddresses += "a" + std::to_string(i) + "@x.io ";
+    }
+    std::string nestedAddresses;
+    for (int i = 0; nestedAddresses.size() < twoMegabytes; ++i) {
+        nestedAddresses += "ann" + std::to_string(i) + "@x.io Marie-Joann" + std::to_string(i) + "@x.io ";
+    }
     return {
         {"invalid utf-8", "a\xFF\xFE\xC0\xAF\xED\xA0\x80 b@\xE2\x82 c\xF4\x90\x80\x80"},
         {"nul bytes", std::string("{\"a\0\": [1, \0]}\0x@y.io\0 555 123 4567", 37)},
@@ -57,6 +66,8 @@ std::vector<HostileText> hostileTexts()
         {"many parts", repeated("a,")},
         {"many addresses", repeated("a@b.cc ")},
         {"many named addresses", repeated("A B <a@b.cc>, ")},
+        {"many different addresses", differentAddresses},
+        {"addresses inside longer ones", nestedAddresses},
         {"many phone numbers", repeated("555 123 4567, ")},
         {"labels", repeated("phone: 1|")},
         {"one hundred thousand short lines", shortLines},
@@ -68,8 +79,7 @@ std::vector<HostileText> hostileTexts()
     };
 }
 
-TEST(HostileInputTest, EveryActionAnswers)
-{
+TEST(HostileInputTest, EveryActionAnswers) {
     for (const HostileText& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.name);
         EXPECT_NO_THROW(LocalAction::suggested(hostile.text));
@@ -85,8 +95,7 @@ TEST(HostileInputTest, EveryActionAnswers)
     }
 }
 
-TEST(HostileInputTest, JSONAndContactToolsAnswer)
-{
+TEST(HostileInputTest, JSONAndContactToolsAnswer) {
     for (const HostileText& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.name);
         try {

@@ -11,16 +11,15 @@
 
 namespace marrowdeck {
 // Readable failure messages: the instant in UTC, the zone and the flags.
-void PrintTo(const TimeConversion& value, std::ostream* out)
-{
+void PrintTo(const TimeConversion& value, std::ostream* out) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(value.date);
     const auto days = std::chrono::floor<std::chrono::days>(seconds);
     const std::chrono::year_month_day date(days);
     const std::chrono::hh_mm_ss clock(seconds - days);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02lldZ", int(date.year()), unsigned(date.month()),
-                  unsigned(date.day()), long(clock.hours().count()), long(clock.minutes().count()),
-                  static_cast<long long>(clock.seconds().count()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02lldZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), long(clock.hours().count()),
+                  long(clock.minutes().count()), static_cast<long long>(clock.seconds().count()));
     *out << text << ' ' << value.sourceZone << (value.isLocal ? " local" : "") << (value.isNow ? " now" : "");
 }
 }  // namespace marrowdeck
@@ -31,8 +30,7 @@ using namespace std::string_literals;
 
 namespace {
 
-TimeConversion::Clock::time_point utc(int y, unsigned mo, unsigned d, int h, int mi = 0)
-{
+TimeConversion::Clock::time_point utc(int y, unsigned mo, unsigned d, int h, int mi = 0) {
     return sys_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi};
 }
 
@@ -53,8 +51,7 @@ struct ParseCase {
 };
 
 void expectParses(const std::vector<ParseCase>& cases, TimeConversion::Clock::time_point now = kNow,
-                  std::string_view local = kLocal)
-{
+                  std::string_view local = kLocal) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE("text: \"" + c.text + "\"");
         const std::optional<TimeConversion> result = TimeConversion::parse(c.text, now, local);
@@ -66,14 +63,14 @@ void expectParses(const std::vector<ParseCase>& cases, TimeConversion::Clock::ti
             ADD_FAILURE() << "no result";
             continue;
         }
-        EXPECT_EQ(*result, (TimeConversion{c.expected->date, c.expected->zone, c.expected->isLocal, c.expected->isNow}));
+        EXPECT_EQ(*result, (TimeConversion{c.expected->date, c.expected->zone, c.expected->isLocal,
+                                           c.expected->isNow}));
     }
 }
 
 const std::string kNewYork = "America/New_York";
 
-TEST(TimeConversionTest, ReadsTimesOfDayWithZones)
-{
+TEST(TimeConversionTest, ReadsTimesOfDayWithZones) {
     const Expected threePmNewYork{utc(2024, 7, 15, 19), kNewYork};
     expectParses({
         {"3pm est", threePmNewYork},
@@ -98,8 +95,7 @@ TEST(TimeConversionTest, ReadsTimesOfDayWithZones)
     });
 }
 
-TEST(TimeConversionTest, ReadsTimesWithoutZoneInTheLocalZone)
-{
+TEST(TimeConversionTest, ReadsTimesWithoutZoneInTheLocalZone) {
     const Expected threePmLocal{utc(2024, 7, 15, 13), std::string(kLocal), true};
     expectParses({
         {"3pm", threePmLocal},
@@ -114,8 +110,7 @@ TEST(TimeConversionTest, ReadsTimesWithoutZoneInTheLocalZone)
     });
 }
 
-TEST(TimeConversionTest, RejectsWhatIsNotATime)
-{
+TEST(TimeConversionTest, RejectsWhatIsNotATime) {
     expectParses({
         {"", std::nullopt},
         {"   ", std::nullopt},
@@ -136,20 +131,42 @@ TEST(TimeConversionTest, RejectsWhatIsNotATime)
     });
 }
 
-TEST(TimeConversionTest, MeridiemDoesNotEatTheStartOfAZoneWord)
-{
+TEST(TimeConversionTest, MeridiemRunsOnIntoAZoneAliasButNoOtherWord) {
+    // Glued to a zone alias ("3pmest") the meridiem is read as typed; glued
+    // to any other word it is part of that word, so "14:30 amsterdam" does
+    // not read "am" out of the city and reject 14 as a twelve-hour time.
+    const Expected threePmNewYork{utc(2024, 7, 15, 19), kNewYork};
+    const Expected tenAmLosAngeles{utc(2024, 7, 15, 17), "America/Los_Angeles"};
     expectParses({
+        {"3pmest", threePmNewYork},
+        {"3PMEST", threePmNewYork},
+        {"3pm est", threePmNewYork},
+        {"3 pmest", threePmNewYork},
+        {"3p.m.est", threePmNewYork},
+        {"3pmest,", threePmNewYork},
+        {"3pmet", threePmNewYork},
+        {"3pmeastern", threePmNewYork},
+        {"at 3pmnyc", threePmNewYork},
+        {"10amPST", tenAmLosAngeles},
+        {"10am pst", tenAmLosAngeles},
+        {"10amla", tenAmLosAngeles},
+        {"12amutc", Expected{utc(2024, 7, 15, 0), "UTC"}},
         {"14:30 amsterdam", Expected{utc(2024, 7, 15, 12, 30), "Europe/Amsterdam"}},
+        {"14:30amsterdam", Expected{utc(2024, 7, 15, 12, 30), "Europe/Amsterdam"}},
         {"10:00 amsterdam", Expected{utc(2024, 7, 15, 8), "Europe/Amsterdam"}},
         {"10am amsterdam", Expected{utc(2024, 7, 15, 8), "Europe/Amsterdam"}},
         {"10 am amsterdam", Expected{utc(2024, 7, 15, 8), "Europe/Amsterdam"}},
+        {"9:00 america/new_york", Expected{utc(2024, 7, 15, 13), kNewYork}},
+        {"9amsterdam", std::nullopt},
+        {"10amsterdam", std::nullopt},
+        {"3pmesterday", std::nullopt},
+        {"3pmestonia", std::nullopt},
+        {"3pmest2", std::nullopt},
         {"9:15 pmx", std::nullopt},
-        {"3pmest", std::nullopt},
     });
 }
 
-TEST(TimeConversionTest, ReadsRequestsForTheCurrentTime)
-{
+TEST(TimeConversionTest, ReadsRequestsForTheCurrentTime) {
     expectParses({
         {"est", Expected{kNow, kNewYork, false, true}},
         {"EST?", Expected{kNow, kNewYork, false, true}},
@@ -170,9 +187,10 @@ TEST(TimeConversionTest, ReadsRequestsForTheCurrentTime)
     });
 }
 
-TEST(TimeConversionTest, LocalFlagOfNowFormsFollowsTheLocalZone)
-{
-    const auto inNewYork = [](std::string_view text) { return TimeConversion::parse(text, kNow, "America/New_York"); };
+TEST(TimeConversionTest, LocalFlagOfNowFormsFollowsTheLocalZone) {
+    const auto inNewYork = [](std::string_view text) {
+        return TimeConversion::parse(text, kNow, "America/New_York");
+    };
     ASSERT_TRUE(inNewYork("est now"));
     EXPECT_TRUE(inNewYork("est now")->isLocal);
     ASSERT_TRUE(inNewYork("est"));
@@ -181,21 +199,21 @@ TEST(TimeConversionTest, LocalFlagOfNowFormsFollowsTheLocalZone)
     EXPECT_FALSE(inNewYork("3pm est")->isLocal);
 }
 
-TEST(TimeConversionTest, UsesTheDayOfTheReferenceInstantInTheNamedZone)
-{
+TEST(TimeConversionTest, UsesTheDayOfTheReferenceInstantInTheNamedZone) {
     // 02:00 UTC is still the evening before in Los Angeles, and 11:00 in Tokyo.
     const auto earlyUtc = utc(2024, 7, 15, 2);
-    expectParses({
-        {"3pm pst", Expected{utc(2024, 7, 14, 22), "America/Los_Angeles"}},
-        {"9am tokyo", Expected{utc(2024, 7, 15, 0), "Asia/Tokyo"}},
-        {"11pm", Expected{utc(2024, 7, 15, 21), std::string(kLocal), true}},
-    }, earlyUtc);
+    expectParses(
+        {
+            {"3pm pst", Expected{utc(2024, 7, 14, 22), "America/Los_Angeles"}},
+            {"9am tokyo", Expected{utc(2024, 7, 15, 0), "Asia/Tokyo"}},
+            {"11pm", Expected{utc(2024, 7, 15, 21), std::string(kLocal), true}},
+        },
+        earlyUtc);
     // A time already past today stays today.
     expectParses({{"9am tokyo", Expected{utc(2024, 7, 15, 0), "Asia/Tokyo"}}});
 }
 
-TEST(TimeConversionTest, DaylightSavingChangesTakeTheNextOrFirstTime)
-{
+TEST(TimeConversionTest, DaylightSavingChangesTakeTheNextOrFirstTime) {
     // 2:30 does not exist on 10 March 2024 in New York: the clock jumps to 3:00 EDT.
     expectParses({{"2:30 am est", Expected{utc(2024, 3, 10, 7), kNewYork}},
                   {"3:30 am est", Expected{utc(2024, 3, 10, 7, 30), kNewYork}}},
@@ -206,8 +224,7 @@ TEST(TimeConversionTest, DaylightSavingChangesTakeTheNextOrFirstTime)
                  utc(2024, 11, 3, 16));
 }
 
-TEST(TimeConversionTest, TurnsAwayTextsLongerThanATypedTime)
-{
+TEST(TimeConversionTest, TurnsAwayTextsLongerThanATypedTime) {
     const std::string fits = "3pm" + std::string(32, ' ') + "est";
     const std::string tooLong = "3pm" + std::string(33, ' ') + "est";
     auto withNoBreakSpaces = [](int count) {
@@ -226,16 +243,14 @@ TEST(TimeConversionTest, TurnsAwayTextsLongerThanATypedTime)
     });
 }
 
-TEST(TimeConversionTest, ParseNowWorksOnPreparedText)
-{
+TEST(TimeConversionTest, ParseNowWorksOnPreparedText) {
     EXPECT_EQ(TimeConversion::parseNow(" pst ", kNow, kLocal),
               (TimeConversion{kNow, "America/Los_Angeles", false, true}));
     EXPECT_FALSE(TimeConversion::parseNow(" 3pm est now ", kNow, kLocal));
     EXPECT_FALSE(TimeConversion::parseNow(" 3pm est ", kNow, kLocal));
 }
 
-TEST(TimeConversionTest, ResolvesZoneNames)
-{
+TEST(TimeConversionTest, ResolvesZoneNames) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {"pst", "America/Los_Angeles"},
         {"  NYC\t", kNewYork},
@@ -268,33 +283,32 @@ TEST(TimeConversionTest, ResolvesZoneNames)
     }
 }
 
-TEST(TimeConversionTest, AbbreviatesZonesFromItsTable)
-{
+TEST(TimeConversionTest, AbbreviatesZonesFromItsTable) {
     const auto july = utc(2024, 7, 1, 12);
     const auto january = utc(2024, 1, 15, 12);
-    const std::vector<std::tuple<std::string, TimeConversion::Clock::time_point, std::optional<std::string>>> cases = {
-        {"Europe/London", july, "BST"},
-        {"Europe/London", january, "GMT"},
-        {"America/Mexico_City", july, "CST"},
-        {"America/Mexico_City", january, "CST"},
-        {"America/New_York", july, "EDT"},
-        {"America/New_York", january, "EST"},
-        {"Australia/Sydney", january, "AEDT"},
-        {"Australia/Sydney", july, "AEST"},
-        {"America/Anchorage", july, "AKDT"},
-        {"UTC", july, "UTC"},
-        {"Asia/Seoul", july, std::nullopt},
-        {"america/new_york", july, std::nullopt},
-        {"", july, std::nullopt},
-    };
+    const std::vector<std::tuple<std::string, TimeConversion::Clock::time_point, std::optional<std::string>>>
+        cases = {
+            {"Europe/London", july, "BST"},
+            {"Europe/London", january, "GMT"},
+            {"America/Mexico_City", july, "CST"},
+            {"America/Mexico_City", january, "CST"},
+            {"America/New_York", july, "EDT"},
+            {"America/New_York", january, "EST"},
+            {"Australia/Sydney", january, "AEDT"},
+            {"Australia/Sydney", july, "AEST"},
+            {"America/Anchorage", july, "AKDT"},
+            {"UTC", july, "UTC"},
+            {"Asia/Seoul", july, std::nullopt},
+            {"america/new_york", july, std::nullopt},
+            {"", july, std::nullopt},
+        };
     for (const auto& [zone, at, expected] : cases) {
         SCOPED_TRACE("zone: " + zone);
         EXPECT_EQ(TimeConversion::zoneAbbreviation(zone, at), expected);
     }
 }
 
-TEST(TimeConversionTest, TablesHoldTheirWordsAndKnownZones)
-{
+TEST(TimeConversionTest, TablesHoldTheirWordsAndKnownZones) {
     EXPECT_EQ(TimeConversion::zoneAliases().size(), 38u);
     EXPECT_EQ(TimeConversion::nowZoneWords().size(), 20u);
     EXPECT_EQ(TimeConversion::nowFillerWords().size(), 16u);
@@ -304,8 +318,10 @@ TEST(TimeConversionTest, TablesHoldTheirWordsAndKnownZones)
     // Every zone a table names must be one the time-zone data knows.
     std::set<std::string> known;
     for (const auto& [lowered, id] : TimeConversion::knownZoneIdentifiers()) known.insert(id);
-    for (const auto& [alias, zone] : TimeConversion::zoneAliases()) EXPECT_TRUE(known.contains(zone)) << alias;
-    for (const auto& row : TimeConversion::abbreviationTable()) EXPECT_TRUE(known.contains(std::string(row.zone))) << row.zone;
+    for (const auto& [alias, zone] : TimeConversion::zoneAliases())
+        EXPECT_TRUE(known.contains(zone)) << alias;
+    for (const auto& row : TimeConversion::abbreviationTable())
+        EXPECT_TRUE(known.contains(std::string(row.zone))) << row.zone;
     for (const std::string& word : TimeConversion::nowZoneWords()) {
         EXPECT_TRUE(TimeConversion::resolveZone(word).has_value()) << word;
     }
