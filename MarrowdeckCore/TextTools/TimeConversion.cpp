@@ -262,6 +262,8 @@ std::optional<TimeConversion> TimeConversion::parseNow(std::string_view prepared
         if (hasTime && (hasNow || hasCurrent)) return TimeConversion{now, std::string(localZone), true, true};
         return std::nullopt;
     } catch (...) {
+        // As in parse(): whatever fails while reading the text means it is
+        // not a time.
         return std::nullopt;
     }
 }

@@ -145,8 +145,10 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
     std::vector<QString> ids;
     try {
         ids = credentialIDs();
-    } catch (...) {
-        return;  // a failed listing counts as no saved credentials
+    } catch (const std::exception& error) {
+        // Nothing to carry over this time; the next launch tries again.
+        logWarning(logApp, QStringLiteral("can't list saved credentials to carry over: ") + QString::fromUtf8(error.what()));
+        return;
     }
     for (const QString& id : ids) {
         if (store.read(id)) continue;
@@ -157,7 +159,9 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
         if (utf8.hasError()) continue;
         try {
             store.save(secret, id);
-        } catch (const CredentialStore::StoreError&) {
+        } catch (const CredentialStore::StoreError& error) {
+            // The earlier product's copy stays where it is; the next launch tries again.
+            logWarning(logApp, QStringLiteral("can't carry a saved credential over: ") + QString::fromUtf8(error.what()));
         }
     }
 }

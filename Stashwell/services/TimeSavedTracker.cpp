@@ -1,6 +1,7 @@
 #include "services/TimeSavedTracker.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "foundation/Log.h"
 #include "platform/UserDefaults.h"
 
 namespace stashwell {
@@ -36,8 +37,10 @@ void TimeSavedTracker::seedBaseline(const marrowdeck::HistoryRepository& reposit
         const auto totals = repository.usageTotals();
         defaults_.setValue(baselineKey, static_cast<qint64>(totals.itemUses * secondsPerUse));
         defaults_.setValue(seededKey, true);
-    } catch (...) {
-        // left unseeded; the next launch tries again
+    } catch (const std::exception& error) {
+        // Left unseeded; the next launch tries again.
+        logWarning(logHistory, QStringLiteral("can't read the usage totals for the time-saved baseline: ") +
+                                   QString::fromUtf8(error.what()));
     }
 }
 
