@@ -91,10 +91,26 @@ AppDelegate::~AppDelegate() {
     upkeep_.reset();
     monitor_.reset();
     capture_.reset();
+    // Serial queues finish what was posted to them before they go.
+    upkeepQueue_.reset();
+    watcherQueue_.reset();
+}
+
+void AppDelegate::reportStartProblems() {
+    if (!options_.soleInstance) {
+        logWarning(logApp, QStringLiteral("can't tell whether Stashwell runs already; running without taking over "
+                                          "the earlier product's data or sweeping image files"));
+        platform_.dialogs->showAlert({uncertainInstanceAlert, uncertainInstanceDetail});
+    }
+    if (const auto settingsError = platform_.userDefaults->loadError()) {
+        logError(logSettings, *settingsError);
+        platform_.dialogs->showAlert({settingsAlert, *settingsError});
+    }
 }
 
 bool AppDelegate::finishLaunching() {
     Clock& clock = *platform_.clock;
+    reportStartProblems();
 
     // 1–2. The history database; without it nothing else may start, and the
     // file is left exactly as it is.
@@ -139,7 +155,8 @@ bool AppDelegate::finishLaunching() {
 
     // 9–10. The palette model and its time-saved baseline.
     model_ = std::make_unique<PaletteModel>(repository_, images_.get(), preferences_, clock);
-    model_->timeSaved().seedBaseline(*repository_);
+    // One-time work that reads the whole history runs off the launch path.
+    model_->timeSaved().seedInBackground(*repository_, *upkeepQueue_, clock);
 
     // 13–14. Meeting notifications.
     meetingNotifier_ = std::make_unique<MeetingNotifier>(model_->calendar(), preferences_);

@@ -145,9 +145,9 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
     std::vector<QString> ids;
     try {
         ids = credentialIDs();
-    } catch (const std::exception& error) {
-        // Nothing to carry over this time; the next launch tries again.
-        logWarning(logApp, QStringLiteral("can't list saved credentials to carry over: ") + QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
+        // Quietly nothing to carry over this time: this step logs nothing,
+        // and the next launch tries again.
         return;
     }
     for (const QString& id : ids) {
@@ -159,9 +159,9 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
         if (utf8.hasError()) continue;
         try {
             store.save(secret, id);
-        } catch (const CredentialStore::StoreError& error) {
-            // The earlier product's copy stays where it is; the next launch tries again.
-            logWarning(logApp, QStringLiteral("can't carry a saved credential over: ") + QString::fromUtf8(error.what()));
+        } catch (const CredentialStore::StoreError&) {
+            // Quietly skipped: the earlier product's copy stays where it is,
+            // and the next launch tries again.
         }
     }
 }

@@ -41,9 +41,6 @@ int main(int argc, char* argv[]) {
             // Another copy may have the history open: run, but change nothing
             // that copy relies on.
             soleInstance = false;
-            logWarning(logApp, QStringLiteral("can't tell whether Stashwell runs already; running without "
-                                              "taking over the earlier product's data or sweeping image files"));
-            platform.dialogs->showAlert({AppDelegate::uncertainInstanceAlert, AppDelegate::uncertainInstanceDetail});
             break;
         case SingleInstance::Claim::primary:
             break;
@@ -53,11 +50,6 @@ int main(int argc, char* argv[]) {
     // reads them, and only in the instance that is sure to be the only one: a
     // second start must never move the folder of the history that is open.
     if (soleInstance) MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
-
-    if (const auto settingsError = platform.userDefaults->loadError()) {
-        logError(logSettings, *settingsError);
-        platform.dialogs->showAlert({QStringLiteral("Stashwell couldn't read its settings."), *settingsError});
-    }
 
     ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
     Preferences preferences(*platform.userDefaults,

@@ -2,6 +2,8 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/Log.h"
+#include "platform/Clock.h"
+#include "platform/WorkQueue.h"
 #include "platform/UserDefaults.h"
 
 namespace stashwell {
@@ -31,12 +33,35 @@ void TimeSavedTracker::record(Event event, std::chrono::system_clock::time_point
 
 bool TimeSavedTracker::isSeeded() const { return defaults_.boolValue(seededKey); }
 
+void TimeSavedTracker::applyBaseline(std::int64_t itemUses) {
+    if (isSeeded()) return;
+    defaults_.setValue(baselineKey, static_cast<qint64>(itemUses * secondsPerUse));
+    defaults_.setValue(seededKey, true);
+}
+
+void TimeSavedTracker::seedInBackground(const marrowdeck::HistoryRepository& repository, WorkQueue& worker,
+                                        Clock& clock) {
+    if (isSeeded()) return;
+    worker.post([&repository, &clock, this, alive = std::weak_ptr<char>(alive_)] {
+        std::int64_t itemUses = 0;
+        try {
+            itemUses = repository.usageTotals().itemUses;
+        } catch (const std::exception& error) {
+            // Left unseeded; the next launch tries again.
+            logWarning(logHistory, QStringLiteral("can't read the usage totals for the time-saved baseline: ") +
+                                       QString::fromUtf8(error.what()));
+            return;
+        }
+        clock.dispatch([this, alive, itemUses] {
+            if (alive.lock()) applyBaseline(itemUses);
+        });
+    });
+}
+
 void TimeSavedTracker::seedBaseline(const marrowdeck::HistoryRepository& repository) {
     if (isSeeded()) return;
     try {
-        const auto totals = repository.usageTotals();
-        defaults_.setValue(baselineKey, static_cast<qint64>(totals.itemUses * secondsPerUse));
-        defaults_.setValue(seededKey, true);
+        applyBaseline(repository.usageTotals().itemUses);
     } catch (const std::exception& error) {
         // Left unseeded; the next launch tries again.
         logWarning(logHistory, QStringLiteral("can't read the usage totals for the time-saved baseline: ") +

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <chrono>
+#include <memory>
 
 namespace marrowdeck {
 class HistoryRepository;
@@ -12,7 +13,9 @@ class HistoryRepository;
 
 namespace stashwell {
 
+class Clock;
 class UserDefaults;
+class WorkQueue;
 
 class TimeSavedTracker {
 public:
@@ -24,13 +27,19 @@ public:
 
     void record(Event event, std::chrono::system_clock::time_point date);
     int count(Event event) const { return counts_.value(rawValue(event)); }
-    // Once per installation; a failed query leaves it unseeded.
+    // Once per installation; a failed query leaves it unseeded. The query
+    // reads the whole history, so the app runs it off the main thread
+    // (seedInBackground) and hands the answer back.
     void seedBaseline(const marrowdeck::HistoryRepository& repository);
+    void seedInBackground(const marrowdeck::HistoryRepository& repository, WorkQueue& worker, Clock& clock);
     bool isSeeded() const;
     QHash<QString, qint64> lifetimeCounters() const;
 
 private:
+    void applyBaseline(std::int64_t itemUses);
+
     UserDefaults& defaults_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
     QHash<QString, int> counts_;
 };
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "ShellFixture.h"
+#include "app/CaptureFailureNotice.h"
 #include "calendar/CalendarService.h"
 #include "calendar/MeetingNotifier.h"
 #include "services/CaptureCoordinator.h"
@@ -257,4 +258,49 @@ TEST(AppDelegateTest, PruneOrClearThatFailsLeavesEveryImageFile) {
         EXPECT_TRUE(QFile::exists(f.imagesFolder() + "/img.png"));
         EXPECT_EQ(f.repository().itemCount(), 2);
     }
+}
+
+TEST(AppDelegateTest, ProblemsAtStartAreToldAndNothingIsTakenOverOnAGuess) {
+    struct Case {
+        bool soleInstance;
+        std::optional<QString> settingsError;
+        QStringList alerts;
+    } cases[] = {
+        {true, std::nullopt, {}},
+        {false, std::nullopt, {AppDelegate::uncertainInstanceAlert}},
+        {true, QString("Stashwell couldn't read its settings file: Permission denied."), {AppDelegate::settingsAlert}},
+    };
+    for (const Case& c : cases) {
+        ShellFixture f;
+        f.delegate = std::make_unique<AppDelegate>(f.fake.platform, f.prefs,
+                                                   AppDelegate::Options{f.dataFolder(), true, c.soleInstance});
+        f.fake.userDefaults->failedLoad = c.settingsError;
+        QDir().mkpath(f.imagesFolder());
+        QFile(f.imagesFolder() + "/ANOTHER-COPYS.png").open(QIODevice::WriteOnly);
+        ASSERT_TRUE(f.launch());
+        QStringList alerts;
+        for (const AlertRequest& alert : f.fake.dialogs->alerts) alerts << alert.message;
+        EXPECT_EQ(alerts, c.alerts);
+        // Image files no item refers to are swept only by the one sure instance.
+        EXPECT_EQ(QFile::exists(f.imagesFolder() + "/ANOTHER-COPYS.png"), !c.soleInstance);
+    }
+}
+
+TEST(AppDelegateTest, CopiesTheHistoryRefusesAreToldOnceInAWhile) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    f.repository().database()->writer().write([](const marrowdeck::Connection& db) {
+        db.execute("CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    });
+    for (int i = 0; i < 3; ++i) f.pasteboard.copyTextFromElsewhere(QString("copy %1").arg(i));
+    ASSERT_EQ(f.fake.notifications->shown.size(), 1);
+    EXPECT_TRUE(f.fake.notifications->shown[0].startsWith("Stashwell isn't saving your copies: "));
+    EXPECT_TRUE(f.fake.notifications->shown[0].contains("disk is full"));
+    EXPECT_EQ(f.log.lines().filter("[capture] warning: couldn't record a copied text: ").size(), 3);
+    f.settle(CaptureFailureNotice::repeatSeconds - 1);
+    f.pasteboard.copyTextFromElsewhere("still failing");
+    EXPECT_EQ(f.fake.notifications->shown.size(), 1);
+    f.settle(2);
+    f.pasteboard.copyTextFromElsewhere("failing later");
+    EXPECT_EQ(f.fake.notifications->shown.size(), 2);
 }

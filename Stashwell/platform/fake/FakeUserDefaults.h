@@ -8,6 +8,8 @@ class FakeUserDefaults final : public UserDefaults {
 public:
     explicit FakeUserDefaults(QVariantMap stored = {}) : UserDefaults(std::move(stored)) {}
     int writeCount() const { return writeCount_; }
+    std::optional<QString> loadError() const override { return failedLoad; }
+    std::optional<QString> failedLoad;  // what a backend that could not read its file says
 
 protected:
     void persist(const QVariantMap&) override { ++writeCount_; }
