@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Stashwell with its tests and runs every test.
+# Installs what is missing, builds Stashwell with its tests (warnings are
+# errors) and runs every test, the source checks (layering, formatting)
+# included.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DSTASHWELL_WERROR=ON
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"

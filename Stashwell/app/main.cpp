@@ -24,17 +24,12 @@ int main(int argc, char* argv[]) {
 
     LinuxPlatformOptions options = defaultLinuxPlatformOptions();
     options.withUpdateController = !isDeveloperBuild();
-    Platform platform = makeLinuxPlatform(options);
 
-    // Declared after the platform, so the log goes before the system log it
-    // writes to; whatever is logged after that reaches Qt's own handler.
-    const std::unique_ptr<WorkQueue> logQueue = platform.workQueues->makeSerialQueue();
-    DiagnosticLog diagnostics(DiagnosticLog::standardPath(), *logQueue, *platform.systemLog);
-    diagnostics.install();
-
+    // Who runs is settled first: a second start only hands its links over.
+    std::unique_ptr<SingleInstance> instance = makeLinuxSingleInstance(options);
     const QStringList links = SingleInstance::linksFromArguments(QApplication::arguments());
     bool soleInstance = true;
-    switch (platform.singleInstance->claim(links)) {
+    switch (instance->claim(links)) {
         case SingleInstance::Claim::handedOver:
             return 0;
         case SingleInstance::Claim::failed:
@@ -45,6 +40,13 @@ int main(int argc, char* argv[]) {
         case SingleInstance::Claim::primary:
             break;
     }
+    Platform platform = makeLinuxPlatform(options, std::move(instance));
+
+    // Declared after the platform, so the log goes before the system log it
+    // writes to; whatever is logged after that reaches Qt's own handler.
+    const std::unique_ptr<WorkQueue> logQueue = platform.workQueues->makeSerialQueue();
+    DiagnosticLog diagnostics(DiagnosticLog::standardPath(), *logQueue, *platform.systemLog);
+    diagnostics.install();
 
     // The earlier product's folder and settings come over before anything
     // reads them, and only in the instance that is sure to be the only one: a

@@ -101,6 +101,7 @@ void HistoryUpkeep::runPrune() {
                 logWarning(logHistory, QStringLiteral("couldn't prune the history: ") + *failure);
                 emit pruneFailed(*failure);
             } else {
+                log(logHistory, QStringLiteral("pruned the history"));
                 emit pruneFinished();
             }
             if (std::exchange(pruneAgain_, false)) prune();

@@ -31,7 +31,7 @@ struct ImageImport {
     std::function<void(const marrowdeck::ClipboardItem&)> completion;
     // Called on the import's thread when the image could not be written or
     // recorded, with the reason; nothing of it is left.
-    std::function<void(const QString& reason)> failed;
+    std::function<void(const QString& reason)> failed = {};
 
     // The preview line: the name, " · " and the pixel size, as "Screenshot · 1440×900".
     static QString preview(const QString& shownName, std::int64_t width, std::int64_t height);

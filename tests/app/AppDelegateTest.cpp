@@ -86,7 +86,9 @@ TEST(AppDelegateTest, FirstLaunchShowsTheWelcomeAfterAMomentAndLaterLaunchesDoNo
         f.settle(0.4);
         EXPECT_EQ(f.panel().isVisible(), c.shown);
         EXPECT_EQ(f.model().overlay() == PaletteOverlay::onboarding, c.onboarding);
-        if (c.onboarding) EXPECT_EQ(f.model().onboardingStep, 0);
+        if (c.onboarding) {
+            EXPECT_EQ(f.model().onboardingStep, 0);
+        }
     }
 }
 

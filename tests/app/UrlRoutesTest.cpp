@@ -39,7 +39,9 @@ TEST(UrlRoutesTest, LinksChooseTheirRouteByExactSchemeAndHost) {
         EXPECT_EQ(f.panel().isVisible(), c.shown);
         EXPECT_EQ(f.model().overlay(), c.overlay);
         EXPECT_EQ(f.model().settingsSection, c.section);
-        if (c.overlay == PaletteOverlay::settings) EXPECT_FALSE(f.model().hasTransform);
+        if (c.overlay == PaletteOverlay::settings) {
+            EXPECT_FALSE(f.model().hasTransform);
+        }
     }
 }
 

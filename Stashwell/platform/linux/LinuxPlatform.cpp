@@ -67,14 +67,18 @@ std::optional<QVariantMap> readEarlierProductSettings() {
                                           u'/' + JsonFileUserDefaults::fileName);
 }
 
-Platform makeLinuxPlatform(const LinuxPlatformOptions& options) {
+std::unique_ptr<SingleInstance> makeLinuxSingleInstance(const LinuxPlatformOptions& options) {
+    return std::make_unique<LocalSocketInstance>(options.runtimeFolder);
+}
+
+Platform makeLinuxPlatform(const LinuxPlatformOptions& options, std::unique_ptr<SingleInstance> singleInstance) {
     Platform platform;
     platform.modalState = std::make_unique<ModalState>();
     platform.clock = std::make_unique<QtClock>();
     platform.workQueues = std::make_unique<ThreadWorkQueues>();
     platform.application = std::make_unique<LinuxApplication>();
     platform.systemLog = std::make_unique<JournalSystemLog>();
-    platform.singleInstance = std::make_unique<LocalSocketInstance>(options.runtimeFolder);
+    platform.singleInstance = std::move(singleInstance);
     auto userDefaults = std::make_unique<JsonFileUserDefaults>(options.userDefaultsPath);
     userDefaults->setSaveFailureHandler([](const QString& message) { qCWarning(logSettingsFile, "%ls", qUtf16Printable(message)); });
     platform.userDefaults = std::move(userDefaults);

@@ -33,8 +33,13 @@ QString privateRuntimeFolder();
 // its file; none when it has none.
 std::optional<QVariantMap> readEarlierProductSettings();
 
-// Creates every facility. Nothing here reads or writes the user's files yet:
-// a second start that only hands its links over leaves them alone.
-Platform makeLinuxPlatform(const LinuxPlatformOptions& options);
+// The one facility a start needs before it knows whether it is the running
+// instance. A second start hands its links over with this alone, so it pays
+// for no X connection, tray or desktop-file scan.
+std::unique_ptr<SingleInstance> makeLinuxSingleInstance(const LinuxPlatformOptions& options);
+
+// Creates every other facility around the single instance. Nothing here
+// reads or writes the user's files yet.
+Platform makeLinuxPlatform(const LinuxPlatformOptions& options, std::unique_ptr<SingleInstance> singleInstance);
 
 }  // namespace stashwell

@@ -53,8 +53,9 @@ TEST(ClipboardItemTest, TextItemsClassifyPreviewHashAndMeasureTheirText) {
         for (std::size_t i = 0; i < item.id.size(); ++i) {
             const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
             EXPECT_EQ(item.id[i] == '-', hyphen) << item.id;
-            if (!hyphen)
+            if (!hyphen) {
                 EXPECT_NE(std::string("0123456789ABCDEF").find(item.id[i]), std::string::npos) << item.id;
+            }
         }
     }
     EXPECT_EQ(ClipboardItem::textItem("abc\r\n", {}, {}, at()).contentHash,

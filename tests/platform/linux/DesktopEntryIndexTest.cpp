@@ -63,7 +63,9 @@ TEST(DesktopEntryIndexTest, WindowClassesFindTheirApplications) {
     for (const auto& c : cases) {
         const auto entry = index.forWindowClass(c.instance, c.windowClass);
         EXPECT_EQ(entry ? std::optional(entry->id) : std::nullopt, c.id) << c.windowClass.toStdString();
-        if (entry) EXPECT_EQ(entry->name, c.name);
+        if (entry) {
+            EXPECT_EQ(entry->name, c.name);
+        }
     }
     EXPECT_EQ(index.byId("org.gnome.Terminal")->name, "Terminal");
     EXPECT_EQ(index.byId("kde-konsole"), std::nullopt);

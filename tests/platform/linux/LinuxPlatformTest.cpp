@@ -34,13 +34,17 @@ TEST(LinuxPlatformTest, EveryFacilityExistsAndDeveloperBuildsHaveNoUpdates) {
     options.configFolder = folder.filePath("config/Stashwell");
     options.autostartFolder = folder.filePath("config/autostart");
     options.runtimeFolder = folder.path();
+    options.userDefaultsPath = folder.filePath("config/Stashwell/preferences.json");
     for (bool updates : {true, false}) {
         options.withUpdateController = updates;
-        const Platform platform = makeLinuxPlatform(options);
-        EXPECT_TRUE(platform.application && platform.statusItem && platform.dialogs && platform.systemLog &&
-                    platform.workspace && platform.keyGrabber && platform.keySynthesizer && platform.loginItem &&
-                    platform.singleInstance && platform.wakeMonitor && platform.accessibility &&
-                    platform.screenshotSettings);
+        const Platform platform = makeLinuxPlatform(options, makeLinuxSingleInstance(options));
+        EXPECT_TRUE(platform.modalState && platform.clock && platform.workQueues && platform.application &&
+                    platform.systemLog && platform.singleInstance && platform.userDefaults && platform.dialogs &&
+                    platform.statusItem && platform.notifications && platform.pasteboard && platform.workspace &&
+                    platform.keyGrabber && platform.keySynthesizer && platform.accessibility && platform.keychain &&
+                    platform.textRecognizer && platform.fileSystem && platform.processList &&
+                    platform.soundSettings && platform.screenshotSettings && platform.loginItem &&
+                    platform.wakeMonitor);
         EXPECT_EQ(platform.updateController != nullptr, updates);
         EXPECT_TRUE(platform.loginItem->launchedAsLoginItem());
     }

@@ -20,17 +20,6 @@
 namespace stashwell {
 namespace {
 
-// A second launch runs in its own process in real life; here a thread
-// stands in, since handing over blocks until the running instance answers.
-SingleInstance::Claim launchAgain(const QString& folder, const QStringList& links) {
-    return std::async(std::launch::async,
-                      [&] {
-                          LocalSocketInstance second(folder);
-                          return second.claim(links);
-                      })
-        .get();
-}
-
 struct LocalSocketInstanceTest : ::testing::Test {
     QTemporaryDir runtime;
     void SetUp() override { ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0); }
