@@ -34,36 +34,37 @@ int main(int argc, char* argv[]) {
 
     const QStringList links = SingleInstance::linksFromArguments(QApplication::arguments());
     bool soleInstance = true;
-    switch (platform.singleInstance->claim(links)) {
-        case SingleInstance::Claim::handedOver:
-            return 0;
-        case SingleInstance::Claim::failed:
-            // Another copy may have the history open: run, but change nothing
-            // that copy relies on.
-            soleInstance = false;
-            logWarning(logApp, QStringLiteral("can't tell whether Stashwell runs already; running without "
-                                              "taking over the earlier product's data or sweeping image files"));
-            platform.dialogs->showAlert({AppDelegate::uncertainInstanceAlert, AppDelegate::uncertainInstanceDetail});
-            break;
-        case SingleInstance::Claim::primary:
-            break;
+    const Result<SingleInstance::Claim> claim = platform.singleInstance->claim(links);
+    if (claim && *claim == SingleInstance::Claim::handedOver) return 0;
+    if (!claim) {
+        // Another copy may have the history open: run, but change nothing
+        // that copy relies on.
+        soleInstance = false;
+        logWarning(logApp, QStringLiteral("can't tell whether Stashwell runs already (%1); running without "
+                                          "taking over the earlier product's data or sweeping image files")
+                               .arg(claim.error().reason));
+        platform.dialogs->showAlert(
+            {AppDelegate::uncertainInstanceAlert, AppDelegate::uncertainInstanceDetail});
     }
 
     // The earlier product's folder and settings come over before anything
     // reads them, and only in the instance that is sure to be the only one: a
     // second start must never move the folder of the history that is open.
-    if (soleInstance) MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
+    if (soleInstance)
+        MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
 
     if (const auto settingsError = platform.userDefaults->loadError()) {
         logError(logSettings, *settingsError);
-        platform.dialogs->showAlert({QStringLiteral("Stashwell couldn't read its settings."), *settingsError});
+        platform.dialogs->showAlert(
+            {QStringLiteral("Stashwell couldn't read its settings."), *settingsError});
     }
 
     ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
     Preferences preferences(*platform.userDefaults,
                             [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });
     const QString dataFolder = XdgPaths::appFolder(XdgPaths::Kind::Data);
-    XdgPaths::makePrivateFolder(dataFolder);
+    if (const Result<void> made = XdgPaths::makePrivateFolder(dataFolder); !made)
+        logWarning(logApp, QStringLiteral("couldn't make the data folder private: ") + made.error().reason);
 
     AppDelegate delegate(platform, preferences, {dataFolder, isDeveloperBuild(), soleInstance});
 
@@ -71,7 +72,8 @@ int main(int argc, char* argv[]) {
                      [&delegate](const QStringList& received) { delegate.handleURL(received); });
     QObject::connect(platform.singleInstance.get(), &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.willTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.willTerminate(); });
     QTimer::singleShot(0, &delegate, [&delegate, links] {
         if (delegate.finishLaunching() && !links.isEmpty()) delegate.handleURL(links);
     });
