@@ -43,7 +43,8 @@ QString downloadsFolder() { return QStandardPaths::writableLocation(QStandardPat
 
 }  // namespace
 
-ExportController::ExportController(Dependencies dependencies, QObject* parent) : QObject(parent), d_(dependencies) {}
+ExportController::ExportController(Dependencies dependencies, QObject* parent)
+    : QObject(parent), d_(dependencies) {}
 
 void ExportController::downloadImage(const marrowdeck::ClipboardItem& item) {
     const QString folder = downloadsFolder();
@@ -52,7 +53,8 @@ void ExportController::downloadImage(const marrowdeck::ClipboardItem& item) {
         d_.model.showToast(QStringLiteral("Couldn't save the image to Downloads"));
         return;
     }
-    d_.model.showToast(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() + QStringLiteral("”"));
+    d_.model.showToast(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() +
+                       QStringLiteral("”"));
 }
 
 void ExportController::saveImageAs(const marrowdeck::ClipboardItem& item) {
@@ -83,7 +85,8 @@ std::pair<QString, QString> ExportController::imageFileName(const marrowdeck::Cl
     return {firstGraphemes(base, maxBaseNameLength), extension};
 }
 
-std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardItem& item, const QString& folder) {
+std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardItem& item,
+                                                   const QString& folder) {
     if (!item.imageFile) return std::nullopt;
     const auto data = d_.pasteService.imageData(item);
     if (!data) return std::nullopt;
@@ -98,13 +101,13 @@ std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardIt
         d_.capture.noteOwnDownload(candidate);
         // Never over a file that is there: one that appeared meanwhile
         // leaves its name to it, and the next number is tried.
-        const std::optional<WholeFileWriter::Failure> failure = WholeFileWriter::createNew(candidate, *data);
-        if (!failure) {
+        const Result<void> written = WholeFileWriter::createNew(candidate, *data);
+        if (written) {
             log(logImages, QStringLiteral("saved image to ") + lastPathComponent(folder));
             return candidate;
         }
-        if (failure->errorNumber != EEXIST) {
-            logWarning(logImages, QStringLiteral("couldn't save image: ") + failure->reason);
+        if (written.error().code != EEXIST) {
+            logWarning(logImages, QStringLiteral("couldn't save image: ") + written.error().reason);
             return std::nullopt;
         }
     }
@@ -126,8 +129,8 @@ void ExportController::runSaveImageDialog(const marrowdeck::ClipboardItem& item)
     const auto path = d_.dialogs.chooseSaveFile(request);  // holds the modal flag while it runs
     if (!path || path->isEmpty()) return;
     d_.capture.noteOwnDownload(*path);
-    if (const auto failure = WholeFileWriter::replace(*path, *data)) {
-        logWarning(logImages, QStringLiteral("couldn't save image: ") + failure->reason);
+    if (const Result<void> written = WholeFileWriter::replace(*path, *data); !written) {
+        logWarning(logImages, QStringLiteral("couldn't save image: ") + written.error().reason);
         d_.application.beep();
     }
 }
@@ -141,8 +144,8 @@ void ExportController::runSaveTextDialog(const QString& text, const QString& sug
     request.canCreateFolders = true;
     const auto path = d_.dialogs.chooseSaveFile(request);
     if (!path || path->isEmpty()) return;
-    if (const auto failure = WholeFileWriter::replace(*path, text.toUtf8())) {
-        logWarning(logApp, QStringLiteral("couldn't save the exported text: ") + failure->reason);
+    if (const Result<void> written = WholeFileWriter::replace(*path, text.toUtf8()); !written) {
+        logWarning(logApp, QStringLiteral("couldn't save the exported text: ") + written.error().reason);
         d_.application.beep();
     }
 }

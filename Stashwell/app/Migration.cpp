@@ -1,10 +1,10 @@
 #include "app/Migration.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstdio>
@@ -47,7 +47,8 @@ bool isEmptyHistoryDatabase(const QString& path) {
     bool empty = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     for (const char* table : {"item", "folder", "saved_item"}) {
         if (!empty) break;
-        const auto present = scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", table);
+        const auto present =
+            scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", table);
         if (!present) {
             empty = false;
         } else if (*present > 0) {
@@ -68,11 +69,18 @@ bool moveFolder(const QString& from, const QString& to) {
     return false;
 }
 
+// The moved folder keeps the earlier product's modes unless this works.
+void makeHistoryFolderPrivate(const QString& folder) {
+    if (const Result<void> made = XdgPaths::makePrivateFolder(folder); !made)
+        logWarning(logApp,
+                   QStringLiteral("couldn't make the history folder private: ") + made.error().reason);
+}
+
 void moveHistoryFolder(const QString& earlier, const QString& current) {
     const QString& reason = moveError;
     if (!QFileInfo::exists(current)) {
         if (moveFolder(earlier, current)) {
-            XdgPaths::makePrivateFolder(current);
+            makeHistoryFolderPrivate(current);
             log(logApp, QStringLiteral("migrated history folder from Marrowdeck"));
         } else {
             log(logApp, QStringLiteral("history migration failed: ") + reason);
@@ -94,7 +102,7 @@ void moveHistoryFolder(const QString& earlier, const QString& current) {
         log(logApp, QStringLiteral("history migration failed: ") + reason);
         return;
     }
-    XdgPaths::makePrivateFolder(current);
+    makeHistoryFolderPrivate(current);
     QDir(aside).removeRecursively();
     log(logApp, QStringLiteral("migrated history folder from Marrowdeck"));
 }
@@ -108,7 +116,8 @@ bool MarrowdeckMigration::holdsOnlyFreshHistory(const QString& folder) {
         const QString name = entry.fileName();
         if (entry.isDir() && !entry.isSymLink() && (name == u"Images" || name == u"Sensitive")) {
             if (!isEmptyFolderTree(entry.filePath())) return false;
-        } else if (name == databaseName + QStringLiteral("-wal") || name == databaseName + QStringLiteral("-shm")) {
+        } else if (name == databaseName + QStringLiteral("-wal") ||
+                   name == databaseName + QStringLiteral("-shm")) {
             continue;
         } else if (name == databaseName && entry.isFile() && !entry.isSymLink()) {
             if (!isEmptyHistoryDatabase(entry.filePath())) return false;
@@ -129,8 +138,7 @@ void MarrowdeckMigration::migrateFolderAndSettings(const QString& dataHome, User
     if (earlierSettings) {
         for (auto it = earlierSettings->constBegin(); it != earlierSettings->constEnd(); ++it)
             if (!defaults.hasStoredValue(it.key())) defaults.setValue(it.key(), it.value());
-        log(logApp,
-            QStringLiteral("migrated %1 settings from Marrowdeck").arg(earlierSettings->size()));
+        log(logApp, QStringLiteral("migrated %1 settings from Marrowdeck").arg(earlierSettings->size()));
     }
     defaults.setValue(flagKey, true);
 }
@@ -152,10 +160,12 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
     }
     for (const QString& id : ids) {
         if (store.read(id)) continue;
-        const Keychain::ReadResult earlier = keychain.read(earlierCredentialService, id);
-        if (earlier.status != Keychain::Status::success) continue;
+        // Missing or unreadable: nothing to carry over now; the next launch
+        // tries again.
+        const Result<std::optional<QByteArray>> earlier = keychain.read(earlierCredentialService, id);
+        if (!earlier || !*earlier) continue;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString secret = utf8.decode(earlier.data);
+        const QString secret = utf8.decode(**earlier);
         if (utf8.hasError()) continue;
         try {
             store.save(secret, id);

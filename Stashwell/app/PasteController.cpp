@@ -27,7 +27,8 @@ const QString ownAppName = QStringLiteral("Stashwell");
 const QString ownBundleID = QStringLiteral("stashwell");
 }  // namespace
 
-PasteController::PasteController(Dependencies dependencies, QObject* parent) : QObject(parent), d_(dependencies) {}
+PasteController::PasteController(Dependencies dependencies, QObject* parent)
+    : QObject(parent), d_(dependencies) {}
 
 void PasteController::markUsed(const marrowdeck::ClipboardItem& item) {
     const marrowdeck::Date now = historyDate(d_.clock.now());
@@ -75,8 +76,8 @@ void PasteController::copyText(const QString& text, bool recordInHistory, bool c
 
 void PasteController::putOnClipboard(const marrowdeck::ClipboardItem& item) { d_.pasteService.write(item); }
 
-void PasteController::markupDone(const QByteArray& png, const std::optional<marrowdeck::ClipboardItem>& source,
-                                 bool paste) {
+void PasteController::markupDone(const QByteArray& png,
+                                 const std::optional<marrowdeck::ClipboardItem>& source, bool paste) {
     // Without the new image on the clipboard there is nothing to paste:
     // pasting would put in whatever was there before.
     const bool written = d_.pasteService.writePNG(png);
@@ -100,11 +101,13 @@ void PasteController::writeText(const QString& text, bool concealed) {
 
 void PasteController::recordText(const QString& text) {
     try {
-        d_.repository.recordItem(marrowdeck::ClipboardItem::textItem(
-            text.toStdString(), ownBundleID.toStdString(), ownAppName.toStdString(), historyDate(d_.clock.now())));
+        d_.repository.recordItem(
+            marrowdeck::ClipboardItem::textItem(text.toStdString(), ownBundleID.toStdString(),
+                                                ownAppName.toStdString(), historyDate(d_.clock.now())));
     } catch (const std::exception& error) {
         // The text was pasted or copied all the same; only its history entry is missing.
-        logWarning(logCapture, QStringLiteral("couldn't record a pasted text: ") + QString::fromUtf8(error.what()));
+        logWarning(logCapture,
+                   QStringLiteral("couldn't record a pasted text: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -116,10 +119,13 @@ void PasteController::expireConcealedText() {
     // timer lives as long as the clipboard itself.
     d_.clock.after(concealedSeconds, pasteboard, [pasteboard, writer, written] {
         if (pasteboard->changeCount() != written) return;  // the user copied something else since
-        if (writer)
-            writer->clear();
-        else
-            pasteboard->clear();
+        if (writer) {
+            if (!writer->clear()) return;  // the writer logged why
+        } else if (const Result<void> cleared = pasteboard->clear(); !cleared) {
+            logWarning(logApp, QStringLiteral("couldn't clear copied password from clipboard: ") +
+                                   cleared.error().reason);
+            return;
+        }
         log(logApp, QStringLiteral("cleared copied password from clipboard"));
     });
 }
@@ -131,12 +137,14 @@ bool PasteController::canPasteAutomatically() {
 void PasteController::pasteBack() {
     if (!d_.preferences.get(pref::autoPaste)) {
         d_.model.showToast(QStringLiteral("Copied — press Ctrl+V to paste"));
-        d_.clock.after(copyOnlyHideSeconds, this, [this] { d_.panel.hide(QStringLiteral("copy-only paste")); });
+        d_.clock.after(copyOnlyHideSeconds, this,
+                       [this] { d_.panel.hide(QStringLiteral("copy-only paste")); });
         return;
     }
     if (!d_.accessibility.isTrusted()) {
         d_.model.showToast(QStringLiteral("Copied — allow Accessibility to paste automatically"));
-        d_.clock.after(untrustedHideSeconds, this, [this] { d_.panel.hide(QStringLiteral("paste without AX")); });
+        d_.clock.after(untrustedHideSeconds, this,
+                       [this] { d_.panel.hide(QStringLiteral("paste without AX")); });
         return;
     }
     const std::optional<RunningApplication> target = d_.panel.previousApp();
@@ -159,8 +167,9 @@ void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem
         d_.model.showToast(failure);
         return;
     }
-    const QString base = item.originalFileName ? QString::fromStdString(*item.originalFileName)
-                                               : (item.isScreenshot() ? QStringLiteral("screenshot") : QStringLiteral("image"));
+    const QString base = item.originalFileName
+                             ? QString::fromStdString(*item.originalFileName)
+                             : (item.isScreenshot() ? QStringLiteral("screenshot") : QStringLiteral("image"));
     const auto file = TerminalPaste::writeTerminalImage(*data, base);
     if (!file) {
         d_.model.showToast(failure);

@@ -106,7 +106,8 @@ marrowdeck::ClipboardItem ScreenshotController::currentVersion(const marrowdeck:
         if (auto current = d_.repository.item(item.id)) return *current;
     } catch (const std::exception& error) {
         // The item in hand still has everything the paste needs.
-        logWarning(logScreenshots, QStringLiteral("can't read the screenshot again: ") + QString::fromUtf8(error.what()));
+        logWarning(logScreenshots,
+                   QStringLiteral("can't read the screenshot again: ") + QString::fromUtf8(error.what()));
     }
     return item;
 }
@@ -153,7 +154,8 @@ void ScreenshotController::finishScreenshotText(const marrowdeck::ClipboardItem&
         text = QString::fromStdString(marrowdeck::SensitiveText::redact(text->toStdString()));
     if (text->isEmpty()) return nothingFound();
     const auto front = d_.workspace.frontmostApplication();
-    const bool same = front.has_value() == target.has_value() && (!front || front->processId == target->processId);
+    const bool same =
+        front.has_value() == target.has_value() && (!front || front->processId == target->processId);
     if (!same) return;  // the user moved on while the text was read
     d_.clipboard.writeText(*text);
     const std::int64_t written = d_.clipboard.changeCount();
@@ -195,7 +197,9 @@ void ScreenshotController::setUpScreenshots() {
     d_.preferences.set(pref::screenshotImportEnabled, true);
     d_.preferences.set(pref::trashScreenshotsAfterImport, true);
     d_.screenshotSettings.setValue(ScreenshotSettingsKey::showThumbnail, false);
-    d_.screenshotSettings.synchronize();
+    if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved)
+        logWarning(logScreenshots,
+                   QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
     d_.model.screenshotThumbnailOn = false;
     d_.capture.startScreenshotWatcher();
     showWatcherResult(QStringLiteral("Screenshots are set up: take one with Print Screen"));
@@ -217,7 +221,9 @@ void ScreenshotController::openScreenshotOptions() {
     });
 }
 
-std::optional<QString> ScreenshotController::screenshotStatus() const { return d_.capture.screenshotWatcherError(); }
+std::optional<QString> ScreenshotController::screenshotStatus() const {
+    return d_.capture.screenshotWatcherError();
+}
 
 void ScreenshotController::openScreenshotApp() {
     // The desktop's own screenshot tool, whichever is installed.

@@ -29,7 +29,9 @@ void StatusMenuController::createStatusItem() {
 
 void StatusMenuController::buildStatusMenu() {
     const bool capturing = d_.preferences.get(pref::captureEnabled);
-    d_.statusItem.setSymbol(capturing ? QStringLiteral("list.clipboard") : QStringLiteral("pause.circle"));
+    const QString symbol = capturing ? QStringLiteral("list.clipboard") : QStringLiteral("pause.circle");
+    if (const Result<void> set = d_.statusItem.setSymbol(symbol); !set)
+        logWarning(logApp, QStringLiteral("couldn't set the status item's icon: ") + set.error().reason);
 
     auto menu = std::make_unique<QMenu>();
     ShortcutRegistry& shortcuts = d_.shortcuts;
@@ -41,16 +43,19 @@ void StatusMenuController::buildStatusMenu() {
             action->setShortcut(combination ? QKeySequence(*combination) : QKeySequence());
         };
         update();
-        QObject::connect(&shortcuts, &ShortcutRegistry::shortcutChanged, action, [update, name](const QString& changed) {
-            if (changed == name) update();
-        });
+        QObject::connect(&shortcuts, &ShortcutRegistry::shortcutChanged, action,
+                         [update, name](const QString& changed) {
+                             if (changed == name) update();
+                         });
     };
 
-    QAction* open = menu->addAction(QStringLiteral("Open Stashwell"), this, &StatusMenuController::openPaletteRequested);
+    QAction* open =
+        menu->addAction(QStringLiteral("Open Stashwell"), this, &StatusMenuController::openPaletteRequested);
     followShortcut(open, openPaletteShortcut);
     menu->addSeparator();
-    QAction* pause = menu->addAction(capturing ? QStringLiteral("Pause Capture") : QStringLiteral("Resume Capture"),
-                                     this, [this] { togglePreference(pref::captureEnabled); });
+    QAction* pause =
+        menu->addAction(capturing ? QStringLiteral("Pause Capture") : QStringLiteral("Resume Capture"), this,
+                        [this] { togglePreference(pref::captureEnabled); });
     followShortcut(pause, pauseCaptureShortcut);
     accessibilityItem_ = menu->addAction(QStringLiteral("Allow Accessibility for Auto-Paste…"), this,
                                          &StatusMenuController::accessibilityRequested);

@@ -28,18 +28,11 @@ int main(int argc, char* argv[]) {
     // Who runs is settled first: a second start only hands its links over.
     std::unique_ptr<SingleInstance> instance = makeLinuxSingleInstance(options);
     const QStringList links = SingleInstance::linksFromArguments(QApplication::arguments());
-    bool soleInstance = true;
-    switch (instance->claim(links)) {
-        case SingleInstance::Claim::handedOver:
-            return 0;
-        case SingleInstance::Claim::failed:
-            // Another copy may have the history open: run, but change nothing
-            // that copy relies on.
-            soleInstance = false;
-            break;
-        case SingleInstance::Claim::primary:
-            break;
-    }
+    const Result<SingleInstance::Claim> claim = instance->claim(links);
+    if (claim && *claim == SingleInstance::Claim::handedOver) return 0;
+    // Without a clear answer another copy may have the history open: run, but
+    // change nothing that copy relies on.
+    const bool soleInstance = claim.ok();
     Platform platform = makeLinuxPlatform(options, std::move(instance));
 
     // Declared after the platform, so the log goes before the system log it
@@ -47,17 +40,20 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<WorkQueue> logQueue = platform.workQueues->makeSerialQueue();
     DiagnosticLog diagnostics(DiagnosticLog::standardPath(), *logQueue, *platform.systemLog);
     diagnostics.install();
+    if (!claim) logWarning(logApp, QStringLiteral("single-instance check failed: ") + claim.error().reason);
 
     // The earlier product's folder and settings come over before anything
     // reads them, and only in the instance that is sure to be the only one: a
     // second start must never move the folder of the history that is open.
-    if (soleInstance) MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
+    if (soleInstance)
+        MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
 
     ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
     Preferences preferences(*platform.userDefaults,
                             [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });
     const QString dataFolder = XdgPaths::appFolder(XdgPaths::Kind::Data);
-    XdgPaths::makePrivateFolder(dataFolder);
+    if (const Result<void> made = XdgPaths::makePrivateFolder(dataFolder); !made)
+        logWarning(logApp, QStringLiteral("couldn't make the data folder private: ") + made.error().reason);
 
     AppDelegate delegate(platform, preferences, {dataFolder, isDeveloperBuild(), soleInstance});
 
@@ -65,7 +61,8 @@ int main(int argc, char* argv[]) {
                      [&delegate](const QStringList& received) { delegate.handleURL(received); });
     QObject::connect(platform.singleInstance.get(), &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.willTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.willTerminate(); });
     QTimer::singleShot(0, &delegate, [&delegate, links] {
         if (delegate.finishLaunching() && !links.isEmpty()) delegate.handleURL(links);
     });

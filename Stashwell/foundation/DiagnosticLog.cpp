@@ -84,12 +84,16 @@ QString DiagnosticLog::escaped(const QString& message) {
     result.reserve(message.size());
     for (const QChar c : message) {
         const char16_t u = c.unicode();
-        if (u == u'\n') result += QStringLiteral("\\n");
-        else if (u == u'\r') result += QStringLiteral("\\r");
-        else if (u == u'\t') result += QStringLiteral("\\t");
+        if (u == u'\n')
+            result += QStringLiteral("\\n");
+        else if (u == u'\r')
+            result += QStringLiteral("\\r");
+        else if (u == u'\t')
+            result += QStringLiteral("\\t");
         else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
             result += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else result += c;
+        else
+            result += c;
     }
     return result;
 }
@@ -100,18 +104,23 @@ QByteArray DiagnosticLog::formatLine(const QDateTime& time, LogSeverity severity
     const QString level = severity == LogSeverity::error     ? QStringLiteral("error: ")
                           : severity == LogSeverity::warning ? QStringLiteral("warning: ")
                                                              : QString();
-    return (stamp + QStringLiteral(" [") + category + QStringLiteral("] ") + level + message + u'\n').toUtf8();
+    return (stamp + QStringLiteral(" [") + category + QStringLiteral("] ") + level + message + u'\n')
+        .toUtf8();
 }
 
 std::optional<QString> DiagnosticLog::appendLine(const QString& filePath, const QByteArray& line) {
     const QFileInfo info(filePath);
-    XdgPaths::makePrivateFolder(info.path());
+    // A folder that could not be made fails the open below, which reports
+    // it; one that stayed open to others still takes the log, which never
+    // holds the user's data.
+    static_cast<void>(XdgPaths::makePrivateFolder(info.path()));
     if (info.exists() && info.size() > sizeLimit && !QFile::remove(filePath))
         return QStringLiteral("can't start a new file");
     QFile file(filePath);
     // Opened and closed per line, so the file on disk is always whole;
     // unbuffered, so a failed write leaves nothing waiting to be written later.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return file.errorString();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const qint64 before = file.size();
     if (file.write(line) != line.size()) {

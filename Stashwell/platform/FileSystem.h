@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 struct FileFacts {
@@ -27,27 +29,28 @@ public:
     virtual ~FolderSubscription() = default;
 };
 
+// A failure's code is the system's error number where the system gave one.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The names in a folder (without "." and ".."), or none with the reason.
-    virtual std::optional<QStringList> list(const QString& folder, QString* error = nullptr) = 0;
-    // What the path itself is (a symbolic link is not followed); none when it
-    // cannot be read.
-    virtual std::optional<FileFacts> facts(const QString& path) = 0;
+    // The names in a folder (without "." and "..").
+    virtual Result<QStringList> list(const QString& folder) = 0;
+    // What the path itself is (a symbolic link is not followed).
+    virtual Result<FileFacts> facts(const QString& path) = 0;
     // Whether the file carries a marker that a screenshot tool wrote it.
     virtual bool hasScreenCaptureMarker(const QString& path) = 0;
     // The whole content of a regular file of at most maxBytes, read without
     // following a symbolic link and without mapping it (a file truncated while
-    // we read is just shorter); none otherwise.
-    virtual std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
-    virtual bool moveToTrash(const QString& path, QString* error = nullptr) = 0;
+    // we read is just shorter). Anything else (a link, a folder, a larger
+    // file) is a failure.
+    virtual Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
+    virtual Result<void> moveToTrash(const QString& path) = 0;
     // Calls `changed` on the main thread after entries of the folder were
-    // created, written, renamed or removed. None when the folder cannot be
-    // opened for watching; *errorNumber then holds the system's error number.
-    virtual std::unique_ptr<FolderSubscription> watch(const QString& folder, std::function<void()> changed,
-                                                      int* errorNumber = nullptr) = 0;
+    // created, written, renamed or removed, until the subscription is
+    // destroyed. Fails when the folder cannot be opened for watching.
+    virtual Result<std::unique_ptr<FolderSubscription>> watch(const QString& folder,
+                                                              std::function<void()> changed) = 0;
 };
 
 }  // namespace stashwell

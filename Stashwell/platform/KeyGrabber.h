@@ -4,6 +4,8 @@
 #include <QKeyCombination>
 #include <QObject>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 class KeyGrabber : public QObject {
@@ -13,9 +15,10 @@ public:
     using QObject::QObject;
     ~KeyGrabber() override = default;
 
-    // False when the key has no code in the current layout, the display is
-    // unavailable, or another program already holds the combination.
-    virtual bool grab(QKeyCombination combination) = 0;
+    // Fails when the key has no code in the current layout, the display is
+    // unavailable, or the combination is held already (by another program or
+    // by us).
+    virtual Result<void> grab(QKeyCombination combination) = 0;
     virtual void ungrab(QKeyCombination combination) = 0;
 
 signals:

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 class OwnKeyEvents;
@@ -24,9 +26,9 @@ public:
     virtual ~KeySynthesizer() = default;
 
     // Presses and releases the combination as a user would: modifiers down,
-    // key down, key up, modifiers up. False when the display takes no
+    // key down, key up, modifiers up. Fails when the display takes no
     // synthetic input or the key has no code in the current layout.
-    virtual bool post(QKeyCombination combination) = 0;
+    virtual Result<void> post(QKeyCombination combination) = 0;
     // The key code that types the character in the current layout, or none.
     virtual std::optional<std::uint32_t> keyCode(QChar character) = 0;
     // The ledger of events we sent, shared with the key watcher.

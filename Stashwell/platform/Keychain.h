@@ -5,30 +5,23 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+#include "platform/Result.h"
+
 namespace stashwell {
 
+// A failure's code is the store's own error code, for messages.
 class Keychain {
 public:
-    enum class Status { success, notFound, failed };
-
-    struct ReadResult {
-        Status status = Status::failed;
-        QByteArray data;
-        int code = 0;  // the store's own error code, for messages
-    };
-
-    struct WriteResult {
-        Status status = Status::failed;
-        int code = 0;
-    };
-
     virtual ~Keychain() = default;
 
-    // Never prompts for anything beyond what the store does to unlock itself.
-    virtual ReadResult read(const QString& service, const QString& account) = 0;
+    // The secret, or none when the store has no such item. Never prompts for
+    // anything beyond what the store does to unlock itself.
+    virtual Result<std::optional<QByteArray>> read(const QString& service, const QString& account) = 0;
     // Adds or replaces the secret.
-    virtual WriteResult write(const QString& service, const QString& account, const QByteArray& secret,
-                              const QString& label) = 0;
+    virtual Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
+                               const QString& label) = 0;
 };
 
 }  // namespace stashwell

@@ -3,13 +3,15 @@
 // what the user must hear of while the palette is closed.
 #include <QString>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 class Notifications {
 public:
     virtual ~Notifications() = default;
-    // False when no notification service took it.
-    virtual bool show(const QString& title, const QString& body) = 0;
+    // Fails when no notification service took it.
+    virtual Result<void> show(const QString& title, const QString& body) = 0;
 };
 
 }  // namespace stashwell

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 // Type names of the clipboard states that the app reads or writes.
@@ -58,13 +60,13 @@ public:
     // The state's bytes for one type, absent when it does not offer that type.
     virtual std::optional<QByteArray> data(const QString& type) const = 0;
 
-    // Replaces the clipboard by `content` as one item. Answers whether the
-    // system took it. An image given with setImageData() is offered in every
+    // Replaces the clipboard by `content` as one item; fails when the system
+    // did not take it. An image given with setImageData() is offered in every
     // image format the toolkit can convert to.
-    virtual bool write(std::unique_ptr<QMimeData> content) = 0;
+    virtual Result<void> write(std::unique_ptr<QMimeData> content) = 0;
 
     // Empties the clipboard.
-    virtual void clear() = 0;
+    virtual Result<void> clear() = 0;
 
 signals:
     // Another program put something new on the clipboard; changeCount() has

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 struct ProcessInfo {
@@ -16,8 +18,8 @@ struct ProcessInfo {
 class ProcessList {
 public:
     virtual ~ProcessList() = default;
-    // Every process we may see; empty when they cannot be listed.
-    virtual std::vector<ProcessInfo> processes() = 0;
+    // Every process we may see; fails when they cannot be listed.
+    virtual Result<std::vector<ProcessInfo>> processes() = 0;
 };
 
 }  // namespace stashwell

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 namespace ScreenshotSettingsKey {
@@ -21,8 +23,9 @@ public:
     virtual QVariant value(const QString& key) const = 0;
     // Changes the value for this process; an invalid QVariant removes it.
     virtual void setValue(const QString& key, const QVariant& value) = 0;
-    // Writes pending changes where other processes see them.
-    virtual bool synchronize() = 0;
+    // Writes pending changes where other processes see them; on a failure
+    // they stay pending.
+    virtual Result<void> synchronize() = 0;
 };
 
 }  // namespace stashwell

@@ -42,7 +42,8 @@ std::optional<QKeyCombination> ShortcutRegistry::shortcut(const QString& name) c
 
 void ShortcutRegistry::setShortcut(const QString& name, std::optional<QKeyCombination> combination) {
     if (combination)
-        defaults_.setValue(defaultsKey(name), QKeySequence(*combination).toString(QKeySequence::PortableText));
+        defaults_.setValue(defaultsKey(name),
+                           QKeySequence(*combination).toString(QKeySequence::PortableText));
     else
         defaults_.remove(defaultsKey(name));
     if (grabbed_.contains(name)) {
@@ -61,6 +62,8 @@ void ShortcutRegistry::grabFor(const QString& name) {
     for (auto it = grabbed_.cbegin(); it != grabbed_.cend(); ++it) {
         if (*it == combination) return;
     }
+    // A combination that cannot be grabbed (most often one another program
+    // holds) stays ungrabbed, as isGrabbed() reports; nothing here can free it.
     if (grabber_.grab(*combination)) grabbed_[name] = combination;
 }
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 class SingleInstance : public QObject {
@@ -15,7 +17,6 @@ public:
     enum class Claim {
         primary,     // we are the running instance now; signals follow
         handedOver,  // another instance took the request: exit
-        failed,      // neither: no private runtime folder, or the channel broke
     };
 
     using QObject::QObject;
@@ -25,8 +26,9 @@ public:
     static QStringList linksFromArguments(const QStringList& arguments);
 
     // Becomes the running instance, or hands the links (a reopen when the
-    // list is empty) to the instance already running.
-    virtual Claim claim(const QStringList& links) = 0;
+    // list is empty) to the instance already running. Fails when it can do
+    // neither: no private runtime folder, or the channel broke.
+    virtual Result<Claim> claim(const QStringList& links) = 0;
 
 signals:
     void linksReceived(const QStringList& links);

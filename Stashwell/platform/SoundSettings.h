@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 class SoundSettings {
@@ -13,12 +15,12 @@ public:
 
     // The alert volume, 0…100; none where the desktop has no such control.
     virtual std::optional<int> alertVolume() = 0;
-    // False with the reason when the volume could not be set.
-    virtual bool setAlertVolume(int level, QString* error = nullptr) = 0;
+    // Fails where the desktop has no such control or refused the level.
+    virtual Result<void> setAlertVolume(int level) = 0;
     // Whether event sounds are on; none when unknown.
     virtual std::optional<bool> eventSounds() = 0;
     // Switches event sounds and lets the desktop know.
-    virtual void setEventSounds(bool on) = 0;
+    virtual Result<void> setEventSounds(bool on) = 0;
 };
 
 }  // namespace stashwell

@@ -4,6 +4,8 @@
 // (aboutToShow) and triggered in tests without any tray.
 #include <QString>
 
+#include "platform/Result.h"
+
 class QMenu;
 
 namespace stashwell {
@@ -18,10 +20,9 @@ public:
     // True when the item exists on screen and can be clicked.
     virtual bool isVisible() const = 0;
 
-    // Sets the icon by symbol name ("list.clipboard", "pause.circle").
-    // Returns false and leaves the item without an icon when the symbol is
-    // unknown.
-    virtual bool setSymbol(const QString& symbol) = 0;
+    // Sets the icon by symbol name ("list.clipboard", "pause.circle"). Fails
+    // and leaves the item without an icon when the symbol is unknown.
+    virtual Result<void> setSymbol(const QString& symbol) = 0;
     virtual QString symbol() const = 0;
     // The tooltip and accessible name of the item.
     virtual void setAccessibleName(const QString& name) = 0;

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 struct RecognizedLine {
@@ -22,10 +24,11 @@ struct RecognizedLine {
 class TextRecognizer {
 public:
     virtual ~TextRecognizer() = default;
-    // The lines in reading order; empty when nothing was read. Blocks for as
+    // The lines in reading order; empty when nothing was read. Fails when
+    // the engine could not start or could not read the image. Blocks for as
     // long as recognition takes: call it off the main thread. Safe to call
     // from any thread; calls may be serialised.
-    virtual std::vector<RecognizedLine> recognize(const QImage& image) = 0;
+    virtual Result<std::vector<RecognizedLine>> recognize(const QImage& image) = 0;
 };
 
 }  // namespace stashwell

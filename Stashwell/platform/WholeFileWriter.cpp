@@ -14,13 +14,12 @@ namespace stashwell {
 
 namespace {
 
-using Failure = WholeFileWriter::Failure;
-
 constexpr mode_t defaultMode = 0666;  // narrowed by the umask, as for any new file
 
-Failure failure(const char* step, int error) {
-    return {error, QString::fromLatin1(step) + QStringLiteral(": ") +
-                       QString::fromStdString(std::system_category().message(error))};
+PlatformError failure(const char* step, int error) {
+    return {QString::fromLatin1(step) + QStringLiteral(": ") +
+                QString::fromStdString(std::system_category().message(error)),
+            error};
 }
 
 mode_t modeOf(QFileDevice::Permissions permissions) {
@@ -45,8 +44,8 @@ mode_t modeOf(QFileDevice::Permissions permissions) {
 
 // Sets the mode, writes all of data and flushes it to the disk; the
 // descriptor is closed whatever happens.
-std::optional<Failure> writeAndClose(int fd, const QByteArray& data, std::optional<mode_t> mode) {
-    std::optional<Failure> failed;
+std::optional<PlatformError> writeAndClose(int fd, const QByteArray& data, std::optional<mode_t> mode) {
+    std::optional<PlatformError> failed;
     // Exactly the mode asked for, which the umask may have narrowed at open().
     if (mode && ::fchmod(fd, *mode) != 0) failed = failure("set permissions", errno);
     const char* next = data.constData();
@@ -95,8 +94,8 @@ QString finalTarget(const QString& path) {
 
 }  // namespace
 
-std::optional<Failure> WholeFileWriter::createNew(const QString& path, const QByteArray& data,
-                                                  std::optional<QFileDevice::Permissions> permissions) {
+Result<void> WholeFileWriter::createNew(const QString& path, const QByteArray& data,
+                                        std::optional<QFileDevice::Permissions> permissions) {
     const QByteArray name = QFile::encodeName(path);
     const std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions)) : std::nullopt;
     const int fd =
@@ -105,14 +104,14 @@ std::optional<Failure> WholeFileWriter::createNew(const QString& path, const QBy
     if (auto failed = writeAndClose(fd, data, mode)) {
         // O_EXCL made the file ours: nobody else's data goes with it.
         ::unlink(name.constData());
-        return failed;
+        return *failed;
     }
     flushFolder(folderOf(name));
-    return std::nullopt;
+    return Result<void>::success();
 }
 
-std::optional<Failure> WholeFileWriter::replace(const QString& path, const QByteArray& data,
-                                                std::optional<QFileDevice::Permissions> permissions) {
+Result<void> WholeFileWriter::replace(const QString& path, const QByteArray& data,
+                                      std::optional<QFileDevice::Permissions> permissions) {
     const QByteArray target = QFile::encodeName(finalTarget(path));
     const QByteArray folder = folderOf(target);
     std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions)) : std::nullopt;
@@ -133,15 +132,15 @@ std::optional<Failure> WholeFileWriter::replace(const QString& path, const QByte
     }
     if (fd < 0) return failure("create a temporary file", errno);
 
-    std::optional<Failure> failed = writeAndClose(fd, data, mode);
+    std::optional<PlatformError> failed = writeAndClose(fd, data, mode);
     if (!failed && ::rename(temporary.constData(), target.constData()) != 0)
         failed = failure("rename", errno);
     if (failed) {
         ::unlink(temporary.constData());
-        return failed;
+        return *failed;
     }
     flushFolder(folder);
-    return std::nullopt;
+    return Result<void>::success();
 }
 
 }  // namespace stashwell

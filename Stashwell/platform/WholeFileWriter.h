@@ -10,38 +10,35 @@
 
 #include <optional>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
+// A failure's reason names the failed step and gives the system's message
+// ("write: File too large"); its code is the system's error number (EEXIST:
+// createNew found the name taken).
 class WholeFileWriter {
 public:
-    struct Failure {
-        int errorNumber = 0;  // the system's error number (EEXIST: createNew found the name taken)
-        QString reason;       // the failed step and the system's message, as "write: File too large"
-        bool operator==(const Failure&) const = default;
-    };
-
     // Read and write for the owner only: the mode of the app's private files.
     static constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
     // Writes data to a new file at path and never to a file that exists
     // already, even one that appeared after the caller chose the name. The
     // file has the given permissions, else the process's default for new
-    // files. None once the whole file is on disk; otherwise why not, and the
-    // file is gone.
-    [[nodiscard]] static std::optional<Failure> createNew(
-        const QString& path, const QByteArray& data,
-        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    // files. Succeeds once the whole file is on disk; on a failure the file
+    // is gone.
+    static Result<void> createNew(const QString& path, const QByteArray& data,
+                                  std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
     // Replaces the file at path (or creates it) in one step: data goes to a
     // hidden temporary file in the same folder, which is renamed over the
     // target only once it is complete on disk, so readers see the old file or
     // the new one, never a part. A symbolic link is followed and the file it
     // names is replaced. The file has the given permissions, else those of the
-    // file it replaces, else the process's default. None once the new file is
-    // in place; otherwise why not, and the old file is untouched.
-    [[nodiscard]] static std::optional<Failure> replace(
-        const QString& path, const QByteArray& data,
-        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    // file it replaces, else the process's default. Succeeds once the new
+    // file is in place; on a failure the old file is untouched.
+    static Result<void> replace(const QString& path, const QByteArray& data,
+                                std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 };
 
 }  // namespace stashwell

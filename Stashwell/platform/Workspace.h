@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 struct RunningApplication {
@@ -17,8 +19,8 @@ struct RunningApplication {
     // else the window's class ("xterm"). Plays the part of a bundle id:
     // exclusions and terminal detection compare against it.
     QString bundleIdentifier;
-    QString name;         // the desktop file's Name, else the window class
-    QString windowClass;  // the class part of WM_CLASS
+    QString name;              // the desktop file's Name, else the window class
+    QString windowClass;       // the class part of WM_CLASS
     std::uint64_t window = 0;  // the top-level window that was active
     bool operator==(const RunningApplication&) const = default;
 };
@@ -33,10 +35,10 @@ public:
     // The title of the active window, or none.
     virtual std::optional<QString> frontWindowTitle() = 0;
     // Asks the window manager to raise and focus the application's window.
-    // False when that window no longer exists.
-    virtual bool activate(const RunningApplication& application) = 0;
+    // Fails when that window no longer exists or the request was refused.
+    virtual Result<void> activate(const RunningApplication& application) = 0;
     // Opens a link with the user's preferred handler.
-    virtual bool openUrl(const QUrl& url) = 0;
+    virtual Result<void> openUrl(const QUrl& url) = 0;
     // The display name of an application by its bundle identifier; the
     // identifier itself when no desktop file names it.
     virtual QString applicationName(const QString& bundleIdentifier) = 0;

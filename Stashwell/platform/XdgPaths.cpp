@@ -4,9 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+
 namespace stashwell {
 
 namespace {
+
+PlatformError systemError(const char* step, int error) {
+    return {QString::fromLatin1(step) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)),
+            error};
+}
 
 QString fromEnvironment(const char* variable, const QString& fallbackUnderHome) {
     const QString value = qEnvironmentVariable(variable);
@@ -34,11 +43,13 @@ QString XdgPaths::appFolder(Kind kind, const QString& app) { return home(kind) +
 
 QString XdgPaths::ensureAppFolder(Kind kind, const QString& app) {
     const QString path = appFolder(kind, app);
-    makePrivateFolder(path);
+    // A folder that could not be made makes the first use of it fail, with
+    // that use's own reason.
+    static_cast<void>(makePrivateFolder(path));
     return path;
 }
 
-bool XdgPaths::makePrivateFolder(const QString& path) {
+Result<void> XdgPaths::makePrivateFolder(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     // Create from the outermost missing parent inwards so each new folder is
     // private from the start, not only after a later chmod.
@@ -48,11 +59,14 @@ bool XdgPaths::makePrivateFolder(const QString& path) {
         if (p == QFileInfo(p).path()) break;
     }
     for (const QString& p : missing) {
-        if (!QDir().mkdir(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && !QFileInfo(p).isDir())
-            return false;
+        if (::mkdir(QFile::encodeName(p).constData(), 0700) == 0) continue;
+        const int error = errno;
+        if (!QFileInfo(p).isDir()) return systemError("create a folder", error);
     }
-    if (!QFileInfo(clean).isDir()) return false;
-    return QFile::setPermissions(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFileInfo(clean).isDir()) return PlatformError{QStringLiteral("not a folder"), ENOTDIR};
+    if (::chmod(QFile::encodeName(clean).constData(), 0700) != 0)
+        return systemError("make the folder private", errno);
+    return Result<void>::success();
 }
 
 }  // namespace stashwell

@@ -6,6 +6,8 @@
 // created private to the user (0700) when a caller asks for them.
 #include <QString>
 
+#include "platform/Result.h"
+
 namespace stashwell {
 
 class XdgPaths {
@@ -22,8 +24,8 @@ public:
     // the path even when it could not be created, so callers fail on use.
     static QString ensureAppFolder(Kind kind, const QString& app = appName);
     // Creates the folder and its missing parents with mode 0700; an existing
-    // folder keeps its parents' modes but gets 0700 itself. False on failure.
-    static bool makePrivateFolder(const QString& path);
+    // folder keeps its parents' modes but gets 0700 itself.
+    static Result<void> makePrivateFolder(const QString& path);
 };
 
 }  // namespace stashwell

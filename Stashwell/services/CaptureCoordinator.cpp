@@ -25,8 +25,8 @@ std::optional<std::string> toStd(const std::optional<QString>& text) {
 }  // namespace
 
 CaptureCoordinator::CaptureCoordinator(marrowdeck::HistoryRepository& repository, ImageStore& images,
-                                       Preferences& preferences, FileSystem& files, Clock& clock, Workers workers,
-                                       QObject* parent)
+                                       Preferences& preferences, FileSystem& files, Clock& clock,
+                                       Workers workers, QObject* parent)
     : QObject(parent),
       repository_(repository),
       images_(images),
@@ -99,12 +99,19 @@ void CaptureCoordinator::handleCapture(const CapturedContent& content, const Sou
     const CapturedContent::Image& image = *content.asImage();
     const bool recognize = preferences_.get(pref::ocrEnabled);
     if (!image.isScreenshot) {
-        importImage({image.bytes, image.ext, std::nullopt, ItemSource::clipboard, source.bundleID, source.name,
-                     recognize, {}});
+        importImage({image.bytes,
+                     image.ext,
+                     std::nullopt,
+                     ItemSource::clipboard,
+                     source.bundleID,
+                     source.name,
+                     recognize,
+                     {}});
         return;
     }
-    importImage({image.bytes, image.ext, nameNewScreenshot(), ItemSource::screenshotClipboard, screenshotBundleID,
-                 screenshotAppName, recognize, [main = onMain(), this](const ClipboardItem& item) {
+    importImage({image.bytes, image.ext, nameNewScreenshot(), ItemSource::screenshotClipboard,
+                 screenshotBundleID, screenshotAppName, recognize,
+                 [main = onMain(), this](const ClipboardItem& item) {
                      main([this, item] { emit screenshotReady(item); });
                  }});
 }
@@ -148,8 +155,12 @@ void CaptureCoordinator::startDownloadWatcher() {
 void CaptureCoordinator::readFile(const QString& path, std::function<void(const FileRead&)> then) {
     inBackground([&files = files_, path, main = onMain(), then = std::move(then)] {
         FileRead read;
-        read.bytes = files.readRegularFile(path, maxFileBytes);
-        if (const auto facts = files.facts(path)) read.created = facts->created;
+        // Without bytes the continuation logs that the file could not be
+        // read; the reason (a link, too large, gone) adds nothing to act on.
+        if (Result<QByteArray> bytes = files.readRegularFile(path, maxFileBytes))
+            read.bytes = std::move(*bytes);
+        // Without facts the file counts as old.
+        if (const Result<FileFacts> facts = files.facts(path)) read.created = facts->created;
         main([then, read] { then(read); });
     });
 }
@@ -169,8 +180,8 @@ void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileR
         return;
     }
     const bool fresh = isFresh(read);
-    const bool trash =
-        preferences_.get(pref::trashScreenshotsAfterImport) && ScreenshotWatcher::isScreenCapture(files_, path);
+    const bool trash = preferences_.get(pref::trashScreenshotsAfterImport) &&
+                       ScreenshotWatcher::isScreenCapture(files_, path);
     const QFileInfo info(path);
     const QString ext = info.suffix().toLower();
     QString name = info.completeBaseName();
@@ -179,22 +190,23 @@ void CaptureCoordinator::continueScreenshotFile(const QString& path, const FileR
         if (const std::optional<QString> given = nameNewScreenshot()) name = *given;
         if (handoff_) copied = handoff_->copyFreshScreenshotFile(*read.bytes, ext);
     }
-    importImage({*read.bytes, ext, name, ItemSource::screenshotFolder, screenshotBundleID, screenshotAppName,
-                 preferences_.get(pref::ocrEnabled),
-                 [main = onMain(), this, &files = files_, path, trash, fresh, copied](const ClipboardItem& item) {
-                     if (trash) {
-                         QString error;
-                         if (files.moveToTrash(path, &error))
-                             log(logScreenshots, QStringLiteral("moved imported screenshot to Trash"));
-                         else
-                             logWarning(logScreenshots, QStringLiteral("could not trash screenshot: ") + error);
-                     }
-                     if (!fresh) return;
-                     main([this, item, copied] {
-                         emit freshScreenshotImported(item, copied);
-                         emit screenshotReady(item);
-                     });
-                 }});
+    importImage(
+        {*read.bytes, ext, name, ItemSource::screenshotFolder, screenshotBundleID, screenshotAppName,
+         preferences_.get(pref::ocrEnabled),
+         [main = onMain(), this, &files = files_, path, trash, fresh, copied](const ClipboardItem& item) {
+             if (trash) {
+                 if (const Result<void> trashed = files.moveToTrash(path))
+                     log(logScreenshots, QStringLiteral("moved imported screenshot to Trash"));
+                 else
+                     logWarning(logScreenshots,
+                                QStringLiteral("could not trash screenshot: ") + trashed.error().reason);
+             }
+             if (!fresh) return;
+             main([this, item, copied] {
+                 emit freshScreenshotImported(item, copied);
+                 emit screenshotReady(item);
+             });
+         }});
 }
 
 void CaptureCoordinator::importDownload(const QString& path) {
@@ -210,8 +222,8 @@ void CaptureCoordinator::continueDownload(const QString& path, const FileRead& r
     }
     const bool fresh = isFresh(read);
     const QFileInfo info(path);
-    importImage({*read.bytes, info.suffix().toLower(), info.completeBaseName(), ItemSource::download, std::nullopt,
-                 QStringLiteral("Downloads"), preferences_.get(pref::ocrEnabled),
+    importImage({*read.bytes, info.suffix().toLower(), info.completeBaseName(), ItemSource::download,
+                 std::nullopt, QStringLiteral("Downloads"), preferences_.get(pref::ocrEnabled),
                  [main = onMain(), this, path, fresh](const ClipboardItem& item) {
                      if (!fresh) return;
                      main([this, item, path] { emit freshDownloadImported(item, path); });
@@ -229,8 +241,14 @@ QString CaptureCoordinator::markedUpName(const std::optional<ClipboardItem>& sou
 void CaptureCoordinator::saveMarkedUp(const QByteArray& png, const std::optional<ClipboardItem>& source) {
     const ItemSource itemSource =
         !source || source->isScreenshot() ? ItemSource::screenshotClipboard : ItemSource::clipboard;
-    importImage({png, QStringLiteral("png"), markedUpName(source), itemSource, ownBundleID, ownAppName,
-                 preferences_.get(pref::ocrEnabled), {}});
+    importImage({png,
+                 QStringLiteral("png"),
+                 markedUpName(source),
+                 itemSource,
+                 ownBundleID,
+                 ownAppName,
+                 preferences_.get(pref::ocrEnabled),
+                 {}});
 }
 
 void CaptureCoordinator::noteOwnDownload(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 
+#include "foundation/Log.h"
 #include "platform/Pasteboard.h"
 
 namespace stashwell {
@@ -19,9 +20,11 @@ void ClipboardWriter::remember(std::int64_t before) {
 
 bool ClipboardWriter::write(std::unique_ptr<QMimeData> content) {
     const std::int64_t before = pasteboard_.changeCount();
-    const bool written = pasteboard_.write(std::move(content));
+    const Result<void> written = pasteboard_.write(std::move(content));
     remember(before);
-    return written;
+    if (!written)
+        logWarning(logCapture, QStringLiteral("couldn't write to the clipboard: ") + written.error().reason);
+    return written.ok();
 }
 
 bool ClipboardWriter::writeText(const QString& text, bool concealed) {
@@ -31,10 +34,13 @@ bool ClipboardWriter::writeText(const QString& text, bool concealed) {
     return write(std::move(content));
 }
 
-void ClipboardWriter::clear() {
+bool ClipboardWriter::clear() {
     const std::int64_t before = pasteboard_.changeCount();
-    pasteboard_.clear();
+    const Result<void> cleared = pasteboard_.clear();
     remember(before);
+    if (!cleared)
+        logWarning(logCapture, QStringLiteral("couldn't clear the clipboard: ") + cleared.error().reason);
+    return cleared.ok();
 }
 
 }  // namespace stashwell

@@ -27,12 +27,14 @@ public:
     explicit ClipboardWriter(Pasteboard& pasteboard, QObject* parent = nullptr)
         : QObject(parent), pasteboard_(pasteboard) {}
 
-    // Replaces the clipboard by `content`. False when the system refused it.
+    // Replaces the clipboard by `content`. False when the system refused it;
+    // the reason is logged here.
     bool write(std::unique_ptr<QMimeData> content);
     // Plain text; a concealed text also carries the marker that tells
     // clipboard tools (ours included) not to keep it.
     bool writeText(const QString& text, bool concealed = false);
-    void clear();
+    // Empties the clipboard. False when the system refused; the reason is logged here.
+    bool clear();
 
     // Whether the clipboard state with this change count is one we made.
     bool isOwnState(std::int64_t changeCount) const { return ownStates_.contains(changeCount); }

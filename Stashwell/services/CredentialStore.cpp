@@ -10,17 +10,19 @@ CredentialStore::StoreError::StoreError(int status)
     : std::runtime_error("Keychain error " + std::to_string(status)), status_(status) {}
 
 std::optional<QString> CredentialStore::read(const QString& account) const {
-    const Keychain::ReadResult result = keychain_.read(service, account);
-    if (result.status != Keychain::Status::success) return std::nullopt;
+    // An unreadable store answers like a missing secret, as read() promises
+    // its callers: they offer none then, and nothing is lost.
+    const Result<std::optional<QByteArray>> result = keychain_.read(service, account);
+    if (!result || !*result) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(result.data);
+    const QString text = utf8.decode(**result);
     if (utf8.hasError()) return std::nullopt;
     return text;
 }
 
 void CredentialStore::save(const QString& secret, const QString& account) const {
-    const Keychain::WriteResult result = keychain_.write(service, account, secret.toUtf8(), label);
-    if (result.status != Keychain::Status::success) throw StoreError(result.code);
+    const Result<void> result = keychain_.write(service, account, secret.toUtf8(), label);
+    if (!result) throw StoreError(result.error().code);
 }
 
 }  // namespace stashwell

@@ -32,8 +32,8 @@ std::optional<QString> extensionOfFormat(const QByteArray& format) {
 
 // Why the private file could not be written, or none once it is on disk.
 std::optional<QString> writePrivately(const QString& path, const QByteArray& data) {
-    const auto failure = WholeFileWriter::replace(path, data, WholeFileWriter::ownerOnly);
-    return failure ? std::optional(failure->reason) : std::nullopt;
+    const Result<void> written = WholeFileWriter::replace(path, data, WholeFileWriter::ownerOnly);
+    return written ? std::nullopt : std::optional(written.error().reason);
 }
 
 QSize boundedSize(QSize size, int side) {
@@ -60,8 +60,13 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
     : directory_(QDir::cleanPath(directory)),
       sensitiveDirectory_(QFileInfo(directory_).dir().filePath(QStringLiteral("Sensitive"))),
       recognizer_(recognizer) {
-    XdgPaths::makePrivateFolder(directory_);
-    XdgPaths::makePrivateFolder(sensitiveDirectory_);
+    // Saving into a folder that could not be made fails later with its own
+    // reason; this says why the folder is missing or open to others.
+    for (const QString& folder : {directory_, sensitiveDirectory_}) {
+        if (const Result<void> made = XdgPaths::makePrivateFolder(folder); !made)
+            logWarning(logImages,
+                       QStringLiteral("couldn't make a private image folder: ") + made.error().reason);
+    }
     for (const QString& name :
          QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
@@ -333,8 +338,13 @@ QFuture<std::optional<QString>> ImageStore::recognizeText(const QString& path) {
             return std::nullopt;
         const QImage image = reader.read();
         if (image.isNull()) return std::nullopt;
+        const Result<std::vector<RecognizedLine>> recognized = recognizer_.recognize(image);
+        if (!recognized) {
+            logWarning(logOcr, QStringLiteral("couldn't recognize text: ") + recognized.error().reason);
+            return std::nullopt;
+        }
         QStringList lines;
-        for (const RecognizedLine& line : recognizer_.recognize(image)) lines << line.text;
+        for (const RecognizedLine& line : *recognized) lines << line.text;
         const QString text = lines.join(QLatin1Char('\n')).trimmed();
         if (text.isEmpty()) return std::nullopt;
         return text;

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/Pasteboard.h"
@@ -21,9 +22,14 @@ QString toQString(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-PasteService::PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace, Clock& clock,
-                           ImageStore& images, QObject* parent)
-    : QObject(parent), clipboard_(clipboard), keys_(keys), workspace_(workspace), clock_(clock), images_(images) {}
+PasteService::PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace,
+                           Clock& clock, ImageStore& images, QObject* parent)
+    : QObject(parent),
+      clipboard_(clipboard),
+      keys_(keys),
+      workspace_(workspace),
+      clock_(clock),
+      images_(images) {}
 
 std::optional<QByteArray> PasteService::imageData(const marrowdeck::ClipboardItem& item) const {
     const auto path = images_.fileURL(item);
@@ -77,7 +83,12 @@ bool PasteService::writeImage(const QByteArray& data, bool isPng, const std::opt
 void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> hook) {
     ++pastes_;
     const auto front = workspace_.frontmostApplication();
-    if (target && (!front || front->processId != target->processId)) workspace_.activate(*target);
+    if (target && (!front || front->processId != target->processId)) {
+        // The keys still go out: they reach whatever is in front, as a paste by hand would.
+        if (const Result<void> activated = workspace_.activate(*target); !activated)
+            logWarning(logKeys, QStringLiteral("couldn't bring the target application forward: ") +
+                                    activated.error().reason);
+    }
     clock_.after(keyDelaySeconds, this, [this, hook = std::move(hook)] {
         if (hook) hook();
         postCommandV();
@@ -86,7 +97,8 @@ void PasteService::paste(const std::optional<RunningApplication>& target, std::f
 
 void PasteService::postCommandV() {
     const auto front = workspace_.frontmostApplication();
-    keys_.post(pasteCombination(TerminalPaste::isTerminal(front)));
+    if (const Result<void> posted = keys_.post(pasteCombination(TerminalPaste::isTerminal(front))); !posted)
+        logWarning(logKeys, QStringLiteral("couldn't send the paste keys: ") + posted.error().reason);
 }
 
 std::optional<std::uint32_t> PasteService::keyCode(QChar character) { return keys_.keyCode(character); }

@@ -11,19 +11,19 @@ namespace stashwell {
 
 namespace {
 
-
 std::optional<qint64> storedInteger(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-        return value.toDouble() == double(qint64(value.toDouble())) ? std::optional<qint64>(qint64(value.toDouble()))
-                                                                    : std::nullopt;
-    default:
-        return std::nullopt;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return value.toLongLong();
+        case QMetaType::Double:
+            return value.toDouble() == double(qint64(value.toDouble()))
+                       ? std::optional<qint64>(qint64(value.toDouble()))
+                       : std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -109,15 +109,15 @@ bool ScreenshotSilencer::migrate() {
 void ScreenshotSilencer::setAlertVolume(int level) {
     // Desktops without an alert volume have nothing to turn down or restore.
     if (!sounds_.alertVolume()) return;
-    QString error;
-    if (!sounds_.setAlertVolume(std::clamp(level, 0, 100), &error))
-        log(logSound, QStringLiteral("couldn't set alert volume: ") + error);
+    if (const Result<void> set = sounds_.setAlertVolume(std::clamp(level, 0, 100)); !set)
+        log(logSound, QStringLiteral("couldn't set alert volume: ") + set.error().reason);
 }
 
 void ScreenshotSilencer::setUISounds(bool on) {
     const std::optional<bool> current = sounds_.eventSounds();
     if (current ? *current == on : on) return;
-    sounds_.setEventSounds(on);
+    if (const Result<void> set = sounds_.setEventSounds(on); !set)
+        logWarning(logSound, QStringLiteral("couldn't switch event sounds: ") + set.error().reason);
 }
 
 }  // namespace stashwell

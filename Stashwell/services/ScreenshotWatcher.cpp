@@ -90,17 +90,22 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
 
     void scan() {
         if (!isRunning()) return;
-        const std::optional<QStringList> names = files.list(folder);
+        // A folder that turns unreadable is tried again at the next poll;
+        // start() logged it if it was unreadable from the start.
+        const Result<QStringList> names = files.list(folder);
         if (!names) return;
         std::vector<Candidate> candidates;
         for (const QString& name : *names) {
             if (seen.contains(name) || settling.contains(name)) continue;
             if (name.startsWith(QLatin1Char('.')) || !hasAcceptedImageExtension(name)) continue;
             const QString path = pathOf(name);
-            const std::optional<FileFacts> facts = files.facts(path);
+            // A file that vanished or cannot be examined is passed over
+            // quietly: there is nothing to import and nothing to tell.
+            const Result<FileFacts> facts = files.facts(path);
             if (!facts || facts->isSymlink || !facts->isRegular) {
                 // A link could point anywhere, at files that are not the user's pictures.
-                if (facts) log(logScreenshots, QStringLiteral("skipping a link or a file that is not a plain file"));
+                if (facts)
+                    log(logScreenshots, QStringLiteral("skipping a link or a file that is not a plain file"));
                 seen.insert(name);
                 continue;
             }
@@ -140,7 +145,7 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
         for (const Candidate& c : candidates) {
             settling.remove(c.name);
             if (!isRunning()) continue;
-            const std::optional<FileFacts> again = files.facts(c.path);
+            const Result<FileFacts> again = files.facts(c.path);
             if (!again || again->size != c.size) {
                 notSettled(c.name);
                 continue;
@@ -157,16 +162,17 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
             }
             const double age = double(c.created.msecsTo(clock.now())) / 1000.0;
             log(logScreenshots, QStringLiteral("importing new %1 (%2 bytes, %3s after capture)")
-                              .arg(kind)
-                              .arg(c.size)
-                              .arg(QString::asprintf("%.1f", age)));
+                                    .arg(kind)
+                                    .arg(c.size)
+                                    .arg(QString::asprintf("%.1f", age)));
             onNewFile(c.path);
         }
     }
 };
 
-ScreenshotWatcher::ScreenshotWatcher(const QString& folder, Mode mode, std::function<void(const QString&)> onNewFile,
-                                     double lookBackSeconds, FileSystem& files, Clock& clock, WorkQueue& queue)
+ScreenshotWatcher::ScreenshotWatcher(const QString& folder, Mode mode,
+                                     std::function<void(const QString&)> onNewFile, double lookBackSeconds,
+                                     FileSystem& files, Clock& clock, WorkQueue& queue)
     : core_(std::make_shared<Core>(files, clock)) {
     core_->folder = QDir::cleanPath(folder);
     core_->mode = mode;
@@ -181,9 +187,10 @@ ScreenshotWatcher::~ScreenshotWatcher() { stop(); }
 bool ScreenshotWatcher::start() {
     stop();
     Core& core = *core_;
-    QString error;
-    if (!core.files.list(core.folder, &error)) {
-        log(logScreenshots, QStringLiteral("cannot read %1: %2").arg(core.folder, error));
+    if (const Result<QStringList> listed = core.files.list(core.folder); !listed) {
+        log(logScreenshots,
+            QStringLiteral("cannot read %1: %2 %3")
+                .arg(core.folder, QString::number(listed.error().code), listed.error().reason));
         return false;
     }
     core.queue->post([weak = std::weak_ptr<Core>(core_)] {
@@ -192,15 +199,13 @@ bool ScreenshotWatcher::start() {
             self->unsettledSince.clear();
         }
     });
-    int errorNumber = 0;
-    auto subscription = core.files.watch(
-        core.folder,
-        [weak = std::weak_ptr<Core>(core_)] {
+    Result<std::unique_ptr<FolderSubscription>> subscription =
+        core.files.watch(core.folder, [weak = std::weak_ptr<Core>(core_)] {
             if (auto self = weak.lock()) self->onQueue(&Core::scheduleScan);
-        },
-        &errorNumber);
+        });
     if (!subscription) {
-        log(logScreenshots, QStringLiteral("open() failed for %1 errno=%2").arg(core.folder).arg(errorNumber));
+        log(logScreenshots,
+            QStringLiteral("open() failed for %1 errno=%2").arg(core.folder).arg(subscription.error().code));
         return false;
     }
     auto poll = core.clock.every(pollSeconds, [weak = std::weak_ptr<Core>(core_)] {
@@ -208,14 +213,15 @@ bool ScreenshotWatcher::start() {
     });
     {
         const std::lock_guard lock(core.mutex);
-        core.subscription = std::move(subscription);
+        core.subscription = std::move(*subscription);
         core.pollTimer = std::move(poll);
         core.running = true;
     }
-    log(logScreenshots, QStringLiteral("watching %1 mode=%2 importAll=%3")
-                      .arg(core.folder,
-                           core.mode == Mode::screenshots ? QStringLiteral("screenshots") : QStringLiteral("downloads"),
-                           core.importAll ? QStringLiteral("true") : QStringLiteral("false")));
+    log(logScreenshots,
+        QStringLiteral("watching %1 mode=%2 importAll=%3")
+            .arg(core.folder,
+                 core.mode == Mode::screenshots ? QStringLiteral("screenshots") : QStringLiteral("downloads"),
+                 core.importAll ? QStringLiteral("true") : QStringLiteral("false")));
     core.onQueue(&Core::scan);
     return true;
 }
@@ -238,7 +244,8 @@ QDateTime ScreenshotWatcher::importSince() const { return core_->importSince; }
 
 bool ScreenshotWatcher::isStandardFolder(const QString& folder) {
     const QString path = QDir::cleanPath(folder);
-    const QStringList standard{QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+    const QStringList standard{QDir::homePath(),
+                               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)};
     for (const QString& candidate : standard)
@@ -262,6 +269,5 @@ bool ScreenshotWatcher::hasScreenshotName(const QString& fileName) {
 bool ScreenshotWatcher::isScreenCapture(FileSystem& files, const QString& path) {
     return files.hasScreenCaptureMarker(path) || hasScreenshotName(QFileInfo(path).fileName());
 }
-
 
 }  // namespace stashwell

@@ -1,6 +1,7 @@
 #include "services/SensitiveRedactor.h"
 
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
+#include "foundation/Log.h"
 #include "markup/RedactionFilter.h"
 
 #include <QBuffer>
@@ -68,17 +69,22 @@ std::optional<std::size_t> valueLine(std::size_t labelIndex, const std::vector<R
     std::optional<std::size_t> best;
     double bestScore = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == labelIndex || marrowdeck::SensitiveText::isSecretLabel(lines[i].text.toStdString())) continue;
+        if (i == labelIndex || marrowdeck::SensitiveText::isSecretLabel(lines[i].text.toStdString()))
+            continue;
         const QRectF& p = lines[i].box;
         const double pMinY = p.top(), pMaxY = p.top() + p.height();
         const bool sameRow = std::abs((pMinY + pMaxY) / 2 - labelMidY) < 0.6 * labelHeight;
         const bool right = sameRow && p.left() >= label.right() - 0.005 && p.left() - label.right() < 0.45;
         const double gap = labelMinY - pMaxY;
-        const bool below = gap > -0.3 * labelHeight && gap < 3 * labelHeight && p.right() > label.left() - 0.02;
+        const bool below =
+            gap > -0.3 * labelHeight && gap < 3 * labelHeight && p.right() > label.left() - 0.02;
         double score;
-        if (right) score = p.left() - label.right();
-        else if (below && p.left() < label.left() + std::max(label.width(), 0.25)) score = gap + 0.001;
-        else continue;
+        if (right)
+            score = p.left() - label.right();
+        else if (below && p.left() < label.left() + std::max(label.width(), 0.25))
+            score = gap + 0.001;
+        else
+            continue;
         if (!best || score < bestScore) {
             best = i;
             bestScore = score;
@@ -130,7 +136,12 @@ std::optional<std::pair<QByteArray, int>> redact(const QString& path, TextRecogn
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
-    const std::vector<QRect> rects = redactionBoxes(recognizer.recognize(image), image.width(), image.height());
+    const Result<std::vector<RecognizedLine>> lines = recognizer.recognize(image);
+    if (!lines) {
+        logWarning(logOcr, QStringLiteral("couldn't look for sensitive text: ") + lines.error().reason);
+        return std::nullopt;
+    }
+    const std::vector<QRect> rects = redactionBoxes(*lines, image.width(), image.height());
     if (rects.empty()) return std::nullopt;
     const std::optional<QByteArray> png = renderRedacted(image, rects);
     if (!png) return std::nullopt;

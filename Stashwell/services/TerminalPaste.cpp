@@ -57,7 +57,7 @@ const QSet<QString>& terminalIdentifiers() {
 QString stamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")); }
 
 std::optional<QString> writePrivatePng(const QByteArray& data, const QString& fileName) {
-        QByteArray png = data;
+    QByteArray png = data;
     if (!data.startsWith("\x89PNG\r\n\x1a\n")) {
         const QImage image = QImage::fromData(data);
         png.clear();
@@ -69,13 +69,15 @@ std::optional<QString> writePrivatePng(const QByteArray& data, const QString& fi
         }
     }
     const QString dir = TerminalPaste::folder();
-    if (!XdgPaths::makePrivateFolder(dir)) {
-        logWarning(logTerminal, QStringLiteral("could not create the terminal pastes folder"));
+    if (const Result<void> made = XdgPaths::makePrivateFolder(dir); !made) {
+        logWarning(logTerminal,
+                   QStringLiteral("could not create the terminal pastes folder: ") + made.error().reason);
         return std::nullopt;
     }
     const QString path = dir + u'/' + fileName;
-    if (const auto failure = WholeFileWriter::replace(path, png, WholeFileWriter::ownerOnly)) {
-        logWarning(logTerminal, QStringLiteral("could not write terminal image: ") + failure->reason);
+    if (const Result<void> written = WholeFileWriter::replace(path, png, WholeFileWriter::ownerOnly);
+        !written) {
+        logWarning(logTerminal, QStringLiteral("could not write terminal image: ") + written.error().reason);
         return std::nullopt;
     }
     return path;

@@ -114,9 +114,13 @@ BENCHMARK(BM_ImportScreenshotInWorker)->Unit(benchmark::kMillisecond);
 void BM_RecognizeScreenshot1080p(benchmark::State& state) {
     TesseractRecognizer recognizer;
     const QImage image = screenshot();
-    recognizer.recognize(QImage(64, 64, QImage::Format_RGB32));  // the engine's one-time start
+    // The engine's one-time start; without an engine there is nothing to measure.
+    if (!recognizer.recognize(QImage(64, 64, QImage::Format_RGB32))) {
+        state.SkipWithError("the recognition engine could not start");
+        return;
+    }
     std::size_t lines = 0;
-    for (auto _ : state) lines = recognizer.recognize(image).size();
+    for (auto _ : state) lines = recognizer.recognize(image).value().size();
     state.counters["lines"] = double(lines);
 }
 BENCHMARK(BM_RecognizeScreenshot1080p)->Unit(benchmark::kMillisecond)->Iterations(3);

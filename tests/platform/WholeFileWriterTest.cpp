@@ -14,13 +14,12 @@
 namespace stashwell {
 namespace {
 
-using Failure = WholeFileWriter::Failure;
 using Permissions = QFileDevice::Permissions;
 
 enum class Mode { createNew, replace };
 
-std::optional<Failure> write(Mode mode, const QString& path, const QByteArray& data,
-                             std::optional<Permissions> permissions = std::nullopt) {
+Result<void> write(Mode mode, const QString& path, const QByteArray& data,
+                   std::optional<Permissions> permissions = std::nullopt) {
     return mode == Mode::createNew ? WholeFileWriter::createNew(path, data, permissions)
                                    : WholeFileWriter::replace(path, data, permissions);
 }
@@ -89,13 +88,13 @@ TEST_F(WholeFileWriterTest, WritesTheWholeFileWithTheAskedOrKeptMode) {
         SCOPED_TRACE(c.what);
         const QString name = QString::fromLatin1(c.what);
         if (c.existing) put(name, "old", *c.existing);
-        EXPECT_EQ(write(c.mode, path(name), data, c.asked), std::nullopt);
+        EXPECT_TRUE(write(c.mode, path(name), data, c.asked).ok());
         EXPECT_EQ(contentOf(name), data);
         EXPECT_EQ(modeOf(path(name)), c.expected);
         EXPECT_EQ(entries(), QStringList{name});
         QFile::remove(path(name));
     }
-    EXPECT_EQ(WholeFileWriter::createNew(path("empty"), {}), std::nullopt);
+    EXPECT_TRUE(WholeFileWriter::createNew(path("empty"), {}).ok());
     EXPECT_EQ(QFileInfo(path("empty")).size(), 0);
 }
 
@@ -103,10 +102,10 @@ TEST_F(WholeFileWriterTest, CreateNewNeverWritesOverWhatIsThere) {
     put("taken", "theirs");
     ASSERT_TRUE(QFile::link(path("elsewhere"), path("dangling link")));
     for (const QString name : {"taken", "dangling link"}) {
-        const auto failure = WholeFileWriter::createNew(path(name), data);
-        ASSERT_TRUE(failure.has_value()) << name.toStdString();
-        EXPECT_EQ(failure->errorNumber, EEXIST);
-        EXPECT_EQ(failure->reason, "create: File exists");
+        const auto written = WholeFileWriter::createNew(path(name), data);
+        ASSERT_FALSE(written.ok()) << name.toStdString();
+        EXPECT_EQ(written.error().code, EEXIST);
+        EXPECT_EQ(written.error().reason, "create: File exists");
     }
     EXPECT_EQ(contentOf("taken"), "theirs");
     EXPECT_EQ(entries(), (QStringList{"dangling link", "taken"}));
@@ -115,7 +114,7 @@ TEST_F(WholeFileWriterTest, CreateNewNeverWritesOverWhatIsThere) {
 TEST_F(WholeFileWriterTest, ReplaceWritesThroughASymbolicLink) {
     put("real", "old", 0640);
     ASSERT_TRUE(QFile::link(path("real"), path("link")));
-    EXPECT_EQ(WholeFileWriter::replace(path("link"), data), std::nullopt);
+    EXPECT_TRUE(WholeFileWriter::replace(path("link"), data).ok());
     EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
     EXPECT_EQ(contentOf("real"), data);
     EXPECT_EQ(modeOf(path("real")), 0640u);
@@ -135,20 +134,20 @@ TEST_F(WholeFileWriterTest, AFullDiskIsReportedAndLeavesNoPartOfTheFile) {
         const testsupport::FileSizeLimit limit(16);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            const auto failure = write(c.mode, path(c.name), data, WholeFileWriter::ownerOnly);
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_EQ(failure->errorNumber, EFBIG);
-            EXPECT_EQ(failure->reason, "write: File too large");
+            const auto written = write(c.mode, path(c.name), data, WholeFileWriter::ownerOnly);
+            ASSERT_FALSE(written.ok());
+            EXPECT_EQ(written.error().code, EFBIG);
+            EXPECT_EQ(written.error().reason, "write: File too large");
             EXPECT_EQ(entries(), QStringList{"existing"});
             EXPECT_EQ(contentOf("existing"), "kept as it was");
         }
         // What fits is still written.
-        EXPECT_EQ(WholeFileWriter::replace(path("existing"), "sixteen bytes ok"), std::nullopt);
+        EXPECT_TRUE(WholeFileWriter::replace(path("existing"), "sixteen bytes ok").ok());
         EXPECT_EQ(contentOf("existing"), "sixteen bytes ok");
     }
     for (const Case& c : cases) {
         QFile::remove(path("new"));
-        EXPECT_EQ(write(c.mode, path(c.name), data), std::nullopt) << c.what;
+        EXPECT_TRUE(write(c.mode, path(c.name), data).ok()) << c.what;
         EXPECT_EQ(contentOf(c.name), data) << c.what;
     }
 }
@@ -167,10 +166,10 @@ TEST_F(WholeFileWriterTest, OtherFailuresAreReportedAndLeaveNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
-        const auto failure = write(c.mode, path(c.name), data);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->errorNumber, c.errorNumber);
-        EXPECT_EQ(failure->reason, c.reason);
+        const auto written = write(c.mode, path(c.name), data);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().code, c.errorNumber);
+        EXPECT_EQ(written.error().reason, c.reason);
         EXPECT_EQ(entries(), QStringList{"folder"});
         EXPECT_TRUE(QDir(path("folder")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }

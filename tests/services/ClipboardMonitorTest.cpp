@@ -10,9 +10,9 @@
 #include "services/ScreenshotProcess.h"
 #include "support/qt/LogCapture.h"
 
+#include <gtest/gtest.h>
 #include <QMimeData>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -21,14 +21,16 @@ class ClipboardMonitorTest : public ::testing::Test {
 protected:
     ClipboardMonitorTest() {
         pasteboard.copyTextFromElsewhere(QStringLiteral("on the clipboard at launch"));
-        monitor = std::make_unique<ClipboardMonitor>(pasteboard, writer, preferences, workspace, processes, clock);
+        monitor =
+            std::make_unique<ClipboardMonitor>(pasteboard, writer, preferences, workspace, processes, clock);
         QObject::connect(monitor.get(), &ClipboardMonitor::captured,
                          [this](const CapturedContent& content, const SourceApp& source) {
                              captured.push_back({content, source});
                          });
         monitor->start();
-        workspace.front = RunningApplication{42, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
-                                             QStringLiteral("gnome-text-editor"), 7};
+        workspace.front =
+            RunningApplication{42, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                               QStringLiteral("gnome-text-editor"), 7};
     }
 
     void copy(std::function<void(QMimeData&)> fill) {
@@ -78,12 +80,31 @@ TEST_F(ClipboardMonitorTest, SkipsMarkedFilesBlankAndExcludedStates) {
         const char* what;
         std::function<void(QMimeData&)> fill;
     } cases[] = {
-        {"password manager hint", [](QMimeData& m) { m.setText("pw"); markConcealed(m); }},
-        {"concealed type", [](QMimeData& m) { m.setText("pw"); m.setData("org.nspasteboard.ConcealedType", ""); }},
-        {"copied file", [](QMimeData& m) { m.setText("/tmp/a.txt"); m.setUrls({QUrl::fromLocalFile("/tmp/a.txt")}); }},
+        {"password manager hint",
+         [](QMimeData& m) {
+             m.setText("pw");
+             markConcealed(m);
+         }},
+        {"concealed type",
+         [](QMimeData& m) {
+             m.setText("pw");
+             m.setData("org.nspasteboard.ConcealedType", "");
+         }},
+        {"copied file",
+         [](QMimeData& m) {
+             m.setText("/tmp/a.txt");
+             m.setUrls({QUrl::fromLocalFile("/tmp/a.txt")});
+         }},
         {"gnome copied files",
-         [](QMimeData& m) { m.setText("x"); m.setData("x-special/gnome-copied-files", "copy\nfile:///tmp/a"); }},
-        {"blank with image", [](QMimeData& m) { m.setText(" \n\t "); m.setImageData(QImage(4, 4, QImage::Format_RGB32)); }},
+         [](QMimeData& m) {
+             m.setText("x");
+             m.setData("x-special/gnome-copied-files", "copy\nfile:///tmp/a");
+         }},
+        {"blank with image",
+         [](QMimeData& m) {
+             m.setText(" \n\t ");
+             m.setImageData(QImage(4, 4, QImage::Format_RGB32));
+         }},
         {"only NUL characters", [](QMimeData& m) { m.setText(QString(3, QChar(0)) + " "); }},
         {"nothing usable", [](QMimeData& m) { m.setData("application/x-other", "z"); }},
     };
@@ -91,9 +112,15 @@ TEST_F(ClipboardMonitorTest, SkipsMarkedFilesBlankAndExcludedStates) {
         copy(c.fill);
         EXPECT_TRUE(captured.empty()) << c.what;
     }
-    copy([](QMimeData& m) { m.setData(PasteboardType::passwordManagerHint, "public"); m.setText("not secret"); });
+    copy([](QMimeData& m) {
+        m.setData(PasteboardType::passwordManagerHint, "public");
+        m.setText("not secret");
+    });
     EXPECT_EQ(captured.size(), 1u);
-    copy([](QMimeData& m) { m.setText("https://example.com"); m.setUrls({QUrl("https://example.com")}); });
+    copy([](QMimeData& m) {
+        m.setText("https://example.com");
+        m.setUrls({QUrl("https://example.com")});
+    });
     EXPECT_EQ(captured.size(), 2u);  // a link is no copied file
 
     captured.clear();
@@ -106,8 +133,8 @@ TEST_F(ClipboardMonitorTest, SkipsMarkedFilesBlankAndExcludedStates) {
         EXPECT_TRUE(captured.empty()) << windowClass.toStdString();
     }
     for (const QString& excluded : {QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC")}) {
-        workspace.front = RunningApplication{1, QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC"),
-                                             QStringLiteral("KeePassXC"), 2};
+        workspace.front = RunningApplication{1, QStringLiteral("org.keepassxc.KeePassXC"),
+                                             QStringLiteral("KeePassXC"), QStringLiteral("KeePassXC"), 2};
         preferences.set(pref::excludedBundleIDs, QStringList{excluded});
         copyText(QStringLiteral("secret"));
         EXPECT_TRUE(captured.empty()) << excluded.toStdString();
@@ -131,8 +158,8 @@ TEST_F(ClipboardMonitorTest, TextOverTheLimitIsSkippedWithALogLine) {
         QByteArray bytes;
         QString line;
     } cases[] = {{"one byte over", QByteArray(ClipboardMonitor::maxTextBytes + 1, 'a'), tooLarge},
-                 {"bytes, not characters", QString(ClipboardMonitor::maxTextBytes / 2, QChar(0x00E9)).toUtf8() + "a",
-                  tooLarge}};
+                 {"bytes, not characters",
+                  QString(ClipboardMonitor::maxTextBytes / 2, QChar(0x00E9)).toUtf8() + "a", tooLarge}};
     for (const auto& c : cases) {
         testsupport::LogCapture log;
         copy([&](QMimeData& m) { m.setData(PasteboardType::plainText, c.bytes); });
@@ -155,7 +182,9 @@ TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
         m.setData(PasteboardType::png, QByteArray(ClipboardMonitor::maxImageBytes + 1, 'p'));
         m.setData(PasteboardType::tiff, "TIFFDATA");
     });
-    copy([](QMimeData& m) { m.setData(PasteboardType::png, QByteArray(ClipboardMonitor::maxImageBytes + 1, 'p')); });
+    copy([](QMimeData& m) {
+        m.setData(PasteboardType::png, QByteArray(ClipboardMonitor::maxImageBytes + 1, 'p'));
+    });
     setScreenshotToolRunning(true);
     copy([](QMimeData& m) { m.setData(PasteboardType::png, "SHOT"); });
     const QByteArray largest(ClipboardMonitor::maxImageBytes, 'p');
@@ -170,7 +199,8 @@ TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
         // Nothing usable still leaves the line of what was offered.
         testsupport::LogCapture log;
         copy([](QMimeData& m) { m.setData("application/x-other", "z"); });
-        EXPECT_EQ(log.lines(), QStringList{"[capture] clipboard image types=application/x-other screenshotUI=true"});
+        EXPECT_EQ(log.lines(),
+                  QStringList{"[capture] clipboard image types=application/x-other screenshotUI=true"});
     }
     preferences.set(pref::captureImages, false);
     copy([](QMimeData& m) { m.setData(PasteboardType::png, "PNGDATA"); });
@@ -195,6 +225,15 @@ TEST_F(ClipboardMonitorTest, OwnWritesAreNeverCaptured) {
     clock.advance(1);
     EXPECT_EQ(captured.size(), 1u);
     EXPECT_EQ(monitor->lastChangeCount(), pasteboard.changeCount());
+}
+
+TEST_F(ClipboardMonitorTest, ARefusedWriteIsReportedWithItsReason) {
+    pasteboard.acceptsWrites = false;
+    testsupport::LogCapture log;
+    EXPECT_FALSE(writer.writeText(QStringLiteral("refused")));
+    EXPECT_EQ(
+        log.lines(),
+        QStringList{"[capture] warning: couldn't write to the clipboard: the clipboard refused the write"});
 }
 
 TEST_F(ClipboardMonitorTest, AnnouncedChangesAreReadAtOnceAndNothingPolls) {

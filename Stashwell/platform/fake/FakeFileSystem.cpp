@@ -26,23 +26,23 @@ private:
 
 namespace {
 QString parentOf(const QString& path) { return QFileInfo(path).path(); }
+const PlatformError permissionDenied{QStringLiteral("Permission denied"), EACCES};
+const PlatformError noSuchFile{QStringLiteral("No such file or directory"), ENOENT};
 }  // namespace
 
-std::optional<QStringList> FakeFileSystem::list(const QString& folder, QString* error) {
+Result<QStringList> FakeFileSystem::list(const QString& folder) {
     const std::lock_guard lock(mutex_);
-    if (!folders_.contains(folder) || !folders_[folder].first) {
-        if (error) *error = QStringLiteral("13 Permission denied");
-        return std::nullopt;
-    }
+    if (!folders_.contains(folder) || !folders_[folder].first) return permissionDenied;
     QStringList names;
     for (auto it = files_.cbegin(); it != files_.cend(); ++it)
         if (parentOf(it.key()) == folder) names << QFileInfo(it.key()).fileName();
     return names;
 }
 
-std::optional<FileFacts> FakeFileSystem::facts(const QString& path) {
+Result<FileFacts> FakeFileSystem::facts(const QString& path) {
     const std::lock_guard lock(mutex_);
-    if (!files_.contains(path) || files_[path].unreadableFacts) return std::nullopt;
+    if (!files_.contains(path)) return noSuchFile;
+    if (files_[path].unreadableFacts) return permissionDenied;
     const File& f = files_[path];
     FileFacts facts{f.isRegular, f.isSymlink, f.sizeOverride.value_or(f.content.size()), std::nullopt};
     if (f.created.isValid()) facts.created = f.created;
@@ -54,35 +54,31 @@ bool FakeFileSystem::hasScreenCaptureMarker(const QString& path) {
     return files_.contains(path) && files_[path].marker;
 }
 
-std::optional<QByteArray> FakeFileSystem::readRegularFile(const QString& path, qint64 maxBytes) {
+Result<QByteArray> FakeFileSystem::readRegularFile(const QString& path, qint64 maxBytes) {
     const std::lock_guard lock(mutex_);
-    if (!files_.contains(path)) return std::nullopt;
+    if (!files_.contains(path)) return noSuchFile;
     const File& f = files_[path];
-    if (!f.isRegular || f.isSymlink || f.content.size() > maxBytes) return std::nullopt;
+    if (f.isSymlink) return PlatformError{QStringLiteral("Too many levels of symbolic links"), ELOOP};
+    if (!f.isRegular) return PlatformError{QStringLiteral("not a regular file")};
+    if (f.content.size() > maxBytes) return PlatformError{QStringLiteral("larger than the limit"), EFBIG};
     return f.content;
 }
 
-bool FakeFileSystem::moveToTrash(const QString& path, QString* error) {
+Result<void> FakeFileSystem::moveToTrash(const QString& path) {
     const std::lock_guard lock(mutex_);
-    if (!files_.contains(path)) {
-        if (error) *error = QStringLiteral("No such file");
-        return false;
-    }
+    if (!files_.contains(path)) return noSuchFile;
     files_.remove(path);
     trashed << path;
-    return true;
+    return Result<void>::success();
 }
 
-std::unique_ptr<FolderSubscription> FakeFileSystem::watch(const QString& folder, std::function<void()> changed,
-                                                          int* errorNumber) {
+Result<std::unique_ptr<FolderSubscription>> FakeFileSystem::watch(const QString& folder,
+                                                                  std::function<void()> changed) {
     const std::lock_guard lock(mutex_);
-    if (!folders_.contains(folder) || !folders_[folder].second) {
-        if (errorNumber) *errorNumber = EACCES;
-        return nullptr;
-    }
+    if (!folders_.contains(folder) || !folders_[folder].second) return permissionDenied;
     auto callback = std::make_shared<std::function<void()>>(std::move(changed));
     watches_.insert(folder, callback);
-    return std::make_unique<FakeSubscription>(*this, folder, callback);
+    return std::unique_ptr<FolderSubscription>(std::make_unique<FakeSubscription>(*this, folder, callback));
 }
 
 void FakeFileSystem::addFolder(const QString& folder, bool readable, bool watchable) {

@@ -9,10 +9,11 @@ class FakeKeyGrabber : public KeyGrabber {
     Q_OBJECT
 
 public:
-    bool grab(QKeyCombination combination) override {
-        if (heldElsewhere.contains(combination) || grabbed.contains(combination)) return false;
+    Result<void> grab(QKeyCombination combination) override {
+        if (heldElsewhere.contains(combination) || grabbed.contains(combination))
+            return PlatformError{QStringLiteral("the combination is held already")};
         grabbed.append(combination);
-        return true;
+        return Result<void>::success();
     }
     void ungrab(QKeyCombination combination) override { grabbed.removeAll(combination); }
 

@@ -9,10 +9,10 @@ namespace stashwell {
 
 class FakeKeySynthesizer : public KeySynthesizer {
 public:
-    bool post(QKeyCombination combination) override {
-        if (!acceptsInput) return false;
+    Result<void> post(QKeyCombination combination) override {
+        if (!acceptsInput) return PlatformError{QStringLiteral("the display takes no synthetic input")};
         posted.append(combination);
-        return true;
+        return Result<void>::success();
     }
     std::optional<std::uint32_t> keyCode(QChar character) override {
         auto it = layout.constFind(character.toLower());

@@ -9,24 +9,25 @@ namespace stashwell {
 
 class FakeKeychain final : public Keychain {
 public:
-    ReadResult read(const QString& service, const QString& account) override {
+    Result<std::optional<QByteArray>> read(const QString& service, const QString& account) override {
         ++reads;
-        if (failingServices.contains(service)) return {Status::failed, {}, 5};
+        if (failingServices.contains(service)) return failure;
         const auto found = items.constFind({service, account});
-        if (found == items.constEnd()) return {Status::notFound, {}, 1};
-        return {Status::success, *found, 0};
+        if (found == items.constEnd()) return std::nullopt;
+        return *found;
     }
-    WriteResult write(const QString& service, const QString& account, const QByteArray& secret,
-                      const QString& label) override {
-        if (failingServices.contains(service)) return {Status::failed, 5};
+    Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
+                       const QString& label) override {
+        if (failingServices.contains(service)) return failure;
         items.insert({service, account}, secret);
         labels.insert({service, account}, label);
-        return {Status::success, 0};
+        return Result<void>::success();
     }
 
     QHash<QPair<QString, QString>, QByteArray> items;
     QHash<QPair<QString, QString>, QString> labels;
     QSet<QString> failingServices;
+    PlatformError failure{QStringLiteral("the store is locked"), 5};  // what a failing service answers
     int reads = 0;
 };
 

@@ -1,15 +1,17 @@
 #pragma once
 #include "platform/LoginItem.h"
 
+#include <cerrno>
+
 namespace stashwell {
 
 class FakeLoginItem : public LoginItem {
 public:
     bool isEnabled() const override { return enabled; }
-    bool setEnabled(bool value) override {
-        if (!writable) return false;
+    Result<void> setEnabled(bool value) override {
+        if (!writable) return PlatformError{QStringLiteral("Permission denied"), EACCES};
         enabled = value;
-        return true;
+        return Result<void>::success();
     }
     bool launchedAsLoginItem() const override { return launchedAtLogin; }
 

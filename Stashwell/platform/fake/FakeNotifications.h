@@ -8,9 +8,10 @@ namespace stashwell {
 
 class FakeNotifications final : public Notifications {
 public:
-    bool show(const QString& title, const QString& body) override {
+    Result<void> show(const QString& title, const QString& body) override {
         shown << title + QStringLiteral(": ") + body;
-        return available;
+        if (!available) return PlatformError{QStringLiteral("no notification service")};
+        return Result<void>::success();
     }
     QStringList shown;
     bool available = true;

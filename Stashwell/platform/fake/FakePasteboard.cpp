@@ -44,24 +44,26 @@ std::optional<QByteArray> FakePasteboard::data(const QString& type) const {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!qvariant_cast<QImage>(content_->imageData()).save(&buffer, format.constData())) return std::nullopt;
+        if (!qvariant_cast<QImage>(content_->imageData()).save(&buffer, format.constData()))
+            return std::nullopt;
         return bytes;
     }
     return std::nullopt;
 }
 
-bool FakePasteboard::write(std::unique_ptr<QMimeData> content) {
+Result<void> FakePasteboard::write(std::unique_ptr<QMimeData> content) {
     ++writeCount;
-    if (!acceptsWrites) return false;
+    if (!acceptsWrites) return PlatformError{QStringLiteral("the clipboard refused the write")};
     content_ = std::move(content);
     ++count_;
-    return true;
+    return Result<void>::success();
 }
 
-void FakePasteboard::clear() {
+Result<void> FakePasteboard::clear() {
     ++writeCount;
     content_.reset();
     ++count_;
+    return Result<void>::success();
 }
 
 void FakePasteboard::copyFromElsewhere(std::unique_ptr<QMimeData> content) {

@@ -15,8 +15,8 @@ public:
     QStringList types() const override;
     std::optional<QString> text() const override;
     std::optional<QByteArray> data(const QString& type) const override;
-    bool write(std::unique_ptr<QMimeData> content) override;
-    void clear() override;
+    Result<void> write(std::unique_ptr<QMimeData> content) override;
+    Result<void> clear() override;
 
     // Another program puts `content` on the clipboard.
     void copyFromElsewhere(std::unique_ptr<QMimeData> content);

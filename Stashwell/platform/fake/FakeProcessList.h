@@ -5,7 +5,7 @@ namespace stashwell {
 
 class FakeProcessList final : public ProcessList {
 public:
-    std::vector<ProcessInfo> processes() override { return list; }
+    Result<std::vector<ProcessInfo>> processes() override { return list; }
     std::vector<ProcessInfo> list;
 };
 

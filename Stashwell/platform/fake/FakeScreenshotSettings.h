@@ -14,9 +14,9 @@ public:
         else
             values.remove(key);
     }
-    bool synchronize() override {
+    Result<void> synchronize() override {
         ++synchronizeCount;
-        return true;
+        return Result<void>::success();
     }
 
     QVariantMap values;

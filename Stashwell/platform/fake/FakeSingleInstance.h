@@ -9,7 +9,7 @@ class FakeSingleInstance : public SingleInstance {
     Q_OBJECT
 
 public:
-    Claim claim(const QStringList& links) override {
+    Result<Claim> claim(const QStringList& links) override {
         claims.append(links);
         return answer;
     }
@@ -22,7 +22,7 @@ public:
             emit linksReceived(links);
     }
 
-    Claim answer = Claim::primary;
+    Result<Claim> answer = Claim::primary;
     QList<QStringList> claims;
 };
 

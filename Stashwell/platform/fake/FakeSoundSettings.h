@@ -6,19 +6,17 @@ namespace stashwell {
 class FakeSoundSettings final : public SoundSettings {
 public:
     std::optional<int> alertVolume() override { return volume; }
-    bool setAlertVolume(int level, QString* error) override {
-        if (!volumeSettable) {
-            if (error) *error = QStringLiteral("refused");
-            return false;
-        }
+    Result<void> setAlertVolume(int level) override {
+        if (!volumeSettable) return PlatformError{QStringLiteral("refused")};
         volume = level;
         ++volumeWrites;
-        return true;
+        return Result<void>::success();
     }
     std::optional<bool> eventSounds() override { return sounds; }
-    void setEventSounds(bool on) override {
+    Result<void> setEventSounds(bool on) override {
         sounds = on;
         ++soundWrites;
+        return Result<void>::success();
     }
 
     std::optional<int> volume = 50;

@@ -14,10 +14,11 @@ public:
         return visible;
     }
     bool isVisible() const override { return visible; }
-    bool setSymbol(const QString& name) override {
+    Result<void> setSymbol(const QString& name) override {
         const bool known = knownSymbols.contains(name);
         symbolName = known ? name : QString();
-        return known;
+        if (!known) return PlatformError{QStringLiteral("unknown symbol ") + name};
+        return Result<void>::success();
     }
     QString symbol() const override { return symbolName; }
     void setAccessibleName(const QString& name) override { accessibleName = name; }

@@ -9,7 +9,7 @@ namespace stashwell {
 
 class FakeTextRecognizer final : public TextRecognizer {
 public:
-    std::vector<RecognizedLine> recognize(const QImage& image) override {
+    Result<std::vector<RecognizedLine>> recognize(const QImage& image) override {
         ++calls;
         const std::lock_guard lock(mutex_);
         lastSize_ = image.size();

@@ -10,15 +10,15 @@ class FakeWorkspace : public Workspace {
 public:
     std::optional<RunningApplication> frontmostApplication() override { return front; }
     std::optional<QString> frontWindowTitle() override { return frontTitle; }
-    bool activate(const RunningApplication& application) override {
+    Result<void> activate(const RunningApplication& application) override {
         activated.append(application);
-        if (!activationSucceeds) return false;
+        if (!activationSucceeds) return PlatformError{QStringLiteral("the window is gone")};
         front = application;
-        return true;
+        return Result<void>::success();
     }
-    bool openUrl(const QUrl& url) override {
+    Result<void> openUrl(const QUrl& url) override {
         opened.append(url);
-        return true;
+        return Result<void>::success();
     }
     QString applicationName(const QString& bundleIdentifier) override {
         return names.value(bundleIdentifier, bundleIdentifier);

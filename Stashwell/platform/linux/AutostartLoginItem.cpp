@@ -35,7 +35,8 @@ std::optional<QString> AutostartLoginItem::execLine(const QString& executable) {
     if (needsQuoting(executable)) {
         QString quoted;
         for (QChar c : argument) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
                 quoted += QLatin1Char('\\');
             quoted += c;
         }
@@ -48,12 +49,19 @@ std::optional<QString> AutostartLoginItem::execLine(const QString& executable) {
 
 bool AutostartLoginItem::isEnabled() const { return QFile::exists(entryPath()); }
 
-bool AutostartLoginItem::setEnabled(bool enabled) {
-    if (!enabled) return !QFile::exists(entryPath()) || QFile::remove(entryPath());
+Result<void> AutostartLoginItem::setEnabled(bool enabled) {
+    if (!enabled) {
+        QFile entry(entryPath());
+        if (entry.exists() && !entry.remove()) return PlatformError{entry.errorString()};
+        return Result<void>::success();
+    }
     const std::optional<QString> exec = execLine(executable_);
-    if (!exec || !QDir().mkpath(folder_)) return false;
+    if (!exec)
+        return PlatformError{QStringLiteral("the program's path cannot be written in a desktop entry")};
+    if (!QDir().mkpath(folder_))
+        return PlatformError{QStringLiteral("the autostart folder could not be created")};
     QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return PlatformError{file.errorString()};
     const QString entry = QStringLiteral(
                               "[Desktop Entry]\n"
                               "Type=Application\n"
@@ -65,8 +73,10 @@ bool AutostartLoginItem::setEnabled(bool enabled) {
                               "NoDisplay=true\n"
                               "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);
-    file.write(entry.toUtf8());
-    return file.commit();
+    const QByteArray text = entry.toUtf8();
+    // An unfinished file is removed when `file` goes without a commit.
+    if (file.write(text) != text.size() || !file.commit()) return PlatformError{file.errorString()};
+    return Result<void>::success();
 }
 
 bool AutostartLoginItem::launchedAsLoginItem() const { return launchedAtLogin_; }

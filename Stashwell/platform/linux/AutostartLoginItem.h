@@ -19,7 +19,7 @@ public:
     QString entryPath() const;
 
     bool isEnabled() const override;
-    bool setEnabled(bool enabled) override;
+    Result<void> setEnabled(bool enabled) override;
     bool launchedAsLoginItem() const override;
 
     // The Exec value that starts the executable with the login-item

@@ -7,7 +7,7 @@ namespace stashwell {
 
 class DBusNotifications final : public Notifications {
 public:
-    bool show(const QString& title, const QString& body) override;
+    Result<void> show(const QString& title, const QString& body) override;
 };
 
 }  // namespace stashwell

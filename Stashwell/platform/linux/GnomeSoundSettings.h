@@ -11,12 +11,13 @@ namespace stashwell {
 class GnomeSoundSettings final : public SoundSettings {
 public:
     std::optional<int> alertVolume() override { return std::nullopt; }
-    bool setAlertVolume(int, QString* error) override;
+    Result<void> setAlertVolume(int) override;
     std::optional<bool> eventSounds() override;
-    void setEventSounds(bool on) override;
+    Result<void> setEventSounds(bool on) override;
 
 private:
-    static std::optional<QString> gsettings(const QStringList& arguments);
+    // What the tool printed, trimmed.
+    static Result<QString> gsettings(const QStringList& arguments);
 };
 
 }  // namespace stashwell

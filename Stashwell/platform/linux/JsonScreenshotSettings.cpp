@@ -28,10 +28,12 @@ QVariant JsonScreenshotSettings::value(const QString& key) const {
     return stored.toVariant();
 }
 
-void JsonScreenshotSettings::setValue(const QString& key, const QVariant& value) { pending_.insert(key, value); }
+void JsonScreenshotSettings::setValue(const QString& key, const QVariant& value) {
+    pending_.insert(key, value);
+}
 
-bool JsonScreenshotSettings::synchronize() {
-    if (pending_.isEmpty()) return true;
+Result<void> JsonScreenshotSettings::synchronize() {
+    if (pending_.isEmpty()) return Result<void>::success();
     QJsonObject object = readFile();
     for (auto it = pending_.constBegin(); it != pending_.constEnd(); ++it) {
         if (it->isValid())
@@ -41,18 +43,22 @@ bool JsonScreenshotSettings::synchronize() {
     }
     const QFileInfo info(filePath_);
     const bool folderExisted = QFileInfo::exists(info.absolutePath());
-    if (!QDir().mkpath(info.absolutePath())) return false;
+    if (!QDir().mkpath(info.absolutePath()))
+        return PlatformError{QStringLiteral("the folder could not be created")};
+    // The modes are a courtesy: the file holds nothing secret, so one that
+    // keeps the default mode is still written.
     if (!folderExisted) {
         QFile::setPermissions(info.absolutePath(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return PlatformError{file.errorString()};
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!file.commit()) return false;
+    // An unfinished file is removed when `file` goes without a commit.
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (file.write(text) != text.size() || !file.commit()) return PlatformError{file.errorString()};
     pending_.clear();
-    return true;
+    return Result<void>::success();
 }
 
 }  // namespace stashwell

@@ -15,7 +15,7 @@ public:
 
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
-    bool synchronize() override;
+    Result<void> synchronize() override;
 
 private:
     QJsonObject readFile() const;

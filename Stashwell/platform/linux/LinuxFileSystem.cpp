@@ -3,20 +3,23 @@
 #include <QFile>
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace stashwell {
 
 namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The system's message for an error number, with the number as the code.
+PlatformError systemError(int error) { return {QString::fromLocal8Bit(std::strerror(error)), error}; }
 
 QDateTime fromStatx(const statx_timestamp& t) {
     return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000);
@@ -46,12 +49,9 @@ private:
 
 }  // namespace
 
-std::optional<QStringList> LinuxFileSystem::list(const QString& folder, QString* error) {
+Result<QStringList> LinuxFileSystem::list(const QString& folder) {
     DIR* dir = ::opendir(encoded(folder).constData());
-    if (!dir) {
-        if (error) *error = QString::number(errno) + QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
-    }
+    if (!dir) return systemError(errno);
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -62,33 +62,42 @@ std::optional<QStringList> LinuxFileSystem::list(const QString& folder, QString*
     return names;
 }
 
-std::optional<FileFacts> LinuxFileSystem::facts(const QString& path) {
+Result<FileFacts> LinuxFileSystem::facts(const QString& path) {
     struct statx info {};
-    if (::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
-        return std::nullopt;
+    if (::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+                &info) != 0)
+        return systemError(errno);
     FileFacts facts;
     facts.isRegular = S_ISREG(info.stx_mode);
     facts.isSymlink = S_ISLNK(info.stx_mode);
     if (info.stx_mask & STATX_SIZE) facts.size = qint64(info.stx_size);
-    if (info.stx_mask & STATX_BTIME) facts.created = fromStatx(info.stx_btime);
-    else if (info.stx_mask & STATX_MTIME) facts.created = fromStatx(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        facts.created = fromStatx(info.stx_btime);
+    else if (info.stx_mask & STATX_MTIME)
+        facts.created = fromStatx(info.stx_mtime);
     return facts;
 }
 
 bool LinuxFileSystem::hasScreenCaptureMarker(const QString& path) {
     // Files copied from a Mac with their attributes keep the screenshot tool's marker.
-    return ::lgetxattr(encoded(path).constData(), "user.com.apple.metadata:kMDItemIsScreenCapture", nullptr, 0) > 0;
+    return ::lgetxattr(encoded(path).constData(), "user.com.apple.metadata:kMDItemIsScreenCapture", nullptr,
+                       0) > 0;
 }
 
-std::optional<QByteArray> LinuxFileSystem::readRegularFile(const QString& path, qint64 maxBytes) {
+Result<QByteArray> LinuxFileSystem::readRegularFile(const QString& path, qint64 maxBytes) {
     // O_NONBLOCK: opening a FIFO planted under an image name must not hang us.
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes) {
+    if (fd < 0) return systemError(errno);
+    // A read-only descriptor has nothing to flush: closing it cannot lose data.
+    const auto closeAndFail = [fd](PlatformError error) {
         ::close(fd);
-        return std::nullopt;
-    }
+        return error;
+    };
+    const PlatformError tooLarge{QStringLiteral("larger than the limit"), EFBIG};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return closeAndFail(systemError(errno));
+    if (!S_ISREG(info.st_mode)) return closeAndFail({QStringLiteral("not a regular file")});
+    if (info.st_size > maxBytes) return closeAndFail(tooLarge);
     QByteArray data;
     data.reserve(qsizetype(info.st_size));
     char buffer[65536];
@@ -97,42 +106,33 @@ std::optional<QByteArray> LinuxFileSystem::readRegularFile(const QString& path, 
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            return closeAndFail(systemError(errno));
         }
         data.append(buffer, n);
-        if (data.size() > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (data.size() > maxBytes) return closeAndFail(tooLarge);
     }
     ::close(fd);
     return data;
 }
 
-bool LinuxFileSystem::moveToTrash(const QString& path, QString* error) {
+Result<void> LinuxFileSystem::moveToTrash(const QString& path) {
     QFile file(path);
-    if (file.moveToTrash()) return true;
-    if (error) *error = file.errorString();
-    return false;
+    if (!file.moveToTrash()) return PlatformError{file.errorString()};
+    return Result<void>::success();
 }
 
-std::unique_ptr<FolderSubscription> LinuxFileSystem::watch(const QString& folder, std::function<void()> changed,
-                                                           int* errorNumber) {
+Result<std::unique_ptr<FolderSubscription>> LinuxFileSystem::watch(const QString& folder,
+                                                                   std::function<void()> changed) {
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0) {
-        if (errorNumber) *errorNumber = errno;
-        return nullptr;
-    }
-    const uint32_t events =
-        IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ATTRIB | IN_ONLYDIR;
+    if (fd < 0) return systemError(errno);
+    const uint32_t events = IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
+                            IN_ATTRIB | IN_ONLYDIR;
     if (::inotify_add_watch(fd, encoded(folder).constData(), events) < 0) {
-        if (errorNumber) *errorNumber = errno;
+        const PlatformError failed = systemError(errno);
         ::close(fd);
-        return nullptr;
+        return failed;
     }
-    return std::make_unique<InotifySubscription>(fd, std::move(changed));
+    return std::unique_ptr<FolderSubscription>(std::make_unique<InotifySubscription>(fd, std::move(changed)));
 }
-
 
 }  // namespace stashwell

@@ -7,14 +7,13 @@ namespace stashwell {
 
 class LinuxFileSystem final : public FileSystem {
 public:
-    std::optional<QStringList> list(const QString& folder, QString* error) override;
-    std::optional<FileFacts> facts(const QString& path) override;
+    Result<QStringList> list(const QString& folder) override;
+    Result<FileFacts> facts(const QString& path) override;
     bool hasScreenCaptureMarker(const QString& path) override;
-    std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
-    bool moveToTrash(const QString& path, QString* error) override;
-    std::unique_ptr<FolderSubscription> watch(const QString& folder, std::function<void()> changed,
-                                              int* errorNumber) override;
-
+    Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
+    Result<void> moveToTrash(const QString& path) override;
+    Result<std::unique_ptr<FolderSubscription>> watch(const QString& folder,
+                                                      std::function<void()> changed) override;
 };
 
 }  // namespace stashwell

@@ -2,11 +2,11 @@
 
 #include "platform/linux/InstanceMessage.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace stashwell {
 namespace {
@@ -30,7 +31,8 @@ void drop(QLocalSocket* socket) {
 
 }  // namespace
 
-LocalSocketInstance::LocalSocketInstance(QString runtimeFolder, std::chrono::milliseconds patience, QObject* parent)
+LocalSocketInstance::LocalSocketInstance(QString runtimeFolder, std::chrono::milliseconds patience,
+                                         QObject* parent)
     : SingleInstance(parent), folder_(std::move(runtimeFolder)), patience_(patience) {}
 
 LocalSocketInstance::~LocalSocketInstance() {
@@ -38,7 +40,9 @@ LocalSocketInstance::~LocalSocketInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-QString LocalSocketInstance::socketPath() const { return QDir(folder_).filePath(QStringLiteral("stashwell.socket")); }
+QString LocalSocketInstance::socketPath() const {
+    return QDir(folder_).filePath(QStringLiteral("stashwell.socket"));
+}
 
 bool LocalSocketInstance::isPrivateFolder(const QString& path) {
     struct stat info {};
@@ -53,67 +57,72 @@ long LocalSocketInstance::peerUid(qintptr socketDescriptor) {
     return long(credentials.uid);
 }
 
-SingleInstance::Claim LocalSocketInstance::claim(const QStringList& links) {
+Result<SingleInstance::Claim> LocalSocketInstance::claim(const QStringList& links) {
     if (server_) return Claim::primary;
-    if (!isPrivateFolder(folder_)) return Claim::failed;
+    if (!isPrivateFolder(folder_)) return PlatformError{QStringLiteral("no private runtime folder")};
     // Whoever holds the lock is the running instance. The kernel drops the
     // lock when that process ends, however it ends, so a socket file left
     // behind by a crash can be told from a live one.
     const QByteArray lockPath = QFile::encodeName(QDir(folder_).filePath(QStringLiteral("stashwell.lock")));
     const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lock < 0) return Claim::failed;
+    if (lock < 0) {
+        const int error = errno;
+        return PlatformError{QStringLiteral("open the lock file: ") + qt_error_string(error), error};
+    }
     if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
         lockFd_ = lock;
         QLocalServer::removeServer(socketPath());
-        return listen() ? Claim::primary : Claim::failed;
+        if (const Result<void> listening = listen(); !listening) return listening.error();
+        return Claim::primary;
     }
     ::close(lock);
     // The running instance may be starting up and not listening yet.
     QDeadlineTimer deadline(patience_);
     while (true) {
-        switch (handOver(links)) {
-            case Handover::delivered:
-                return Claim::handedOver;
-            case Handover::failed:
-                return Claim::failed;
-            case Handover::noInstance:
-                break;
-        }
-        if (deadline.hasExpired()) return Claim::failed;
+        const Result<Handover> handover = handOver(links);
+        if (!handover) return handover.error();
+        if (*handover == Handover::delivered) return Claim::handedOver;
+        if (deadline.hasExpired())
+            return PlatformError{QStringLiteral("the running instance does not answer")};
         QThread::msleep(50);
     }
 }
 
-LocalSocketInstance::Handover LocalSocketInstance::handOver(const QStringList& links) {
+Result<LocalSocketInstance::Handover> LocalSocketInstance::handOver(const QStringList& links) {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(connectTimeoutMs)) return Handover::noInstance;
     // Only an instance of our own user is told anything.
-    if (peerUid(socket.socketDescriptor()) != long(::getuid())) return Handover::failed;
+    if (peerUid(socket.socketDescriptor()) != long(::getuid()))
+        return PlatformError{QStringLiteral("the instance listening runs as another user")};
     QStringList acceptable;
     for (const QString& link : links) {
         if (InstanceMessage::isAcceptableLink(link)) acceptable.append(link);
     }
     // A launch whose links are all unusable still brings the running one forward.
-    const std::optional<QByteArray> message = InstanceMessage::encode(acceptable.mid(0, InstanceMessage::maxLinks));
-    if (!message) return Handover::failed;
-    socket.write(*message);
-    if (!socket.waitForBytesWritten(replyTimeoutMs)) return Handover::failed;
+    const std::optional<QByteArray> message =
+        InstanceMessage::encode(acceptable.mid(0, InstanceMessage::maxLinks));
+    if (!message) return PlatformError{QStringLiteral("the links cannot be sent")};
+    if (socket.write(*message) != message->size() || !socket.waitForBytesWritten(replyTimeoutMs))
+        return PlatformError{QStringLiteral("send: ") + socket.errorString()};
     QByteArray reply;
-    while (reply.size() < okReply.size() && socket.waitForReadyRead(replyTimeoutMs)) reply += socket.readAll();
-    return reply == okReply ? Handover::delivered : Handover::failed;
+    while (reply.size() < okReply.size() && socket.waitForReadyRead(replyTimeoutMs))
+        reply += socket.readAll();
+    if (reply != okReply) return PlatformError{QStringLiteral("the running instance did not confirm")};
+    return Handover::delivered;
 }
 
-bool LocalSocketInstance::listen() {
+Result<void> LocalSocketInstance::listen() {
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(socketPath())) {
+        const PlatformError failed{QStringLiteral("listen: ") + server->errorString()};
         delete server;
-        return false;
+        return failed;
     }
     server_ = server;
     connect(server_, &QLocalServer::newConnection, this, &LocalSocketInstance::accept);
-    return true;
+    return Result<void>::success();
 }
 
 void LocalSocketInstance::accept() {

@@ -1,8 +1,8 @@
 #pragma once
 // One instance per user through a local socket in the user's private
-// runtime folder; a lock file beside it says which process is the running one. The folder must be ours and closed to everyone else, the
-// socket is created user-only, and every connection's peer must run as our
-// user; a message that breaks the format or its limits is dropped unread.
+// runtime folder; a lock file beside it says which process is the running one. The folder must be ours and
+// closed to everyone else, the socket is created user-only, and every connection's peer must run as our user;
+// a message that breaks the format or its limits is dropped unread.
 #include "platform/SingleInstance.h"
 
 #include <QString>
@@ -26,7 +26,7 @@ public:
     ~LocalSocketInstance() override;
 
     QString socketPath() const;
-    Claim claim(const QStringList& links) override;
+    Result<Claim> claim(const QStringList& links) override;
 
     // The running instance drops a sender that has not finished within this time.
     static constexpr int receiveTimeoutMs = 5000;
@@ -39,9 +39,9 @@ public:
     static long peerUid(qintptr socketDescriptor);
 
 private:
-    enum class Handover { delivered, noInstance, failed };
-    Handover handOver(const QStringList& links);
-    bool listen();
+    enum class Handover { delivered, noInstance };
+    Result<Handover> handOver(const QStringList& links);
+    Result<void> listen();
     void accept();
     void receive(QLocalSocket* socket);
 

@@ -23,11 +23,13 @@ std::int64_t bootTime(const QString& root) {
 
 }  // namespace
 
-std::vector<ProcessInfo> ProcProcessList::processes() {
+Result<std::vector<ProcessInfo>> ProcProcessList::processes() {
     std::vector<ProcessInfo> result;
     const std::int64_t boot = bootTime(root_);
+    if (boot <= 0) return PlatformError{QStringLiteral("no boot time in ") + root_ + QStringLiteral("/stat")};
     const long ticks = ::sysconf(_SC_CLK_TCK);
-    if (boot <= 0 || ticks <= 0) return result;
+    if (ticks <= 0) return PlatformError{QStringLiteral("no clock tick length")};
+    // A process that ends while it is read is left out.
     for (const QString& entry : QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isPid = false;
         const std::int64_t pid = entry.toLongLong(&isPid);

@@ -8,7 +8,7 @@ namespace stashwell {
 class ProcProcessList final : public ProcessList {
 public:
     explicit ProcProcessList(QString procRoot = QStringLiteral("/proc")) : root_(std::move(procRoot)) {}
-    std::vector<ProcessInfo> processes() override;
+    Result<std::vector<ProcessInfo>> processes() override;
 
 private:
     QString root_;

@@ -1,7 +1,7 @@
 #include "platform/linux/SecretServiceKeychain.h"
 
-#include <QEventLoop>
 #include <qt6keychain/keychain.h>
+#include <QEventLoop>
 
 namespace stashwell {
 
@@ -16,38 +16,36 @@ void runToEnd(QKeychain::Job& job) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-Keychain::Status statusOf(QKeychain::Error error) {
-    switch (error) {
-        case QKeychain::NoError:
-            return Keychain::Status::success;
-        case QKeychain::EntryNotFound:
-            return Keychain::Status::notFound;
-        default:
-            return Keychain::Status::failed;
-    }
+PlatformError failureOf(const QKeychain::Job& job) {
+    return {job.errorString(), static_cast<int>(job.error())};
 }
 
 }  // namespace
 
-Keychain::ReadResult SecretServiceKeychain::read(const QString& service, const QString& account) {
+Result<std::optional<QByteArray>> SecretServiceKeychain::read(const QString& service,
+                                                              const QString& account) {
     QKeychain::ReadPasswordJob job(service);
     job.setKey(account);
     runToEnd(job);
-    ReadResult result;
-    result.status = statusOf(job.error());
-    result.code = static_cast<int>(job.error());
-    if (result.status == Status::success) result.data = job.binaryData();
-    return result;
+    switch (job.error()) {
+        case QKeychain::NoError:
+            return job.binaryData();
+        case QKeychain::EntryNotFound:
+            return std::nullopt;
+        default:
+            return failureOf(job);
+    }
 }
 
-Keychain::WriteResult SecretServiceKeychain::write(const QString& service, const QString& account,
-                                                   const QByteArray& secret, const QString&) {
+Result<void> SecretServiceKeychain::write(const QString& service, const QString& account,
+                                          const QByteArray& secret, const QString&) {
     // QtKeychain names the item after service and key; it takes no label.
     QKeychain::WritePasswordJob job(service);
     job.setKey(account);
     job.setBinaryData(secret);
     runToEnd(job);
-    return {statusOf(job.error()), static_cast<int>(job.error())};
+    if (job.error() != QKeychain::NoError) return failureOf(job);
+    return Result<void>::success();
 }
 
 }  // namespace stashwell

@@ -8,9 +8,9 @@ namespace stashwell {
 
 class SecretServiceKeychain final : public Keychain {
 public:
-    ReadResult read(const QString& service, const QString& account) override;
-    WriteResult write(const QString& service, const QString& account, const QByteArray& secret,
-                      const QString& label) override;
+    Result<std::optional<QByteArray>> read(const QString& service, const QString& account) override;
+    Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
+                       const QString& label) override;
 };
 
 }  // namespace stashwell

@@ -46,31 +46,32 @@ TesseractRecognizer::~TesseractRecognizer() {
     if (engine_) engine_->End();
 }
 
-bool TesseractRecognizer::ensureEngine() {
-    if (engine_) return true;
-    if (engineFailed_) return false;
+Result<void> TesseractRecognizer::ensureEngine() {
+    const PlatformError noEngine{QStringLiteral("the English model could not be loaded")};
+    if (engine_) return Result<void>::success();
+    if (engineFailed_) return noEngine;
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     if (engine->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
         engineFailed_ = true;
-        return false;
+        return noEngine;
     }
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     engine_ = std::move(engine);
-    return true;
+    return Result<void>::success();
 }
 
-std::vector<RecognizedLine> TesseractRecognizer::recognize(const QImage& image) {
+Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const QImage& image) {
     std::vector<RecognizedLine> lines;
     if (image.isNull()) return lines;
     const std::lock_guard lock(mutex_);
     runOpenMPOnThisThreadOnly();
-    if (!ensureEngine()) return lines;
+    if (const Result<void> engine = ensureEngine(); !engine) return engine.error();
     const QImage gray = preparedForEngine(image);
     engine_->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     engine_->SetSourceResolution(96);
     if (engine_->Recognize(nullptr) != 0) {
         engine_->Clear();
-        return lines;
+        return PlatformError{QStringLiteral("the engine could not read the image")};
     }
     std::unique_ptr<tesseract::ResultIterator> it(engine_->GetIterator());
     if (it) {

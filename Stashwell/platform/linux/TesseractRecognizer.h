@@ -19,10 +19,10 @@ public:
     TesseractRecognizer();
     ~TesseractRecognizer() override;
 
-    std::vector<RecognizedLine> recognize(const QImage& image) override;
+    Result<std::vector<RecognizedLine>> recognize(const QImage& image) override;
 
 private:
-    bool ensureEngine();
+    Result<void> ensureEngine();
 
     std::mutex mutex_;
     std::unique_ptr<tesseract::TessBaseAPI> engine_;

@@ -33,15 +33,18 @@ bool TrayStatusItem::show() {
     return isVisible();
 }
 
-bool TrayStatusItem::isVisible() const { return tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TrayStatusItem::isVisible() const {
+    return tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
 
-bool TrayStatusItem::setSymbol(const QString& symbol) {
+Result<void> TrayStatusItem::setSymbol(const QString& symbol) {
     const QString path = symbolPath(symbol);
     symbol_ = path.isEmpty() ? QString() : symbol;
     tray_->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
+    if (path.isEmpty()) return PlatformError{QStringLiteral("unknown symbol ") + symbol};
     // Qt will not show an icon without an image.
-    if (wanted_ && !path.isEmpty()) tray_->show();
-    return !path.isEmpty();
+    if (wanted_) tray_->show();
+    return Result<void>::success();
 }
 
 void TrayStatusItem::setAccessibleName(const QString& name) { tray_->setToolTip(name); }

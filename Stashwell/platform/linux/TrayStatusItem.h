@@ -24,7 +24,7 @@ public:
 
     bool show() override;
     bool isVisible() const override;
-    bool setSymbol(const QString& symbol) override;
+    Result<void> setSymbol(const QString& symbol) override;
     QString symbol() const override { return symbol_; }
     void setAccessibleName(const QString& name) override;
     void setMenu(QMenu* menu) override;

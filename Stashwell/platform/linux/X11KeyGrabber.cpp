@@ -6,8 +6,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace stashwell {
@@ -32,7 +32,8 @@ QList<unsigned int> X11KeyGrabber::lockVariants() const {
     if (map && numLockCode != 0) {
         for (int modifier = 0; modifier < 8; ++modifier) {
             for (int k = 0; k < map->max_keypermod; ++k) {
-                if (map->modifiermap[modifier * map->max_keypermod + k] == numLockCode) numLock = 1u << modifier;
+                if (map->modifiermap[modifier * map->max_keypermod + k] == numLockCode)
+                    numLock = 1u << modifier;
             }
         }
     }
@@ -43,34 +44,33 @@ QList<unsigned int> X11KeyGrabber::lockVariants() const {
 void X11KeyGrabber::setGrab(const Grab& grab, bool on) const {
     for (unsigned int variant : lockVariants()) {
         if (on)
-            XGrabKey(display_->get(), int(grab.keyCode), grab.mask | variant, display_->root(), False, GrabModeAsync,
-                     GrabModeAsync);
+            XGrabKey(display_->get(), int(grab.keyCode), grab.mask | variant, display_->root(), False,
+                     GrabModeAsync, GrabModeAsync);
         else
             XUngrabKey(display_->get(), int(grab.keyCode), grab.mask | variant, display_->root());
     }
 }
 
-bool X11KeyGrabber::grab(QKeyCombination combination) {
-    if (!display_) return false;
+Result<void> X11KeyGrabber::grab(QKeyCombination combination) {
+    if (!display_) return PlatformError{QStringLiteral("no display")};
     for (const Grab& existing : grabs_) {
-        if (existing.combination == combination) return false;
+        if (existing.combination == combination) return PlatformError{QStringLiteral("grabbed already")};
     }
     const auto sym = X11KeyMapping::keySym(combination.key());
-    if (!sym) return false;
-    const KeyCode code = XKeysymToKeycode(display_->get(), *sym);
-    if (code == 0) return false;
+    const KeyCode code = sym ? XKeysymToKeycode(display_->get(), *sym) : 0;
+    if (code == 0) return PlatformError{QStringLiteral("the key is not on the keyboard")};
     const Grab grab{combination, code, X11KeyMapping::modifierMask(combination.keyboardModifiers())};
     // Another program holding any variant answers BadAccess: then we hold none.
     const int error = display_->trapErrors([&] { setGrab(grab, true); });
     if (error != 0) {
         display_->trapErrors([&] { setGrab(grab, false); });
-        return false;
+        return PlatformError{QStringLiteral("another program holds the combination"), error};
     }
     grabs_.append(grab);
     // Events read while waiting for the server's answer sit in Xlib's queue,
     // where the socket notifier cannot see them.
     QTimer::singleShot(0, this, &X11KeyGrabber::processEvents);
-    return true;
+    return Result<void>::success();
 }
 
 void X11KeyGrabber::ungrab(QKeyCombination combination) {
@@ -99,7 +99,10 @@ void X11KeyGrabber::followKeyboardMapping() {
     down_.clear();
     for (const Grab& previous : old) {
         display_->trapErrors([&] { setGrab(previous, false); });
-        grab(previous.combination);
+        // A combination the new layout has no key for, or that another
+        // program took meanwhile, stays ungrabbed until the layout changes
+        // again; pressing it just does nothing.
+        static_cast<void>(grab(previous.combination));
     }
 }
 

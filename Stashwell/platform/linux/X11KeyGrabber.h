@@ -24,7 +24,7 @@ public:
     explicit X11KeyGrabber(QObject* parent = nullptr);
     ~X11KeyGrabber() override;
 
-    bool grab(QKeyCombination combination) override;
+    Result<void> grab(QKeyCombination combination) override;
     void ungrab(QKeyCombination combination) override;
 
     // The key position a combination is grabbed on, or none.

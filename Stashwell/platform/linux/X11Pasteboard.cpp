@@ -52,21 +52,25 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type) const {
     return content->data(type);
 }
 
-bool X11Pasteboard::write(std::unique_ptr<QMimeData> content) {
+Result<void> X11Pasteboard::write(std::unique_ptr<QMimeData> content) {
     QMimeData* raw = content.release();
     writing_ = true;
     clipboard_->setMimeData(raw, QClipboard::Clipboard);  // takes ownership
     writing_ = false;
     ++count_;
     // When X refuses the selection ownership Qt drops our data.
-    return clipboard_->mimeData(QClipboard::Clipboard) == raw;
+    if (clipboard_->mimeData(QClipboard::Clipboard) != raw)
+        return PlatformError{QStringLiteral("the display refused the clipboard ownership")};
+    return Result<void>::success();
 }
 
-void X11Pasteboard::clear() {
+Result<void> X11Pasteboard::clear() {
     writing_ = true;
     clipboard_->clear(QClipboard::Clipboard);
     writing_ = false;
     ++count_;
+    // Giving up the selection cannot be refused, and Qt reports nothing of it.
+    return Result<void>::success();
 }
 
 }  // namespace stashwell

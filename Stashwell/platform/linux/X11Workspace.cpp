@@ -5,8 +5,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace stashwell {
 
@@ -51,7 +51,8 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication() {
         application.bundleIdentifier = entry->id;
         application.name = entry->name;
     } else {
-        application.bundleIdentifier = windowClass->second.isEmpty() ? windowClass->first : windowClass->second;
+        application.bundleIdentifier =
+            windowClass->second.isEmpty() ? windowClass->first : windowClass->second;
         application.name = application.bundleIdentifier;
     }
     return application;
@@ -81,10 +82,10 @@ unsigned long X11Workspace::windowOfApplication(const RunningApplication& applic
     return None;
 }
 
-bool X11Workspace::activate(const RunningApplication& application) {
-    if (!display_) return false;
+Result<void> X11Workspace::activate(const RunningApplication& application) {
+    if (!display_) return PlatformError{QStringLiteral("no display")};
     const unsigned long window = windowOfApplication(application);
-    if (window == None) return false;
+    if (window == None) return PlatformError{QStringLiteral("the application has no window any more")};
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -95,13 +96,17 @@ bool X11Workspace::activate(const RunningApplication& application) {
     event.xclient.data.l[0] = 2;
     event.xclient.data.l[1] = CurrentTime;
     const int error = display_->trapErrors([&] {
-        XSendEvent(display_->get(), display_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &event);
+        XSendEvent(display_->get(), display_->root(), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
     });
-    return error == 0;
+    if (error != 0) return PlatformError{QStringLiteral("the window manager refused the request"), error};
+    return Result<void>::success();
 }
 
-bool X11Workspace::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+Result<void> X11Workspace::openUrl(const QUrl& url) {
+    if (!QDesktopServices::openUrl(url)) return PlatformError{QStringLiteral("no handler opened the link")};
+    return Result<void>::success();
+}
 
 QString X11Workspace::applicationName(const QString& bundleIdentifier) {
     if (auto entry = entries_.byId(bundleIdentifier)) return entry->name;

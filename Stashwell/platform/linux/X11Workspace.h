@@ -15,13 +15,14 @@ class X11Display;
 
 class X11Workspace final : public Workspace {
 public:
-    explicit X11Workspace(DesktopEntryIndex entries = DesktopEntryIndex(DesktopEntryIndex::standardFolders()));
+    explicit X11Workspace(
+        DesktopEntryIndex entries = DesktopEntryIndex(DesktopEntryIndex::standardFolders()));
     ~X11Workspace() override;
 
     std::optional<RunningApplication> frontmostApplication() override;
     std::optional<QString> frontWindowTitle() override;
-    bool activate(const RunningApplication& application) override;
-    bool openUrl(const QUrl& url) override;
+    Result<void> activate(const RunningApplication& application) override;
+    Result<void> openUrl(const QUrl& url) override;
     QString applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
 

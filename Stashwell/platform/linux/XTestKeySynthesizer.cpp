@@ -25,23 +25,23 @@ void XTestKeySynthesizer::followKeyboardMapping() {
     while (XCheckTypedEvent(display_->get(), MappingNotify, &event)) XRefreshKeyboardMapping(&event.xmapping);
 }
 
-bool XTestKeySynthesizer::post(QKeyCombination combination) {
-    if (!hasXTest_) return false;
+Result<void> XTestKeySynthesizer::post(QKeyCombination combination) {
+    if (!hasXTest_) return PlatformError{QStringLiteral("the display takes no synthetic input")};
     followKeyboardMapping();
     Display* display = display_->get();
     const auto sym = X11KeyMapping::keySym(combination.key());
     const KeyCode key = sym ? XKeysymToKeycode(display, *sym) : 0;
-    if (key == 0) return false;
+    const PlatformError notOnKeyboard{QStringLiteral("the key is not on the keyboard")};
+    if (key == 0) return notOnKeyboard;
 
     std::vector<KeyCode> modifiers;
     const Qt::KeyboardModifiers wanted = combination.keyboardModifiers();
-    for (const auto& [modifier, modifierSym] : {std::pair{Qt::ControlModifier, XK_Control_L},
-                                                std::pair{Qt::ShiftModifier, XK_Shift_L},
-                                                std::pair{Qt::AltModifier, XK_Alt_L},
-                                                std::pair{Qt::MetaModifier, XK_Super_L}}) {
+    for (const auto& [modifier, modifierSym] :
+         {std::pair{Qt::ControlModifier, XK_Control_L}, std::pair{Qt::ShiftModifier, XK_Shift_L},
+          std::pair{Qt::AltModifier, XK_Alt_L}, std::pair{Qt::MetaModifier, XK_Super_L}}) {
         if (!(wanted & modifier)) continue;
         const KeyCode code = XKeysymToKeycode(display, modifierSym);
-        if (code == 0) return false;
+        if (code == 0) return notOnKeyboard;
         modifiers.push_back(code);
     }
     const auto send = [&](KeyCode code, bool press) {
@@ -53,7 +53,7 @@ bool XTestKeySynthesizer::post(QKeyCombination combination) {
     send(key, false);
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) send(*it, false);
     XFlush(display);
-    return true;
+    return Result<void>::success();
 }
 
 std::optional<std::uint32_t> XTestKeySynthesizer::keyCode(QChar character) {

@@ -16,7 +16,7 @@ public:
     XTestKeySynthesizer();
     ~XTestKeySynthesizer() override;
 
-    bool post(QKeyCombination combination) override;
+    Result<void> post(QKeyCombination combination) override;
     std::optional<std::uint32_t> keyCode(QChar character) override;
     OwnKeyEvents& ownEvents() override { return own_; }
 

@@ -32,47 +32,46 @@ TEST_F(LinuxFileSystemTest, ReadsOnlyRegularFilesWithinTheLimit) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
     QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
 
-    EXPECT_EQ(fs.readRegularFile(path("a.png"), 5), QByteArray("12345"));
-    EXPECT_FALSE(fs.readRegularFile(path("a.png"), 4).has_value());
-    EXPECT_FALSE(fs.readRegularFile(path("link.png"), 100).has_value());
-    EXPECT_FALSE(fs.readRegularFile(path("pipe.png"), 100).has_value());
-    EXPECT_FALSE(fs.readRegularFile(path("folder.png"), 100).has_value());
-    EXPECT_FALSE(fs.readRegularFile(path("missing.png"), 100).has_value());
+    EXPECT_EQ(fs.readRegularFile(path("a.png"), 5).value(), QByteArray("12345"));
+    EXPECT_FALSE(fs.readRegularFile(path("a.png"), 4).ok());
+    EXPECT_FALSE(fs.readRegularFile(path("link.png"), 100).ok());
+    EXPECT_FALSE(fs.readRegularFile(path("pipe.png"), 100).ok());
+    EXPECT_FALSE(fs.readRegularFile(path("folder.png"), 100).ok());
+    EXPECT_FALSE(fs.readRegularFile(path("missing.png"), 100).ok());
 }
 
 TEST_F(LinuxFileSystemTest, FactsTellKindSizeAndCreation) {
     write("a.png", "12345");
     QFile::link(path("a.png"), path("link.png"));
     const auto file = fs.facts(path("a.png"));
-    ASSERT_TRUE(file.has_value());
+    ASSERT_TRUE(file.ok());
     EXPECT_TRUE(file->isRegular);
     EXPECT_EQ(file->size, 5);
     ASSERT_TRUE(file->created.has_value());
     EXPECT_LT(std::abs(file->created->secsTo(QDateTime::currentDateTime())), 60);
     const auto link = fs.facts(path("link.png"));
-    ASSERT_TRUE(link.has_value());
+    ASSERT_TRUE(link.ok());
     EXPECT_TRUE(link->isSymlink);
     EXPECT_FALSE(link->isRegular);
-    EXPECT_FALSE(fs.facts(path("missing.png")).has_value());
+    EXPECT_FALSE(fs.facts(path("missing.png")).ok());
     const auto names = fs.list(dir.path());
-    ASSERT_TRUE(names.has_value());
+    ASSERT_TRUE(names.ok());
     EXPECT_EQ(names->size(), 2);
-    QString error;
-    EXPECT_FALSE(fs.list(path("missing"), &error).has_value());
-    EXPECT_FALSE(error.isEmpty());
+    const auto missing = fs.list(path("missing"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error().reason.isEmpty());
 }
 
 TEST_F(LinuxFileSystemTest, WatchReportsNewFiles) {
     int changes = 0;
     auto watch = fs.watch(dir.path(), [&] { ++changes; });
-    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch.ok());
+    ASSERT_NE(*watch, nullptr);
     write("new.png", "x");
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, testsupport::promptDeadlineMs));
-    int error = 0;
-    EXPECT_EQ(fs.watch(
-                  path("missing"), [] {}, &error),
-              nullptr);
-    EXPECT_NE(error, 0);
+    const auto missing = fs.watch(path("missing"), [] {});
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().code, 0);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@
 namespace stashwell {
 namespace {
 
+// What a claim came to; none when it failed.
+std::optional<SingleInstance::Claim> outcome(const Result<SingleInstance::Claim>& claim) {
+    return claim ? std::optional(*claim) : std::nullopt;
+}
+
 struct LocalSocketInstanceTest : ::testing::Test {
     QTemporaryDir runtime;
     void SetUp() override { ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0); }
@@ -27,7 +32,7 @@ struct LocalSocketInstanceTest : ::testing::Test {
 
 TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLinks) {
     LocalSocketInstance first(runtime.path());
-    ASSERT_EQ(first.claim({}), SingleInstance::Claim::primary);
+    ASSERT_EQ(outcome(first.claim({})), SingleInstance::Claim::primary);
     QSignalSpy links(&first, &SingleInstance::linksReceived);
     QSignalSpy reopens(&first, &SingleInstance::reopenRequested);
 
@@ -36,7 +41,7 @@ TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLink
         return second.claim({"stashwell://settings", "https://example.com/ignored"});
     });
     ASSERT_TRUE(links.wait(testsupport::promptDeadlineMs));
-    EXPECT_EQ(handover.get(), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(outcome(handover.get()), SingleInstance::Claim::handedOver);
     EXPECT_EQ(links.at(0).at(0).toStringList(), QStringList{"stashwell://settings"});
 
     auto reopen = std::async(std::launch::async, [&] {
@@ -44,12 +49,12 @@ TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLink
         return third.claim({});
     });
     ASSERT_TRUE(reopens.wait(testsupport::promptDeadlineMs));
-    EXPECT_EQ(reopen.get(), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(outcome(reopen.get()), SingleInstance::Claim::handedOver);
 }
 
 TEST_F(LocalSocketInstanceTest, TheSocketIsForOurUserOnly) {
     LocalSocketInstance first(runtime.path());
-    ASSERT_EQ(first.claim({}), SingleInstance::Claim::primary);
+    ASSERT_EQ(outcome(first.claim({})), SingleInstance::Claim::primary);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(first.socketPath()).constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
@@ -59,13 +64,13 @@ TEST_F(LocalSocketInstanceTest, TheSocketIsForOurUserOnly) {
 TEST_F(LocalSocketInstanceTest, AStaleSocketFileIsReplaced) {
     {
         LocalSocketInstance crashed(runtime.path());
-        ASSERT_EQ(crashed.claim({}), SingleInstance::Claim::primary);
+        ASSERT_EQ(outcome(crashed.claim({})), SingleInstance::Claim::primary);
     }
     QFile stale(QDir(runtime.path()).filePath("stashwell.socket"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));  // a leftover no one listens on
     stale.close();
     LocalSocketInstance next(runtime.path());
-    EXPECT_EQ(next.claim({}), SingleInstance::Claim::primary);
+    EXPECT_EQ(outcome(next.claim({})), SingleInstance::Claim::primary);
 }
 
 TEST_F(LocalSocketInstanceTest, WhileAnotherProcessHoldsTheLockNoSecondInstanceStarts) {
@@ -75,26 +80,26 @@ TEST_F(LocalSocketInstanceTest, WhileAnotherProcessHoldsTheLockNoSecondInstanceS
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     LocalSocketInstance late(runtime.path(), std::chrono::milliseconds(0));
-    EXPECT_EQ(late.claim({"stashwell://open"}), SingleInstance::Claim::failed);
+    EXPECT_EQ(outcome(late.claim({"stashwell://open"})), std::nullopt);
     EXPECT_FALSE(QFile::exists(late.socketPath())) << "it must not listen in the running instance's place";
     ::close(lock);
 
     // Once that process is gone the lock is free again.
     LocalSocketInstance next(runtime.path());
-    EXPECT_EQ(next.claim({}), SingleInstance::Claim::primary);
+    EXPECT_EQ(outcome(next.claim({})), SingleInstance::Claim::primary);
 }
 
 TEST_F(LocalSocketInstanceTest, AFolderOthersCanEnterIsRefused) {
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
     LocalSocketInstance instance(runtime.path());
-    EXPECT_EQ(instance.claim({}), SingleInstance::Claim::failed);
+    EXPECT_EQ(outcome(instance.claim({})), std::nullopt);
     EXPECT_FALSE(LocalSocketInstance::isPrivateFolder(""));
     EXPECT_FALSE(LocalSocketInstance::isPrivateFolder(runtime.filePath("missing")));
 }
 
 TEST_F(LocalSocketInstanceTest, MalformedOrOversizedMessagesAreDroppedUnanswered) {
     LocalSocketInstance first(runtime.path());
-    ASSERT_EQ(first.claim({}), SingleInstance::Claim::primary);
+    ASSERT_EQ(outcome(first.claim({})), SingleInstance::Claim::primary);
     QSignalSpy links(&first, &SingleInstance::linksReceived);
     QSignalSpy reopens(&first, &SingleInstance::reopenRequested);
 
@@ -124,7 +129,7 @@ TEST_F(LocalSocketInstanceTest, MalformedOrOversizedMessagesAreDroppedUnanswered
         return second.claim({"stashwell://open"});
     });
     ASSERT_TRUE(links.wait(testsupport::promptDeadlineMs));
-    EXPECT_EQ(handover.get(), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(outcome(handover.get()), SingleInstance::Claim::handedOver);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/linux/ProcProcessList.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -21,14 +21,14 @@ TEST(ProcProcessListTest, ReadsNamesAndStartTimes) {
     QTemporaryDir proc;
     write(proc.filePath("stat"), "cpu  1 2 3\nbtime 1700000000\nprocesses 9\n");
     const long ticks = ::sysconf(_SC_CLK_TCK);
-    const QByteArray rest = " S 1 1 1 0 -1 4194560 100 0 0 0 1 1 0 0 20 0 1 0 " + QByteArray::number(qint64(ticks) * 42) +
-                            " 1000 10 18446744073709551615\n";
+    const QByteArray rest = " S 1 1 1 0 -1 4194560 100 0 0 0 1 1 0 0 20 0 1 0 " +
+                            QByteArray::number(qint64(ticks) * 42) + " 1000 10 18446744073709551615\n";
     write(proc.filePath("101/stat"), "101 (gnome-screensho)" + rest);
     write(proc.filePath("102/stat"), "102 (odd (name) here)" + rest);
     write(proc.filePath("103/stat"), "garbage");
     write(proc.filePath("self/stat"), "1 (not a pid dir)" + rest);
     ProcProcessList list(proc.path());
-    auto processes = list.processes();
+    auto processes = list.processes().value();
     std::sort(processes.begin(), processes.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
     ASSERT_EQ(processes.size(), 2u);
     EXPECT_EQ(processes[0].name, "gnome-screensho");
@@ -39,7 +39,7 @@ TEST(ProcProcessListTest, ReadsNamesAndStartTimes) {
 TEST(ProcProcessListTest, FindsItselfOnTheRealSystem) {
     ProcProcessList list;
     bool found = false;
-    for (const ProcessInfo& process : list.processes())
+    for (const ProcessInfo& process : list.processes().value())
         if (process.pid == ::getpid()) found = process.startSeconds > 1'000'000'000;
     EXPECT_TRUE(found);
 }

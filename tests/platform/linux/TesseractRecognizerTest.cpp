@@ -33,7 +33,9 @@ TEST(TesseractRecognizerTest, ReadsLinesWithBoxesOnLightAndDarkGround) {
     const QStringList text{QStringLiteral("Quarterly report draft"), QStringLiteral("token abc123XYZ")};
     for (const auto& [ink, ground] : {std::pair{QColor(Qt::black), QColor(Qt::white)},
                                       std::pair{QColor(230, 230, 230), QColor(20, 20, 24)}}) {
-        const auto lines = engine().recognize(textImage(text, ink, ground));
+        const auto recognized = engine().recognize(textImage(text, ink, ground));
+        ASSERT_TRUE(recognized.ok()) << recognized.error().reason.toStdString();
+        const std::vector<RecognizedLine>& lines = *recognized;
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].text, text[0]);
         EXPECT_EQ(lines[1].text, text[1]);
@@ -72,8 +74,9 @@ TEST(TesseractRecognizerTest, RecognitionStartsNoOpenMPThreads) {
     int helpers = -1;
     std::thread worker([&] {
         pthread_setname_np(pthread_self(), name.constData());
-        lines =
+        auto recognized =
             engine().recognize(textImage({QStringLiteral("Quarterly report draft")}, Qt::black, Qt::white));
+        if (recognized) lines = std::move(*recognized);
         helpers = threadsNamed(name) - 1;
     });
     worker.join();
@@ -84,8 +87,8 @@ TEST(TesseractRecognizerTest, RecognitionStartsNoOpenMPThreads) {
 TEST(TesseractRecognizerTest, BlankAndNullImagesGiveNoLines) {
     QImage blank(400, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    EXPECT_TRUE(engine().recognize(blank).empty());
-    EXPECT_TRUE(engine().recognize(QImage()).empty());
+    EXPECT_TRUE(engine().recognize(blank).value().empty());
+    EXPECT_TRUE(engine().recognize(QImage()).value().empty());
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/linux/X11Pasteboard.h"
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -36,7 +36,7 @@ TEST(X11PasteboardTest, ClearRaisesTheCountAndLeavesNoText) {
     X11Pasteboard pasteboard;
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     const auto before = pasteboard.changeCount();
-    pasteboard.clear();
+    ASSERT_TRUE(pasteboard.clear());
     EXPECT_EQ(pasteboard.changeCount(), before + 1);
     EXPECT_FALSE(pasteboard.text().has_value());
 }

@@ -35,19 +35,19 @@ protected:
 
 TEST_F(SecretServiceKeychainTest, WritesReadsAndReplacesSecrets) {
     const QString service = QStringLiteral("com.quorvy.stashwell.test");
-    EXPECT_EQ(keychain.read(service, "missing").status, Keychain::Status::notFound);
-    ASSERT_EQ(keychain.write(service, "id-1", "s3cret ✓", "label").status, Keychain::Status::success);
+    EXPECT_EQ(keychain.read(service, "missing").value(), std::nullopt);
+    ASSERT_TRUE(keychain.write(service, "id-1", "s3cret ✓", "label").ok());
     const auto read = keychain.read(service, "id-1");
-    EXPECT_EQ(read.status, Keychain::Status::success);
-    EXPECT_EQ(read.data, QByteArray("s3cret ✓"));
-    ASSERT_EQ(keychain.write(service, "id-1", "other", "label").status, Keychain::Status::success);
-    EXPECT_EQ(keychain.read(service, "id-1").data, "other");
-    EXPECT_EQ(keychain.read("com.quorvy.stashwell.elsewhere", "id-1").status, Keychain::Status::notFound);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, QByteArray("s3cret ✓"));
+    ASSERT_TRUE(keychain.write(service, "id-1", "other", "label").ok());
+    EXPECT_EQ(keychain.read(service, "id-1").value(), QByteArray("other"));
+    EXPECT_EQ(keychain.read("com.quorvy.stashwell.elsewhere", "id-1").value(), std::nullopt);
 }
 
 TEST_F(SecretServiceKeychainTest, CredentialStoreKeepsSecretsInTheKeyring) {
     CredentialStore store(keychain);
     store.save("hunter2", "saved-item-7");
     EXPECT_EQ(store.read("saved-item-7"), QString("hunter2"));
-    EXPECT_EQ(keychain.read(CredentialStore::service, "saved-item-7").data, "hunter2");
+    EXPECT_EQ(keychain.read(CredentialStore::service, "saved-item-7").value(), QByteArray("hunter2"));
 }
