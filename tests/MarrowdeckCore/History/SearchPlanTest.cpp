@@ -46,6 +46,8 @@ protected:
                 text += std::string(w ? " " : "") + words[random() % std::size(words)];
             }
             text += " #" + std::to_string(i);
+            // A few texts and applications hold NUL bytes, which LIKE cannot read past.
+            if (i % 37 == 0) text += std::string(" x\0a", 4);
             ClipboardItem item = i % 7 == 3 ? imageItem("shot" + std::to_string(i), at(std::chrono::minutes(minute)))
                                             : textItem(text, at(std::chrono::minutes(minute)));
             if (item.isImage()) {
@@ -63,6 +65,7 @@ protected:
                 item.sourceAppName = apps[random() % std::size(apps)];
                 item.sourceBundleID = "org.example." + std::to_string(random() % 3);
             }
+            if (i % 31 == 0 && !item.isImage()) item.sourceAppName = std::string("Team\0Chat", 9);
             if (i % 3 == 1) item.createdAt = at(std::chrono::minutes(minute - 500));
             // Imports may carry a creation date later than their last use.
             if (i % 11 == 5) item.createdAt = at(std::chrono::minutes(minute + 150));
@@ -104,6 +107,9 @@ protected:
                                  "nothing-like-this", "eta", "TEAM", "\"quoted\""}) {
             all.push_back(SearchQuery::plainText(text));
         }
+        for (const std::string& text : {std::string("\0a", 2), std::string("X\0", 2), std::string("\0", 1)}) {
+            all.push_back(SearchQuery::plainText(text));
+        }
         SearchQuery app = SearchQuery::plainText("the");
         app.apps = {"chat"};
         all.push_back(app);
@@ -112,9 +118,18 @@ protected:
         all.push_back(app);
         // Rare and common applications, by name, bundle and screenshot name.
         for (const auto& [text, filters] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-                 {"the", {"weather"}}, {"", {"weather"}}, {"ab", {"weather"}}, {"alpha beta", {"weather", "terminal"}},
-                 {"the", {"example.2"}}, {"alpha", {"studio"}}, {"the", {"gnome"}}, {"zeta", {"weather"}},
-                 {"the", {"nowhere"}}}) {
+                 {"the", {"weather"}},
+                 {"", {"weather"}},
+                 {"ab", {"weather"}},
+                 {"alpha beta", {"weather", "terminal"}},
+                 {"the", {"example.2"}},
+                 {"alpha", {"studio"}},
+                 {"the", {"gnome"}},
+                 {"zeta", {"weather"}},
+                 {"the", {"nowhere"}},
+                 {"the", {std::string("\0", 1)}},
+                 {"", {std::string("m\0c", 3)}},
+                 {"ab", {std::string("\0", 1), "weather"}}}) {
             app.text = text;
             app.apps = filters;
             all.push_back(app);
