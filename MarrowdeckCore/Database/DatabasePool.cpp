@@ -22,24 +22,37 @@ void runInTransaction(const Connection& connection, const char* begin,
     }
 }
 
+// SQLite's errors about the file itself name the path.
+template <typename Work>
+void namingPath(const std::string& pathText, Work&& work) {
+    try {
+        work();
+    } catch (const DatabaseError& error) {
+        if (std::string(error.what()).find(pathText) != std::string::npos) throw;
+        throw DatabaseError(error.extendedResultCode(), std::string(error.what()) + " at path: " + pathText);
+    }
+}
+
 }  // namespace
 
-DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration)
+DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration,
+                           const Preparation& prepare)
     : configuration_(std::move(configuration)), path_(path) {
     const std::string pathText = path.string();
     writer_ = std::make_unique<Connection>(pathText,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                            configuration_.foreignKeys);
-    try {
+    // Reading the schema finds a file that is not a database before any
+    // work on it.
+    namingPath(pathText, [&] { writer_->integer("SELECT count(*) FROM sqlite_master"); });
+    writer_->execute("PRAGMA synchronous = NORMAL");
+    installHooks();
+    if (prepare) prepare(*this);
+    namingPath(pathText, [&] {
         auto statement = writer_->prepare("PRAGMA journal_mode = WAL");
         const bool switched = statement.step() && statement.text(0) == "wal";
         if (!switched) throw DatabaseError(SQLITE_ERROR, "could not activate WAL Mode at path: " + pathText);
-    } catch (const DatabaseError& error) {
-        if (std::string(error.what()).find(pathText) != std::string::npos) throw;
-        throw DatabaseError(error.extendedResultCode(), std::string(error.what()) + " at path: " + pathText);
-    }
-    writer_->execute("PRAGMA synchronous = NORMAL");
-    installHooks();
+    });
 }
 
 DatabasePool::DatabasePool(DatabaseConfiguration configuration) : configuration_(std::move(configuration)) {

@@ -32,10 +32,18 @@ struct DatabaseConfiguration {
 
 class DatabasePool {
 public:
+    // Work on a pool whose file is not yet switched to WAL.
+    using Preparation = std::function<void(DatabasePool&)>;
+
     // Opens (creating when missing) the database file in WAL mode. Throws
     // DatabaseError naming the path when the file cannot be opened, is not a
     // database, or cannot be switched to WAL; the file is left as it was.
-    DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration);
+    // `prepare` runs first, through writeWithoutTransaction: switching to WAL
+    // rewrites the file's header, so work that may refuse the file or fail
+    // (checking what the file holds, migrations) leaves a file in another
+    // journal mode as it was. Its error is thrown unchanged.
+    DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration,
+                 const Preparation& prepare = {});
     // A new private database in memory.
     explicit DatabasePool(DatabaseConfiguration configuration);
     ~DatabasePool();

@@ -227,3 +227,34 @@ TEST(DatabasePoolOnDiskTest, APathThatCannotBeOpenedFailsWithAClearError) {
         EXPECT_NE(std::string(error.what()).find(dir.path().string()), std::string::npos) << error.what();
     }
 }
+
+TEST(DatabasePoolOnDiskTest, PreparationRunsBeforeTheSwitchToWALAndItsErrorLeavesTheFileAsItWas) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "prepared.sqlite";
+    {
+        Connection plain(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+        plain.executeScript(
+            "CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO note VALUES (1, 'a');");
+    }
+    const std::string before = readBytes(path);
+    const auto journalMode = [](DatabasePool& pool) {
+        return pool.writeWithoutTransaction([](const Connection& c) {
+            auto s = c.prepare("PRAGMA journal_mode");
+            s.step();
+            return s.text(0);
+        });
+    };
+    EXPECT_THROW(DatabasePool(path, testConfiguration(),
+                              [&](DatabasePool& pool) {
+                                  EXPECT_EQ(journalMode(pool), "delete");
+                                  throw std::runtime_error("refused");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-wal"));
+
+    DatabasePool pool(path, testConfiguration(),
+                      [&](DatabasePool& p) { EXPECT_EQ(journalMode(p), "delete"); });
+    EXPECT_EQ(journalMode(pool), "wal");
+    EXPECT_EQ(noteCount(pool), 1);
+}
