@@ -22,6 +22,10 @@ void runInTransaction(const Connection& connection, const char* begin,
     }
 }
 
+// SQLite's own default: a commit that leaves this many pages in the log
+// copies them into the database file.
+constexpr int checkpointPages = 1000;
+
 // SQLite's errors about the file itself name the path.
 template <typename Work>
 void namingPath(const std::string& pathText, Work&& work) {
@@ -97,16 +101,35 @@ void DatabasePool::notifyCommitted() {
     observers_->notify(changed);
 }
 
-void DatabasePool::writeInTransaction(const Body& body) {
+void DatabasePool::writeInTransaction(const Body& body, bool checkpointOnCommit) {
     std::lock_guard lock(writerMutex_);
+    if (!checkpointOnCommit) sqlite3_wal_autocheckpoint(writer_->handle(), 0);
     try {
         runInTransaction(*writer_, "BEGIN IMMEDIATE", body);
     } catch (...) {
+        if (!checkpointOnCommit) sqlite3_wal_autocheckpoint(writer_->handle(), checkpointPages);
         pendingTables_.clear();
         committedTables_.clear();
         throw;
     }
+    if (!checkpointOnCommit) sqlite3_wal_autocheckpoint(writer_->handle(), checkpointPages);
     notifyCommitted();
+}
+
+bool DatabasePool::checkpoint() const {
+    if (isInMemory()) return true;
+    std::unique_ptr<Connection> reader;
+    try {
+        reader = acquireReader();
+    } catch (const DatabaseError&) {
+        // Without a reading connection now, the next commit's own checkpoint
+        // copies the log instead; the caller learns it from the result.
+        return false;
+    }
+    const int code =
+        sqlite3_wal_checkpoint_v2(reader->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    releaseReader(std::move(reader));
+    return code == SQLITE_OK;
 }
 
 void DatabasePool::writeBare(const Body& body) {

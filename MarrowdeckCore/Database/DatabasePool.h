@@ -63,6 +63,20 @@ public:
         return runReturning(work, [this](const auto& body) { writeInTransaction(body); });
     }
 
+    // Like write, but its commit leaves the log as it is, where a commit of
+    // write may copy it into the database file (a checkpoint) while it still
+    // holds the writer; checkpoint() does that without holding it.
+    template <typename Work>
+    auto writeLeavingCheckpoint(Work&& work) {
+        return runReturning(work, [this](const auto& body) { writeInTransaction(body, false); });
+    }
+
+    // Copies the committed log into the database file on a reading
+    // connection, while writes and reads go on (a passive checkpoint). False
+    // when SQLite could not; the next commit's own checkpoint then tries
+    // again, so nothing is lost. Nothing to do in memory.
+    bool checkpoint() const;
+
     // Runs the work on the writing connection outside any transaction, for
     // settings that SQLite ignores inside one (such as foreign keys). The
     // work opens and ends its own transactions; commits it makes are
@@ -94,7 +108,7 @@ private:
     }
 
     void readInTransaction(const Body& body) const;
-    void writeInTransaction(const Body& body);
+    void writeInTransaction(const Body& body, bool checkpointOnCommit = true);
     void writeBare(const Body& body);
     void installHooks();
     void notifyCommitted();

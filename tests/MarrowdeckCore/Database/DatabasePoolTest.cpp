@@ -258,3 +258,28 @@ TEST(DatabasePoolOnDiskTest, PreparationRunsBeforeTheSwitchToWALAndItsErrorLeave
     EXPECT_EQ(journalMode(pool), "wal");
     EXPECT_EQ(noteCount(pool), 1);
 }
+
+TEST(DatabasePoolOnDiskTest, AWriteCanLeaveTheCheckpointToAReadingConnection) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "log.sqlite";
+    DatabasePool pool(path, testConfiguration());
+    createTables(pool);
+    // Well over the thousand pages after which a commit copies the log.
+    const auto fill = [](const Connection& c) {
+        c.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+            "INSERT INTO note (body) SELECT hex(randomblob(3000)) FROM n");
+    };
+    const auto fileSize = [&] { return std::filesystem::file_size(path); };
+    const auto before = fileSize();
+    pool.writeLeavingCheckpoint(fill);
+    EXPECT_EQ(fileSize(), before);
+    EXPECT_EQ(noteCount(pool), 1500);
+    EXPECT_TRUE(pool.checkpoint());
+    const auto copied = fileSize();
+    EXPECT_GT(copied, before + 1500 * 4096);
+    // Plain writes copy the log at their commit again.
+    pool.write(fill);
+    EXPECT_GT(fileSize(), copied + 1500 * 4096);
+    EXPECT_TRUE(DatabasePool(testConfiguration()).checkpoint());
+}
