@@ -75,6 +75,8 @@ const char* formName(SearchForm form)
         case SearchForm::pinnedFirst: return "pinned-first";
         case SearchForm::probing: return "probed";
         case SearchForm::appFirst: return "app-first";
+        case SearchForm::appMerge:
+            return "app-merge";
     }
     return "?";
 }

@@ -12,11 +12,14 @@ namespace {
 
 void runInTransaction(const Connection& connection, const char* begin,
                       const std::function<void(const Connection&)>& body) {
+    connection.trimCachedStatements();
     connection.execute(begin);
     try {
         body(connection);
+        connection.resetCachedStatements();
         connection.execute("COMMIT");
     } catch (...) {
+        connection.resetCachedStatements();
         connection.rollBackIfOpen();
         throw;
     }
@@ -46,6 +49,7 @@ DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfigurat
     writer_ = std::make_unique<Connection>(pathText,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                            configuration_.foreignKeys);
+    configure(*writer_);
     // Reading the schema finds a file that is not a database before any
     // work on it.
     namingPath(pathText, [&] { writer_->integer("SELECT count(*) FROM sqlite_master"); });
@@ -63,7 +67,15 @@ DatabasePool::DatabasePool(DatabaseConfiguration configuration) : configuration_
     writer_ = std::make_unique<Connection>(
         ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX,
         configuration_.foreignKeys);
+    configure(*writer_);
     installHooks();
+}
+
+void DatabasePool::configure(const Connection& connection) const {
+    if (configuration_.pageCacheKilobytes > 0) {
+        // PRAGMA takes no bound arguments; the value is a number.
+        connection.execute("PRAGMA cache_size = -" + std::to_string(configuration_.pageCacheKilobytes));
+    }
 }
 
 DatabasePool::~DatabasePool() {
@@ -136,7 +148,9 @@ void DatabasePool::writeBare(const Body& body) {
     std::lock_guard lock(writerMutex_);
     try {
         body(*writer_);
+        writer_->resetCachedStatements();
     } catch (...) {
+        writer_->resetCachedStatements();
         writer_->rollBackIfOpen();
         pendingTables_.clear();
         notifyCommitted();
@@ -165,6 +179,7 @@ std::unique_ptr<Connection> DatabasePool::openReader() const {
     auto reader = std::make_unique<Connection>(path_->string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                                configuration_.foreignKeys);
     reader->execute("PRAGMA query_only = 1");
+    configure(*reader);
     return reader;
 }
 

@@ -28,6 +28,9 @@ struct DatabaseConfiguration {
     std::string label;
     bool foreignKeys = true;
     int maximumReaderCount = 5;
+    // Each connection's page cache, at most; 0 leaves SQLite's default (2 MB).
+    // It fills only with pages read, so a small database never uses it all.
+    int pageCacheKilobytes = 0;
 };
 
 class DatabasePool {
@@ -111,6 +114,7 @@ private:
     void writeInTransaction(const Body& body, bool checkpointOnCommit = true);
     void writeBare(const Body& body);
     void installHooks();
+    void configure(const Connection& connection) const;
     void notifyCommitted();
     std::unique_ptr<Connection> openReader() const;
     std::unique_ptr<Connection> acquireReader() const;

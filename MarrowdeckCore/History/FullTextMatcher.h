@@ -38,6 +38,10 @@ public:
     // share a position: the matcher cannot then answer as the index does.
     bool usable() const { return usable_; }
 
+    // The distinct tokens of all words, in the order they first occur: a row
+    // that matches holds each of them.
+    std::vector<std::string> trigrams() const;
+
     // Whether the row whose indexed columns are `columns` (absent ones as
     // null pointers) matches every word.
     bool matches(const std::vector<const std::string*>& columns);

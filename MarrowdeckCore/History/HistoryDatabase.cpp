@@ -17,6 +17,9 @@ DatabaseConfiguration historyConfiguration() {
     DatabaseConfiguration configuration;
     configuration.label = HistoryDatabase::label;
     configuration.foreignKeys = true;
+    // A search through a large history walks index pages that SQLite's
+    // default cache of 2 MB keeps dropping and reading again.
+    configuration.pageCacheKilobytes = 16 * 1024;
     return configuration;
 }
 

@@ -163,6 +163,30 @@ TEST_P(DatabasePoolTest, ReadsAndWritesFromManyThreadsAllLand) {
     EXPECT_EQ(noteCount(*pool), threads * writesPerThread);
 }
 
+TEST_P(DatabasePoolTest, CachedStatementsAreKeptAndEndWithTheirTransaction) {
+    pool->write([](const Connection& c) {
+        for (const char* body : {"a", "b", "c"}) c.execute("INSERT INTO note (body) VALUES (?)", {body});
+    });
+    const char* sql = "SELECT body FROM note ORDER BY id";
+    const Statement* kept = nullptr;
+    // Left in the middle of its rows: the transaction still ends.
+    pool->read([&](const Connection& c) {
+        Statement& statement = c.cached(sql);
+        kept = &statement;
+        ASSERT_TRUE(statement.step());
+    });
+    pool->write([](const Connection& c) { c.execute("INSERT INTO note (body) VALUES ('d')"); });
+    pool->read([&](const Connection& c) {
+        Statement& statement = c.cached(sql);
+        EXPECT_EQ(&statement, kept);
+        int rows = 0;
+        while (statement.step()) ++rows;
+        EXPECT_EQ(rows, 4);
+        // Another slot is another statement of the same text.
+        EXPECT_NE(&c.cached(sql, 1), &statement);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(OnDiskAndInMemory, DatabasePoolTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "OnDisk" : "InMemory"; });
 

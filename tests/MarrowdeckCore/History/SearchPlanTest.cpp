@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 
 #include "HistoryTestSupport.h"
+#include "MarrowdeckCore/History/AppWordMerge.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
@@ -180,6 +181,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
     fill(true);
     ASSERT_TRUE(rowidOrderHolds());
     int compared = 0;
+    int merges = 0;
     for (const auto& query : queries()) {
         for (const auto& scope : scopes()) {
             for (const std::int64_t limit : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300}}) {
@@ -191,10 +193,25 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::gathered), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::probing), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::appFirst), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::appMerge), expected);
                 const auto conditions = SearchStatement::conditions(query, scope);
                 const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
                     return c.kind == SearchCondition::Kind::fullText;
                 });
+                // The merge answers itself, without falling back to a statement.
+                if (hasLongWord && !query.apps.empty()) {
+                    database->writer().read([&](const Connection& connection) {
+                        const auto passing = passingApps(connection, conditions);
+                        ASSERT_TRUE(passing.has_value());
+                        const auto merged =
+                            mergeAppsAndWords(connection, conditions, *passing, std::nullopt, limit);
+                        ASSERT_TRUE(merged.has_value());
+                        std::vector<std::string> mergedIds;
+                        for (const auto& item : *merged) mergedIds.push_back(item.id);
+                        EXPECT_EQ(mergedIds, expected);
+                    });
+                    ++merges;
+                }
                 if (scope.kind == SearchScope::Kind::folder && hasLongWord) {
                     EXPECT_EQ(ids(query, scope, limit, SearchForm::folderFirst), expected);
                     EXPECT_EQ(statementIds(query, scope, limit, SearchForm::folderFirst), expected);
@@ -208,6 +225,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
         }
     }
     EXPECT_GT(compared, 150);
+    EXPECT_GT(merges, 100);
 }
 
 TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
@@ -282,16 +300,20 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     const std::vector<Case> cases{
         {SearchQuery::plainText("zeta"), SearchScope::all(), SearchForm::gathered, SearchForm::gathered},
         {SearchQuery::plainText("alpha"), SearchScope::all(), SearchForm::streaming, SearchForm::probing},
-        {SearchQuery::plainText("alpha"), SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
+        {SearchQuery::plainText("alpha"), SearchScope::folder(folder), SearchForm::folderFirst,
+         SearchForm::probing},
         {recent, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
         {narrow, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
         {SearchQuery::plainText(""), SearchScope::all(), SearchForm::streaming, SearchForm::reference},
-        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
-        {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
+        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::pinnedFirst,
+         SearchForm::pinnedFirst},
+        {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst,
+         SearchForm::pinnedFirst},
         {SearchQuery::plainText("zeta"), SearchScope::pinned(), SearchForm::gathered, SearchForm::gathered},
-        {rareApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
+        {rareApp, SearchScope::all(), SearchForm::appMerge, SearchForm::appFirst},
         {onlyApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
-        {commonApp, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
+        {commonApp, SearchScope::all(), SearchForm::appMerge, SearchForm::probing},
+        {commonApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -302,7 +324,9 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
             });
             EXPECT_EQ(chosen.form, ordered ? c.whenOrdered : c.otherwise);
             // A walk under a date range knows where the range ends.
-            EXPECT_EQ(chosen.lowestRowid.has_value(), chosen.form == SearchForm::streaming && c.query.dateRange);
+            EXPECT_EQ(chosen.lowestRowid.has_value(),
+                      (chosen.form == SearchForm::streaming || chosen.form == SearchForm::appMerge) &&
+                          c.query.dateRange);
             EXPECT_EQ(ids(c.query, c.scope, 300, std::nullopt), ids(c.query, c.scope, 300, SearchForm::reference));
         }
     };
