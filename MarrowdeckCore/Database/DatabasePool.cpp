@@ -87,6 +87,20 @@ void DatabasePool::installHooks() {
     sqlite3_update_hook(writer_->handle(), &DatabasePool::onUpdate, this);
     sqlite3_commit_hook(writer_->handle(), &DatabasePool::onCommit, this);
     sqlite3_rollback_hook(writer_->handle(), &DatabasePool::onRollback, this);
+    // Replaces SQLite's own automatic checkpoint, which it runs the same way
+    // unless a write leaves the checkpoint to checkpoint().
+    if (!isInMemory()) sqlite3_wal_hook(writer_->handle(), &DatabasePool::onLogCommitted, this);
+}
+
+int DatabasePool::onLogCommitted(void* pool, sqlite3* connection, const char* database, int pages) {
+    auto* self = static_cast<DatabasePool*>(pool);
+    self->logPages_ = pages;
+    if (self->checkpointOnCommit_ && pages >= checkpointPages) {
+        // As SQLite's automatic checkpoint: a failure leaves the log for the
+        // next commit, and the commit itself stands.
+        if (sqlite3_wal_checkpoint(connection, database) == SQLITE_OK) self->logPages_ = 0;
+    }
+    return SQLITE_OK;
 }
 
 void DatabasePool::onUpdate(void* pool, int, const char*, const char* table, long long) {
@@ -115,21 +129,23 @@ void DatabasePool::notifyCommitted() {
 
 void DatabasePool::writeInTransaction(const Body& body, bool checkpointOnCommit) {
     std::lock_guard lock(writerMutex_);
-    if (!checkpointOnCommit) sqlite3_wal_autocheckpoint(writer_->handle(), 0);
+    checkpointOnCommit_ = checkpointOnCommit;
     try {
         runInTransaction(*writer_, "BEGIN IMMEDIATE", body);
     } catch (...) {
-        if (!checkpointOnCommit) sqlite3_wal_autocheckpoint(writer_->handle(), checkpointPages);
+        checkpointOnCommit_ = true;
         pendingTables_.clear();
         committedTables_.clear();
         throw;
     }
-    if (!checkpointOnCommit) sqlite3_wal_autocheckpoint(writer_->handle(), checkpointPages);
+    checkpointOnCommit_ = true;
     notifyCommitted();
 }
 
 bool DatabasePool::checkpoint() const {
-    if (isInMemory()) return true;
+    // Below the size at which a commit would copy the log, copying it costs
+    // a flush of the file for little.
+    if (isInMemory() || logPages_ < checkpointPages) return true;
     std::unique_ptr<Connection> reader;
     try {
         reader = acquireReader();
@@ -138,9 +154,14 @@ bool DatabasePool::checkpoint() const {
         // copies the log instead; the caller learns it from the result.
         return false;
     }
+    int logged = 0;
+    int copied = 0;
     const int code =
-        sqlite3_wal_checkpoint_v2(reader->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(reader->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
     releaseReader(std::move(reader));
+    // Once all is copied, the next commit starts the log over; until then a
+    // later call copies the rest.
+    if (code == SQLITE_OK && copied == logged) logPages_ = 0;
     return code == SQLITE_OK;
 }
 

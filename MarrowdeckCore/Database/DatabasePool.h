@@ -8,6 +8,7 @@
 // call. Writes run in one `BEGIN IMMEDIATE` transaction, reads in one deferred
 // transaction; an exception from the work rolls the transaction back and is
 // rethrown unchanged.
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -75,9 +76,10 @@ public:
     }
 
     // Copies the committed log into the database file on a reading
-    // connection, while writes and reads go on (a passive checkpoint). False
-    // when SQLite could not; the next commit's own checkpoint then tries
-    // again, so nothing is lost. Nothing to do in memory.
+    // connection, while writes and reads go on (a passive checkpoint), once
+    // it holds as many pages as a commit would copy. False when SQLite could
+    // not; the next commit's own checkpoint then tries again, so nothing is
+    // lost. Nothing to do in memory.
     bool checkpoint() const;
 
     // Runs the work on the writing connection outside any transaction, for
@@ -123,6 +125,7 @@ private:
     static void onUpdate(void* pool, int operation, const char* database, const char* table, long long rowid);
     static int onCommit(void* pool);
     static void onRollback(void* pool);
+    static int onLogCommitted(void* pool, sqlite3* connection, const char* database, int pages);
 
     DatabaseConfiguration configuration_;
     std::optional<std::filesystem::path> path_;
@@ -134,6 +137,12 @@ private:
     std::set<std::string> pendingTables_;
     std::set<std::string> committedTables_;
     std::shared_ptr<ChangeObservers> observers_ = std::make_shared<ChangeObservers>();
+    // Whether the commit under way copies a full log into the file; written
+    // with the writer held.
+    bool checkpointOnCommit_ = true;
+    // Pages in the log after the last commit; read by checkpoint() without
+    // the writer.
+    mutable std::atomic<int> logPages_{0};
 
     mutable std::mutex readersMutex_;
     mutable std::condition_variable readerReleased_;

@@ -296,9 +296,14 @@ TEST(DatabasePoolOnDiskTest, AWriteCanLeaveTheCheckpointToAReadingConnection) {
     };
     const auto fileSize = [&] { return std::filesystem::file_size(path); };
     const auto before = fileSize();
+    // A short log stays until it is worth copying.
+    pool.writeLeavingCheckpoint(
+        [](const Connection& c) { c.execute("INSERT INTO note (body) VALUES ('x')"); });
+    EXPECT_TRUE(pool.checkpoint());
+    EXPECT_EQ(fileSize(), before);
     pool.writeLeavingCheckpoint(fill);
     EXPECT_EQ(fileSize(), before);
-    EXPECT_EQ(noteCount(pool), 1500);
+    EXPECT_EQ(noteCount(pool), 1501);
     EXPECT_TRUE(pool.checkpoint());
     const auto copied = fileSize();
     EXPECT_GT(copied, before + 1500 * 4096);
