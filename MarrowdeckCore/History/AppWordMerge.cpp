@@ -87,7 +87,7 @@ const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind
 // Walking one trigram's matches costs a fifth of walking a word's, whose
 // trigrams the index intersects and whose positions it compares.
 std::string sparsestTrigram(const Connection& connection, const std::vector<std::string>& trigrams) {
-    constexpr std::int64_t sample = 256;
+    constexpr std::int64_t sample = 64;
     Statement& newest = connection.cached(
         "SELECT rowid FROM item_fts WHERE item_fts MATCH ? ORDER BY rowid DESC LIMIT 1 OFFSET ?");
     std::string sparsest = trigrams.front();
