@@ -96,8 +96,8 @@ public:
     // hold the writer only for one chunk at a time.
     PruneChunk pruneChunk(const RetentionPolicy& policy, Date now,
                           std::int64_t maxRows = defaultPruneChunkRows) const;
-    // A chunk that holds the writer for about ten milliseconds in a history
-    // of a million items (see bench/README.md).
+    // A chunk that takes 10 to 20 ms (median) in a history of a million
+    // items (see bench/README.md).
     static constexpr std::int64_t defaultPruneChunkRows = 50;
 
     // Folders.
