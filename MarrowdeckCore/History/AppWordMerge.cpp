@@ -82,14 +82,10 @@ const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind
     return found == conditions.end() ? nullptr : &*found;
 }
 
-// Of the words' trigrams, the one whose matches are sparsest among the
-// newest rows: the rowid of its `sample`th newest match lies furthest back.
-// Walking one trigram's matches costs a fifth of walking a word's, whose
-// trigrams the index intersects and whose positions it compares.
-std::string sparsestTrigram(const Connection& connection, const std::vector<std::string>& trigrams) {
+// Of a word's trigrams, the one whose matches are sparsest among the newest
+// rows: the rowid of its `sample`th newest match lies furthest back.
+std::string sparsestTrigram(Statement& newest, const std::vector<std::string>& trigrams) {
     constexpr std::int64_t sample = 64;
-    Statement& newest = connection.cached(
-        "SELECT rowid FROM item_fts WHERE item_fts MATCH ? ORDER BY rowid DESC LIMIT 1 OFFSET ?");
     std::string sparsest = trigrams.front();
     std::optional<std::int64_t> furthest;
     for (const std::string& trigram : trigrams) {
@@ -103,6 +99,27 @@ std::string sparsestTrigram(const Connection& connection, const std::vector<std:
         }
     }
     return sparsest;
+}
+
+// The rows that may hold the words: those holding the sparsest trigram of
+// each word. Walking one trigram's matches costs a fifth of walking a word's,
+// whose trigrams the index intersects and whose positions it compares; the
+// index intersects a trigram of each word about as fast as it walks one.
+std::string candidateQuery(const Connection& connection, const FullTextMatcher& matcher) {
+    Statement& newest = connection.cached(
+        "SELECT rowid FROM item_fts WHERE item_fts MATCH ? ORDER BY rowid DESC LIMIT 1 OFFSET ?");
+    std::vector<std::string> chosen;
+    for (const auto& tokens : matcher.wordTokens()) {
+        std::string trigram = sparsestTrigram(newest, tokens);
+        if (std::find(chosen.begin(), chosen.end(), trigram) == chosen.end())
+            chosen.push_back(std::move(trigram));
+    }
+    std::string query;
+    for (const std::string& trigram : chosen) {
+        if (!query.empty()) query += " AND ";
+        query += quoteFullTextPhrase(trigram);
+    }
+    return query;
 }
 
 }  // namespace
@@ -122,7 +139,7 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
 
     RowidStream matches(
         connection, "SELECT rowid FROM item_fts WHERE item_fts MATCH ? AND rowid >= ? ORDER BY rowid DESC", 0,
-        {quoteFullTextPhrase(sparsestTrigram(connection, matcher.trigrams())), lowest});
+        {candidateQuery(connection, matcher), lowest});
     matches.advance();
 
     std::vector<RowidStream> streams;
@@ -156,6 +173,8 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
     std::vector<ClipboardItem> items;
     const auto wanted =
         static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
+    // A page of items is moved once, not again at every growth.
+    items.reserve(std::min<std::size_t>(wanted, 1000));
     std::optional<std::int64_t> app = apps.next();
     while (items.size() < wanted && app && *app >= lowest && matches.live()) {
         if (*app > matches.rowid()) {

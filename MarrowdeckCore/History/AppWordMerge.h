@@ -2,7 +2,7 @@
 // A search with application filters and words, answered by intersecting two
 // streams of rowids newest first, read from indexes alone: the rows of the
 // applications passing the filter, from the application indexes (which hold
-// the rowid), and the rows holding the sparsest trigram of the words, from
+// the rowid), and the rows holding the sparsest trigram of each word, from
 // the full-text index. Only the rows in both are read, and tested for the
 // words (FullTextMatcher.h) and the search's other conditions.
 //

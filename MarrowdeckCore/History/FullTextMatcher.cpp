@@ -99,17 +99,6 @@ void FullTextMatcher::tokenize(std::string_view text, Tokens& tokens)
                     collectToken);
 }
 
-std::vector<std::string> FullTextMatcher::trigrams() const {
-    std::vector<std::string> distinct;
-    for (const Tokens& phrase : phrases_) {
-        for (const std::string& token : phrase) {
-            if (std::find(distinct.begin(), distinct.end(), token) == distinct.end())
-                distinct.push_back(token);
-        }
-    }
-    return distinct;
-}
-
 bool FullTextMatcher::matches(const std::vector<const std::string*>& columns)
 {
     found_.assign(phrases_.size(), false);

@@ -38,9 +38,9 @@ public:
     // share a position: the matcher cannot then answer as the index does.
     bool usable() const { return usable_; }
 
-    // The distinct tokens of all words, in the order they first occur: a row
-    // that matches holds each of them.
-    std::vector<std::string> trigrams() const;
+    // The tokens of each word, in order: a row that matches holds each of
+    // them.
+    const std::vector<std::vector<std::string>>& wordTokens() const { return phrases_; }
 
     // Whether the row whose indexed columns are `columns` (absent ones as
     // null pointers) matches every word.
