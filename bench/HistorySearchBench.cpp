@@ -75,6 +75,8 @@ const char* formName(SearchForm form)
         case SearchForm::pinnedFirst: return "pinned-first";
         case SearchForm::probing: return "probed";
         case SearchForm::appFirst: return "app-first";
+        case SearchForm::appMerge:
+            return "app-merge";
     }
     return "?";
 }
@@ -123,7 +125,7 @@ void printSummary(std::int64_t itemCount, const std::filesystem::path& path)
 {
     std::printf("\nSearch of the first page (%lld rows) at %lld items: milliseconds per search\n",
                 static_cast<long long>(pageSize), static_cast<long long>(itemCount));
-    std::printf("%-30s %8s %-12s %8s %8s %9s %8s %8s\n", "query", "hits", "form", "median", "p99", "written",
+    std::printf("%-44s %8s %-12s %8s %8s %9s %8s %8s\n", "query", "hits", "form", "median", "p99", "written",
                 "floor", "x floor");
     for (const QueryKind& kind : kinds) {
         const Figures& f = figures[kind.name];
@@ -134,7 +136,7 @@ void printSummary(std::int64_t itemCount, const std::filesystem::path& path)
             std::snprintf(ratio, sizeof ratio, "%.1f", f.store.medianMs / std::max(f.floor.medianMs, 1e-3));
         }
         if (f.written.samples) std::snprintf(written, sizeof written, "%.1f", f.written.medianMs);
-        std::printf("%-30s %8s %-12s %8.2f %8.2f %9s %8s %8s\n", kind.name.c_str(), hits, f.form.c_str(),
+        std::printf("%-44s %8s %-12s %8.2f %8.2f %9s %8s %8s\n", kind.name.c_str(), hits, f.form.c_str(),
                     f.store.medianMs, f.store.p99Ms, written, floor, ratio);
     }
     const auto fileBytes = std::filesystem::file_size(path);
@@ -179,6 +181,10 @@ int main(int argc, char** argv)
         {"app only: @terminal", "@terminal", SearchScope::all()},
         {"app common: @chat invoice", "@chat invoice", SearchScope::all()},
         {"app rare: @weather people", "@weather people", SearchScope::all()},
+        {"app rare: @weather the", "@weather the", SearchScope::all()},
+        {"app rare, 2 words: @weather invoice meeting", "@weather invoice meeting", SearchScope::all()},
+        {"app common: @chrome people", "@chrome people", SearchScope::all()},
+        {"app, date: @chat yesterday invoice", "@chat yesterday invoice", SearchScope::all()},
         {"date only: yesterday", "yesterday", SearchScope::all()},
         {"date: yesterday invoice", "yesterday invoice", SearchScope::all()},
         {"date: last month people", "last month people", SearchScope::all()},

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the search field's grammar and the text helpers it
 // rests on, and checks what every answer must satisfy. The regression tests
 // include this file and replay saved inputs through the same checks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +62,13 @@ inline void check(std::string_view text)
     const std::string preview = TextAnalysis::firstLine(text, 240);
     require(unicode::isValidUtf8(preview));
     require(unicode::graphemeCount(preview) <= 241);
-    require(TextAnalysis::isBlank(text) == (preview.empty() && TextAnalysis::wordCount(text) == 0));
+    // A blank text shows no preview and has no words but runs of NUL bytes
+    // (NUL is blank, yet not a word separator).
+    const auto words = TextAnalysis::words(text);
+    const bool onlyNulWords = std::all_of(words.begin(), words.end(), [](std::string_view word) {
+        return word.find_first_not_of('\0') == std::string_view::npos;
+    });
+    require(TextAnalysis::isBlank(text) == (preview.empty() && onlyNulWords));
     (void)TextAnalysis::isURL(text);
     require(TextAnalysis::lineCount(text) <= text.size() + 1);
 }

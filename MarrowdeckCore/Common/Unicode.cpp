@@ -364,7 +364,7 @@ std::string_view trimSpaces(std::string_view text)
 
 bool isBlank(std::string_view text)
 {
-    return trimWhitespace(text).empty();
+    return trimWhere(text, [](UChar32 c) { return c == 0 || u_isUWhiteSpace(c); }).empty();
 }
 
 }  // namespace marrowdeck::unicode

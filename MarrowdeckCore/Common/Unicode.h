@@ -74,7 +74,10 @@ std::string_view trimWhitespace(std::string_view text);
 // (spaces, tabs and the other Unicode spaces).
 std::string_view trimSpaces(std::string_view text);
 
-// True when the text is empty or holds only Unicode white space.
+// True when the text is empty or holds only Unicode white space and NUL
+// bytes: the one test of a blank text, for the core and the application
+// alike (TextAnalysis::isBlank). A NUL shows as nothing, so a text of them
+// holds nothing to keep or show.
 bool isBlank(std::string_view text);
 
 }  // namespace marrowdeck::unicode

@@ -36,7 +36,36 @@ Connection::Connection(const std::string& path, int openFlags, bool foreignKeys)
     }
 }
 
-Connection::~Connection() { sqlite3_close_v2(handle_); }
+namespace {
+
+// Kept statements past this many are dropped: the texts of the search's
+// statements vary with the number of words and filters.
+constexpr std::size_t cacheLimit = 64;
+
+}  // namespace
+
+Connection::~Connection() {
+    cache_.clear();
+    sqlite3_close_v2(handle_);
+}
+
+Statement& Connection::cached(std::string_view sql, int slot) const {
+    std::string key = std::to_string(slot);
+    key.push_back(' ');
+    key.append(sql);
+    auto found = cache_.find(key);
+    if (found == cache_.end()) found = cache_.emplace(std::move(key), prepare(sql)).first;
+    found->second.reset();
+    return found->second;
+}
+
+void Connection::resetCachedStatements() const {
+    for (auto& [key, statement] : cache_) statement.reset();
+}
+
+void Connection::trimCachedStatements() const {
+    if (cache_.size() > cacheLimit) cache_.clear();
+}
 
 Statement Connection::prepare(std::string_view sql) const {
     sqlite3_stmt* statement = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "MarrowdeckCore/Database/DatabaseValue.h"
 #include "MarrowdeckCore/Database/Statement.h"
@@ -28,6 +29,15 @@ public:
     sqlite3* handle() const { return handle_; }
 
     Statement prepare(std::string_view sql) const;
+    // A statement of this connection prepared once and kept, ready to bind:
+    // the search's long statements cost more to prepare than to run.
+    // Statements of one text that run at the same time take different
+    // `slot`s. Kept statements are reset when the transaction of the work
+    // that used them ends (resetCachedStatements), and dropped when too many
+    // are kept (trimCachedStatements, between transactions).
+    Statement& cached(std::string_view sql, int slot = 0) const;
+    void resetCachedStatements() const;
+    void trimCachedStatements() const;
     // Runs one statement with its arguments, ignoring any rows.
     void execute(std::string_view sql, const DatabaseArguments& arguments = {}) const;
     // Runs a fixed script of several statements without arguments.
@@ -43,6 +53,8 @@ public:
 
 private:
     sqlite3* handle_ = nullptr;
+    // By slot and text.
+    mutable std::unordered_map<std::string, Statement> cache_;
 };
 
 }  // namespace marrowdeck

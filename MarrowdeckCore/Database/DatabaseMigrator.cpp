@@ -12,6 +12,11 @@ void DatabaseMigrator::registerMigration(std::string identifier, Migrate migrate
     migrations_.push_back({std::move(identifier), std::move(migrate)});
 }
 
+bool DatabaseMigrator::isRegistered(const std::string& identifier) const {
+    return std::any_of(migrations_.begin(), migrations_.end(),
+                       [&](const Migration& migration) { return migration.identifier == identifier; });
+}
+
 std::vector<std::string> DatabaseMigrator::appliedMigrations(const Connection& connection) {
     std::vector<std::string> applied;
     if (connection.integer(

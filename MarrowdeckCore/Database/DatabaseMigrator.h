@@ -23,6 +23,9 @@ public:
     // before it stay applied, nothing of the failing one remains.
     void migrate(DatabasePool& pool) const;
 
+    // Whether a migration of that name is registered.
+    bool isRegistered(const std::string& identifier) const;
+
     // The names recorded as applied, in the order they were applied.
     static std::vector<std::string> appliedMigrations(const Connection& connection);
 

@@ -12,41 +12,70 @@ namespace {
 
 void runInTransaction(const Connection& connection, const char* begin,
                       const std::function<void(const Connection&)>& body) {
+    connection.trimCachedStatements();
     connection.execute(begin);
     try {
         body(connection);
+        connection.resetCachedStatements();
         connection.execute("COMMIT");
     } catch (...) {
+        connection.resetCachedStatements();
         connection.rollBackIfOpen();
         throw;
     }
 }
 
+// SQLite's own default: a commit that leaves this many pages in the log
+// copies them into the database file.
+constexpr int checkpointPages = 1000;
+
+// SQLite's errors about the file itself name the path.
+template <typename Work>
+void namingPath(const std::string& pathText, Work&& work) {
+    try {
+        work();
+    } catch (const DatabaseError& error) {
+        if (std::string(error.what()).find(pathText) != std::string::npos) throw;
+        throw DatabaseError(error.extendedResultCode(), std::string(error.what()) + " at path: " + pathText);
+    }
+}
+
 }  // namespace
 
-DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration)
+DatabasePool::DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration,
+                           const Preparation& prepare)
     : configuration_(std::move(configuration)), path_(path) {
     const std::string pathText = path.string();
     writer_ = std::make_unique<Connection>(pathText,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                            configuration_.foreignKeys);
-    try {
+    configure(*writer_);
+    // Reading the schema finds a file that is not a database before any
+    // work on it.
+    namingPath(pathText, [&] { writer_->integer("SELECT count(*) FROM sqlite_master"); });
+    writer_->execute("PRAGMA synchronous = NORMAL");
+    installHooks();
+    if (prepare) prepare(*this);
+    namingPath(pathText, [&] {
         auto statement = writer_->prepare("PRAGMA journal_mode = WAL");
         const bool switched = statement.step() && statement.text(0) == "wal";
         if (!switched) throw DatabaseError(SQLITE_ERROR, "could not activate WAL Mode at path: " + pathText);
-    } catch (const DatabaseError& error) {
-        if (std::string(error.what()).find(pathText) != std::string::npos) throw;
-        throw DatabaseError(error.extendedResultCode(), std::string(error.what()) + " at path: " + pathText);
-    }
-    writer_->execute("PRAGMA synchronous = NORMAL");
-    installHooks();
+    });
 }
 
 DatabasePool::DatabasePool(DatabaseConfiguration configuration) : configuration_(std::move(configuration)) {
     writer_ = std::make_unique<Connection>(
         ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX,
         configuration_.foreignKeys);
+    configure(*writer_);
     installHooks();
+}
+
+void DatabasePool::configure(const Connection& connection) const {
+    if (configuration_.pageCacheKilobytes > 0) {
+        // PRAGMA takes no bound arguments; the value is a number.
+        connection.execute("PRAGMA cache_size = -" + std::to_string(configuration_.pageCacheKilobytes));
+    }
 }
 
 DatabasePool::~DatabasePool() {
@@ -58,6 +87,20 @@ void DatabasePool::installHooks() {
     sqlite3_update_hook(writer_->handle(), &DatabasePool::onUpdate, this);
     sqlite3_commit_hook(writer_->handle(), &DatabasePool::onCommit, this);
     sqlite3_rollback_hook(writer_->handle(), &DatabasePool::onRollback, this);
+    // Replaces SQLite's own automatic checkpoint, which it runs the same way
+    // unless a write leaves the checkpoint to checkpoint().
+    if (!isInMemory()) sqlite3_wal_hook(writer_->handle(), &DatabasePool::onLogCommitted, this);
+}
+
+int DatabasePool::onLogCommitted(void* pool, sqlite3* connection, const char* database, int pages) {
+    auto* self = static_cast<DatabasePool*>(pool);
+    self->logPages_ = pages;
+    if (self->checkpointOnCommit_ && pages >= checkpointPages) {
+        // As SQLite's automatic checkpoint: a failure leaves the log for the
+        // next commit, and the commit itself stands.
+        if (sqlite3_wal_checkpoint(connection, database) == SQLITE_OK) self->logPages_ = 0;
+    }
+    return SQLITE_OK;
 }
 
 void DatabasePool::onUpdate(void* pool, int, const char*, const char* table, long long) {
@@ -84,23 +127,51 @@ void DatabasePool::notifyCommitted() {
     observers_->notify(changed);
 }
 
-void DatabasePool::writeInTransaction(const Body& body) {
+void DatabasePool::writeInTransaction(const Body& body, bool checkpointOnCommit) {
     std::lock_guard lock(writerMutex_);
+    checkpointOnCommit_ = checkpointOnCommit;
     try {
         runInTransaction(*writer_, "BEGIN IMMEDIATE", body);
     } catch (...) {
+        checkpointOnCommit_ = true;
         pendingTables_.clear();
         committedTables_.clear();
         throw;
     }
+    checkpointOnCommit_ = true;
     notifyCommitted();
+}
+
+bool DatabasePool::checkpoint() const {
+    // Below the size at which a commit would copy the log, copying it costs
+    // a flush of the file for little.
+    if (isInMemory() || logPages_ < checkpointPages) return true;
+    std::unique_ptr<Connection> reader;
+    try {
+        reader = acquireReader();
+    } catch (const DatabaseError&) {
+        // Without a reading connection now, the next commit's own checkpoint
+        // copies the log instead; the caller learns it from the result.
+        return false;
+    }
+    int logged = 0;
+    int copied = 0;
+    const int code =
+        sqlite3_wal_checkpoint_v2(reader->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    releaseReader(std::move(reader));
+    // Once all is copied, the next commit starts the log over; until then a
+    // later call copies the rest.
+    if (code == SQLITE_OK && copied == logged) logPages_ = 0;
+    return code == SQLITE_OK;
 }
 
 void DatabasePool::writeBare(const Body& body) {
     std::lock_guard lock(writerMutex_);
     try {
         body(*writer_);
+        writer_->resetCachedStatements();
     } catch (...) {
+        writer_->resetCachedStatements();
         writer_->rollBackIfOpen();
         pendingTables_.clear();
         notifyCommitted();
@@ -129,6 +200,7 @@ std::unique_ptr<Connection> DatabasePool::openReader() const {
     auto reader = std::make_unique<Connection>(path_->string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                                configuration_.foreignKeys);
     reader->execute("PRAGMA query_only = 1");
+    configure(*reader);
     return reader;
 }
 

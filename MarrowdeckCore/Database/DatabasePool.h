@@ -8,6 +8,7 @@
 // call. Writes run in one `BEGIN IMMEDIATE` transaction, reads in one deferred
 // transaction; an exception from the work rolls the transaction back and is
 // rethrown unchanged.
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -28,14 +29,25 @@ struct DatabaseConfiguration {
     std::string label;
     bool foreignKeys = true;
     int maximumReaderCount = 5;
+    // Each connection's page cache, at most; 0 leaves SQLite's default (2 MB).
+    // It fills only with pages read, so a small database never uses it all.
+    int pageCacheKilobytes = 0;
 };
 
 class DatabasePool {
 public:
+    // Work on a pool whose file is not yet switched to WAL.
+    using Preparation = std::function<void(DatabasePool&)>;
+
     // Opens (creating when missing) the database file in WAL mode. Throws
     // DatabaseError naming the path when the file cannot be opened, is not a
     // database, or cannot be switched to WAL; the file is left as it was.
-    DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration);
+    // `prepare` runs first, through writeWithoutTransaction: switching to WAL
+    // rewrites the file's header, so work that may refuse the file or fail
+    // (checking what the file holds, migrations) leaves a file in another
+    // journal mode as it was. Its error is thrown unchanged.
+    DatabasePool(const std::filesystem::path& path, DatabaseConfiguration configuration,
+                 const Preparation& prepare = {});
     // A new private database in memory.
     explicit DatabasePool(DatabaseConfiguration configuration);
     ~DatabasePool();
@@ -54,6 +66,21 @@ public:
     auto write(Work&& work) {
         return runReturning(work, [this](const auto& body) { writeInTransaction(body); });
     }
+
+    // Like write, but its commit leaves the log as it is, where a commit of
+    // write may copy it into the database file (a checkpoint) while it still
+    // holds the writer; checkpoint() does that without holding it.
+    template <typename Work>
+    auto writeLeavingCheckpoint(Work&& work) {
+        return runReturning(work, [this](const auto& body) { writeInTransaction(body, false); });
+    }
+
+    // Copies the committed log into the database file on a reading
+    // connection, while writes and reads go on (a passive checkpoint), once
+    // it holds as many pages as a commit would copy. False when SQLite could
+    // not; the next commit's own checkpoint then tries again, so nothing is
+    // lost. Nothing to do in memory.
+    bool checkpoint() const;
 
     // Runs the work on the writing connection outside any transaction, for
     // settings that SQLite ignores inside one (such as foreign keys). The
@@ -86,9 +113,10 @@ private:
     }
 
     void readInTransaction(const Body& body) const;
-    void writeInTransaction(const Body& body);
+    void writeInTransaction(const Body& body, bool checkpointOnCommit = true);
     void writeBare(const Body& body);
     void installHooks();
+    void configure(const Connection& connection) const;
     void notifyCommitted();
     std::unique_ptr<Connection> openReader() const;
     std::unique_ptr<Connection> acquireReader() const;
@@ -97,6 +125,7 @@ private:
     static void onUpdate(void* pool, int operation, const char* database, const char* table, long long rowid);
     static int onCommit(void* pool);
     static void onRollback(void* pool);
+    static int onLogCommitted(void* pool, sqlite3* connection, const char* database, int pages);
 
     DatabaseConfiguration configuration_;
     std::optional<std::filesystem::path> path_;
@@ -108,6 +137,12 @@ private:
     std::set<std::string> pendingTables_;
     std::set<std::string> committedTables_;
     std::shared_ptr<ChangeObservers> observers_ = std::make_shared<ChangeObservers>();
+    // Whether the commit under way copies a full log into the file; written
+    // with the writer held.
+    bool checkpointOnCommit_ = true;
+    // Pages in the log after the last commit; read by checkpoint() without
+    // the writer.
+    mutable std::atomic<int> logPages_{0};
 
     mutable std::mutex readersMutex_;
     mutable std::condition_variable readerReleased_;

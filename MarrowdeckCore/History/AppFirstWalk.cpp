@@ -34,30 +34,14 @@ const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind
     return found == conditions.end() ? nullptr : &*found;
 }
 
-std::string fromIndex(bool screenshot)
-{
-    return screenshot ? "FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE " + std::string(isScreenshot) +
-                            " AND " + prefixValue + " = ?"
-                      : "FROM item INDEXED BY item_on_app_lastUsedAt WHERE " + std::string(nameValue) + " = ? AND " +
-                            bundleValue + " = ?";
-}
-
-DatabaseArguments keyArguments(const AppKey& key)
-{
-    if (key.screenshot) return {key.name};
-    return {key.name, key.bundleID};
-}
-
 // The distinct values of `column` among the rows `where` selects, one seek
 // in the index each: the first, then each next after the one before.
 class DistinctValues {
 public:
     DistinctValues(const Connection& connection, const std::string& index, const std::string& where,
                    const char* column)
-        : first_(connection.prepare(select(index, where, column, false))),
-          next_(connection.prepare(select(index, where, column, true)))
-    {
-    }
+        : first_(connection.cached(select(index, where, column, false))),
+          next_(connection.cached(select(index, where, column, true))) {}
 
     std::optional<std::string> next(const DatabaseArguments& arguments, const std::optional<std::string>& after)
     {
@@ -77,24 +61,36 @@ private:
                (after ? std::string(" AND ") + column + " > ?" : std::string()) + " ORDER BY " + column + " LIMIT 1";
     }
 
-    Statement first_;
-    Statement next_;
+    Statement& first_;
+    Statement& next_;
 };
 
-// Whether a row with these values passes the filter, by the filter's own
-// condition; the values are already normalised and normalise to themselves.
-bool passes(Statement& test, const SearchCondition& apps, const AppKey& key)
-{
+// The values among `listed` that pass the filter, by the filter's own
+// condition over rows made of them (the values are already normalised and
+// normalise to themselves), in one statement: a statement with a LIKE is
+// prepared again whenever its pattern is bound again.
+std::vector<AppKey> passing(const Connection& connection, const SearchCondition& apps,
+                            std::vector<AppKey> listed) {
+    if (listed.empty()) return listed;
+    std::string sql =
+        "WITH keys(keyIndex, sourceAppName, sourceBundleID, source, originalFileName) AS (VALUES ";
     DatabaseArguments arguments;
-    if (key.screenshot) {
-        arguments = {nullptr, nullptr, "screenshotFolder", key.name};
-    } else {
-        arguments = {key.name, key.bundleID, nullptr, nullptr};
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        sql += (i ? ", (" : "(") + std::to_string(i) + ", ?, ?, ?, ?)";
+        const AppKey& key = listed[i];
+        if (key.screenshot) {
+            arguments.insert(arguments.end(), {nullptr, nullptr, "screenshotFolder", key.name});
+        } else {
+            arguments.insert(arguments.end(), {key.name, key.bundleID, nullptr, nullptr});
+        }
     }
+    sql += ") SELECT keyIndex FROM keys AS item WHERE " + apps.sql + " ORDER BY keyIndex";
     arguments.insert(arguments.end(), apps.arguments.begin(), apps.arguments.end());
-    test.reset();
+    auto test = connection.prepare(sql);
     test.bind(arguments);
-    return test.step() && test.int64(0) == 1;
+    std::vector<AppKey> found;
+    while (test.step()) found.push_back(std::move(listed[static_cast<std::size_t>(test.int64(0))]));
+    return found;
 }
 
 // One application's rows newest first, with the conditions other than the
@@ -124,19 +120,27 @@ bool newer(const Stream& a, const Stream& b)
 
 }  // namespace
 
+std::string appRowsFrom(const AppKey& key) {
+    return key.screenshot ? "FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE " +
+                                std::string(isScreenshot) + " AND " + prefixValue + " = ?"
+                          : "FROM item INDEXED BY item_on_app_lastUsedAt WHERE " + std::string(nameValue) +
+                                " = ? AND " + bundleValue + " = ?";
+}
+
+DatabaseArguments appRowsArguments(const AppKey& key) {
+    if (key.screenshot) return {key.name};
+    return {key.name, key.bundleID};
+}
+
 std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
                                                const std::vector<SearchCondition>& conditions)
 {
     const SearchCondition* apps = find(conditions, Kind::apps);
     if (!apps) return std::nullopt;
-    auto test = connection.prepare(
-        "SELECT EXISTS (SELECT 1 FROM (SELECT ? AS sourceAppName, ? AS sourceBundleID, ? AS source, "
-        "? AS originalFileName) AS item WHERE " + apps->sql + ")");
-    std::vector<AppKey> found;
-    int listed = 0;
+    std::vector<AppKey> listed;
     const auto keep = [&](AppKey key) {
-        if (passes(test, *apps, key)) found.push_back(std::move(key));
-        return ++listed <= manyValues;
+        listed.push_back(std::move(key));
+        return listed.size() <= static_cast<std::size_t>(manyValues);
     };
     DistinctValues names(connection, "item_on_app_lastUsedAt", "1", nameValue);
     DistinctValues bundles(connection, "item_on_app_lastUsedAt", std::string(nameValue) + " = ?", bundleValue);
@@ -149,7 +153,7 @@ std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
     for (auto prefix = prefixes.next({}, std::nullopt); prefix; prefix = prefixes.next({}, prefix)) {
         if (!keep({true, *prefix, {}})) return std::nullopt;
     }
-    return found;
+    return passing(connection, *apps, std::move(listed));
 }
 
 bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& keys, std::int64_t sample,
@@ -157,10 +161,10 @@ bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& ke
 {
     std::vector<std::string> dates;
     for (const AppKey& key : keys) {
-        DatabaseArguments arguments = keyArguments(key);
+        DatabaseArguments arguments = appRowsArguments(key);
         arguments.emplace_back(sample);
-        auto statement = connection.prepare("SELECT item.lastUsedAt " + fromIndex(key.screenshot) +
-                                            " ORDER BY item.lastUsedAt DESC LIMIT ?");
+        Statement& statement = connection.cached("SELECT item.lastUsedAt " + appRowsFrom(key) +
+                                                 " ORDER BY item.lastUsedAt DESC LIMIT ?");
         statement.bind(arguments);
         while (statement.step()) dates.push_back(statement.text(0));
     }
@@ -184,10 +188,11 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
     }
     std::vector<Stream> streams;
     for (const AppKey& key : keys) {
-        std::string sql = "SELECT item.rowid AS walkRowid, item.lastUsedAt AS walkDate, "
-                          "typeof(item.lastUsedAt) = 'text' AS walkDateIsText, item.* " +
-                          fromIndex(key.screenshot);
-        DatabaseArguments arguments = keyArguments(key);
+        std::string sql =
+            "SELECT item.rowid AS walkRowid, item.lastUsedAt AS walkDate, "
+            "typeof(item.lastUsedAt) = 'text' AS walkDateIsText, item.* " +
+            appRowsFrom(key);
+        DatabaseArguments arguments = appRowsArguments(key);
         for (const SearchCondition& condition : conditions) {
             if (condition.kind == Kind::apps || condition.kind == Kind::fullText) continue;
             sql += " AND " + condition.sql;

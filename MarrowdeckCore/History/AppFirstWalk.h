@@ -30,6 +30,11 @@ struct AppKey {
     std::string bundleID;  // empty for a screenshot prefix
 };
 
+// "FROM item INDEXED BY ... WHERE ...": the rows of one value through its
+// index, ordered there by lastUsedAt and rowid, with the arguments it binds.
+std::string appRowsFrom(const AppKey& key);
+DatabaseArguments appRowsArguments(const AppKey& key);
+
 // The values passing the application filter of `conditions`; none when there
 // is no filter or when the columns take too many distinct values to list
 // cheaply.

@@ -38,6 +38,10 @@ public:
     // share a position: the matcher cannot then answer as the index does.
     bool usable() const { return usable_; }
 
+    // The tokens of each word, in order: a row that matches holds each of
+    // them.
+    const std::vector<std::vector<std::string>>& wordTokens() const { return phrases_; }
+
     // Whether the row whose indexed columns are `columns` (absent ones as
     // null pointers) matches every word.
     bool matches(const std::vector<const std::string*>& columns);

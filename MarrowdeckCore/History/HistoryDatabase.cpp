@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "MarrowdeckCore/History/HistoryFileError.h"
 #include "MarrowdeckCore/History/HistorySchema.h"
 
 namespace marrowdeck {
@@ -14,6 +17,9 @@ DatabaseConfiguration historyConfiguration() {
     DatabaseConfiguration configuration;
     configuration.label = HistoryDatabase::label;
     configuration.foreignKeys = true;
+    // A search through a large history walks index pages that SQLite's
+    // default cache of 2 MB keeps dropping and reading again.
+    configuration.pageCacheKilobytes = 16 * 1024;
     return configuration;
 }
 
@@ -42,19 +48,44 @@ void restrictPermissions(const std::filesystem::path& file) {
     }
 }
 
+// Refuses, before anything is written, a file that holds something other
+// than a history this version can carry on: a file without any schema is a
+// new history, one whose migration log starts with ours is a history, and
+// that history is from a newer version when it records migrations this one
+// does not know.
+void requireHistory(const Connection& connection, const DatabaseMigrator& migrator,
+                    const std::string& firstMigration) {
+    if (connection.integer("SELECT count(*) FROM sqlite_master") == 0) return;
+    const auto applied = DatabaseMigrator::appliedMigrations(connection);
+    if (std::find(applied.begin(), applied.end(), firstMigration) == applied.end()) {
+        throw HistoryFileError(HistoryFileError::Kind::notAHistory);
+    }
+    for (const auto& identifier : applied) {
+        if (!migrator.isRegistered(identifier)) throw HistoryFileError(HistoryFileError::Kind::newerVersion);
+    }
+}
+
 }  // namespace
 
 HistoryDatabase::HistoryDatabase(const std::optional<std::filesystem::path>& location) {
+    const DatabaseMigrator migrator = historyMigrator();
     if (!location) {
         writer_ = std::make_unique<DatabasePool>(historyConfiguration());
-    } else {
-        const auto folder = location->parent_path();
-        if (!folder.empty()) std::filesystem::create_directories(folder);
-        createPrivateFile(*location);
-        writer_ = std::make_unique<DatabasePool>(*location, historyConfiguration());
-        restrictPermissions(*location);
+        migrator.migrate(*writer_);
+        return;
     }
-    historyMigrator().migrate(*writer_);
+    const auto folder = location->parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    createPrivateFile(*location);
+    // The file is checked and migrated before the switch to WAL rewrites its
+    // header, so a file refused or failing a migration keeps every byte.
+    writer_ = std::make_unique<DatabasePool>(*location, historyConfiguration(), [&](DatabasePool& pool) {
+        pool.writeWithoutTransaction([&](const Connection& connection) {
+            requireHistory(connection, migrator, historyFirstMigration);
+        });
+        migrator.migrate(pool);
+    });
+    restrictPermissions(*location);
 }
 
 }  // namespace marrowdeck

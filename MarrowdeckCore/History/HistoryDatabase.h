@@ -15,9 +15,13 @@ public:
     // Creates the containing folder when missing (throwing the file system's
     // error when it cannot), opens the file and applies the migrations it
     // lacks (throwing DatabaseError when it cannot open the file, the file is
-    // not a database, or a migration fails). The database file and its WAL
+    // not a database, or a migration fails). A missing or empty file becomes a
+    // new history; a database of another program, or a history that records
+    // migrations this version does not know, is refused with HistoryFileError
+    // before anything is written to it. The database file and its WAL
     // companions are made readable by the owner only, the folder too. A file
-    // that cannot be opened or migrated is never deleted or rewritten.
+    // that cannot be opened, is refused or fails a migration is never deleted
+    // or rewritten, nor left with companion files it did not have.
     explicit HistoryDatabase(const std::optional<std::filesystem::path>& location = std::nullopt);
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;

@@ -4,6 +4,7 @@
 #include "MarrowdeckCore/History/ItemQueries.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
+#include "MarrowdeckCore/History/TextAnalysis.h"
 
 namespace marrowdeck {
 
@@ -103,7 +104,7 @@ void HistoryRepository::renameItemFile(const std::string& id, const std::optiona
     std::optional<std::string> stored;
     if (name) {
         const auto trimmed = unicode::trimWhitespace(*name);
-        if (!trimmed.empty()) stored = unicode::truncateGraphemes(trimmed, maxFileNameLength);
+        if (!TextAnalysis::isBlank(trimmed)) stored = unicode::truncateGraphemes(trimmed, maxFileNameLength);
     }
     pool().write([&](const Connection& connection) {
         connection.execute("UPDATE item SET originalFileName = ? WHERE id = ?", {stored, id});

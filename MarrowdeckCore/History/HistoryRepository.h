@@ -21,6 +21,7 @@
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "MarrowdeckCore/History/Folder.h"
 #include "MarrowdeckCore/History/HistoryDatabase.h"
+#include "MarrowdeckCore/History/PruneChunk.h"
 #include "MarrowdeckCore/History/RecordResult.h"
 #include "MarrowdeckCore/History/RetentionPolicy.h"
 #include "MarrowdeckCore/History/SavedItem.h"
@@ -79,8 +80,25 @@ public:
     std::vector<std::string> clearHistory(bool keepProtected) const;
     std::optional<ClipboardItem> item(const std::string& id) const;
 
-    // Retention.
+    // Retention. Both forms remove the same rows: the unprotected rows last
+    // used before `now` minus the age limit, and those after the newest
+    // `maxItems` unprotected rows (among equal dates the row recorded last is
+    // the newer). Pinned and filed rows are never removed nor counted.
+    //
+    // All at once, in one write transaction; a row removed by both rules
+    // names its files twice. In a large history this holds the writer for
+    // minutes: the application prunes with pruneChunk instead.
     std::vector<std::string> applyRetention(const RetentionPolicy& policy, Date now) const;
+    // At most `maxRows` (at least one) of the oldest rows that the limits
+    // remove, in one short write transaction; its time and memory grow with
+    // `maxRows`, not with the history. Called until `more` is false, it has
+    // removed exactly the rows of applyRetention; writes between the calls
+    // hold the writer only for one chunk at a time.
+    PruneChunk pruneChunk(const RetentionPolicy& policy, Date now,
+                          std::int64_t maxRows = defaultPruneChunkRows) const;
+    // A chunk that takes 10 to 20 ms (median) in a history of a million
+    // items (see bench/README.md).
+    static constexpr std::int64_t defaultPruneChunkRows = 50;
 
     // Folders.
     Folder createFolder(const std::string& name) const;

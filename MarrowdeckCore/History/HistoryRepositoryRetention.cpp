@@ -1,8 +1,15 @@
 // Pruning by the retention limits. Pinned items and items in a folder are
 // protected: never removed and not counted toward the limit.
+//
+// Both rules remove a prefix of the unprotected rows in the order of the
+// lastUsedAt index (lastUsedAt, then rowid): the age rule the rows before the
+// cutoff, the count rule the rows up to the newest one beyond the limit. So
+// their union is the longer of the two prefixes, and removing its oldest rows
+// changes neither rule's verdict on the others: pruning can go a chunk of the
+// oldest rows at a time and still remove exactly the rows of one pass.
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/ItemQueries.h"
@@ -13,6 +20,9 @@ namespace marrowdeck {
 namespace q = itemqueries;
 
 namespace {
+
+// Rows removed by one pass of applyRetention per statement: bounds its memory.
+constexpr std::int64_t rowsPerPass = 1000;
 
 // The age limit as a duration, or none when there is none or it reaches
 // further back than the clock can count, where no item can be older.
@@ -28,35 +38,108 @@ std::optional<Date::duration> representableAge(std::optional<double> maxAge, Dat
     return std::chrono::duration_cast<Date::duration>(Seconds(age));
 }
 
+// The index is named because the planner would otherwise pick the folder
+// index for "folderID IS NULL" and sort nearly the whole table.
+constexpr const char* oldestBeforeCutoff =
+    "SELECT id, imageFile, thumbFile FROM item INDEXED BY item_on_lastUsedAt "
+    "WHERE lastUsedAt < ? AND isPinned = 0 AND folderID IS NULL ORDER BY lastUsedAt, rowid LIMIT ?";
+
+// The subquery finds the newest unprotected row beyond the limit once; every
+// row up to it in index order is beyond the limit too.
+constexpr const char* oldestBeyondCount =
+    "SELECT id, imageFile, thumbFile FROM item INDEXED BY item_on_lastUsedAt "
+    "WHERE (lastUsedAt, rowid) <= (SELECT lastUsedAt, rowid FROM item INDEXED BY item_on_lastUsedAt "
+    "WHERE isPinned = 0 AND folderID IS NULL ORDER BY lastUsedAt DESC, rowid DESC LIMIT 1 OFFSET ?) "
+    "AND isPinned = 0 AND folderID IS NULL ORDER BY lastUsedAt, rowid LIMIT ?";
+
+// The oldest rows that the limits remove, at most `limit`, oldest first, and
+// how many of them each rule selects: the first `byAge` by the age rule, the
+// first `byCount` by the count rule.
+struct Beyond {
+    std::vector<q::DeletedRow> rows;
+    std::size_t byAge = 0;
+    std::size_t byCount = 0;
+};
+
+Beyond oldestBeyondLimits(const Connection& connection, const RetentionPolicy& policy, Date now,
+                          std::int64_t limit) {
+    std::vector<q::DeletedRow> byAge;
+    std::vector<q::DeletedRow> byCount;
+    if (const auto maxAge = representableAge(policy.maxAge, now)) {
+        byAge = q::selectDeletedRows(connection, oldestBeforeCutoff, {now - *maxAge, limit});
+    }
+    if (policy.maxItems) {
+        byCount = q::selectDeletedRows(connection, oldestBeyondCount,
+                                       {std::max<std::int64_t>(*policy.maxItems, 0), limit});
+    }
+    // Two prefixes of one order: the longer holds the shorter.
+    Beyond beyond{{}, byAge.size(), byCount.size()};
+    beyond.rows = std::move(byAge.size() >= byCount.size() ? byAge : byCount);
+    return beyond;
+}
+
+std::vector<std::string> idsOf(const std::vector<q::DeletedRow>& rows, std::size_t count) {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(rows[i].id);
+    return ids;
+}
+
 }  // namespace
 
 std::vector<std::string> HistoryRepository::applyRetention(const RetentionPolicy& policy, Date now) const {
     return pool().write([&](const Connection& connection) {
-        std::vector<q::DeletedRow> selected;
-        if (const auto maxAge = representableAge(policy.maxAge, now)) {
-            const auto cutoff = now - *maxAge;
-            selected = q::selectDeletedRows(connection,
-                                            "SELECT id, imageFile, thumbFile FROM item "
-                                            "WHERE isPinned = 0 AND folderID IS NULL AND lastUsedAt < ?",
-                                            {cutoff});
+        // The files of the age rule's rows in the order removed, then those of
+        // the count rule's rows newest first, as that rule lists them.
+        std::vector<std::string> files;
+        std::vector<q::DeletedRow> byCount;
+        bool removed = false;
+        for (;;) {
+            Beyond beyond = oldestBeyondLimits(connection, policy, now, rowsPerPass);
+            if (beyond.rows.empty()) break;
+            removed = true;
+            q::deleteByIDs(connection, idsOf(beyond.rows, beyond.rows.size()));
+            const auto ageFiles = q::fileNames({beyond.rows.begin(), beyond.rows.begin() + beyond.byAge});
+            files.insert(files.end(), ageFiles.begin(), ageFiles.end());
+            // Only rows with files need remembering.
+            for (std::size_t i = 0; i < beyond.byCount; ++i) {
+                if (beyond.rows[i].imageFile || beyond.rows[i].thumbFile) byCount.push_back(beyond.rows[i]);
+            }
         }
-        if (policy.maxItems) {
-            const auto beyondLimit = q::selectDeletedRows(connection,
-                                                          "SELECT id, imageFile, thumbFile FROM item "
-                                                          "WHERE isPinned = 0 AND folderID IS NULL "
-                                                          "ORDER BY lastUsedAt DESC LIMIT ? OFFSET ?",
-                                                          {std::numeric_limits<std::int64_t>::max(),
-                                                           std::max<std::int64_t>(*policy.maxItems, 0)});
-            selected.insert(selected.end(), beyondLimit.begin(), beyondLimit.end());
-        }
-        std::set<std::string> unique;
-        for (const auto& row : selected) unique.insert(row.id);
-        if (unique.empty()) return std::vector<std::string>{};
-        q::deleteByIDs(connection, std::vector<std::string>(unique.begin(), unique.end()));
+        std::reverse(byCount.begin(), byCount.end());
+        const auto countFiles = q::fileNames(byCount);
+        files.insert(files.end(), countFiles.begin(), countFiles.end());
         // Pruning may have removed the rows that broke the rowid order.
-        rowidorder::verifyIfNotHolding(connection);
-        return q::fileNames(selected);
+        if (removed) rowidorder::verifyIfNotHolding(connection);
+        return files;
     });
+}
+
+PruneChunk HistoryRepository::pruneChunk(const RetentionPolicy& policy, Date now,
+                                         std::int64_t maxRows) const {
+    const std::int64_t chunk =
+        std::clamp<std::int64_t>(maxRows, 1, std::numeric_limits<std::int64_t>::max() - 1);
+    // The writer is held for the deletion only: the log it leaves is copied
+    // into the file afterwards, beside the writes of others.
+    PruneChunk pruned = pool().writeLeavingCheckpoint([&](const Connection& connection) {
+        // One row more than removed tells whether more remain.
+        Beyond beyond = oldestBeyondLimits(connection, policy, now, chunk + 1);
+        const std::size_t count = std::min(beyond.rows.size(), static_cast<std::size_t>(chunk));
+        PruneChunk result;
+        result.removed = static_cast<std::int64_t>(count);
+        result.more = beyond.rows.size() > count;
+        if (count == 0) return result;
+        q::deleteByIDs(connection, idsOf(beyond.rows, count));
+        beyond.rows.resize(count);
+        result.fileNames = q::fileNames(beyond.rows);
+        // Pruning may have removed the rows that broke the rowid order; what
+        // is left is smallest once pruning is done.
+        if (!result.more) rowidorder::verifyIfNotHolding(connection);
+        return result;
+    });
+    // A checkpoint that cannot run now is left to the next commit, which
+    // runs its own: the rows are gone either way and the names are returned.
+    pool().checkpoint();
+    return pruned;
 }
 
 }  // namespace marrowdeck

@@ -97,7 +97,7 @@ CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
 
 DatabaseMigrator historyMigrator() {
     DatabaseMigrator migrator;
-    migrator.registerMigration("v1", [](const Connection& c) { c.executeScript(version1); });
+    migrator.registerMigration(historyFirstMigration, [](const Connection& c) { c.executeScript(version1); });
     migrator.registerMigration("v2-saved-items", [](const Connection& c) { c.executeScript(savedItems); });
     migrator.registerMigration("v3-copy-count", [](const Connection& c) { c.executeScript(copyCount); });
     migrator.registerMigration("v4-search-indexes", [](const Connection& c) { c.executeScript(searchIndexes); });

@@ -6,6 +6,7 @@
 
 #include "MarrowdeckCore/Database/Row.h"
 #include "MarrowdeckCore/Database/Statement.h"
+#include "MarrowdeckCore/History/AppWordMerge.h"
 #include "MarrowdeckCore/History/FullTextMatcher.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
@@ -165,7 +166,7 @@ struct Matches {
 // the full-text index.
 Matches gatherMatches(const Connection& connection, const std::string& query, std::int64_t cap)
 {
-    auto statement = connection.prepare("SELECT rowid FROM item_fts WHERE item_fts MATCH ? LIMIT ?");
+    Statement& statement = connection.cached("SELECT rowid FROM item_fts WHERE item_fts MATCH ? LIMIT ?");
     statement.bind({query, cap});
     Matches matches;
     matches.rowids.push_back('[');
@@ -267,7 +268,9 @@ SearchStatement searchStatement(const SearchChoice& choice, const std::vector<Se
         case SearchForm::folderFirst:
         case SearchForm::pinnedFirst: return fewRows(choice.form, conditions, limit, true);
         case SearchForm::probing: return probing(conditions, limit);
-        case SearchForm::appFirst: return reference(conditions, limit);
+        case SearchForm::appFirst:
+        case SearchForm::appMerge:
+            return reference(conditions, limit);
     }
     return reference(conditions, limit);
 }
@@ -296,6 +299,15 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     if (pinned && countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE isPinned = 1 LIMIT ?)", {}) <
                       fewMatches) {
         return {SearchForm::pinnedFirst, {}, {}, {}};
+    }
+    // With rowids in order, the applications' rows and the matches meet in
+    // their indexes; only a small folder is cheaper to walk whole.
+    if (ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?")) {
+        auto passing = passingApps(connection, conditions);
+        if (passing && passing->size() <= mergedAppLimit) {
+            return {
+                SearchForm::appMerge, {}, lowestRowidOfRange(connection, conditions), std::move(*passing)};
+        }
     }
     if (auto apps = rareApps(connection, conditions)) return std::move(*apps);
     if (!ordered) return {SearchForm::probing, {}, {}, {}};
@@ -327,14 +339,20 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
             choice.matchedRowids = gatherMatches(connection, fullText->fullTextQuery, -1).rowids;
         }
         if (*form == SearchForm::streaming) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
-        if (*form == SearchForm::appFirst) {
+        if (*form == SearchForm::appFirst || *form == SearchForm::appMerge) {
             auto passing = passingApps(connection, conditions);
             if (passing) choice.apps = std::move(*passing);
             if (!passing) choice.form = SearchForm::reference;
         }
+        if (*form == SearchForm::appMerge) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
     }
     if (choice.form == SearchForm::appFirst) {
         if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);
+    }
+    if (choice.form == SearchForm::appMerge && fullText) {
+        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit)) {
+            return std::move(*items);
+        }
     }
     if (fullText && (choice.form == SearchForm::pinnedFirst || choice.form == SearchForm::folderFirst)) {
         if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit)) return std::move(*items);

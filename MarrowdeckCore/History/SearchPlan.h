@@ -26,7 +26,12 @@
 // - `appFirst` walks the rows of the few applications that pass a rare
 //   application filter newest first and tests each item's words
 //   (AppFirstWalk.h); its statement is the written one, run only when the
-//   walk cannot test the words.
+//   walk cannot test the words;
+// - `appMerge` intersects the rowids of the applications passing the filter
+//   with the full-text matches of the words, both newest first from their
+//   indexes, and reads only the rows in both (AppWordMerge.h); valid only
+//   while the rowid order holds; its statement is the written one, run only
+//   when a stream is found out of order.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,15 +45,24 @@
 
 namespace marrowdeck {
 
-enum class SearchForm { reference, gathered, streaming, folderFirst, pinnedFirst, probing, appFirst };
+enum class SearchForm {
+    reference,
+    gathered,
+    streaming,
+    folderFirst,
+    pinnedFirst,
+    probing,
+    appFirst,
+    appMerge
+};
 
 struct SearchChoice {
     SearchForm form = SearchForm::reference;
     std::string matchedRowids;  // for `gathered`
-    // For `streaming` under a date range: no row of the range has a lower
-    // rowid, so the walk newest first stops there.
+    // For `streaming` and `appMerge` under a date range: no row of the range
+    // has a lower rowid, so the walk newest first stops there.
     std::optional<std::int64_t> lowestRowid;
-    std::vector<AppKey> apps;  // for `appFirst`
+    std::vector<AppKey> apps;  // for `appFirst` and `appMerge`
 };
 
 // The statement of a form. `gathered` takes the rowids of all full-text

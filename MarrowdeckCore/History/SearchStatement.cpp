@@ -31,6 +31,18 @@ constexpr const char* appClause =
     "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', '') "
     "LIKE ? ESCAPE '\\'))";
 
+// LIKE reads its pattern and the text it tests only up to a NUL byte, so a
+// word or filter holding one would match far too much ("a" and NUL: every text
+// ending in "a"). Such a word is tested as a literal substring instead: INSTR
+// compares whole texts, and LOWER on both sides ignores the case of ASCII
+// letters as LIKE does.
+constexpr const char* literalAppClause =
+    "(INSTR(REPLACE(LOWER(COALESCE(item.sourceAppName, '')), ' ', ''), ?) > 0 OR "
+    "INSTR(LOWER(COALESCE(item.sourceBundleID, '')), ?) > 0 OR "
+    "(item.source IN ('screenshotFolder', 'screenshotClipboard') AND item.originalFileName IS NOT NULL AND "
+    "INSTR(REPLACE(LOWER(SUBSTR(item.originalFileName, 1, "
+    "INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', ''), ?) > 0))";
+
 constexpr const char* dateCondition =
     "((item.createdAt >= ? AND item.createdAt < ?) OR (item.lastUsedAt >= ? AND item.lastUsedAt < ?))";
 
@@ -40,7 +52,27 @@ constexpr const char* shortWordCondition =
     "(item.text LIKE ? ESCAPE '\\' OR item.ocrText LIKE ? ESCAPE '\\' OR "
     "item.sourceAppName LIKE ? ESCAPE '\\' OR item.originalFileName LIKE ? ESCAPE '\\')";
 
-std::string containsPattern(std::string_view text) { return "%" + escapeLikePattern(text) + "%"; }
+constexpr const char* literalShortWordCondition =
+    "(INSTR(LOWER(item.text), ?) > 0 OR INSTR(LOWER(item.ocrText), ?) > 0 OR "
+    "INSTR(LOWER(item.sourceAppName), ?) > 0 OR INSTR(LOWER(item.originalFileName), ?) > 0)";
+
+std::string containsPattern(std::string_view text) {
+    std::string pattern = "%";
+    pattern += escapeLikePattern(text);
+    pattern += '%';
+    return pattern;
+}
+
+bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// The text as SQLite's LOWER gives it: ASCII letters only.
+std::string asciiLower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
 
 std::string withoutWhiteSpace(std::string_view text) {
     std::string result;
@@ -94,8 +126,10 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
         DatabaseArguments arguments;
         for (std::size_t i = 0; i < query.apps.size(); ++i) {
             if (i > 0) condition += " OR ";
-            condition += appClause;
-            const auto pattern = containsPattern(withoutWhiteSpace(query.apps[i]));
+            const auto name = withoutWhiteSpace(query.apps[i]);
+            const bool literal = holdsNul(name);
+            condition += literal ? literalAppClause : appClause;
+            const auto pattern = literal ? asciiLower(name) : containsPattern(name);
             for (int repeat = 0; repeat < 3; ++repeat) arguments.emplace_back(pattern);
         }
         condition += ")";
@@ -125,8 +159,13 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
     }
 
     for (const auto word : shortWords) {
-        const auto pattern = containsPattern(word);
-        conditions.push_back({Kind::shortWord, shortWordCondition, DatabaseArguments(4, pattern), {}, {}});
+        const bool literal = holdsNul(word);
+        const auto pattern = literal ? asciiLower(word) : containsPattern(word);
+        conditions.push_back({Kind::shortWord,
+                              literal ? literalShortWordCondition : shortWordCondition,
+                              DatabaseArguments(4, pattern),
+                              {},
+                              {}});
     }
     return conditions;
 }

@@ -37,7 +37,9 @@ struct SearchStatement {
 
     // Rows of `item`, newest `lastUsedAt` first, at most `limit`: the scope,
     // the application filters, the date range, a full-text match for words
-    // of three or more characters and a LIKE for shorter ones.
+    // of three or more characters and a LIKE for shorter ones. A shorter word
+    // or a filter holding a NUL byte is tested as a literal substring instead,
+    // as LIKE stops reading at the NUL.
     static SearchStatement build(const SearchQuery& query, const SearchScope& scope, std::int64_t limit);
 };
 

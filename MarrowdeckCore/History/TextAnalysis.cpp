@@ -114,10 +114,7 @@ std::string_view trimmed(std::string_view text)
     return unicode::trimWhitespace(text);
 }
 
-bool isBlank(std::string_view text)
-{
-    return trimmed(text).empty();
-}
+bool isBlank(std::string_view text) { return unicode::isBlank(text); }
 
 std::vector<std::string_view> words(std::string_view text)
 {
@@ -160,7 +157,7 @@ std::string firstLine(std::string_view text, std::size_t maxLength)
     std::size_t offset = 0;
     const auto take = [&](std::size_t end) {
         line = unicode::trimSpaces(std::string_view(valid).substr(start, end - start));
-        return !line.empty();
+        return !isBlank(line);
     };
     bool found = false;
     unicode::forEachGrapheme(valid, [&](std::string_view character) {

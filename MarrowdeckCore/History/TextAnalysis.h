@@ -30,7 +30,9 @@ std::size_t lineCount(std::string_view text);
 // Non-empty pieces between white-space characters.
 std::size_t wordCount(std::string_view text);
 
-// True when nothing is left after trimming white space and line breaks.
+// True when the text holds nothing but white space, line breaks and NUL
+// bytes (or nothing at all). Every decision that a text is blank uses this
+// test, the clipboard monitor's included.
 bool isBlank(std::string_view text);
 
 // The text without white space and line breaks at both ends.

@@ -163,6 +163,30 @@ TEST_P(DatabasePoolTest, ReadsAndWritesFromManyThreadsAllLand) {
     EXPECT_EQ(noteCount(*pool), threads * writesPerThread);
 }
 
+TEST_P(DatabasePoolTest, CachedStatementsAreKeptAndEndWithTheirTransaction) {
+    pool->write([](const Connection& c) {
+        for (const char* body : {"a", "b", "c"}) c.execute("INSERT INTO note (body) VALUES (?)", {body});
+    });
+    const char* sql = "SELECT body FROM note ORDER BY id";
+    const Statement* kept = nullptr;
+    // Left in the middle of its rows: the transaction still ends.
+    pool->read([&](const Connection& c) {
+        Statement& statement = c.cached(sql);
+        kept = &statement;
+        ASSERT_TRUE(statement.step());
+    });
+    pool->write([](const Connection& c) { c.execute("INSERT INTO note (body) VALUES ('d')"); });
+    pool->read([&](const Connection& c) {
+        Statement& statement = c.cached(sql);
+        EXPECT_EQ(&statement, kept);
+        int rows = 0;
+        while (statement.step()) ++rows;
+        EXPECT_EQ(rows, 4);
+        // Another slot is another statement of the same text.
+        EXPECT_NE(&c.cached(sql, 1), &statement);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(OnDiskAndInMemory, DatabasePoolTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "OnDisk" : "InMemory"; });
 
@@ -226,4 +250,65 @@ TEST(DatabasePoolOnDiskTest, APathThatCannotBeOpenedFailsWithAClearError) {
         EXPECT_EQ(error.resultCode(), SQLITE_CANTOPEN);
         EXPECT_NE(std::string(error.what()).find(dir.path().string()), std::string::npos) << error.what();
     }
+}
+
+TEST(DatabasePoolOnDiskTest, PreparationRunsBeforeTheSwitchToWALAndItsErrorLeavesTheFileAsItWas) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "prepared.sqlite";
+    {
+        Connection plain(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+        plain.executeScript(
+            "CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO note VALUES (1, 'a');");
+    }
+    const std::string before = readBytes(path);
+    const auto journalMode = [](DatabasePool& pool) {
+        return pool.writeWithoutTransaction([](const Connection& c) {
+            auto s = c.prepare("PRAGMA journal_mode");
+            s.step();
+            return s.text(0);
+        });
+    };
+    EXPECT_THROW(DatabasePool(path, testConfiguration(),
+                              [&](DatabasePool& pool) {
+                                  EXPECT_EQ(journalMode(pool), "delete");
+                                  throw std::runtime_error("refused");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-wal"));
+
+    DatabasePool pool(path, testConfiguration(),
+                      [&](DatabasePool& p) { EXPECT_EQ(journalMode(p), "delete"); });
+    EXPECT_EQ(journalMode(pool), "wal");
+    EXPECT_EQ(noteCount(pool), 1);
+}
+
+TEST(DatabasePoolOnDiskTest, AWriteCanLeaveTheCheckpointToAReadingConnection) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "log.sqlite";
+    DatabasePool pool(path, testConfiguration());
+    createTables(pool);
+    // Well over the thousand pages after which a commit copies the log.
+    const auto fill = [](const Connection& c) {
+        c.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+            "INSERT INTO note (body) SELECT hex(randomblob(3000)) FROM n");
+    };
+    const auto fileSize = [&] { return std::filesystem::file_size(path); };
+    const auto before = fileSize();
+    // A short log stays until it is worth copying.
+    pool.writeLeavingCheckpoint(
+        [](const Connection& c) { c.execute("INSERT INTO note (body) VALUES ('x')"); });
+    EXPECT_TRUE(pool.checkpoint());
+    EXPECT_EQ(fileSize(), before);
+    pool.writeLeavingCheckpoint(fill);
+    EXPECT_EQ(fileSize(), before);
+    EXPECT_EQ(noteCount(pool), 1501);
+    EXPECT_TRUE(pool.checkpoint());
+    const auto copied = fileSize();
+    EXPECT_GT(copied, before + 1500 * 4096);
+    // Plain writes copy the log at their commit again.
+    pool.write(fill);
+    EXPECT_GT(fileSize(), copied + 1500 * 4096);
+    EXPECT_TRUE(DatabasePool(testConfiguration()).checkpoint());
 }

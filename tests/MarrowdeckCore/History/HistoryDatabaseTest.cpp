@@ -8,6 +8,8 @@
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/Database/DatabaseMigrator.h"
+#include "MarrowdeckCore/History/ContentHash.h"
+#include "MarrowdeckCore/History/HistoryFileError.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "support/CoreTestSupport.h"
 
@@ -55,6 +57,33 @@ std::string firstText(const HistoryDatabase& database, const char* sql) {
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What opening may not change: the file's bytes (by their hash) and which
+// companion files lie beside it.
+struct FileState {
+    std::string hash;
+    std::vector<std::string> companions;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState fileState(const std::filesystem::path& file) {
+    FileState state{ContentHasher::imageHash(readBytes(file)), {}};
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (std::filesystem::exists(file.string() + suffix)) state.companions.push_back(suffix);
+    }
+    return state;
+}
+
+void PrintTo(const FileState& state, std::ostream* out) {
+    *out << state.hash << " with " << testing::PrintToString(state.companions);
+}
+
+// Runs a script on the file through a plain connection, in the journal mode
+// that the script sets (the default is a rollback journal).
+void runScript(const std::filesystem::path& file, const char* script) {
+    Connection connection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    connection.executeScript(script);
 }
 
 }  // namespace
@@ -131,7 +160,94 @@ TEST(HistoryDatabaseTest, AFileThatIsNotADatabaseThrowsAndIsNeverRewritten) {
     EXPECT_EQ(readBytes(file), garbage);
 }
 
-TEST(HistoryDatabaseTest, AForeignDatabaseWhoseTablesClashFailsItsMigrationAndKeepsItsData) {
+TEST(HistoryDatabaseTest, AFileThatIsNotAHistoryOfThisVersionIsRefusedAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        HistoryFileError::Kind kind;
+        const char* message;
+    };
+    const char* foreign = "This file is not a Stashwell history.";
+    const char* newer = "This history was written by a newer version of Stashwell.";
+    const auto newerHistory = [](const std::filesystem::path& file) {
+        HistoryDatabase database(file);
+        database.writer().write([](const Connection& c) {
+            insertRecord(c, textItem("kept"));
+            c.execute("INSERT INTO migration_log (identifier) VALUES ('v9-from-the-future')");
+        });
+    };
+    const std::vector<Case> cases{
+        {"another program's database",
+         [](const auto& file) {
+             runScript(file, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine');");
+         },
+         HistoryFileError::Kind::notAHistory, foreign},
+        {"another program's database in WAL mode",
+         [](const auto& file) {
+             runScript(file,
+                       "PRAGMA journal_mode = WAL; CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES "
+                       "('x');");
+         },
+         HistoryFileError::Kind::notAHistory, foreign},
+        {"a migration log of other names",
+         [](const auto& file) {
+             runScript(file,
+                       "CREATE TABLE migration_log (identifier TEXT NOT NULL PRIMARY KEY);"
+                       "INSERT INTO migration_log VALUES ('0001_initial'); CREATE TABLE notes (body TEXT);");
+         },
+         HistoryFileError::Kind::notAHistory, foreign},
+        {"a history from a newer version", newerHistory, HistoryFileError::Kind::newerVersion, newer},
+        {"a history from a newer version, rollback journal",
+         [&](const auto& file) {
+             newerHistory(file);
+             runScript(file, "PRAGMA journal_mode = DELETE;");
+         },
+         HistoryFileError::Kind::newerVersion, newer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const auto file = dir.path() / "history.sqlite";
+        c.make(file);
+        const FileState before = fileState(file);
+        try {
+            HistoryDatabase database(file);
+            ADD_FAILURE() << "opened";
+        } catch (const HistoryFileError& error) {
+            EXPECT_EQ(error.kind(), c.kind);
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_EQ(fileState(file), before);
+    }
+}
+
+TEST(HistoryDatabaseTest, AFailedMigrationLeavesAFileInRollbackModeAsItWas) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    {
+        HistoryDatabase database(file);
+        database.writer().write([](const Connection& c) { insertRecord(c, textItem("kept")); });
+    }
+    // A history that lacks the last migration and holds a clashing index.
+    runScript(file,
+              "PRAGMA journal_mode = DELETE; DROP INDEX item_on_app_lastUsedAt;"
+              "CREATE INDEX item_on_app_lastUsedAt ON item(id);"
+              "DELETE FROM migration_log WHERE identifier = 'v5-app-indexes';");
+    const FileState before = fileState(file);
+    EXPECT_THROW(HistoryDatabase database(file), DatabaseError);
+    EXPECT_EQ(fileState(file), before);
+}
+
+TEST(HistoryDatabaseTest, AnEmptyFileBecomesANewHistory) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    std::ofstream(file, std::ios::binary).close();
+    HistoryDatabase database(file);
+    EXPECT_EQ(appliedMigrations(database).size(), 5u);
+    EXPECT_EQ(firstText(database, "PRAGMA journal_mode"), "wal");
+}
+
+TEST(HistoryDatabaseTest, AForeignDatabaseWithTablesOfOurNamesIsRefusedAndKeepsItsData) {
     testsupport::TempDir dir;
     const auto file = dir.path() / "history.sqlite";
     {
@@ -143,8 +259,8 @@ TEST(HistoryDatabaseTest, AForeignDatabaseWhoseTablesClashFailsItsMigrationAndKe
     try {
         HistoryDatabase database(file);
         FAIL() << "migrated a foreign database";
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(std::string(error.what()), "Migration v1 failed: table item already exists");
+    } catch (const HistoryFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "This file is not a Stashwell history.");
     }
     DatabasePool other(file, DatabaseConfiguration{"other"});
     other.read([](const Connection& c) {

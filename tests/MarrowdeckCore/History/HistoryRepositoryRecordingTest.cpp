@@ -172,6 +172,7 @@ TEST_F(HistoryRepositoryRecordingTest, RenamingTheFileTrimsCutsAndClears) {
         {std::string(250, 'n'), std::string(200, 'n')},
         {manyEmoji, twoHundredEmoji},
         {"   ", std::nullopt},
+        {std::string(" \0\0 ", 4), std::nullopt},
         {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <set>
 
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/RecordCoding.h"
 
 using namespace marrowdeck;
 using namespace historytest;
@@ -93,4 +97,119 @@ TEST_F(HistoryRepositoryRetentionTest, AgeLimitsBeyondTheClocksRangeRemoveNothin
         EXPECT_TRUE(repository.applyRetention(RetentionPolicy{age, std::nullopt}, at()).empty()) << age;
     }
     EXPECT_EQ(repository.itemCount(), 1);
+}
+
+namespace {
+
+// A history with ties of dates, pinned and filed items, images, and rows
+// whose last use is no date at all, recorded the same way into any database.
+void fillVaried(HistoryRepository& repository, HistoryDatabase& database) {
+    const auto folder = repository.createFolder("Kept");
+    std::mt19937 random(11);
+    database.writer().write([&](const Connection& c) {
+        for (int i = 0; i < 240; ++i) {
+            // Dates in a small range of minutes, so many rows share one.
+            const auto date = at(-std::chrono::minutes(static_cast<int>(random() % 90) * 30));
+            auto item = i % 6 == 0 ? imageItem("image " + std::to_string(i), date)
+                                   : textItem("text " + std::to_string(i), date);
+            item.id = "item " + std::to_string(i);
+            item.isPinned = random() % 9 == 0;
+            if (random() % 8 == 0) item.folderID = folder.id;
+            insertRecord(c, item);
+        }
+        c.execute("UPDATE item SET lastUsedAt = '' WHERE rowid % 23 = 0");
+        c.execute("UPDATE item SET lastUsedAt = 'no date' WHERE rowid % 29 = 0");
+    });
+}
+
+std::set<std::string> ids(const HistoryDatabase& database) {
+    return database.writer().read([](const Connection& c) {
+        std::set<std::string> all;
+        auto s = c.prepare("SELECT id FROM item");
+        while (s.step()) all.insert(s.text(0));
+        return all;
+    });
+}
+
+// The rows the limits select, by the rules as written: unprotected rows
+// last used before the cutoff, and the unprotected rows after the newest
+// `maxItems` (among equal dates, the row recorded last counts as newer).
+std::set<std::string> selectedByTheRules(const HistoryDatabase& database, const RetentionPolicy& policy,
+                                         Date now) {
+    return database.writer().read([&](const Connection& c) {
+        std::set<std::string> selected;
+        const auto add = [&](const char* sql, const DatabaseArguments& arguments) {
+            auto s = c.prepare(sql);
+            s.bind(arguments);
+            while (s.step()) selected.insert(s.text(0));
+        };
+        if (policy.maxAge) {
+            const auto cutoff = now - std::chrono::duration_cast<Date::duration>(
+                                          std::chrono::duration<double>(*policy.maxAge));
+            add("SELECT id FROM item WHERE isPinned = 0 AND folderID IS NULL AND lastUsedAt < ?", {cutoff});
+        }
+        if (policy.maxItems) {
+            add("SELECT id FROM item WHERE isPinned = 0 AND folderID IS NULL "
+                "ORDER BY lastUsedAt DESC, rowid DESC LIMIT -1 OFFSET ?",
+                {std::max<std::int64_t>(*policy.maxItems, 0)});
+        }
+        return selected;
+    });
+}
+
+}  // namespace
+
+TEST(HistoryRepositoryPruneChunkTest, ChunksRemoveExactlyTheRowsOfOneRetention) {
+    const std::vector<RetentionPolicy> policies{
+        {},
+        {std::nullopt, 40},
+        {std::nullopt, 0},
+        {std::nullopt, 1000},
+        {std::nullopt, -3},
+        {3600.0 * 20, std::nullopt},
+        {3600.0 * 20, 60},
+        {3600.0 * 40, 15},
+    };
+    for (const RetentionPolicy& policy : policies) {
+        for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{7}, std::int64_t{1000}}) {
+            SCOPED_TRACE(testing::Message() << "age " << policy.maxAge.value_or(-1) << " items "
+                                            << policy.maxItems.value_or(-1) << " chunk " << chunk);
+            auto whole = memoryDatabase();
+            auto chunked = memoryDatabase();
+            HistoryRepository wholeRepository{whole};
+            HistoryRepository chunkedRepository{chunked};
+            fillVaried(wholeRepository, *whole);
+            fillVaried(chunkedRepository, *chunked);
+            const auto before = ids(*whole);
+            ASSERT_EQ(ids(*chunked), before);
+            const auto selected = selectedByTheRules(*whole, policy, at());
+            std::set<std::string> expected;
+            std::set_difference(before.begin(), before.end(), selected.begin(), selected.end(),
+                                std::inserter(expected, expected.end()));
+
+            const auto wholeFiles = wholeRepository.applyRetention(policy, at());
+            EXPECT_EQ(ids(*whole), expected);
+
+            std::vector<std::string> chunkFiles;
+            int chunks = 0;
+            for (bool more = true; more; ++chunks) {
+                ASSERT_LT(chunks, 1000);
+                const auto left = ids(*chunked).size();
+                const PruneChunk step = chunkedRepository.pruneChunk(policy, at(), chunk);
+                EXPECT_LE(step.removed, chunk);
+                EXPECT_EQ(static_cast<std::int64_t>(left - ids(*chunked).size()), step.removed);
+                chunkFiles.insert(chunkFiles.end(), step.fileNames.begin(), step.fileNames.end());
+                more = step.more;
+            }
+            EXPECT_EQ(ids(*chunked), expected);
+            // A last call finds nothing more.
+            const PruneChunk after = chunkedRepository.pruneChunk(policy, at(), chunk);
+            EXPECT_EQ(after.removed, 0);
+            EXPECT_FALSE(after.more);
+            // The same files, each named once by the chunks.
+            EXPECT_EQ(std::set<std::string>(chunkFiles.begin(), chunkFiles.end()),
+                      std::set<std::string>(wholeFiles.begin(), wholeFiles.end()));
+            EXPECT_EQ(std::set<std::string>(chunkFiles.begin(), chunkFiles.end()).size(), chunkFiles.size());
+        }
+    }
 }

@@ -187,6 +187,43 @@ TEST_F(HistoryRepositorySearchTest, AnyTypedTextSearchesLiterallyAndNeverThrows)
     EXPECT_TRUE(find("__").empty());
 }
 
+TEST_F(HistoryRepositorySearchTest, NulBytesInShortWordsAndApplicationFiltersMatchLiterally) {
+    using namespace std::string_literals;
+    add("banana", 1, [](ClipboardItem& i) { i.sourceAppName = "Chat"; });
+    add("xa\0y"s, 2);
+    add("XA\0Z"s, 3);
+    add("ocr", 4, [](ClipboardItem& i) { i.ocrText = "o\0cr"s; });
+    add("named", 5, [](ClipboardItem& i) { i.sourceAppName = "Ch\0at"s; });
+    add("bundle", 6, [](ClipboardItem& i) { i.sourceBundleID = "org.a\0b"s; });
+    auto shot = imageItem("shot", at(std::chrono::minutes(7)));
+    shot.originalFileName = "Chat – window – 3 May";
+    repository.recordItem(shot);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> apps;
+        Texts expected;
+    };
+    const std::vector<Case> cases{
+        {"word ending in NUL, any case", "a\0"s, {}, {"XA\0Z"s, "xa\0y"s}},
+        {"word starting with NUL", "\0y"s, {}, {"xa\0y"s}},
+        {"NUL alone, any column", "\0"s, {}, {"named", "ocr", "XA\0Z"s, "xa\0y"s}},
+        {"no such pair", "b\0"s, {}, {}},
+        {"filter of NUL alone", "", {"\0"s}, {"bundle", "named"}},
+        {"filter with NUL inside", "", {"h\0a"s}, {"named"}},
+        {"filter in capitals", "", {"A\0B"s}, {"bundle"}},
+        {"filter with NUL and a plain one", "", {"\0"s, "chat"}, {"shot", "bundle", "named", "banana"}},
+        {"filter with NUL and a word", "ba", {"\0"s}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchQuery query = SearchQuery::plainText(c.text);
+        query.apps = c.apps;
+        EXPECT_EQ(texts(repository.search(query, SearchScope::all(), 300)), c.expected);
+    }
+}
+
 TEST_F(HistoryRepositorySearchTest, AppCompletionsMatchNameStartsWordStartsAndSpacelessNames) {
     add("1", 1, [](ClipboardItem& i) {
         i.sourceAppName = "Code Studio";

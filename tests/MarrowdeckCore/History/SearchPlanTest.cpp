@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 
 #include "HistoryTestSupport.h"
+#include "MarrowdeckCore/History/AppWordMerge.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
@@ -46,6 +47,8 @@ protected:
                 text += std::string(w ? " " : "") + words[random() % std::size(words)];
             }
             text += " #" + std::to_string(i);
+            // A few texts and applications hold NUL bytes, which LIKE cannot read past.
+            if (i % 37 == 0) text += std::string(" x\0a", 4);
             ClipboardItem item = i % 7 == 3 ? imageItem("shot" + std::to_string(i), at(std::chrono::minutes(minute)))
                                             : textItem(text, at(std::chrono::minutes(minute)));
             if (item.isImage()) {
@@ -63,6 +66,7 @@ protected:
                 item.sourceAppName = apps[random() % std::size(apps)];
                 item.sourceBundleID = "org.example." + std::to_string(random() % 3);
             }
+            if (i % 31 == 0 && !item.isImage()) item.sourceAppName = std::string("Team\0Chat", 9);
             if (i % 3 == 1) item.createdAt = at(std::chrono::minutes(minute - 500));
             // Imports may carry a creation date later than their last use.
             if (i % 11 == 5) item.createdAt = at(std::chrono::minutes(minute + 150));
@@ -104,6 +108,9 @@ protected:
                                  "nothing-like-this", "eta", "TEAM", "\"quoted\""}) {
             all.push_back(SearchQuery::plainText(text));
         }
+        for (const std::string& text : {std::string("\0a", 2), std::string("X\0", 2), std::string("\0", 1)}) {
+            all.push_back(SearchQuery::plainText(text));
+        }
         SearchQuery app = SearchQuery::plainText("the");
         app.apps = {"chat"};
         all.push_back(app);
@@ -112,9 +119,18 @@ protected:
         all.push_back(app);
         // Rare and common applications, by name, bundle and screenshot name.
         for (const auto& [text, filters] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-                 {"the", {"weather"}}, {"", {"weather"}}, {"ab", {"weather"}}, {"alpha beta", {"weather", "terminal"}},
-                 {"the", {"example.2"}}, {"alpha", {"studio"}}, {"the", {"gnome"}}, {"zeta", {"weather"}},
-                 {"the", {"nowhere"}}}) {
+                 {"the", {"weather"}},
+                 {"", {"weather"}},
+                 {"ab", {"weather"}},
+                 {"alpha beta", {"weather", "terminal"}},
+                 {"the", {"example.2"}},
+                 {"alpha", {"studio"}},
+                 {"the", {"gnome"}},
+                 {"zeta", {"weather"}},
+                 {"the", {"nowhere"}},
+                 {"the", {std::string("\0", 1)}},
+                 {"", {std::string("m\0c", 3)}},
+                 {"ab", {std::string("\0", 1), "weather"}}}) {
             app.text = text;
             app.apps = filters;
             all.push_back(app);
@@ -165,6 +181,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
     fill(true);
     ASSERT_TRUE(rowidOrderHolds());
     int compared = 0;
+    int merges = 0;
     for (const auto& query : queries()) {
         for (const auto& scope : scopes()) {
             for (const std::int64_t limit : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300}}) {
@@ -176,10 +193,25 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::gathered), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::probing), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::appFirst), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::appMerge), expected);
                 const auto conditions = SearchStatement::conditions(query, scope);
                 const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
                     return c.kind == SearchCondition::Kind::fullText;
                 });
+                // The merge answers itself, without falling back to a statement.
+                if (hasLongWord && !query.apps.empty()) {
+                    database->writer().read([&](const Connection& connection) {
+                        const auto passing = passingApps(connection, conditions);
+                        ASSERT_TRUE(passing.has_value());
+                        const auto merged =
+                            mergeAppsAndWords(connection, conditions, *passing, std::nullopt, limit);
+                        ASSERT_TRUE(merged.has_value());
+                        std::vector<std::string> mergedIds;
+                        for (const auto& item : *merged) mergedIds.push_back(item.id);
+                        EXPECT_EQ(mergedIds, expected);
+                    });
+                    ++merges;
+                }
                 if (scope.kind == SearchScope::Kind::folder && hasLongWord) {
                     EXPECT_EQ(ids(query, scope, limit, SearchForm::folderFirst), expected);
                     EXPECT_EQ(statementIds(query, scope, limit, SearchForm::folderFirst), expected);
@@ -193,6 +225,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
         }
     }
     EXPECT_GT(compared, 150);
+    EXPECT_GT(merges, 100);
 }
 
 TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
@@ -267,16 +300,20 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     const std::vector<Case> cases{
         {SearchQuery::plainText("zeta"), SearchScope::all(), SearchForm::gathered, SearchForm::gathered},
         {SearchQuery::plainText("alpha"), SearchScope::all(), SearchForm::streaming, SearchForm::probing},
-        {SearchQuery::plainText("alpha"), SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
+        {SearchQuery::plainText("alpha"), SearchScope::folder(folder), SearchForm::folderFirst,
+         SearchForm::probing},
         {recent, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
         {narrow, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
         {SearchQuery::plainText(""), SearchScope::all(), SearchForm::streaming, SearchForm::reference},
-        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
-        {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst, SearchForm::pinnedFirst},
+        {SearchQuery::plainText("al"), SearchScope::pinned(), SearchForm::pinnedFirst,
+         SearchForm::pinnedFirst},
+        {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst,
+         SearchForm::pinnedFirst},
         {SearchQuery::plainText("zeta"), SearchScope::pinned(), SearchForm::gathered, SearchForm::gathered},
-        {rareApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
+        {rareApp, SearchScope::all(), SearchForm::appMerge, SearchForm::appFirst},
         {onlyApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
-        {commonApp, SearchScope::all(), SearchForm::streaming, SearchForm::probing},
+        {commonApp, SearchScope::all(), SearchForm::appMerge, SearchForm::probing},
+        {commonApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -287,7 +324,9 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
             });
             EXPECT_EQ(chosen.form, ordered ? c.whenOrdered : c.otherwise);
             // A walk under a date range knows where the range ends.
-            EXPECT_EQ(chosen.lowestRowid.has_value(), chosen.form == SearchForm::streaming && c.query.dateRange);
+            EXPECT_EQ(chosen.lowestRowid.has_value(),
+                      (chosen.form == SearchForm::streaming || chosen.form == SearchForm::appMerge) &&
+                          c.query.dateRange);
             EXPECT_EQ(ids(c.query, c.scope, 300, std::nullopt), ids(c.query, c.scope, 300, SearchForm::reference));
         }
     };

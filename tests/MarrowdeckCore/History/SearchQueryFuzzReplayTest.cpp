@@ -21,8 +21,15 @@ TEST(SearchQueryFuzzReplayTest, SavedInputsPassTheChecks)
 TEST(SearchQueryFuzzReplayTest, HostileTextsPassTheChecks)
 {
     const std::string hostile[] = {
-        std::string(70000, '"'), std::string(5000, '@'), "\xF4\x90\x80\x80" "today",
-        std::string("a\0b today", 9), "last", "this \xE2\x80\xA8 week", std::string(3000, '\n'),
+        std::string(70000, '"'),
+        std::string(5000, '@'),
+        "\xF4\x90\x80\x80"
+        "today",
+        std::string("a\0b today", 9),
+        std::string("\0 \0\n", 4),
+        "last",
+        "this \xE2\x80\xA8 week",
+        std::string(3000, '\n'),
         "http://[" + std::string(5000, ':'),
     };
     for (const std::string& text : hostile) EXPECT_NO_THROW(searchqueryfuzz::check(text));

@@ -70,9 +70,14 @@ TEST(TextAnalysisTest, BuildsOneLinePreview)
         {"empty", "", ""},
         {"exactly 240", line240, line240},
         {"241 cut with ellipsis", line240 + "b", line240 + "\xE2\x80\xA6"},
-        {"cut counts graphemes", std::string(239, 'a') + "e\xCC\x81" "x", std::string(239, 'a') + "e\xCC\x81\xE2\x80\xA6"},
+        {"cut counts graphemes",
+         std::string(239, 'a') + "e\xCC\x81"
+                                 "x",
+         std::string(239, 'a') + "e\xCC\x81\xE2\x80\xA6"},
         {"CR LF and unicode line separators", "\r\n\xE2\x80\xA8 x\xC2\xA0y\r\nz", "x y"},
         {"invalid bytes repaired", "\xFF", "\xEF\xBF\xBD"},
+        {"lines of NUL bytes are blank", std::string("\0\0\n \0\nHello", 11), "Hello"},
+        {"only NUL bytes", std::string("\0\0\0", 3), ""},
     };
     for (const FirstLineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +110,31 @@ TEST(TextAnalysisTest, CountsLinesAndWords)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextAnalysis::lineCount(c.text), c.lines);
         EXPECT_EQ(TextAnalysis::wordCount(c.text), c.words);
+    }
+}
+
+struct BlankCase {
+    const char* name;
+    std::string text;
+    bool blank;
+};
+
+TEST(TextAnalysisTest, BlankMeansOnlyWhiteSpaceAndNulBytes) {
+    const std::vector<BlankCase> cases = {
+        {"empty", "", true},
+        {"white space and line breaks", " \t\r\n\xE2\x80\xA8\xC2\xA0", true},
+        {"one NUL", std::string(1, '\0'), true},
+        {"NUL bytes", std::string(3, '\0'), true},
+        {"NUL between white space", std::string(" \0\n\0\t", 5), true},
+        {"a letter after NUL", std::string("\0a", 2), false},
+        {"a letter between NUL bytes", std::string("\0.\0", 3), false},
+        {"other control character", "\x01", false},
+        {"invalid byte", "\xFF", false},
+        {"full stop", ".", false},
+    };
+    for (const BlankCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextAnalysis::isBlank(c.text), c.blank);
     }
 }
 

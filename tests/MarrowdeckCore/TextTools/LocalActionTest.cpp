@@ -71,13 +71,15 @@ TEST(LocalActionTest, SuggestsActionsForTheText)
 
 TEST(LocalActionTest, RefusesBlankText)
 {
-    for (const LocalAction action : LocalAction::allCases()) {
-        try {
-            action.run(" \n\t\r\n\xE2\x80\xA8 ");
-            ADD_FAILURE() << action.rawValue();
-        } catch (const TransformError& error) {
-            EXPECT_EQ(error, TransformError::empty());
-            EXPECT_EQ(error.message(), "Nothing to transform.");
+    for (const std::string& blank : {std::string(" \n\t\r\n\xE2\x80\xA8 "), std::string("\0 \0\n", 4)}) {
+        for (const LocalAction action : LocalAction::allCases()) {
+            try {
+                action.run(blank);
+                ADD_FAILURE() << action.rawValue();
+            } catch (const TransformError& error) {
+                EXPECT_EQ(error, TransformError::empty());
+                EXPECT_EQ(error.message(), "Nothing to transform.");
+            }
         }
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+// A search with application filters and words, answered by intersecting two
+// streams of rowids newest first, read from indexes alone: the rows of the
+// applications passing the filter, from the application indexes (which hold
+// the rowid), and the rows holding the sparsest trigram of each word, from
+// the full-text index. Only the rows in both are read, and tested for the
+// words (FullTextMatcher.h) and the search's other conditions.
+//
+// Walking the matches of a common word and reading each row to test the
+// filter (the streamed form), or walking a rare application's rows and
+// reading each to test the words (AppFirstWalk.h), reads thousands of wide
+// rows for one page; the indexes yield the candidates for a fraction of the
+// cost, and one trigram's matches come five times faster than a word's.
+// Both streams come newest first only while rowids follow lastUsedAt
+// (RowidOrder.h).
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/History/AppFirstWalk.h"
+#include "MarrowdeckCore/History/ClipboardItem.h"
+#include "MarrowdeckCore/History/SearchStatement.h"
+
+namespace marrowdeck {
+
+// The most application values whose streams are merged at once.
+inline constexpr std::size_t mergedAppLimit = 32;
+
+// The first `limit` rows of the search, exactly the rows of the written
+// statement in its order, given the values `keys` that pass its application
+// filter and, under a date range, the lowest rowid the range can hold. Valid
+// only while rowids follow lastUsedAt and the search has words of three or
+// more characters; none when a stream turns out not to be in rowid order or
+// the words cannot be tested here (the caller then runs a statement).
+std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& connection,
+                                                            const std::vector<SearchCondition>& conditions,
+                                                            const std::vector<AppKey>& keys,
+                                                            std::optional<std::int64_t> lowestRowid,
+                                                            std::int64_t limit);
+
+}  // namespace marrowdeck
