@@ -1,5 +1,7 @@
 #include "services/ClipboardMonitor.h"
 
+#include "MarrowdeckCore/History/TextAnalysis.h"
+
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "platform/Clock.h"
@@ -12,15 +14,7 @@
 
 namespace stashwell {
 
-namespace {
 
-// White space and NUL only: nothing a person would want back.
-bool isBlank(const QString& text) {
-    for (const QChar c : text)
-        if (!c.isSpace() && c != QChar(0)) return false;
-    return true;
-}
-}  // namespace
 
 const QStringList& ClipboardMonitor::markerTypes() {
     static const QStringList types{
@@ -108,7 +102,8 @@ void ClipboardMonitor::poll() {
     if (carriesFiles(pasteboard_, types)) return;
 
     if (const std::optional<QString> text = pasteboard_.text()) {
-        if (isBlank(*text)) return;
+        // White space and NUL only: nothing a person would want back.
+        if (marrowdeck::TextAnalysis::isBlank(text->toStdString())) return;
         // The toolkit hands text over already decoded, with a replacement
         // character for any byte sequence that was not UTF-8. That text is
         // kept as decoded: dropping it would lose the copy, and text that

@@ -87,21 +87,29 @@ void HistoryUpkeep::runPrune() {
     const marrowdeck::Date now = dateOf(clock_.now());
     onWorker([this, limits, now, alive = std::weak_ptr<char>(alive_)] {
         std::optional<QString> failure;
+        std::int64_t removed = 0;
         try {
-            // Each step removes its rows in one transaction and only then
-            // their files: a step the database refuses leaves every file.
-            if (!stopping_) images_.deleteFiles(toNames(repository_.applyRetention(limits, now)));
+            // Each step removes a few rows in one short transaction and only
+            // then their files: copies recorded meanwhile wait for one step at
+            // most, and a step the database refuses leaves every file.
+            bool more = true;
+            while (more && !stopping_) {
+                const marrowdeck::PruneChunk step = repository_.pruneChunk(limits, now, rowsPerStep);
+                images_.deleteFiles(toNames(step.fileNames));
+                removed += step.removed;
+                more = step.more;
+            }
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }
-        clock_.dispatch([this, alive, failure] {
+        clock_.dispatch([this, alive, failure, removed] {
             if (!alive.lock()) return;
             pruning_ = false;
             if (failure) {
                 logWarning(logHistory, QStringLiteral("couldn't prune the history: ") + *failure);
                 emit pruneFailed(*failure);
             } else {
-                log(logHistory, QStringLiteral("pruned the history"));
+                log(logHistory, QStringLiteral("pruned the history: %1 items removed").arg(removed));
                 emit pruneFinished();
             }
             if (std::exchange(pruneAgain_, false)) prune();

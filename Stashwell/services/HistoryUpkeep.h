@@ -31,7 +31,7 @@ class HistoryUpkeep : public QObject {
 public:
     static constexpr double pruneInterval = 3600;
     // Rows removed per step; a step is one short transaction.
-    static constexpr int rowsPerStep = 200;
+    static constexpr int rowsPerStep = 50;
 
     HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences, Clock& clock,
                   WorkQueue& worker, QObject* parent = nullptr);
