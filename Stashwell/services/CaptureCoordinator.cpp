@@ -73,12 +73,12 @@ std::optional<QString> CaptureCoordinator::nameNewScreenshot() {
     return namer_->name(clock_.now());
 }
 
-void CaptureCoordinator::importImage(ImageImport import) {
-    import.failed = [main = onMain(), this](const QString& reason) {
+void CaptureCoordinator::importImage(ImageImport image) {
+    image.failed = [main = onMain(), this](const QString& reason) {
         main([this, reason] { emit recordFailed(reason); });
     };
-    inBackground([import = std::move(import), &repository = repository_, &images = images_, at = now()] {
-        import.run(repository, images, at);
+    inBackground([image = std::move(image), &repository = repository_, &images = images_, at = now()] {
+        image.run(repository, images, at);
     });
 }
 

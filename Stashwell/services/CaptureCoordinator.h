@@ -109,7 +109,7 @@ private:
         std::optional<QByteArray> bytes;
         std::optional<QDateTime> created;
     };
-    void importImage(ImageImport import);
+    void importImage(ImageImport image);
     void inBackground(std::function<void()> work);
     // Reads the file off the main thread, then continues on the main thread.
     void readFile(const QString& path, std::function<void(const FileRead&)> then);
