@@ -47,65 +47,68 @@ std::shared_ptr<HistoryDatabase> database;
 std::vector<QueryKind> kinds;
 std::map<std::string, Figures> figures;
 
-SearchQuery parse(const std::string& field)
-{
+SearchQuery parse(const std::string& field) {
     static const std::unique_ptr<icu::Calendar> calendar = [] {
         UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<icu::Calendar>(
-            icu::Calendar::createInstance(icu::TimeZone::createTimeZone("UTC"), icu::Locale("en_GB"), status));
+        return std::unique_ptr<icu::Calendar>(icu::Calendar::createInstance(
+            icu::TimeZone::createTimeZone("UTC"), icu::Locale("en_GB"), status));
     }();
     return SearchQuery::parse(field, benchsupport::benchNow(), *calendar);
 }
 
-std::string fullTextQuery(const SearchQuery& query, const SearchScope& scope)
-{
+std::string fullTextQuery(const SearchQuery& query, const SearchScope& scope) {
     for (const auto& condition : SearchStatement::conditions(query, scope)) {
         if (condition.kind == SearchCondition::Kind::fullText) return condition.fullTextQuery;
     }
     return {};
 }
 
-const char* formName(SearchForm form)
-{
+const char* formName(SearchForm form) {
     switch (form) {
-        case SearchForm::reference: return "sorted";
-        case SearchForm::gathered: return "gathered";
-        case SearchForm::streaming: return "streamed";
-        case SearchForm::folderFirst: return "folder-first";
-        case SearchForm::pinnedFirst: return "pinned-first";
-        case SearchForm::probing: return "probed";
-        case SearchForm::appFirst: return "app-first";
+        case SearchForm::reference:
+            return "sorted";
+        case SearchForm::gathered:
+            return "gathered";
+        case SearchForm::streaming:
+            return "streamed";
+        case SearchForm::folderFirst:
+            return "folder-first";
+        case SearchForm::pinnedFirst:
+            return "pinned-first";
+        case SearchForm::probing:
+            return "probed";
+        case SearchForm::appFirst:
+            return "app-first";
         case SearchForm::appMerge:
             return "app-merge";
     }
     return "?";
 }
 
-void searchAsStored(benchmark::State& state, const QueryKind& kind)
-{
+void searchAsStored(benchmark::State& state, const QueryKind& kind) {
     const SearchQuery query = parse(kind.field);
     HistoryRepository repository(database);
     std::size_t rows = 0;
     Figures& f = figures[kind.name];
-    f.store = benchsupport::measure(state, [&] { rows = repository.search(query, kind.scope, pageSize).size(); });
+    f.store =
+        benchsupport::measure(state, [&] { rows = repository.search(query, kind.scope, pageSize).size(); });
     f.form = database->writer().read([&](const Connection& c) {
         return formName(chooseSearchForm(c, SearchStatement::conditions(query, kind.scope), pageSize).form);
     });
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void searchWritten(benchmark::State& state, const QueryKind& kind)
-{
+void searchWritten(benchmark::State& state, const QueryKind& kind) {
     const SearchStatement statement = SearchStatement::build(parse(kind.field), kind.scope, pageSize);
     figures[kind.name].written = benchsupport::measure(state, [&] {
         database->writer().read([&](const Connection& c) {
-            benchmark::DoNotOptimize(readAll(c, statement.sql, statement.arguments, readClipboardItem).size());
+            benchmark::DoNotOptimize(
+                readAll(c, statement.sql, statement.arguments, readClipboardItem).size());
         });
     });
 }
 
-void fullTextFloor(benchmark::State& state, const QueryKind& kind)
-{
+void fullTextFloor(benchmark::State& state, const QueryKind& kind) {
     const std::string match = fullTextQuery(parse(kind.field), kind.scope);
     Figures& f = figures[kind.name];
     f.floor = benchsupport::measure(state, [&] {
@@ -121,8 +124,7 @@ void fullTextFloor(benchmark::State& state, const QueryKind& kind)
     });
 }
 
-void printSummary(std::int64_t itemCount, const std::filesystem::path& path)
-{
+void printSummary(std::int64_t itemCount, const std::filesystem::path& path) {
     std::printf("\nSearch of the first page (%lld rows) at %lld items: milliseconds per search\n",
                 static_cast<long long>(pageSize), static_cast<long long>(itemCount));
     std::printf("%-44s %8s %-12s %8s %8s %9s %8s %8s\n", "query", "hits", "form", "median", "p99", "written",
@@ -144,16 +146,16 @@ void printSummary(std::int64_t itemCount, const std::filesystem::path& path)
         return std::pair{c.integer("SELECT sum(pgsize) FROM dbstat"),
                          c.integer("SELECT sum(pgsize) FROM dbstat WHERE name LIKE 'item_fts%'")};
     });
-    std::printf("\nDatabase file: %.0f MB, %.2f GB per million items; full-text index %.0f%% of the pages\n",
-                static_cast<double>(fileBytes) / 1e6,
-                static_cast<double>(fileBytes) / 1e9 * 1e6 / static_cast<double>(itemCount),
-                100.0 * static_cast<double>(fullText) / static_cast<double>(std::max<std::int64_t>(total, 1)));
+    std::printf(
+        "\nDatabase file: %.0f MB, %.2f GB per million items; full-text index %.0f%% of the pages\n",
+        static_cast<double>(fileBytes) / 1e6,
+        static_cast<double>(fileBytes) / 1e9 * 1e6 / static_cast<double>(itemCount),
+        100.0 * static_cast<double>(fullText) / static_cast<double>(std::max<std::int64_t>(total, 1)));
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const std::int64_t itemCount = benchsupport::benchItemCount();
     const std::filesystem::path path = benchsupport::cachedHistory(itemCount);
@@ -199,13 +201,19 @@ int main(int argc, char** argv)
     };
     const bool large = itemCount > 200000;
     for (const QueryKind& kind : kinds) {
-        benchmark::RegisterBenchmark(("search/" + kind.name).c_str(), [&kind](benchmark::State& s) { searchAsStored(s, kind); })
-            ->Iterations(kind.slowWritten ? 5 : 40)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("written/" + kind.name).c_str(), [&kind](benchmark::State& s) { searchWritten(s, kind); })
-            ->Iterations(kind.slowWritten || large ? 3 : 10)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("search/" + kind.name).c_str(),
+                                     [&kind](benchmark::State& s) { searchAsStored(s, kind); })
+            ->Iterations(kind.slowWritten ? 5 : 40)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("written/" + kind.name).c_str(),
+                                     [&kind](benchmark::State& s) { searchWritten(s, kind); })
+            ->Iterations(kind.slowWritten || large ? 3 : 10)
+            ->Unit(benchmark::kMillisecond);
         if (!fullTextQuery(parse(kind.field), kind.scope).empty()) {
-            benchmark::RegisterBenchmark(("floor/" + kind.name).c_str(), [&kind](benchmark::State& s) { fullTextFloor(s, kind); })
-                ->Iterations(40)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("floor/" + kind.name).c_str(),
+                                         [&kind](benchmark::State& s) { fullTextFloor(s, kind); })
+                ->Iterations(40)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -44,7 +44,11 @@ BENCHMARK(BM_SensitiveRangesProse)->Arg(10 << 10)->Arg(1 << 20)->Arg(2 << 20)->U
 void BM_SensitiveRangesAddressRun(benchmark::State& state) {
     run(state, std::string(static_cast<std::size_t>(state.range(0)), 'a'));
 }
-BENCHMARK(BM_SensitiveRangesAddressRun)->Arg(10 << 10)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SensitiveRangesAddressRun)
+    ->Arg(10 << 10)
+    ->Arg(1 << 20)
+    ->Arg(2 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 // Many token and phone starts inside one run: quadratic for a plain search.
 void BM_SensitiveRangesManyStartsInOneRun(benchmark::State& state) {

@@ -14,7 +14,8 @@ namespace fuzzchecks {
 inline void checkJSONParser(std::string_view text) {
     using marrowdeck::JSONTools;
     JSONTools::looksLikeJSON(text);
-    if (JSONTools::parse(JSONTools::quote(text)) != marrowdeck::JSONValue::string(marrowdeck::unicode::repairUtf8(text))) {
+    if (JSONTools::parse(JSONTools::quote(text)) !=
+        marrowdeck::JSONValue::string(marrowdeck::unicode::repairUtf8(text))) {
         std::abort();
     }
     try {

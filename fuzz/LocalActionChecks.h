@@ -14,7 +14,8 @@ inline void checkLocalAction(std::string_view input) {
     if (input.empty()) return;
     const std::string_view text = input.substr(1);
     LocalAction::suggested(text);
-    const LocalAction action = LocalAction::allCases()[static_cast<unsigned char>(input[0]) % LocalAction::caseCount];
+    const LocalAction action =
+        LocalAction::allCases()[static_cast<unsigned char>(input[0]) % LocalAction::caseCount];
     try {
         action.run(text);
     } catch (const marrowdeck::TransformError&) {

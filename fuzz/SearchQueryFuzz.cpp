@@ -18,13 +18,11 @@
 
 namespace searchqueryfuzz {
 
-inline void require(bool condition)
-{
+inline void require(bool condition) {
     if (!condition) std::abort();
 }
 
-inline const icu::Calendar& calendar()
-{
+inline const icu::Calendar& calendar() {
     static const std::unique_ptr<icu::Calendar> instance = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Calendar> created(icu::Calendar::createInstance(
@@ -35,8 +33,7 @@ inline const icu::Calendar& calendar()
     return *instance;
 }
 
-inline void check(std::string_view text)
-{
+inline void check(std::string_view text) {
     using marrowdeck::SearchQuery;
     namespace unicode = marrowdeck::unicode;
     // An instant taken from the input's length so that ranges vary too.
@@ -75,8 +72,7 @@ inline void check(std::string_view text)
 
 }  // namespace searchqueryfuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     searchqueryfuzz::check(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -70,7 +70,8 @@ inline void checkSensitiveText(std::string_view text) {
     }
 
     const std::string masked = sensitive::redact(text);
-    if (std::count(masked.begin(), masked.end(), '\n') != std::count(text.begin(), text.end(), '\n')) std::abort();
+    if (std::count(masked.begin(), masked.end(), '\n') != std::count(text.begin(), text.end(), '\n'))
+        std::abort();
 
     (void)sensitive::isSecretLabel(text.substr(0, 64));
 

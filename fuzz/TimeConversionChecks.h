@@ -21,7 +21,8 @@ inline void checkTimeConversion(std::string_view text) {
     const uint8_t selector = text.empty() ? 0 : static_cast<uint8_t>(text[0]);
     // 2024-03-10 00:00 UTC, a spring-forward day in New York, plus up to 255 half-hours.
     const TimeConversion::Clock::time_point now =
-        TimeConversion::Clock::time_point(std::chrono::seconds(1710028800)) + std::chrono::minutes(30 * selector);
+        TimeConversion::Clock::time_point(std::chrono::seconds(1710028800)) +
+        std::chrono::minutes(30 * selector);
     const std::string_view localZone = zones[selector % zones.size()];
 
     (void)TimeConversion::parse(text, now, localZone);

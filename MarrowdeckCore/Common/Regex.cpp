@@ -7,12 +7,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-
 namespace marrowdeck {
 namespace {
 
-uint32_t icuFlags(uint32_t flags)
-{
+uint32_t icuFlags(uint32_t flags) {
     uint32_t result = 0;
     if (flags & Regex::caseInsensitive) result |= UREGEX_CASE_INSENSITIVE;
     if (flags & Regex::multiline) result |= UREGEX_MULTILINE;
@@ -21,8 +19,7 @@ uint32_t icuFlags(uint32_t flags)
     return result;
 }
 
-void throwOnFailure(UErrorCode status)
-{
+void throwOnFailure(UErrorCode status) {
     if (status == U_REGEX_TIME_OUT) throw RegexTimeoutError();
     if (U_FAILURE(status)) throw RegexError(std::string("Regular expression failed: ") + u_errorName(status));
 }
@@ -31,23 +28,20 @@ void throwOnFailure(UErrorCode status)
 // the caller's bytes in place, so offsets come back as UTF-8 byte offsets.
 class Session {
 public:
-    Session(const icu::RegexPattern& pattern, std::string_view text, int32_t timeLimit)
-    {
+    Session(const icu::RegexPattern& pattern, std::string_view text, int32_t timeLimit) {
         UErrorCode status = U_ZERO_ERROR;
         utext_openUTF8(&text_, text.data(), static_cast<int64_t>(text.size()), &status);
         throwOnFailure(status);
         start(pattern, timeLimit);
     }
     // Over UTF-16 the whole text is one chunk, and ICU takes its fast path.
-    Session(const icu::RegexPattern& pattern, std::u16string_view text, int32_t timeLimit)
-    {
+    Session(const icu::RegexPattern& pattern, std::u16string_view text, int32_t timeLimit) {
         UErrorCode status = U_ZERO_ERROR;
         utext_openUChars(&text_, text.data(), static_cast<int64_t>(text.size()), &status);
         throwOnFailure(status);
         start(pattern, timeLimit);
     }
-    ~Session()
-    {
+    ~Session() {
         matcher_.reset();
         utext_close(&text_);
     }
@@ -56,8 +50,7 @@ public:
 
     icu::RegexMatcher& matcher() { return *matcher_; }
 
-    RegexMatch current()
-    {
+    RegexMatch current() {
         UErrorCode status = U_ZERO_ERROR;
         const int32_t groups = matcher_->groupCount();
         RegexMatch match;
@@ -66,14 +59,15 @@ public:
             const int64_t begin = matcher_->start64(group, status);
             const int64_t end = matcher_->end64(group, status);
             throwOnFailure(status);
-            if (begin >= 0) match.spans[static_cast<std::size_t>(group)] = {static_cast<std::size_t>(begin), static_cast<std::size_t>(end)};
+            if (begin >= 0)
+                match.spans[static_cast<std::size_t>(group)] = {static_cast<std::size_t>(begin),
+                                                                static_cast<std::size_t>(end)};
         }
         return match;
     }
 
 private:
-    void start(const icu::RegexPattern& pattern, int32_t timeLimit)
-    {
+    void start(const icu::RegexPattern& pattern, int32_t timeLimit) {
         UErrorCode status = U_ZERO_ERROR;
         matcher_.reset(pattern.matcher(status));
         throwOnFailure(status);
@@ -88,8 +82,7 @@ private:
     std::unique_ptr<icu::RegexMatcher> matcher_;
 };
 
-std::optional<RegexMatch> findFrom(Session& session, std::size_t from)
-{
+std::optional<RegexMatch> findFrom(Session& session, std::size_t from) {
     UErrorCode status = U_ZERO_ERROR;
     const bool found = session.matcher().find(static_cast<int64_t>(from), status);
     throwOnFailure(status);
@@ -97,8 +90,7 @@ std::optional<RegexMatch> findFrom(Session& session, std::size_t from)
     return session.current();
 }
 
-std::vector<RegexMatch> findEach(Session& session, std::size_t maxMatches)
-{
+std::vector<RegexMatch> findEach(Session& session, std::size_t maxMatches) {
     std::vector<RegexMatch> matches;
     UErrorCode status = U_ZERO_ERROR;
     // RegexMatcher::find moves past empty matches by itself.
@@ -112,22 +104,20 @@ std::vector<RegexMatch> findEach(Session& session, std::size_t maxMatches)
 
 }  // namespace
 
-RegexTimeoutError::RegexTimeoutError()
-    : RegexError("The search pattern took too long.")
-{
-}
+RegexTimeoutError::RegexTimeoutError() : RegexError("The search pattern took too long.") {}
 
-Regex::Regex(std::string_view pattern, uint32_t flags)
-{
+Regex::Regex(std::string_view pattern, uint32_t flags) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
     UText text = UTEXT_INITIALIZER;
     utext_openUTF8(&text, pattern.data(), static_cast<int64_t>(pattern.size()), &status);
-    if (U_SUCCESS(status)) pattern_.reset(icu::RegexPattern::compile(&text, icuFlags(flags), parseError, status));
+    if (U_SUCCESS(status))
+        pattern_.reset(icu::RegexPattern::compile(&text, icuFlags(flags), parseError, status));
     utext_close(&text);
     if (U_FAILURE(status) || !pattern_) {
         pattern_.reset();
-        throw RegexError("Invalid regular expression at offset " + std::to_string(parseError.offset) + ": " + u_errorName(status));
+        throw RegexError("Invalid regular expression at offset " + std::to_string(parseError.offset) + ": " +
+                         u_errorName(status));
     }
 }
 
@@ -135,22 +125,20 @@ Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
-int Regex::groupCount() const
-{
+int Regex::groupCount() const {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(status));
     return U_SUCCESS(status) ? matcher->groupCount() : 0;
 }
 
-int Regex::groupNumber(std::string_view name) const
-{
+int Regex::groupNumber(std::string_view name) const {
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t number = pattern_->groupNumberFromName(name.data(), static_cast<int32_t>(name.size()), status);
+    const int32_t number =
+        pattern_->groupNumberFromName(name.data(), static_cast<int32_t>(name.size()), status);
     return U_SUCCESS(status) ? number : -1;
 }
 
-std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t from) const
-{
+std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t from) const {
     if (from > text.size()) return std::nullopt;
     // Start on a code point boundary: a search from inside a sequence would
     // otherwise see its trailing bytes as invalid characters.
@@ -159,30 +147,26 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t from) c
     return findFrom(session, from);
 }
 
-std::optional<RegexMatch> Regex::find(std::u16string_view text, std::size_t from) const
-{
+std::optional<RegexMatch> Regex::find(std::u16string_view text, std::size_t from) const {
     if (from > text.size()) return std::nullopt;
     if (from > 0 && from < text.size() && U16_IS_TRAIL(text[from]) && U16_IS_LEAD(text[from - 1])) ++from;
     Session session(*pattern_, text, timeLimit_);
     return findFrom(session, from);
 }
 
-std::vector<RegexMatch> Regex::findAll(std::string_view text, std::size_t maxMatches) const
-{
+std::vector<RegexMatch> Regex::findAll(std::string_view text, std::size_t maxMatches) const {
     if (maxMatches == 0) return {};
     Session session(*pattern_, text, timeLimit_);
     return findEach(session, maxMatches);
 }
 
-std::vector<RegexMatch> Regex::findAll(std::u16string_view text, std::size_t maxMatches) const
-{
+std::vector<RegexMatch> Regex::findAll(std::u16string_view text, std::size_t maxMatches) const {
     if (maxMatches == 0) return {};
     Session session(*pattern_, text, timeLimit_);
     return findEach(session, maxMatches);
 }
 
-std::optional<RegexMatch> Regex::matchWhole(std::string_view text) const
-{
+std::optional<RegexMatch> Regex::matchWhole(std::string_view text) const {
     Session session(*pattern_, text, timeLimit_);
     UErrorCode status = U_ZERO_ERROR;
     const bool matched = session.matcher().matches(status);

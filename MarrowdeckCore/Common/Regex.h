@@ -52,8 +52,7 @@ struct RegexSpan {
     bool matched() const { return begin != npos; }
     std::size_t length() const { return matched() ? end - begin : 0; }
     // The bytes of this span in the text that was matched ("" when unmatched).
-    std::string_view in(std::string_view subject) const
-    {
+    std::string_view in(std::string_view subject) const {
         return matched() ? subject.substr(begin, end - begin) : std::string_view();
     }
     friend bool operator==(const RegexSpan&, const RegexSpan&) = default;
@@ -66,8 +65,7 @@ struct RegexMatch {
     std::size_t begin() const { return spans[0].begin; }
     std::size_t end() const { return spans[0].end; }
     const RegexSpan& group(std::size_t index) const { return spans.at(index); }
-    std::string_view text(std::string_view subject, std::size_t index = 0) const
-    {
+    std::string_view text(std::string_view subject, std::size_t index = 0) const {
         return group(index).in(subject);
     }
 };

@@ -17,8 +17,7 @@
 namespace marrowdeck::unicode {
 namespace {
 
-std::unique_ptr<icu::BreakIterator> newCharacterIterator()
-{
+std::unique_ptr<icu::BreakIterator> newCharacterIterator() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> created(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
@@ -32,8 +31,7 @@ std::unique_ptr<icu::BreakIterator> newCharacterIterator()
 // another text) gets a fresh iterator instead of disturbing the outer one.
 class IteratorLease {
 public:
-    IteratorLease()
-    {
+    IteratorLease() {
         if (!inUse()) {
             if (!cached()) cached() = newCharacterIterator();
             iterator_ = cached().get();
@@ -43,8 +41,7 @@ public:
             iterator_ = own_.get();
         }
     }
-    ~IteratorLease()
-    {
+    ~IteratorLease() {
         if (iterator_) iterator_->setText(icu::UnicodeString());
         if (owner_) inUse() = false;
     }
@@ -53,13 +50,11 @@ public:
     icu::BreakIterator* get() const { return iterator_; }
 
 private:
-    static std::unique_ptr<icu::BreakIterator>& cached()
-    {
+    static std::unique_ptr<icu::BreakIterator>& cached() {
         thread_local std::unique_ptr<icu::BreakIterator> iterator;
         return iterator;
     }
-    static bool& inUse()
-    {
+    static bool& inUse() {
         thread_local bool flag = false;
         return flag;
     }
@@ -72,8 +67,7 @@ private:
 // text (`status` is that of opening it) until it returns false. False when
 // ICU's break data is missing, so the caller falls back to code points.
 template <typename AtEnd>
-bool forEachClusterEnd(UText& utext, UErrorCode status, AtEnd atEnd)
-{
+bool forEachClusterEnd(UText& utext, UErrorCode status, AtEnd atEnd) {
     IteratorLease lease;
     icu::BreakIterator* iterator = lease.get();
     if (iterator != nullptr && U_SUCCESS(status)) iterator->setText(&utext, status);
@@ -86,8 +80,7 @@ bool forEachClusterEnd(UText& utext, UErrorCode status, AtEnd atEnd)
 
 // Walks the clusters of the text and returns the byte offset after `limit`
 // clusters, or the text's length; `count` receives how many it saw.
-std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t& count)
-{
+std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t& count) {
     count = 0;
     std::size_t offset = 0;
     forEachGrapheme(valid, [&](std::string_view cluster) {
@@ -99,15 +92,11 @@ std::size_t walkClusters(std::string_view valid, std::size_t limit, std::size_t&
     return offset;
 }
 
-bool isLineBreak(UChar32 c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isLineBreak(UChar32 c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 }  // namespace
 
-void forEachGrapheme(std::string_view text, const std::function<bool(std::string_view)>& visit)
-{
+void forEachGrapheme(std::string_view text, const std::function<bool(std::string_view)>& visit) {
     if (text.empty()) return;
     UErrorCode status = U_ZERO_ERROR;
     UText utext = UTEXT_INITIALIZER;
@@ -130,8 +119,7 @@ void forEachGrapheme(std::string_view text, const std::function<bool(std::string
     utext_close(&utext);
 }
 
-char32_t firstCodePoint(std::string_view text)
-{
+char32_t firstCodePoint(std::string_view text) {
     if (text.empty()) return 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), 4));
@@ -141,8 +129,7 @@ char32_t firstCodePoint(std::string_view text)
     return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
 }
 
-bool isValidUtf8(std::string_view text)
-{
+bool isValidUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
@@ -151,7 +138,9 @@ bool isValidUtf8(std::string_view text)
         std::size_t offset = 0;
         while (offset < text.size()) {
             std::size_t chunk = std::min<std::size_t>(text.size() - offset, 1u << 30);
-            while (offset + chunk < text.size() && chunk > 0 && U8_IS_TRAIL(static_cast<uint8_t>(text[offset + chunk]))) --chunk;
+            while (offset + chunk < text.size() && chunk > 0 &&
+                   U8_IS_TRAIL(static_cast<uint8_t>(text[offset + chunk])))
+                --chunk;
             if (!isValidUtf8(text.substr(offset, chunk))) return false;
             offset += chunk;
         }
@@ -166,8 +155,7 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-std::string repairUtf8(std::string_view text)
-{
+std::string repairUtf8(std::string_view text) {
     if (isValidUtf8(text)) return std::string(text);
     std::string repaired;
     repaired.reserve(text.size() + 8);
@@ -182,29 +170,28 @@ std::string repairUtf8(std::string_view text)
             const int32_t start = i;
             UChar32 c;
             U8_NEXT(bytes + offset, i, window, c);
-            if (c < 0) repaired.append(replacementCharacter);
-            else repaired.append(text.data() + offset + start, static_cast<std::size_t>(i - start));
+            if (c < 0)
+                repaired.append(replacementCharacter);
+            else
+                repaired.append(text.data() + offset + start, static_cast<std::size_t>(i - start));
         }
         offset += static_cast<std::size_t>(window);
     }
     return repaired;
 }
 
-icu::UnicodeString toUnicodeString(std::string_view text)
-{
+icu::UnicodeString toUnicodeString(std::string_view text) {
     // fromUTF8 already maps each invalid sequence to U+FFFD.
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
-std::string toUtf8(const icu::UnicodeString& text)
-{
+std::string toUtf8(const icu::UnicodeString& text) {
     std::string result;
     text.toUTF8String(result);
     return result;
 }
 
-std::size_t codePointCount(std::string_view text)
-{
+std::size_t codePointCount(std::string_view text) {
     std::size_t count = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     std::size_t offset = 0;
@@ -221,16 +208,14 @@ std::size_t codePointCount(std::string_view text)
     return count;
 }
 
-std::size_t graphemeCount(std::string_view text)
-{
+std::size_t graphemeCount(std::string_view text) {
     const std::string valid = repairUtf8(text);
     std::size_t count = 0;
     walkClusters(valid, static_cast<std::size_t>(-1), count);
     return count;
 }
 
-std::vector<bool> graphemeBoundaries(std::u16string_view text)
-{
+std::vector<bool> graphemeBoundaries(std::u16string_view text) {
     std::vector<bool> boundaries(text.size() + 1, false);
     boundaries[0] = true;
     boundaries[text.size()] = true;
@@ -253,8 +238,7 @@ std::vector<bool> graphemeBoundaries(std::u16string_view text)
     return boundaries;
 }
 
-std::size_t graphemePrefixLength(std::string_view text, std::size_t maxGraphemes)
-{
+std::size_t graphemePrefixLength(std::string_view text, std::size_t maxGraphemes) {
     if (isValidUtf8(text)) {
         std::size_t count = 0;
         return walkClusters(text, maxGraphemes, count);
@@ -277,54 +261,46 @@ std::size_t graphemePrefixLength(std::string_view text, std::size_t maxGraphemes
     return static_cast<std::size_t>(original);
 }
 
-std::string truncateGraphemes(std::string_view text, std::size_t maxGraphemes)
-{
+std::string truncateGraphemes(std::string_view text, std::size_t maxGraphemes) {
     const std::string valid = repairUtf8(text);
     std::size_t count = 0;
     return valid.substr(0, walkClusters(valid, maxGraphemes, count));
 }
 
-std::string toNFC(std::string_view text)
-{
+std::string toNFC(std::string_view text) {
     const std::string valid = repairUtf8(text);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) return valid;
     std::string result;
     icu::StringByteSink<std::string> sink(&result, static_cast<int32_t>(valid.size()));
-    nfc->normalizeUTF8(0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink, nullptr, status);
+    nfc->normalizeUTF8(0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink, nullptr,
+                       status);
     return U_SUCCESS(status) ? result : valid;
 }
 
-std::string toLower(std::string_view text)
-{
+std::string toLower(std::string_view text) {
     icu::UnicodeString string = toUnicodeString(text);
     string.toLower(icu::Locale::getRoot());
     return toUtf8(string);
 }
 
-std::string toUpper(std::string_view text)
-{
+std::string toUpper(std::string_view text) {
     icu::UnicodeString string = toUnicodeString(text);
     string.toUpper(icu::Locale::getRoot());
     return toUtf8(string);
 }
 
-std::string foldCase(std::string_view text)
-{
+std::string foldCase(std::string_view text) {
     icu::UnicodeString string = toUnicodeString(text);
     string.foldCase(U_FOLD_CASE_DEFAULT);
     return toUtf8(string);
 }
 
-bool isWhitespace(char32_t codePoint)
-{
-    return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
-}
+bool isWhitespace(char32_t codePoint) { return u_isUWhiteSpace(static_cast<UChar32>(codePoint)); }
 
 template <typename Predicate>
-std::string_view trimWhere(std::string_view text, Predicate isTrimmed)
-{
+std::string_view trimWhere(std::string_view text, Predicate isTrimmed) {
     // ICU's macros take 32-bit offsets: leading space is looked for in the
     // first 2 GB and trailing space in the last 2 GB.
     const auto window = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
@@ -352,18 +328,15 @@ std::string_view trimWhere(std::string_view text, Predicate isTrimmed)
     return text;
 }
 
-std::string_view trimWhitespace(std::string_view text)
-{
+std::string_view trimWhitespace(std::string_view text) {
     return trimWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c); });
 }
 
-std::string_view trimSpaces(std::string_view text)
-{
+std::string_view trimSpaces(std::string_view text) {
     return trimWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c) && !isLineBreak(c); });
 }
 
-bool isBlank(std::string_view text)
-{
+bool isBlank(std::string_view text) {
     return trimWhere(text, [](UChar32 c) { return c == 0 || u_isUWhiteSpace(c); }).empty();
 }
 

@@ -95,7 +95,8 @@ std::int64_t Statement::int64(int column) const { return sqlite3_column_int64(st
 
 std::optional<std::int64_t> Statement::exactInteger(int column) const {
     switch (sqlite3_column_type(statement_, column)) {
-        case SQLITE_INTEGER: return sqlite3_column_int64(statement_, column);
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(statement_, column);
         case SQLITE_FLOAT: {
             const double value = sqlite3_column_double(statement_, column);
             // 2^63 is exact as a double; values from there on do not fit.
@@ -103,7 +104,8 @@ std::optional<std::int64_t> Statement::exactInteger(int column) const {
             if (!(value >= -limit && value < limit) || std::trunc(value) != value) return std::nullopt;
             return static_cast<std::int64_t>(value);
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

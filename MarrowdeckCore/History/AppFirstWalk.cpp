@@ -20,15 +20,15 @@ using Kind = SearchCondition::Kind;
 constexpr const char* nameValue = "REPLACE(LOWER(COALESCE(item.sourceAppName, '')), ' ', '')";
 constexpr const char* bundleValue = "LOWER(COALESCE(item.sourceBundleID, ''))";
 constexpr const char* prefixValue =
-    "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', '')";
+    "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', "
+    "'')";
 constexpr const char* isScreenshot =
     "item.source IN ('screenshotFolder', 'screenshotClipboard') AND item.originalFileName IS NOT NULL";
 
 // Past this many distinct values the listing costs more than it saves.
 constexpr int manyValues = 256;
 
-const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind)
-{
+const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind) {
     const auto found = std::find_if(conditions.begin(), conditions.end(),
                                     [kind](const SearchCondition& c) { return c.kind == kind; });
     return found == conditions.end() ? nullptr : &*found;
@@ -43,8 +43,8 @@ public:
         : first_(connection.cached(select(index, where, column, false))),
           next_(connection.cached(select(index, where, column, true))) {}
 
-    std::optional<std::string> next(const DatabaseArguments& arguments, const std::optional<std::string>& after)
-    {
+    std::optional<std::string> next(const DatabaseArguments& arguments,
+                                    const std::optional<std::string>& after) {
         Statement& statement = after ? next_ : first_;
         DatabaseArguments all = arguments;
         if (after) all.emplace_back(*after);
@@ -55,10 +55,11 @@ public:
     }
 
 private:
-    static std::string select(const std::string& index, const std::string& where, const char* column, bool after)
-    {
+    static std::string select(const std::string& index, const std::string& where, const char* column,
+                              bool after) {
         return "SELECT " + std::string(column) + " FROM item INDEXED BY " + index + " WHERE " + where +
-               (after ? std::string(" AND ") + column + " > ?" : std::string()) + " ORDER BY " + column + " LIMIT 1";
+               (after ? std::string(" AND ") + column + " > ?" : std::string()) + " ORDER BY " + column +
+               " LIMIT 1";
     }
 
     Statement& first_;
@@ -102,8 +103,7 @@ struct Stream {
     std::int64_t rowid = 0;
 };
 
-bool advance(Stream& stream)
-{
+bool advance(Stream& stream) {
     stream.live = stream.statement.step();
     if (!stream.live) return true;
     // The walk compares dates as the text they are stored as.
@@ -113,8 +113,7 @@ bool advance(Stream& stream)
     return true;
 }
 
-bool newer(const Stream& a, const Stream& b)
-{
+bool newer(const Stream& a, const Stream& b) {
     return a.date != b.date ? a.date > b.date : a.rowid > b.rowid;
 }
 
@@ -133,8 +132,7 @@ DatabaseArguments appRowsArguments(const AppKey& key) {
 }
 
 std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
-                                               const std::vector<SearchCondition>& conditions)
-{
+                                               const std::vector<SearchCondition>& conditions) {
     const SearchCondition* apps = find(conditions, Kind::apps);
     if (!apps) return std::nullopt;
     std::vector<AppKey> listed;
@@ -143,9 +141,11 @@ std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
         return listed.size() <= static_cast<std::size_t>(manyValues);
     };
     DistinctValues names(connection, "item_on_app_lastUsedAt", "1", nameValue);
-    DistinctValues bundles(connection, "item_on_app_lastUsedAt", std::string(nameValue) + " = ?", bundleValue);
+    DistinctValues bundles(connection, "item_on_app_lastUsedAt", std::string(nameValue) + " = ?",
+                           bundleValue);
     for (auto name = names.next({}, std::nullopt); name; name = names.next({}, name)) {
-        for (auto bundle = bundles.next({*name}, std::nullopt); bundle; bundle = bundles.next({*name}, bundle)) {
+        for (auto bundle = bundles.next({*name}, std::nullopt); bundle;
+             bundle = bundles.next({*name}, bundle)) {
             if (!keep({false, *name, *bundle})) return std::nullopt;
         }
     }
@@ -157,8 +157,7 @@ std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
 }
 
 bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& keys, std::int64_t sample,
-                     std::int64_t share)
-{
+                     std::int64_t share) {
     std::vector<std::string> dates;
     for (const AppKey& key : keys) {
         DatabaseArguments arguments = appRowsArguments(key);
@@ -171,15 +170,15 @@ bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& ke
     if (static_cast<std::int64_t>(dates.size()) < sample) return true;
     std::nth_element(dates.begin(), dates.begin() + (sample - 1), dates.end(), std::greater<>());
     const std::int64_t since = connection.integer(
-        "SELECT count(*) FROM (SELECT 1 FROM item INDEXED BY item_on_lastUsedAt WHERE lastUsedAt >= ? LIMIT ?)",
+        "SELECT count(*) FROM (SELECT 1 FROM item INDEXED BY item_on_lastUsedAt WHERE lastUsedAt >= ? LIMIT "
+        "?)",
         {dates[static_cast<std::size_t>(sample - 1)], sample * share});
     return since >= sample * share;
 }
 
 std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
                                                    const std::vector<SearchCondition>& conditions,
-                                                   const std::vector<AppKey>& keys, std::int64_t limit)
-{
+                                                   const std::vector<AppKey>& keys, std::int64_t limit) {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     std::unique_ptr<FullTextMatcher> matcher;
     if (fullText) {
@@ -213,7 +212,8 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
     std::vector<std::string> values(indexed.size());
     std::vector<const std::string*> columns(indexed.size());
     std::vector<ClipboardItem> items;
-    const auto wanted = static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
+    const auto wanted =
+        static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
     std::optional<std::int64_t> previous;
     while (items.size() < wanted) {
         Stream* next = nullptr;

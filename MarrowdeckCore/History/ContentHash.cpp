@@ -4,14 +4,13 @@
 
 #include <openssl/evp.h>
 
-#include "MarrowdeckCore/History/TextAnalysis.h"
 #include "MarrowdeckCore/Common/Unicode.h"
+#include "MarrowdeckCore/History/TextAnalysis.h"
 
 namespace marrowdeck::ContentHasher {
 namespace {
 
-std::string prefixedDigest(std::string_view prefix, std::string_view bytes)
-{
+std::string prefixedDigest(std::string_view prefix, std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
@@ -30,8 +29,7 @@ std::string prefixedDigest(std::string_view prefix, std::string_view bytes)
 
 }  // namespace
 
-std::string textHash(std::string_view text)
-{
+std::string textHash(std::string_view text) {
     const std::string valid = unicode::repairUtf8(text);
     std::string unified;
     unified.reserve(valid.size());
@@ -42,9 +40,6 @@ std::string textHash(std::string_view text)
     return prefixedDigest("t:", TextAnalysis::trimmed(unified));
 }
 
-std::string imageHash(std::string_view bytes)
-{
-    return prefixedDigest("i:", bytes);
-}
+std::string imageHash(std::string_view bytes) { return prefixedDigest("i:", bytes); }
 
 }  // namespace marrowdeck::ContentHasher

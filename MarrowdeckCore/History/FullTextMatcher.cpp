@@ -9,8 +9,7 @@
 namespace marrowdeck {
 namespace {
 
-fts5_api* fullTextApi(sqlite3* handle)
-{
+fts5_api* fullTextApi(sqlite3* handle) {
     // The documented way to reach the full-text module of a connection.
     fts5_api* api = nullptr;
     sqlite3_stmt* statement = nullptr;
@@ -27,8 +26,7 @@ struct Collect {
     bool* usable;
 };
 
-int collectToken(void* context, int flags, const char* token, int length, int, int)
-{
+int collectToken(void* context, int flags, const char* token, int length, int, int) {
     auto* collect = static_cast<Collect*>(context);
     if (flags & FTS5_TOKEN_COLOCATED) *collect->usable = false;
     collect->tokens->emplace_back(token, static_cast<std::size_t>(length));
@@ -39,30 +37,26 @@ int collectToken(void* context, int flags, const char* token, int length, int, i
 // makes one character of each byte, so a phrase of such text matches exactly
 // where the folded column holds it as a substring. (A NUL ends the tokenizer's
 // reading; other bytes may fold to ASCII.)
-bool isPlainAscii(std::string_view text)
-{
+bool isPlainAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; });
 }
 
-void foldAscii(std::string_view text, std::string& folded)
-{
+void foldAscii(std::string_view text, std::string& folded) {
     folded.assign(text);
     for (char& c : folded) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
 }
 
-bool containsRun(const std::vector<std::string>& column, const std::vector<std::string>& phrase)
-{
+bool containsRun(const std::vector<std::string>& column, const std::vector<std::string>& phrase) {
     return std::search(column.begin(), column.end(), phrase.begin(), phrase.end()) != column.end();
 }
 
 }  // namespace
 
 FullTextMatcher::FullTextMatcher(const Connection& connection, const std::vector<std::string>& phrases)
-    : api_(std::make_unique<fts5_tokenizer>())
-{
+    : api_(std::make_unique<fts5_tokenizer>()) {
     fts5_api* api = fullTextApi(connection.handle());
     void* userData = nullptr;
     if (!api || api->xFindTokenizer(api, "trigram", &userData, api_.get()) != SQLITE_OK ||
@@ -74,8 +68,8 @@ FullTextMatcher::FullTextMatcher(const Connection& connection, const std::vector
         // A phrase is read as a query, which for this tokenizer is the same
         // as a document.
         Collect collect{&tokens, &usable_};
-        api_->xTokenize(tokenizer_, &collect, FTS5_TOKENIZE_QUERY, phrase.data(), static_cast<int>(phrase.size()),
-                        collectToken);
+        api_->xTokenize(tokenizer_, &collect, FTS5_TOKENIZE_QUERY, phrase.data(),
+                        static_cast<int>(phrase.size()), collectToken);
         if (tokens.empty()) usable_ = false;
         phrases_.push_back(std::move(tokens));
     }
@@ -86,21 +80,18 @@ FullTextMatcher::FullTextMatcher(const Connection& connection, const std::vector
     }
 }
 
-FullTextMatcher::~FullTextMatcher()
-{
+FullTextMatcher::~FullTextMatcher() {
     if (tokenizer_) api_->xDelete(tokenizer_);
 }
 
-void FullTextMatcher::tokenize(std::string_view text, Tokens& tokens)
-{
+void FullTextMatcher::tokenize(std::string_view text, Tokens& tokens) {
     tokens.clear();
     Collect collect{&tokens, &usable_};
     api_->xTokenize(tokenizer_, &collect, FTS5_TOKENIZE_DOCUMENT, text.data(), static_cast<int>(text.size()),
                     collectToken);
 }
 
-bool FullTextMatcher::matches(const std::vector<const std::string*>& columns)
-{
+bool FullTextMatcher::matches(const std::vector<const std::string*>& columns) {
     found_.assign(phrases_.size(), false);
     std::size_t remaining = phrases_.size();
     for (const std::string* column : columns) {
@@ -114,7 +105,8 @@ bool FullTextMatcher::matches(const std::vector<const std::string*>& columns)
         }
         for (std::size_t i = 0; i < phrases_.size(); ++i) {
             if (found_[i]) continue;
-            if (plain ? folded_.find(foldedPhrases_[i]) == std::string::npos : !containsRun(column_, phrases_[i])) {
+            if (plain ? folded_.find(foldedPhrases_[i]) == std::string::npos
+                      : !containsRun(column_, phrases_[i])) {
                 continue;
             }
             found_[i] = true;

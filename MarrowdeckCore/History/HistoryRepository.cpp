@@ -124,7 +124,8 @@ std::vector<std::string> HistoryRepository::clearHistory(bool keepProtected) con
     return pool().write([&](const Connection& connection) {
         if (keepProtected) {
             const auto rows = q::selectDeletedRows(
-                connection, "SELECT id, imageFile, thumbFile FROM item WHERE isPinned = 0 AND folderID IS NULL");
+                connection,
+                "SELECT id, imageFile, thumbFile FROM item WHERE isPinned = 0 AND folderID IS NULL");
             connection.execute("DELETE FROM item WHERE isPinned = 0 AND folderID IS NULL");
             return q::fileNames(rows);
         }

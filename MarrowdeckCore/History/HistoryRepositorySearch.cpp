@@ -9,7 +9,8 @@ namespace marrowdeck {
 
 std::vector<ClipboardItem> HistoryRepository::search(const SearchQuery& query, const SearchScope& scope,
                                                      std::int64_t limit) const {
-    return pool().read([&](const Connection& connection) { return runSearch(connection, query, scope, limit); });
+    return pool().read(
+        [&](const Connection& connection) { return runSearch(connection, query, scope, limit); });
 }
 
 std::vector<ClipboardItem> HistoryRepository::searchText(const std::string& text, const SearchScope& scope,
@@ -21,15 +22,16 @@ std::vector<HistoryRepository::AppCompletion> HistoryRepository::appCompletions(
                                                                                 std::int64_t limit) const {
     const auto escaped = escapeLikePattern(unicode::toLower(prefix));
     return pool().read([&](const Connection& connection) {
-        return readAll(connection,
-                       "SELECT sourceAppName, MAX(sourceBundleID) AS bundleID FROM item\n"
-                       "WHERE sourceAppName IS NOT NULL\n"
-                       "  AND (LOWER(sourceAppName) LIKE ? ESCAPE '\\' OR LOWER(sourceAppName) LIKE ? ESCAPE '\\'\n"
-                       "       OR REPLACE(LOWER(sourceAppName), ' ', '') LIKE ? ESCAPE '\\')\n"
-                       "GROUP BY sourceAppName ORDER BY MAX(lastUsedAt) DESC LIMIT ?",
-                       {escaped + "%", "% " + escaped + "%", escaped + "%", limit}, [](const Row& row) {
-                           return AppCompletion{row.text("sourceAppName"), row.optionalText("bundleID")};
-                       });
+        return readAll(
+            connection,
+            "SELECT sourceAppName, MAX(sourceBundleID) AS bundleID FROM item\n"
+            "WHERE sourceAppName IS NOT NULL\n"
+            "  AND (LOWER(sourceAppName) LIKE ? ESCAPE '\\' OR LOWER(sourceAppName) LIKE ? ESCAPE '\\'\n"
+            "       OR REPLACE(LOWER(sourceAppName), ' ', '') LIKE ? ESCAPE '\\')\n"
+            "GROUP BY sourceAppName ORDER BY MAX(lastUsedAt) DESC LIMIT ?",
+            {escaped + "%", "% " + escaped + "%", escaped + "%", limit}, [](const Row& row) {
+                return AppCompletion{row.text("sourceAppName"), row.optionalText("bundleID")};
+            });
     });
 }
 

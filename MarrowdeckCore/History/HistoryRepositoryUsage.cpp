@@ -31,9 +31,9 @@ std::vector<HistoryRepository::UsedItem> HistoryRepository::worthSavingItems(
     // Enough rows to fill the count after the left-out ones are dropped; a
     // count near the largest integer means all rows and must not wrap round.
     const auto excluded = static_cast<std::int64_t>(excludedIDs.size());
-    const std::int64_t fetched =
-        limit > std::numeric_limits<std::int64_t>::max() - excluded ? std::numeric_limits<std::int64_t>::max()
-                                                                   : limit + excluded;
+    const std::int64_t fetched = limit > std::numeric_limits<std::int64_t>::max() - excluded
+                                     ? std::numeric_limits<std::int64_t>::max()
+                                     : limit + excluded;
     auto candidates = pool().read([&](const Connection& connection) {
         return readAll(
             connection,

@@ -100,7 +100,8 @@ DatabaseMigrator historyMigrator() {
     migrator.registerMigration(historyFirstMigration, [](const Connection& c) { c.executeScript(version1); });
     migrator.registerMigration("v2-saved-items", [](const Connection& c) { c.executeScript(savedItems); });
     migrator.registerMigration("v3-copy-count", [](const Connection& c) { c.executeScript(copyCount); });
-    migrator.registerMigration("v4-search-indexes", [](const Connection& c) { c.executeScript(searchIndexes); });
+    migrator.registerMigration("v4-search-indexes",
+                               [](const Connection& c) { c.executeScript(searchIndexes); });
     migrator.registerMigration("v5-app-indexes", [](const Connection& c) { c.executeScript(appIndexes); });
     return migrator;
 }

@@ -12,14 +12,12 @@ namespace {
 // set is taken as unknown rather than as ordered.
 enum State : std::int64_t { unknown = 0, ordered = 0x53574F31, broken = 0x53574F30 };
 
-State state(const Connection& connection)
-{
+State state(const Connection& connection) {
     const std::int64_t value = connection.integer("PRAGMA user_version");
     return value == ordered || value == broken ? static_cast<State>(value) : unknown;
 }
 
-void record(const Connection& connection, State value)
-{
+void record(const Connection& connection, State value) {
     // PRAGMA takes no bound arguments; the value is one of three constants.
     connection.execute("PRAGMA user_version = " + std::to_string(static_cast<std::int64_t>(value)));
 }
@@ -32,8 +30,7 @@ struct Newest {
 
 // The two rows with the highest rowids tell both where a moved row goes and
 // which date it must not precede.
-Newest newest(const Connection& connection, std::optional<std::int64_t> except)
-{
+Newest newest(const Connection& connection, std::optional<std::int64_t> except) {
     auto statement = connection.prepare("SELECT rowid, lastUsedAt FROM item ORDER BY rowid DESC LIMIT 2");
     Newest result;
     for (bool first = true; statement.step(); first = false) {
@@ -47,10 +44,10 @@ Newest newest(const Connection& connection, std::optional<std::int64_t> except)
 }
 
 // Brings an unknown order to a decision first; true when it holds now.
-bool holdsForWrite(const Connection& connection)
-{
+bool holdsForWrite(const Connection& connection) {
     switch (state(connection)) {
-        case ordered: return true;
+        case ordered:
+            return true;
         case broken:
             // An emptied history starts over in order.
             if (connection.integer("SELECT EXISTS (SELECT 1 FROM item)") == 0) {
@@ -58,20 +55,17 @@ bool holdsForWrite(const Connection& connection)
                 return true;
             }
             return false;
-        case unknown: return verify(connection);
+        case unknown:
+            return verify(connection);
     }
     return false;
 }
 
 }  // namespace
 
-bool holds(const Connection& connection)
-{
-    return state(connection) == ordered;
-}
+bool holds(const Connection& connection) { return state(connection) == ordered; }
 
-void beforeInsert(const Connection& connection, Date date)
-{
+void beforeInsert(const Connection& connection, Date date) {
     if (!holdsForWrite(connection)) return;
     const Newest top = newest(connection, std::nullopt);
     if ((top.otherDate && formatDatabaseDate(date) < *top.otherDate) ||
@@ -80,8 +74,7 @@ void beforeInsert(const Connection& connection, Date date)
     }
 }
 
-std::optional<std::int64_t> rowidForUse(const Connection& connection, std::int64_t rowid, Date date)
-{
+std::optional<std::int64_t> rowidForUse(const Connection& connection, std::int64_t rowid, Date date) {
     if (!holdsForWrite(connection)) return std::nullopt;
     const Newest top = newest(connection, rowid);
     if (!top.otherDate) return std::nullopt;  // the only row
@@ -97,11 +90,11 @@ std::optional<std::int64_t> rowidForUse(const Connection& connection, std::int64
     return top.topRowid + 1;
 }
 
-bool verify(const Connection& connection)
-{
+bool verify(const Connection& connection) {
     // The index holds (lastUsedAt, rowid) pairs in order: the order holds
     // exactly when the rowids come out rising.
-    auto statement = connection.prepare("SELECT rowid FROM item INDEXED BY item_on_lastUsedAt ORDER BY lastUsedAt, rowid");
+    auto statement =
+        connection.prepare("SELECT rowid FROM item INDEXED BY item_on_lastUsedAt ORDER BY lastUsedAt, rowid");
     bool inOrder = true;
     std::optional<std::int64_t> previous;
     while (statement.step()) {
@@ -116,8 +109,7 @@ bool verify(const Connection& connection)
     return inOrder;
 }
 
-void verifyIfNotHolding(const Connection& connection)
-{
+void verifyIfNotHolding(const Connection& connection) {
     if (state(connection) != ordered) verify(connection);
 }
 

@@ -30,8 +30,7 @@ constexpr std::int64_t rareShare = 16;
 constexpr std::int64_t appSample = 64;
 constexpr std::size_t fewApps = 16;
 
-const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind)
-{
+const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind kind) {
     const auto found = std::find_if(conditions.begin(), conditions.end(),
                                     [kind](const SearchCondition& c) { return c.kind == kind; });
     return found == conditions.end() ? nullptr : &*found;
@@ -48,8 +47,7 @@ struct FullTextAs {
 // Appends the conditions with their arguments; `first` tells whether a WHERE
 // is still to be written, and the result whether it still is.
 bool appendConditions(SearchStatement& statement, const std::vector<SearchCondition>& conditions, bool first,
-                      const FullTextAs& fullText = {})
-{
+                      const FullTextAs& fullText = {}) {
     for (const SearchCondition& condition : conditions) {
         const bool replaced = condition.kind == Kind::fullText && !fullText.sql.empty();
         if (condition.kind == Kind::fullText && fullText.omitted) continue;
@@ -62,21 +60,20 @@ bool appendConditions(SearchStatement& statement, const std::vector<SearchCondit
     return first;
 }
 
-void appendTail(SearchStatement& statement, const char* order, std::int64_t limit)
-{
+void appendTail(SearchStatement& statement, const char* order, std::int64_t limit) {
     statement.sql += order;
     statement.sql += " LIMIT ?";
     statement.arguments.emplace_back(limit);
 }
 
 // The full-text test of one row, for walks that visit few rows.
-constexpr const char* probe = "EXISTS (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND item_fts.rowid = item.rowid)";
+constexpr const char* probe =
+    "EXISTS (SELECT 1 FROM item_fts WHERE item_fts MATCH ? AND item_fts.rowid = item.rowid)";
 
 constexpr const char* byDate = " ORDER BY item.lastUsedAt DESC, item.rowid DESC";
 constexpr const char* byRowid = " ORDER BY item.rowid DESC";
 
-SearchStatement reference(const std::vector<SearchCondition>& conditions, std::int64_t limit)
-{
+SearchStatement reference(const std::vector<SearchCondition>& conditions, std::int64_t limit) {
     SearchStatement statement{"SELECT item.* FROM item", {}};
     appendConditions(statement, conditions, true);
     appendTail(statement, byDate, limit);
@@ -84,8 +81,7 @@ SearchStatement reference(const std::vector<SearchCondition>& conditions, std::i
 }
 
 SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::int64_t limit,
-                          std::optional<std::int64_t> lowestRowid)
-{
+                          std::optional<std::int64_t> lowestRowid) {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     if (!fullText) {
         // Without words the table's own order is the date order; a folder
@@ -120,21 +116,20 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
 // tests the rows itself instead when it can (see FullTextMatcher), walking
 // the statement without the probe.
 SearchStatement fewRows(SearchForm form, const std::vector<SearchCondition>& conditions, std::int64_t limit,
-                        bool probed)
-{
+                        bool probed) {
     const bool pinned = form == SearchForm::pinnedFirst;
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     SearchStatement statement{pinned ? "SELECT item.* FROM item INDEXED BY item_on_lastUsedAt_pinned"
                                      : "SELECT item.* FROM item INDEXED BY item_on_folderID",
                               {}};
-    appendConditions(statement, conditions, true,
-                     fullText && probed ? FullTextAs{false, probe, fullText->arguments} : FullTextAs{true, {}, {}});
+    appendConditions(
+        statement, conditions, true,
+        fullText && probed ? FullTextAs{false, probe, fullText->arguments} : FullTextAs{true, {}, {}});
     appendTail(statement, pinned ? byDate : byRowid, limit);
     return statement;
 }
 
-SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int64_t limit)
-{
+SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int64_t limit) {
     // The unary "+" keeps the planner from gathering the matches first: it
     // walks the lastUsedAt index and tests each row against them.
     const SearchCondition* fullText = find(conditions, Kind::fullText);
@@ -146,8 +141,7 @@ SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int
 }
 
 SearchStatement gathered(const std::vector<SearchCondition>& conditions, std::int64_t limit,
-                         std::string_view matchedRowids)
-{
+                         std::string_view matchedRowids) {
     // The written statement with its full-text condition replaced by the
     // very rowids that condition selects in this snapshot.
     SearchStatement statement{"SELECT item.* FROM item", {}};
@@ -164,8 +158,7 @@ struct Matches {
 
 // The rowids of the first `cap` matches, read forwards: the cheapest walk of
 // the full-text index.
-Matches gatherMatches(const Connection& connection, const std::string& query, std::int64_t cap)
-{
+Matches gatherMatches(const Connection& connection, const std::string& query, std::int64_t cap) {
     Statement& statement = connection.cached("SELECT rowid FROM item_fts WHERE item_fts MATCH ? LIMIT ?");
     statement.bind({query, cap});
     Matches matches;
@@ -173,15 +166,15 @@ Matches gatherMatches(const Connection& connection, const std::string& query, st
     char number[24];
     while (statement.step()) {
         if (matches.count++ > 0) matches.rowids.push_back(',');
-        const int length = std::snprintf(number, sizeof number, "%lld", static_cast<long long>(statement.int64(0)));
+        const int length =
+            std::snprintf(number, sizeof number, "%lld", static_cast<long long>(statement.int64(0)));
         matches.rowids.append(number, static_cast<std::size_t>(length));
     }
     matches.rowids.push_back(']');
     return matches;
 }
 
-bool isScope(const std::vector<SearchCondition>& conditions, const char* sql)
-{
+bool isScope(const std::vector<SearchCondition>& conditions, const char* sql) {
     const SearchCondition* scope = find(conditions, Kind::scope);
     return scope && scope->sql == sql;
 }
@@ -192,21 +185,20 @@ bool isScope(const std::vector<SearchCondition>& conditions, const char* sql)
 // range's start; the rows created after their last use have their own index.
 // None without a date range.
 std::optional<std::int64_t> lowestRowidOfRange(const Connection& connection,
-                                               const std::vector<SearchCondition>& conditions)
-{
+                                               const std::vector<SearchCondition>& conditions) {
     const SearchCondition* date = find(conditions, Kind::date);
     if (!date) return std::nullopt;
     const auto& start = date->arguments[0];
     const auto& end = date->arguments[1];
     return connection.integer(
-        "SELECT min(coalesce((SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT 1), "
+        "SELECT min(coalesce((SELECT rowid FROM item WHERE lastUsedAt >= ? ORDER BY lastUsedAt, rowid LIMIT "
+        "1), "
         "9223372036854775807), coalesce((SELECT min(rowid) FROM item INDEXED BY item_on_createdAt_afterUse "
         "WHERE createdAt > lastUsedAt AND createdAt >= ? AND createdAt < ?), 9223372036854775807))",
         {start, start, end});
 }
 
-std::int64_t countUpTo(const Connection& connection, const char* sql, DatabaseArguments arguments)
-{
+std::int64_t countUpTo(const Connection& connection, const char* sql, DatabaseArguments arguments) {
     arguments.emplace_back(fewMatches);
     return connection.integer(sql, arguments);
 }
@@ -215,8 +207,7 @@ std::int64_t countUpTo(const Connection& connection, const char* sql, DatabaseAr
 // none when the matcher cannot answer as the index would.
 std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connection, SearchForm form,
                                                        const std::vector<SearchCondition>& conditions,
-                                                       const SearchCondition& fullText, std::int64_t limit)
-{
+                                                       const SearchCondition& fullText, std::int64_t limit) {
     FullTextMatcher matcher(connection, fullText.phrases);
     if (!matcher.usable()) return std::nullopt;
     const SearchStatement walk = fewRows(form, conditions, -1, false);
@@ -230,7 +221,8 @@ std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connect
     std::vector<std::string> values(indexed.size());
     std::vector<const std::string*> columns(indexed.size());
     std::vector<ClipboardItem> items;
-    const auto wanted = static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
+    const auto wanted =
+        static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
     while (items.size() < wanted && statement.step()) {
         for (std::size_t i = 0; i < indexed.size(); ++i) {
             columns[i] = nullptr;
@@ -246,11 +238,12 @@ std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connect
 }
 
 // The `appFirst` choice when the application filter is rare.
-std::optional<SearchChoice> rareApps(const Connection& connection, const std::vector<SearchCondition>& conditions)
-{
+std::optional<SearchChoice> rareApps(const Connection& connection,
+                                     const std::vector<SearchCondition>& conditions) {
     if (!find(conditions, Kind::apps)) return std::nullopt;
     auto passing = passingApps(connection, conditions);
-    if (!passing || passing->size() > fewApps || !rareAmongRecent(connection, *passing, appSample, rareShare)) {
+    if (!passing || passing->size() > fewApps ||
+        !rareAmongRecent(connection, *passing, appSample, rareShare)) {
         return std::nullopt;
     }
     return SearchChoice{SearchForm::appFirst, {}, {}, std::move(*passing)};
@@ -259,15 +252,19 @@ std::optional<SearchChoice> rareApps(const Connection& connection, const std::ve
 }  // namespace
 
 SearchStatement searchStatement(const SearchChoice& choice, const std::vector<SearchCondition>& conditions,
-                                std::int64_t limit)
-{
+                                std::int64_t limit) {
     switch (choice.form) {
-        case SearchForm::reference: return reference(conditions, limit);
-        case SearchForm::gathered: return gathered(conditions, limit, choice.matchedRowids);
-        case SearchForm::streaming: return streaming(conditions, limit, choice.lowestRowid);
+        case SearchForm::reference:
+            return reference(conditions, limit);
+        case SearchForm::gathered:
+            return gathered(conditions, limit, choice.matchedRowids);
+        case SearchForm::streaming:
+            return streaming(conditions, limit, choice.lowestRowid);
         case SearchForm::folderFirst:
-        case SearchForm::pinnedFirst: return fewRows(choice.form, conditions, limit, true);
-        case SearchForm::probing: return probing(conditions, limit);
+        case SearchForm::pinnedFirst:
+            return fewRows(choice.form, conditions, limit, true);
+        case SearchForm::probing:
+            return probing(conditions, limit);
         case SearchForm::appFirst:
         case SearchForm::appMerge:
             return reference(conditions, limit);
@@ -276,8 +273,7 @@ SearchStatement searchStatement(const SearchChoice& choice, const std::vector<Se
 }
 
 SearchChoice chooseSearchForm(const Connection& connection, const std::vector<SearchCondition>& conditions,
-                              std::int64_t limit)
-{
+                              std::int64_t limit) {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     const bool ordered = rowidorder::holds(connection);
     const bool pinned = isScope(conditions, "item.isPinned = 1");
@@ -296,8 +292,9 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     const std::int64_t enough = ordered ? std::clamp<std::int64_t>(limit, 1, fewMatches) : fewMatches;
     Matches matches = gatherMatches(connection, fullText->fullTextQuery, enough);
     if (matches.count < enough) return {SearchForm::gathered, std::move(matches.rowids), {}, {}};
-    if (pinned && countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE isPinned = 1 LIMIT ?)", {}) <
-                      fewMatches) {
+    if (pinned &&
+        countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE isPinned = 1 LIMIT ?)", {}) <
+            fewMatches) {
         return {SearchForm::pinnedFirst, {}, {}, {}};
     }
     // With rowids in order, the applications' rows and the matches meet in
@@ -325,9 +322,9 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
 }
 
-std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
-                                     std::int64_t limit, std::optional<SearchForm> form)
-{
+std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query,
+                                     const SearchScope& scope, std::int64_t limit,
+                                     std::optional<SearchForm> form) {
     const auto conditions = SearchStatement::conditions(query, scope);
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     SearchChoice choice;
@@ -355,7 +352,8 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
         }
     }
     if (fullText && (choice.form == SearchForm::pinnedFirst || choice.form == SearchForm::folderFirst)) {
-        if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit)) return std::move(*items);
+        if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit))
+            return std::move(*items);
     }
     const SearchStatement statement = searchStatement(choice, conditions, limit);
     return readAll(connection, statement.sql, statement.arguments, readClipboardItem);

@@ -79,7 +79,8 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
 
 // Runs the search in the read of `connection` with the chosen form, or with
 // `form` when one is given.
-std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query, const SearchScope& scope,
-                                     std::int64_t limit, std::optional<SearchForm> form = std::nullopt);
+std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query,
+                                     const SearchScope& scope, std::int64_t limit,
+                                     std::optional<SearchForm> form = std::nullopt);
 
 }  // namespace marrowdeck

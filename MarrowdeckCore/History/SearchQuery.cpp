@@ -14,23 +14,20 @@ namespace {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
-constexpr std::array<std::string_view, 7> weekdayNames = {
-    "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+constexpr std::array<std::string_view, 7> weekdayNames = {"sunday",   "monday", "tuesday", "wednesday",
+                                                          "thursday", "friday", "saturday"};
 
-UDate toUDate(TimePoint instant)
-{
+UDate toUDate(TimePoint instant) {
     return static_cast<UDate>(
         std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count());
 }
 
-TimePoint fromUDate(UDate date)
-{
+TimePoint fromUDate(UDate date) {
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
         std::chrono::milliseconds(static_cast<int64_t>(date))));
 }
 
-std::string capitalised(std::string word)
-{
+std::string capitalised(std::string word) {
     if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
     return word;
 }
@@ -40,9 +37,7 @@ std::string capitalised(std::string word)
 // calendar turns date words into free text instead of wrong ranges.
 class CalendarMath {
 public:
-    explicit CalendarMath(const icu::Calendar& calendar)
-        : calendar_(calendar.clone())
-    {
+    explicit CalendarMath(const icu::Calendar& calendar) : calendar_(calendar.clone()) {
         if (!calendar_) return;
         calendar_->setLenient(true);
         // A day whose midnight is skipped by a clock change starts at the
@@ -51,20 +46,17 @@ public:
         calendar_->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
     }
 
-    std::optional<UDate> startOfDay(UDate instant)
-    {
+    std::optional<UDate> startOfDay(UDate instant) {
         return run(instant, [](icu::Calendar& calendar, UErrorCode&) { toMidnight(calendar); });
     }
 
-    std::optional<UDate> addDays(UDate instant, int32_t days)
-    {
+    std::optional<UDate> addDays(UDate instant, int32_t days) {
         return run(instant, [days](icu::Calendar& calendar, UErrorCode& status) {
             calendar.add(UCAL_DATE, days, status);
         });
     }
 
-    std::optional<UDate> addMonths(UDate instant, int32_t months)
-    {
+    std::optional<UDate> addMonths(UDate instant, int32_t months) {
         return run(instant, [months](icu::Calendar& calendar, UErrorCode& status) {
             calendar.add(UCAL_MONTH, months, status);
         });
@@ -73,8 +65,7 @@ public:
     // 1 for Sunday up to 7 for Saturday.
     std::optional<int32_t> weekday(UDate instant) { return field(instant, UCAL_DAY_OF_WEEK); }
 
-    std::optional<DateRange> weekContaining(UDate instant)
-    {
+    std::optional<DateRange> weekContaining(UDate instant) {
         const std::optional<int32_t> day = weekday(instant);
         const std::optional<UDate> today = startOfDay(instant);
         if (!day || !today || !calendar_) return std::nullopt;
@@ -87,8 +78,7 @@ public:
         return range(start, end);
     }
 
-    std::optional<DateRange> monthContaining(UDate instant)
-    {
+    std::optional<DateRange> monthContaining(UDate instant) {
         const std::optional<UDate> start = run(instant, [](icu::Calendar& calendar, UErrorCode&) {
             calendar.set(UCAL_DATE, 1);
             toMidnight(calendar);
@@ -101,15 +91,13 @@ public:
         return range(start, end);
     }
 
-    static std::optional<DateRange> range(std::optional<UDate> start, std::optional<UDate> end)
-    {
+    static std::optional<DateRange> range(std::optional<UDate> start, std::optional<UDate> end) {
         if (!start || !end || !(*start < *end)) return std::nullopt;
         return DateRange{fromUDate(*start), fromUDate(*end)};
     }
 
 private:
-    static void toMidnight(icu::Calendar& calendar)
-    {
+    static void toMidnight(icu::Calendar& calendar) {
         calendar.set(UCAL_HOUR_OF_DAY, 0);
         calendar.set(UCAL_MINUTE, 0);
         calendar.set(UCAL_SECOND, 0);
@@ -117,8 +105,7 @@ private:
     }
 
     template <typename Change>
-    std::optional<UDate> run(UDate instant, Change change)
-    {
+    std::optional<UDate> run(UDate instant, Change change) {
         if (!calendar_) return std::nullopt;
         UErrorCode status = U_ZERO_ERROR;
         calendar_->setTime(instant, status);
@@ -128,8 +115,7 @@ private:
         return result;
     }
 
-    std::optional<int32_t> field(UDate instant, UCalendarDateFields which)
-    {
+    std::optional<int32_t> field(UDate instant, UCalendarDateFields which) {
         if (!calendar_) return std::nullopt;
         UErrorCode status = U_ZERO_ERROR;
         calendar_->setTime(instant, status);
@@ -147,12 +133,12 @@ struct DatePhrase {
 };
 
 // The date phrase of one word ("today", "yesterday", a weekday), if it is one.
-std::optional<DatePhrase> singleWordDate(std::string_view lowered, UDate now, CalendarMath& math)
-{
+std::optional<DatePhrase> singleWordDate(std::string_view lowered, UDate now, CalendarMath& math) {
     const std::optional<UDate> today = math.startOfDay(now);
     if (!today) return std::nullopt;
     if (lowered == "today") {
-        if (auto range = CalendarMath::range(today, math.addDays(*today, 1))) return DatePhrase{*range, "Today"};
+        if (auto range = CalendarMath::range(today, math.addDays(*today, 1)))
+            return DatePhrase{*range, "Today"};
         return std::nullopt;
     }
     if (lowered == "yesterday") {
@@ -177,8 +163,7 @@ std::optional<DatePhrase> singleWordDate(std::string_view lowered, UDate now, Ca
 
 // "this week", "last week", "this month", "last month".
 std::optional<DatePhrase> twoWordDate(std::string_view first, std::string_view second, UDate now,
-                                      CalendarMath& math)
-{
+                                      CalendarMath& math) {
     if ((first != "this" && first != "last") || (second != "week" && second != "month")) return std::nullopt;
     const bool week = second == "week";
     std::optional<DateRange> interval = week ? math.weekContaining(now) : math.monthContaining(now);
@@ -198,8 +183,7 @@ struct Grapheme {
     std::size_t count = 0;
 };
 
-Grapheme graphemeEnds(std::string_view word)
-{
+Grapheme graphemeEnds(std::string_view word) {
     Grapheme ends;
     unicode::forEachGrapheme(word, [&](std::string_view character) {
         if (ends.count++ == 0) ends.first = character;
@@ -211,16 +195,14 @@ Grapheme graphemeEnds(std::string_view word)
 
 }  // namespace
 
-SearchQuery SearchQuery::plainText(std::string text)
-{
+SearchQuery SearchQuery::plainText(std::string text) {
     SearchQuery query;
     query.text = std::move(text);
     return query;
 }
 
 SearchQuery SearchQuery::parse(std::string_view input, std::chrono::system_clock::time_point now,
-                               const icu::Calendar& calendar)
-{
+                               const icu::Calendar& calendar) {
     const std::string valid = unicode::repairUtf8(input);
     const std::vector<std::string_view> words = TextAnalysis::words(valid);
     std::vector<std::string> lowered;
@@ -270,8 +252,7 @@ SearchQuery SearchQuery::parse(std::string_view input, std::chrono::system_clock
     return query;
 }
 
-std::optional<std::string> SearchQuery::pendingAppToken(std::string_view input)
-{
+std::optional<std::string> SearchQuery::pendingAppToken(std::string_view input) {
     const std::string valid = unicode::repairUtf8(input);
     if (valid.empty() || TextAnalysis::isWhiteSpaceCharacter(graphemeEnds(valid).last)) return std::nullopt;
     const std::vector<std::string_view> words = TextAnalysis::words(valid);
@@ -279,8 +260,7 @@ std::optional<std::string> SearchQuery::pendingAppToken(std::string_view input)
     return unicode::toLower(words.back().substr(1));
 }
 
-std::string SearchQuery::normalizeAppName(std::string_view name)
-{
+std::string SearchQuery::normalizeAppName(std::string_view name) {
     const std::string lowered = unicode::toLower(name);
     std::string result;
     result.reserve(lowered.size());

@@ -14,12 +14,18 @@ constexpr std::size_t longWordLength = 3;
 
 const char* scopeCondition(SearchScope::Kind kind) {
     switch (kind) {
-        case SearchScope::Kind::all: return nullptr;
-        case SearchScope::Kind::text: return "item.contentType IN ('text', 'url')";
-        case SearchScope::Kind::images: return "item.contentType = 'image'";
-        case SearchScope::Kind::screenshots: return "item.source IN ('screenshotFolder', 'screenshotClipboard')";
-        case SearchScope::Kind::pinned: return "item.isPinned = 1";
-        case SearchScope::Kind::folder: return "item.folderID = ?";
+        case SearchScope::Kind::all:
+            return nullptr;
+        case SearchScope::Kind::text:
+            return "item.contentType IN ('text', 'url')";
+        case SearchScope::Kind::images:
+            return "item.contentType = 'image'";
+        case SearchScope::Kind::screenshots:
+            return "item.source IN ('screenshotFolder', 'screenshotClipboard')";
+        case SearchScope::Kind::pinned:
+            return "item.isPinned = 1";
+        case SearchScope::Kind::folder:
+            return "item.folderID = ?";
     }
     return nullptr;
 }
@@ -28,7 +34,8 @@ constexpr const char* appClause =
     "(REPLACE(LOWER(COALESCE(item.sourceAppName, '')), ' ', '') LIKE ? ESCAPE '\\' OR "
     "LOWER(COALESCE(item.sourceBundleID, '')) LIKE ? ESCAPE '\\' OR "
     "(item.source IN ('screenshotFolder', 'screenshotClipboard') AND item.originalFileName IS NOT NULL AND "
-    "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', '') "
+    "REPLACE(LOWER(SUBSTR(item.originalFileName, 1, INSTR(item.originalFileName || ' – ', ' – ') - 1)), ' ', "
+    "'') "
     "LIKE ? ESCAPE '\\'))";
 
 // LIKE reads its pattern and the text it tests only up to a NUL byte, so a
@@ -155,7 +162,8 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
             phrase.erase(std::remove(phrase.begin(), phrase.end(), '\0'), phrase.end());
             phrases.push_back(std::move(phrase));
         }
-        conditions.push_back({Kind::fullText, fullTextCondition, {expression}, expression, std::move(phrases)});
+        conditions.push_back(
+            {Kind::fullText, fullTextCondition, {expression}, expression, std::move(phrases)});
     }
 
     for (const auto word : shortWords) {
@@ -170,14 +178,16 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
     return conditions;
 }
 
-SearchStatement SearchStatement::build(const SearchQuery& query, const SearchScope& scope, std::int64_t limit) {
+SearchStatement SearchStatement::build(const SearchQuery& query, const SearchScope& scope,
+                                       std::int64_t limit) {
     SearchStatement statement;
     statement.sql = "SELECT item.* FROM item ";
     const auto parts = conditions(query, scope);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         statement.sql += i == 0 ? "WHERE " : " AND ";
         statement.sql += parts[i].sql;
-        statement.arguments.insert(statement.arguments.end(), parts[i].arguments.begin(), parts[i].arguments.end());
+        statement.arguments.insert(statement.arguments.end(), parts[i].arguments.begin(),
+                                   parts[i].arguments.end());
     }
     statement.sql += " ORDER BY item.lastUsedAt DESC LIMIT ?";
     statement.arguments.emplace_back(limit);

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-
 #include "MarrowdeckCore/Common/Unicode.h"
 
 namespace marrowdeck::TextAnalysis {
 namespace {
 
-bool isLineBreakScalar(char32_t c)
-{
+bool isLineBreakScalar(char32_t c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
@@ -20,15 +18,13 @@ bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &&
 
 // RFC 3986 reg-name characters; bytes of non-ASCII characters are accepted as
 // if percent-encoded, so international domain names count as hosts.
-bool isHostByte(char c)
-{
+bool isHostByte(char c) {
     static constexpr std::string_view extra = "-._~!$&'()*+,;=";
     return isAlpha(c) || isDigit(c) || extra.find(c) != std::string_view::npos ||
            static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool percentEscapesValid(std::string_view text)
-{
+bool percentEscapesValid(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') continue;
         if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
@@ -47,8 +43,7 @@ struct ParsedURL {
 // characters or characters that can never appear in a link. Characters that
 // RFC 3986 wants percent-encoded in paths and queries (such as "|" or "ü")
 // are tolerated, as URL parsers that encode them on the fly accept them.
-std::optional<ParsedURL> parseURL(std::string_view text)
-{
+std::optional<ParsedURL> parseURL(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0])) return std::nullopt;
     ParsedURL url;
@@ -97,18 +92,15 @@ std::optional<ParsedURL> parseURL(std::string_view text)
 
 }  // namespace
 
-bool isWhiteSpaceCharacter(std::string_view character)
-{
+bool isWhiteSpaceCharacter(std::string_view character) {
     return !character.empty() && unicode::isWhitespace(unicode::firstCodePoint(character));
 }
 
-bool isLineBreakCharacter(std::string_view character)
-{
+bool isLineBreakCharacter(std::string_view character) {
     return !character.empty() && isLineBreakScalar(unicode::firstCodePoint(character));
 }
 
-std::string_view trimmed(std::string_view text)
-{
+std::string_view trimmed(std::string_view text) {
     // Unicode's White_Space set is exactly the categories Zs, Zl and Zp plus
     // tab, LF to CR and NEL: the trimming set of hashes and links.
     return unicode::trimWhitespace(text);
@@ -116,8 +108,7 @@ std::string_view trimmed(std::string_view text)
 
 bool isBlank(std::string_view text) { return unicode::isBlank(text); }
 
-std::vector<std::string_view> words(std::string_view text)
-{
+std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> result;
     std::size_t start = 0;
     std::size_t offset = 0;
@@ -133,13 +124,9 @@ std::vector<std::string_view> words(std::string_view text)
     return result;
 }
 
-std::size_t wordCount(std::string_view text)
-{
-    return words(text).size();
-}
+std::size_t wordCount(std::string_view text) { return words(text).size(); }
 
-std::size_t lineCount(std::string_view text)
-{
+std::size_t lineCount(std::string_view text) {
     if (text.empty()) return 0;
     std::size_t breaks = 0;
     unicode::forEachGrapheme(text, [&](std::string_view character) {
@@ -149,8 +136,7 @@ std::size_t lineCount(std::string_view text)
     return breaks + 1;
 }
 
-std::string firstLine(std::string_view text, std::size_t maxLength)
-{
+std::string firstLine(std::string_view text, std::size_t maxLength) {
     const std::string valid = unicode::repairUtf8(text);
     std::string_view line;
     std::size_t start = 0;
@@ -182,8 +168,7 @@ std::string firstLine(std::string_view text, std::size_t maxLength)
     return joined;
 }
 
-bool isURL(std::string_view text)
-{
+bool isURL(std::string_view text) {
     const std::string_view candidate = trimmed(text);
     if (candidate.empty()) return false;
     // The length rule comes first so that a huge text is never walked whole.

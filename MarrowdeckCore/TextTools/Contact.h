@@ -6,8 +6,8 @@ namespace marrowdeck {
 
 struct Contact {
     std::string name;
-    std::string email;    // several different ones joined with "; "
-    std::string phone;    // as written; several joined with "; "
+    std::string email;  // several different ones joined with "; "
+    std::string phone;  // as written; several joined with "; "
     std::string company;
     std::string title;
     std::string website;  // several joined with "; "
@@ -15,8 +15,7 @@ struct Contact {
     // Set when the reading had to guess, so the row is shown for review.
     bool isUncertain = false;
 
-    bool isEmpty() const
-    {
+    bool isEmpty() const {
         return name.empty() && email.empty() && phone.empty() && company.empty() && title.empty() &&
                website.empty() && notes.empty();
     }

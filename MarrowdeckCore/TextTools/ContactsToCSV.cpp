@@ -3,15 +3,13 @@
 namespace marrowdeck {
 namespace {
 
-bool startsWithFormulaLeader(std::string_view cell)
-{
+bool startsWithFormulaLeader(std::string_view cell) {
     if (cell.empty()) return false;
     const char first = cell.front();
     return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
 }
 
-std::string tsvCell(std::string_view cell)
-{
+std::string tsvCell(std::string_view cell) {
     std::string result(cell);
     for (char& c : result) {
         if (c == '\t' || c == '\n') c = ' ';
@@ -20,8 +18,8 @@ std::string tsvCell(std::string_view cell)
 }
 
 template <typename CellWriter>
-std::string delimited(const std::vector<Contact>& contacts, bool includeNotes, char separator, CellWriter writeCell)
-{
+std::string delimited(const std::vector<Contact>& contacts, bool includeNotes, char separator,
+                      CellWriter writeCell) {
     const std::size_t columns = includeNotes ? 7 : 6;
     std::string out;
     const auto appendLine = [&](const auto& cells) {
@@ -40,32 +38,29 @@ std::string delimited(const std::vector<Contact>& contacts, bool includeNotes, c
 
 }  // namespace
 
-const std::array<std::string, 7>& ContactsToCSV::headers()
-{
-    static const std::array<std::string, 7> titles = {"Name", "Email", "Phone", "Company", "Title", "Website", "Notes"};
+const std::array<std::string, 7>& ContactsToCSV::headers() {
+    static const std::array<std::string, 7> titles = {"Name",  "Email",   "Phone", "Company",
+                                                      "Title", "Website", "Notes"};
     return titles;
 }
 
-std::vector<std::vector<std::string>> ContactsToCSV::rows(const std::vector<Contact>& contacts)
-{
+std::vector<std::vector<std::string>> ContactsToCSV::rows(const std::vector<Contact>& contacts) {
     std::vector<std::vector<std::string>> rows;
     rows.reserve(contacts.size());
-    for (const Contact& c : contacts) rows.push_back({c.name, c.email, c.phone, c.company, c.title, c.website, c.notes});
+    for (const Contact& c : contacts)
+        rows.push_back({c.name, c.email, c.phone, c.company, c.title, c.website, c.notes});
     return rows;
 }
 
-std::string ContactsToCSV::csv(const std::vector<Contact>& contacts, bool includeNotes)
-{
+std::string ContactsToCSV::csv(const std::vector<Contact>& contacts, bool includeNotes) {
     return delimited(contacts, includeNotes, ',', [](const std::string& cell) { return csvField(cell); });
 }
 
-std::string ContactsToCSV::tsv(const std::vector<Contact>& contacts, bool includeNotes)
-{
+std::string ContactsToCSV::tsv(const std::vector<Contact>& contacts, bool includeNotes) {
     return delimited(contacts, includeNotes, '\t', [](const std::string& cell) { return tsvCell(cell); });
 }
 
-std::string ContactsToCSV::csvField(std::string_view cell)
-{
+std::string ContactsToCSV::csvField(std::string_view cell) {
     const std::string guarded = guardFormula(cell);
     if (guarded.find_first_of(",\"\n\r") == std::string::npos) return guarded;
     std::string quoted = "\"";
@@ -77,8 +72,7 @@ std::string ContactsToCSV::csvField(std::string_view cell)
     return quoted;
 }
 
-std::string ContactsToCSV::guardFormula(std::string_view cell)
-{
+std::string ContactsToCSV::guardFormula(std::string_view cell) {
     if (startsWithFormulaLeader(cell)) return "'" + std::string(cell);
     return std::string(cell);
 }

@@ -12,13 +12,11 @@ namespace {
 // engine (and its per-call set-up) is skipped for most short pieces.
 bool mayHoldEmail(std::string_view text) { return text.find('@') != std::string_view::npos; }
 
-bool mayHoldURL(std::string_view text)
-{
+bool mayHoldURL(std::string_view text) {
     return text.find("://") != std::string_view::npos || text.find('.') != std::string_view::npos;
 }
 
-bool mayHoldDigit(std::string_view text)
-{
+bool mayHoldDigit(std::string_view text) {
     for (const char c : text) {
         // Non-ASCII bytes may belong to digits of other scripts.
         if ((c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80) return true;
@@ -28,8 +26,7 @@ bool mayHoldDigit(std::string_view text)
 
 // A kept phone number has at least seven number characters; pure ASCII text
 // with fewer digits cannot hold one.
-bool mayHoldPhoneNumber(std::string_view text)
-{
+bool mayHoldPhoneNumber(std::string_view text) {
     std::size_t digits = 0;
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -38,8 +35,7 @@ bool mayHoldPhoneNumber(std::string_view text)
     return false;
 }
 
-std::size_t numberCharacterCount(std::string_view text)
-{
+std::size_t numberCharacterCount(std::string_view text) {
     std::size_t count = 0;
     std::size_t offset = 0;
     while (offset < text.size()) {
@@ -51,15 +47,14 @@ std::size_t numberCharacterCount(std::string_view text)
 
 }  // namespace
 
-const Regex& ContactsToCSV::urlPattern()
-{
-    static const Regex pattern(R"((https?://[^\s,;|]+|www\.[^\s,;|]+|(?:linkedin\.com|github\.com)/[^\s,;|]+))",
-                               Regex::caseInsensitive);
+const Regex& ContactsToCSV::urlPattern() {
+    static const Regex pattern(
+        R"((https?://[^\s,;|]+|www\.[^\s,;|]+|(?:linkedin\.com|github\.com)/[^\s,;|]+))",
+        Regex::caseInsensitive);
     return pattern;
 }
 
-const Regex& ContactsToCSV::phonePattern()
-{
+const Regex& ContactsToCSV::phonePattern() {
     // "[\d\s.-]{5,}" written as "{5}" and "*": the same matches, but ICU runs
     // a counted loop with one saved state per character and overflows its
     // backtracking stack on a long run, while a starred set is one state.
@@ -69,27 +64,23 @@ const Regex& ContactsToCSV::phonePattern()
     return pattern;
 }
 
-const Regex& ContactsToCSV::isoDatePattern()
-{
+const Regex& ContactsToCSV::isoDatePattern() {
     static const Regex pattern(R"(^\d{4}-\d{2}-\d{2}$)");
     return pattern;
 }
 
-std::vector<std::string_view> ContactsToCSV::emails(std::string_view text)
-{
+std::vector<std::string_view> ContactsToCSV::emails(std::string_view text) {
     std::vector<std::string_view> texts;
     if (!mayHoldEmail(text)) return texts;
     for (const RegexSpan& match : emailmatcher::all(text)) texts.push_back(match.in(text));
     return texts;
 }
 
-bool ContactsToCSV::containsEmail(std::string_view text)
-{
+bool ContactsToCSV::containsEmail(std::string_view text) {
     return mayHoldEmail(text) && emailmatcher::first(text).has_value();
 }
 
-std::vector<std::string_view> ContactsToCSV::matches(const Regex& pattern, std::string_view text)
-{
+std::vector<std::string_view> ContactsToCSV::matches(const Regex& pattern, std::string_view text) {
     if (&pattern == &urlPattern() && !mayHoldURL(text)) return {};
     if (&pattern == &phonePattern() && !mayHoldDigit(text)) return {};
     std::vector<std::string_view> texts;
@@ -97,8 +88,7 @@ std::vector<std::string_view> ContactsToCSV::matches(const Regex& pattern, std::
     return texts;
 }
 
-std::vector<std::string_view> ContactsToCSV::phoneNumbers(std::string_view text)
-{
+std::vector<std::string_view> ContactsToCSV::phoneNumbers(std::string_view text) {
     std::vector<std::string_view> numbers;
     if (!mayHoldPhoneNumber(text)) return numbers;
     for (const std::string_view candidate : matches(phonePattern(), text)) {

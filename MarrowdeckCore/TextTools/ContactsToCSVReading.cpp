@@ -17,8 +17,7 @@ struct LabelRow {
     std::vector<std::string_view> labels;
 };
 
-const std::vector<LabelRow>& fieldLabels()
-{
+const std::vector<LabelRow>& fieldLabels() {
     using Field = ContactsToCSV::Field;
     static const std::vector<LabelRow> rows = {
         {Field::name, {"name", "full name", "contact"}},
@@ -31,22 +30,27 @@ const std::vector<LabelRow>& fieldLabels()
     return rows;
 }
 
-std::string& fieldOf(Contact& contact, ContactsToCSV::Field field)
-{
+std::string& fieldOf(Contact& contact, ContactsToCSV::Field field) {
     switch (field) {
-    case ContactsToCSV::Field::name: return contact.name;
-    case ContactsToCSV::Field::email: return contact.email;
-    case ContactsToCSV::Field::phone: return contact.phone;
-    case ContactsToCSV::Field::company: return contact.company;
-    case ContactsToCSV::Field::title: return contact.title;
-    case ContactsToCSV::Field::website: return contact.website;
-    case ContactsToCSV::Field::notes: break;
+        case ContactsToCSV::Field::name:
+            return contact.name;
+        case ContactsToCSV::Field::email:
+            return contact.email;
+        case ContactsToCSV::Field::phone:
+            return contact.phone;
+        case ContactsToCSV::Field::company:
+            return contact.company;
+        case ContactsToCSV::Field::title:
+            return contact.title;
+        case ContactsToCSV::Field::website:
+            return contact.website;
+        case ContactsToCSV::Field::notes:
+            break;
     }
     return contact.notes;
 }
 
-std::string normalizeLineEnds(std::string_view text)
-{
+std::string normalizeLineEnds(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,8 +64,7 @@ std::string normalizeLineEnds(std::string_view text)
     return result;
 }
 
-std::vector<std::string_view> trimmedNonEmptyLines(std::string_view text)
-{
+std::vector<std::string_view> trimmedNonEmptyLines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (const std::string_view line : textclasses::split(text, "\n")) {
         const std::string_view trimmed = trimBlanks(line);
@@ -70,15 +73,13 @@ std::vector<std::string_view> trimmedNonEmptyLines(std::string_view text)
     return lines;
 }
 
-bool holdsEmailOrPhone(std::string_view line)
-{
+bool holdsEmailOrPhone(std::string_view line) {
     return ContactsToCSV::containsEmail(line) || !ContactsToCSV::phoneNumbers(line).empty();
 }
 
 enum class LineClass { email, phone, url, name, other };
 
-LineClass classify(std::string_view line)
-{
+LineClass classify(std::string_view line) {
     if (ContactsToCSV::containsEmail(line)) return LineClass::email;
     if (!ContactsToCSV::phoneNumbers(line).empty()) return LineClass::phone;
     if (!ContactsToCSV::matches(ContactsToCSV::urlPattern(), line).empty()) return LineClass::url;
@@ -88,8 +89,7 @@ LineClass classify(std::string_view line)
 
 }  // namespace
 
-std::optional<ContactsToCSV::Field> ContactsToCSV::fieldForLabel(std::string_view label)
-{
+std::optional<ContactsToCSV::Field> ContactsToCSV::fieldForLabel(std::string_view label) {
     for (const LabelRow& row : fieldLabels()) {
         for (const std::string_view candidate : row.labels) {
             if (candidate == label) return row.field;
@@ -98,8 +98,7 @@ std::optional<ContactsToCSV::Field> ContactsToCSV::fieldForLabel(std::string_vie
     return std::nullopt;
 }
 
-void ContactsToCSV::mergeField(std::string_view value, Field field, Contact& contact)
-{
+void ContactsToCSV::mergeField(std::string_view value, Field field, Contact& contact) {
     std::string& current = fieldOf(contact, field);
     if (current.empty()) {
         current = value;
@@ -110,8 +109,7 @@ void ContactsToCSV::mergeField(std::string_view value, Field field, Contact& con
     }
 }
 
-std::vector<Contact> ContactsToCSV::contacts(std::string_view text)
-{
+std::vector<Contact> ContactsToCSV::contacts(std::string_view text) {
     const std::string normalized = normalizeLineEnds(unicode::repairUtf8(text));
     if (std::optional<std::vector<Contact>> table = parseTable(normalized)) return *table;
     std::vector<Contact> found;
@@ -122,8 +120,7 @@ std::vector<Contact> ContactsToCSV::contacts(std::string_view text)
     return found;
 }
 
-std::optional<std::vector<Contact>> ContactsToCSV::parseTable(std::string_view text)
-{
+std::optional<std::vector<Contact>> ContactsToCSV::parseTable(std::string_view text) {
     std::vector<std::string_view> lines;
     for (const std::string_view line : textclasses::split(text, "\n")) {
         if (!trimBlanks(line).empty()) lines.push_back(line);
@@ -154,8 +151,7 @@ std::optional<std::vector<Contact>> ContactsToCSV::parseTable(std::string_view t
     return contacts;
 }
 
-std::vector<std::string> ContactsToCSV::splitDelimitedLine(std::string_view line, char separator)
-{
+std::vector<std::string> ContactsToCSV::splitDelimitedLine(std::string_view line, char separator) {
     // Quotation marks and separators are ASCII and never occur inside a
     // multi-byte character, so the line can be walked byte by byte.
     std::vector<std::string> cells;
@@ -189,8 +185,7 @@ std::vector<std::string> ContactsToCSV::splitDelimitedLine(std::string_view line
     return cells;
 }
 
-std::vector<std::string> ContactsToCSV::splitRecords(std::string_view text)
-{
+std::vector<std::string> ContactsToCSV::splitRecords(std::string_view text) {
     std::vector<std::string> records;
     const std::vector<NamedEmailMatch> named = NamedEmailMatcher::all(text);
     if (named.size() >= 2) {

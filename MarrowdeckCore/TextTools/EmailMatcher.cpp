@@ -20,8 +20,7 @@ struct Classes {
     std::unique_ptr<icu::UnicodeSet> letter;
 };
 
-std::unique_ptr<icu::UnicodeSet> caseClosed(const char16_t* pattern)
-{
+std::unique_ptr<icu::UnicodeSet> caseClosed(const char16_t* pattern) {
     UErrorCode status = U_ZERO_ERROR;
     auto set = std::make_unique<icu::UnicodeSet>(icu::UnicodeString(pattern), status);
     set->closeOver(USET_CASE_INSENSITIVE);
@@ -30,17 +29,16 @@ std::unique_ptr<icu::UnicodeSet> caseClosed(const char16_t* pattern)
     return set;
 }
 
-const Classes& classes()
-{
-    static const Classes instance{caseClosed(u"[A-Z0-9._%+'\\-]"), caseClosed(u"[A-Z0-9.\\-]"), caseClosed(u"[A-Z]")};
+const Classes& classes() {
+    static const Classes instance{caseClosed(u"[A-Z0-9._%+'\\-]"), caseClosed(u"[A-Z0-9.\\-]"),
+                                  caseClosed(u"[A-Z]")};
     return instance;
 }
 
 bool in(const icu::UnicodeSet& set, char32_t c) { return set.contains(static_cast<UChar32>(c)); }
 
 // End of the run of `set` characters that starts at `offset`.
-std::size_t runEnd(std::string_view text, std::size_t offset, const icu::UnicodeSet& set)
-{
+std::size_t runEnd(std::string_view text, std::size_t offset, const icu::UnicodeSet& set) {
     while (offset < text.size()) {
         std::size_t next = offset;
         if (!in(set, textclasses::nextCodePoint(text, next))) break;
@@ -50,8 +48,7 @@ std::size_t runEnd(std::string_view text, std::size_t offset, const icu::Unicode
 }
 
 // The end of the match whose local part ends at `localEnd`, or npos.
-std::size_t matchEnd(std::string_view text, std::size_t localEnd)
-{
+std::size_t matchEnd(std::string_view text, std::size_t localEnd) {
     if (localEnd >= text.size() || text[localEnd] != '@') return npos;
     const Classes& sets = classes();
     const std::size_t domainStart = localEnd + 1;
@@ -71,8 +68,7 @@ std::size_t matchEnd(std::string_view text, std::size_t localEnd)
     return npos;
 }
 
-std::optional<RegexSpan> findFrom(std::string_view text, std::size_t from)
-{
+std::optional<RegexSpan> findFrom(std::string_view text, std::size_t from) {
     const icu::UnicodeSet& local = *classes().local;
     std::size_t offset = from;
     while (offset < text.size()) {
@@ -92,8 +88,7 @@ std::optional<RegexSpan> findFrom(std::string_view text, std::size_t from)
 
 }  // namespace
 
-std::vector<RegexSpan> all(std::string_view text)
-{
+std::vector<RegexSpan> all(std::string_view text) {
     std::vector<RegexSpan> matches;
     std::size_t from = 0;
     while (const std::optional<RegexSpan> match = findFrom(text, from)) {
@@ -103,9 +98,6 @@ std::vector<RegexSpan> all(std::string_view text)
     return matches;
 }
 
-std::optional<RegexSpan> first(std::string_view text)
-{
-    return findFrom(text, 0);
-}
+std::optional<RegexSpan> first(std::string_view text) { return findFrom(text, 0); }
 
 }  // namespace marrowdeck::emailmatcher

@@ -18,8 +18,7 @@ public:
     const std::string& description() const { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
 
-    friend bool operator==(const JSONParseError& a, const JSONParseError& b)
-    {
+    friend bool operator==(const JSONParseError& a, const JSONParseError& b) {
         return a.message_ == b.message_ && a.line_ == b.line_ && a.column_ == b.column_;
     }
 

@@ -9,8 +9,7 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
-int hexValue(unsigned char byte)
-{
+int hexValue(unsigned char byte) {
     if (byte >= '0' && byte <= '9') return byte - '0';
     if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
     if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
@@ -19,8 +18,7 @@ int hexValue(unsigned char byte)
 
 // The four hex digits at `at`, or -1 when fewer than four remain or one is
 // not a hex digit.
-long hexQuad(std::string_view bytes, std::size_t at)
-{
+long hexQuad(std::string_view bytes, std::size_t at) {
     if (at + 4 > bytes.size()) return -1;
     long value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -31,8 +29,7 @@ long hexQuad(std::string_view bytes, std::size_t at)
     return value;
 }
 
-void appendCodePoint(std::string& out, char32_t c)
-{
+void appendCodePoint(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -50,10 +47,11 @@ void appendCodePoint(std::string& out, char32_t c)
     }
 }
 
-void appendRaw(std::string& out, std::string_view run)
-{
-    if (unicode::isValidUtf8(run)) out.append(run);
-    else out += unicode::repairUtf8(run);
+void appendRaw(std::string& out, std::string_view run) {
+    if (unicode::isValidUtf8(run))
+        out.append(run);
+    else
+        out += unicode::repairUtf8(run);
 }
 
 bool isHighSurrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -61,13 +59,11 @@ bool isLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-JSONParser::JSONParser(std::string_view text) : bytes_(text)
-{
+JSONParser::JSONParser(std::string_view text) : bytes_(text) {
     if (bytes_.substr(0, byteOrderMark.size()) == byteOrderMark) bytes_.remove_prefix(byteOrderMark.size());
 }
 
-JSONValue JSONParser::parseDocument()
-{
+JSONValue JSONParser::parseDocument() {
     skipWhitespace();
     if (atEnd()) fail("Empty input", index_);
     JSONValue value = parseValue();
@@ -76,37 +72,36 @@ JSONValue JSONParser::parseDocument()
     return value;
 }
 
-JSONValue JSONParser::parseValue()
-{
+JSONValue JSONParser::parseValue() {
     if (atEnd()) fail("Unexpected end of input", index_);
     const unsigned char byte = peek();
     switch (byte) {
-    case '"':
-        ++index_;
-        return JSONValue::string(parseString());
-    case '[':
-        return parseArray();
-    case '{':
-        return parseObject();
-    case 't':
-        return parseLiteral("true", JSONValue::boolean(true));
-    case 'f':
-        return parseLiteral("false", JSONValue::boolean(false));
-    case 'n':
-        return parseLiteral("null", JSONValue::null());
-    case '\'':
-        fail("Strings must use double quotes", index_);
-    default:
-        break;
+        case '"':
+            ++index_;
+            return JSONValue::string(parseString());
+        case '[':
+            return parseArray();
+        case '{':
+            return parseObject();
+        case 't':
+            return parseLiteral("true", JSONValue::boolean(true));
+        case 'f':
+            return parseLiteral("false", JSONValue::boolean(false));
+        case 'n':
+            return parseLiteral("null", JSONValue::null());
+        case '\'':
+            fail("Strings must use double quotes", index_);
+        default:
+            break;
     }
     if (byte == '-' || isDigit(byte)) return parseNumber();
     // A lone byte of a multi-byte character is never a whole character.
-    const std::string shown = byte < 0x80 ? std::string(1, static_cast<char>(byte)) : std::string(unicode::replacementCharacter);
+    const std::string shown =
+        byte < 0x80 ? std::string(1, static_cast<char>(byte)) : std::string(unicode::replacementCharacter);
     fail("Unexpected character '" + shown + "'", index_);
 }
 
-JSONValue JSONParser::parseLiteral(std::string_view literal, JSONValue value)
-{
+JSONValue JSONParser::parseLiteral(std::string_view literal, JSONValue value) {
     if (bytes_.substr(index_, literal.size()) != literal) {
         fail("Invalid literal, expected '" + std::string(literal) + "'", index_);
     }
@@ -114,8 +109,7 @@ JSONValue JSONParser::parseLiteral(std::string_view literal, JSONValue value)
     return value;
 }
 
-JSONValue JSONParser::parseNumber()
-{
+JSONValue JSONParser::parseNumber() {
     const std::size_t start = index_;
     if (peek() == '-') {
         ++index_;
@@ -141,8 +135,7 @@ JSONValue JSONParser::parseNumber()
     return JSONValue::number(std::string(bytes_.substr(start, index_ - start)));
 }
 
-std::string JSONParser::parseString()
-{
+std::string JSONParser::parseString() {
     std::string out;
     std::size_t runStart = index_;
     while (!atEnd()) {
@@ -166,47 +159,63 @@ std::string JSONParser::parseString()
 }
 
 // Decodes the escape whose backslash was just consumed.
-void JSONParser::appendEscape(std::string& out)
-{
+void JSONParser::appendEscape(std::string& out) {
     if (atEnd()) fail("Unterminated string", index_);
     const unsigned char byte = peek();
     switch (byte) {
-    case '"': out += '"'; break;
-    case '/': out += '/'; break;
-    case '\\': out += '\\'; break;
-    case 'b': out += '\b'; break;
-    case 'f': out += '\f'; break;
-    case 'n': out += '\n'; break;
-    case 'r': out += '\r'; break;
-    case 't': out += '\t'; break;
-    case 'u': {
-        const long unit = hexQuad(bytes_, index_ + 1);
-        if (unit < 0) fail("Invalid \\u escape", index_);
-        index_ += 5;
-        if (isHighSurrogate(unit)) {
-            const bool escapeFollows = bytes_.substr(index_, 2) == "\\u";
-            const long next = escapeFollows ? hexQuad(bytes_, index_ + 2) : -1;
-            if (isLowSurrogate(next)) {
-                index_ += 6;
-                appendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+        case '"':
+            out += '"';
+            break;
+        case '/':
+            out += '/';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u': {
+            const long unit = hexQuad(bytes_, index_ + 1);
+            if (unit < 0) fail("Invalid \\u escape", index_);
+            index_ += 5;
+            if (isHighSurrogate(unit)) {
+                const bool escapeFollows = bytes_.substr(index_, 2) == "\\u";
+                const long next = escapeFollows ? hexQuad(bytes_, index_ + 2) : -1;
+                if (isLowSurrogate(next)) {
+                    index_ += 6;
+                    appendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                    return;
+                }
+                // The escape after it, if any, is read again on its own.
+                out += unicode::replacementCharacter;
                 return;
             }
-            // The escape after it, if any, is read again on its own.
-            out += unicode::replacementCharacter;
+            if (isLowSurrogate(unit))
+                out += unicode::replacementCharacter;
+            else
+                appendCodePoint(out, static_cast<char32_t>(unit));
             return;
         }
-        if (isLowSurrogate(unit)) out += unicode::replacementCharacter;
-        else appendCodePoint(out, static_cast<char32_t>(unit));
-        return;
-    }
-    default:
-        fail("Invalid escape sequence", index_);
+        default:
+            fail("Invalid escape sequence", index_);
     }
     ++index_;
 }
 
-JSONValue JSONParser::parseArray()
-{
+JSONValue JSONParser::parseArray() {
     if (++depth_ >= nestingLimit) fail("Nesting too deep", index_);
     ++index_;
     JSONValue::Array elements;
@@ -232,8 +241,7 @@ JSONValue JSONParser::parseArray()
     return JSONValue::array(std::move(elements));
 }
 
-JSONValue JSONParser::parseObject()
-{
+JSONValue JSONParser::parseObject() {
     if (++depth_ >= nestingLimit) fail("Nesting too deep", index_);
     ++index_;
     JSONValue::Object members;
@@ -267,8 +275,7 @@ JSONValue JSONParser::parseObject()
     return JSONValue::object(std::move(members));
 }
 
-void JSONParser::skipWhitespace()
-{
+void JSONParser::skipWhitespace() {
     while (!atEnd()) {
         const unsigned char byte = peek();
         if (byte != ' ' && byte != '\t' && byte != '\n' && byte != '\r') return;
@@ -276,8 +283,7 @@ void JSONParser::skipWhitespace()
     }
 }
 
-void JSONParser::fail(const std::string& message, std::size_t position) const
-{
+void JSONParser::fail(const std::string& message, std::size_t position) const {
     int line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < position; ++i) {

@@ -13,8 +13,7 @@ namespace marrowdeck {
 namespace {
 
 // Keys that read as identifiers get dotted paths; the rest are bracketed.
-bool isIdentifier(std::string_view key)
-{
+bool isIdentifier(std::string_view key) {
     if (key.empty()) return false;
     const auto isStart = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     if (!isStart(key.front())) return false;
@@ -26,8 +25,7 @@ bool isIdentifier(std::string_view key)
 
 class KeyPathWalker {
 public:
-    void walk(const JSONValue& value, const std::string& path)
-    {
+    void walk(const JSONValue& value, const std::string& path) {
         if (value.isArray()) {
             const std::string elementPath = path + "[*]";
             for (const JSONValue& element : value.elements()) walk(element, elementPath);
@@ -58,8 +56,7 @@ private:
 
 // Whether the ASCII bracket at the start (or end) of the trimmed text is a
 // character of its own rather than the base of a longer grapheme cluster.
-bool standsAlone(std::string_view trimmed, bool atStart)
-{
+bool standsAlone(std::string_view trimmed, bool atStart) {
     if (trimmed.size() == 1) return true;
     if (atStart) return unicode::graphemePrefixLength(trimmed, 1) == 1;
     const auto* bytes = reinterpret_cast<const uint8_t*>(trimmed.data());
@@ -73,42 +70,31 @@ bool standsAlone(std::string_view trimmed, bool atStart)
 
 }  // namespace
 
-JSONValue JSONTools::parse(std::string_view text)
-{
+JSONValue JSONTools::parse(std::string_view text) {
     JSONParser parser(text);
     return parser.parseDocument();
 }
 
-std::string JSONTools::format(std::string_view text, int indentWidth)
-{
+std::string JSONTools::format(std::string_view text, int indentWidth) {
     return render(parse(text), indentWidth, false);
 }
 
-std::string JSONTools::minify(std::string_view text)
-{
-    return render(parse(text), 0, true);
-}
+std::string JSONTools::minify(std::string_view text) { return render(parse(text), 0, true); }
 
-std::vector<std::string> JSONTools::keyPaths(std::string_view text)
-{
+std::vector<std::string> JSONTools::keyPaths(std::string_view text) {
     const JSONValue root = parse(text);
     KeyPathWalker walker;
     walker.walk(root, "$");
     return walker.take();
 }
 
-std::string JSONTools::render(const JSONValue& value, int indentWidth, bool minify)
-{
+std::string JSONTools::render(const JSONValue& value, int indentWidth, bool minify) {
     return JSONPrinter(indentWidth, minify).print(value);
 }
 
-std::string JSONTools::quote(std::string_view text)
-{
-    return JSONPrinter::quote(text);
-}
+std::string JSONTools::quote(std::string_view text) { return JSONPrinter::quote(text); }
 
-bool JSONTools::looksLikeJSON(std::string_view text)
-{
+bool JSONTools::looksLikeJSON(std::string_view text) {
     const std::string_view trimmed = unicode::trimWhitespace(text);
     if (trimmed.empty()) return false;
     const char first = trimmed.front();

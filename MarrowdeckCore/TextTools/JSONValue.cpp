@@ -10,9 +10,7 @@ JSONValue& JSONValue::operator=(JSONValue&&) noexcept = default;
 JSONValue::~JSONValue() = default;
 
 JSONValue::JSONValue(Kind kind, std::variant<std::monostate, bool, std::string, Array, Object> payload)
-    : kind_(kind), payload_(std::move(payload))
-{
-}
+    : kind_(kind), payload_(std::move(payload)) {}
 
 JSONValue JSONValue::object() { return JSONValue(Kind::object, Object()); }
 JSONValue JSONValue::array() { return JSONValue(Kind::array, Array()); }
@@ -30,8 +28,7 @@ JSONValue::Array& JSONValue::elements() { return std::get<Array>(payload_); }
 const std::string& JSONValue::text() const { return std::get<std::string>(payload_); }
 bool JSONValue::boolValue() const { return std::get<bool>(payload_); }
 
-const JSONValue* JSONValue::find(std::string_view key) const
-{
+const JSONValue* JSONValue::find(std::string_view key) const {
     if (kind_ != Kind::object) return nullptr;
     for (const JSONMember& member : members()) {
         if (member.key == key) return &member.value;
@@ -39,8 +36,7 @@ const JSONValue* JSONValue::find(std::string_view key) const
     return nullptr;
 }
 
-bool operator==(const JSONValue& a, const JSONValue& b)
-{
+bool operator==(const JSONValue& a, const JSONValue& b) {
     // The kind separates a number from a string with the same text.
     return a.kind_ == b.kind_ && a.payload_ == b.payload_;
 }

@@ -16,16 +16,14 @@
 namespace marrowdeck::linetransforms {
 namespace {
 
-bool isASCII(std::string_view text)
-{
+bool isASCII(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The current locale's collator with digit runs compared by value. A fresh
 // one per call: a collator is not safe to share between threads, and the
 // locale may have changed.
-std::unique_ptr<icu::Collator> fileNameCollator()
-{
+std::unique_ptr<icu::Collator> fileNameCollator() {
     // Under LANG=C ICU picks en_US_POSIX, which orders all capitals before
     // all small letters; the root order compares letters regardless of case.
     icu::Locale locale = icu::Locale::getDefault();
@@ -42,8 +40,7 @@ std::unique_ptr<icu::Collator> fileNameCollator()
 
 }  // namespace
 
-std::string trimWhitespace(std::string_view text)
-{
+std::string trimWhitespace(std::string_view text) {
     std::vector<std::string> kept;
     for (const std::string_view line : textclasses::splitLines(text)) {
         std::string cleaned;
@@ -62,8 +59,7 @@ std::string trimWhitespace(std::string_view text)
     return std::string(unicode::trimWhitespace(textclasses::join(kept, "\n")));
 }
 
-std::string joinLines(std::string_view text)
-{
+std::string joinLines(std::string_view text) {
     std::vector<std::string_view> pieces;
     for (const std::string_view line : textclasses::splitLines(text)) {
         const std::string_view trimmed = textclasses::trimBlanks(line);
@@ -72,8 +68,7 @@ std::string joinLines(std::string_view text)
     return textclasses::join(pieces, " ");
 }
 
-std::string sortLines(std::string_view text)
-{
+std::string sortLines(std::string_view text) {
     std::vector<std::string_view> lines = textclasses::splitLines(text);
     const std::unique_ptr<icu::Collator> collator = fileNameCollator();
     if (collator) {
@@ -87,7 +82,8 @@ std::string sortLines(std::string_view text)
         }
         std::vector<std::size_t> order(lines.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
         std::vector<std::string_view> sorted;
         sorted.reserve(lines.size());
         for (const std::size_t i : order) sorted.push_back(lines[i]);
@@ -98,8 +94,7 @@ std::string sortLines(std::string_view text)
     return textclasses::join(lines, "\n");
 }
 
-std::string removeDuplicateLines(std::string_view text)
-{
+std::string removeDuplicateLines(std::string_view text) {
     std::vector<std::string_view> kept;
     std::unordered_set<std::string> seen;
     for (const std::string_view line : textclasses::splitLines(text)) {

@@ -38,8 +38,7 @@ constexpr std::array<ActionInfo, LocalAction::caseCount> actionInfo = {{
     {"urlDecode", "URL Decode", "link", "percent encoding url"},
 }};
 
-std::string titleCased(std::string_view text)
-{
+std::string titleCased(std::string_view text) {
     icu::UnicodeString string = unicode::toUnicodeString(text);
     // Word boundaries from ICU's word break rules; the first cased letter of
     // each word goes to title case, every other letter to lower case.
@@ -47,13 +46,9 @@ std::string titleCased(std::string_view text)
     return unicode::toUtf8(string);
 }
 
-bool hasPhoneNumber(std::string_view text)
-{
-    return !ContactsToCSV::phoneNumbers(text).empty();
-}
+bool hasPhoneNumber(std::string_view text) { return !ContactsToCSV::phoneNumbers(text).empty(); }
 
-TransformOutput contactsOutput(std::string_view text)
-{
+TransformOutput contactsOutput(std::string_view text) {
     const std::vector<Contact> contacts = ContactsToCSV::contacts(text);
     if (contacts.empty()) throw TransformError::noContactsFound();
     bool includeNotes = false;
@@ -68,68 +63,67 @@ TransformOutput contactsOutput(std::string_view text)
     for (std::vector<std::string>& row : ContactsToCSV::rows(contacts)) table.push_back(std::move(row));
     output.table = std::move(table);
     output.alternateText = ContactsToCSV::tsv(contacts, includeNotes);
-    output.notes.push_back(std::to_string(contacts.size()) + " contact" + (contacts.size() == 1 ? "" : "s") + " found");
+    output.notes.push_back(std::to_string(contacts.size()) + " contact" + (contacts.size() == 1 ? "" : "s") +
+                           " found");
     if (!output.uncertainRows.empty()) {
         output.notes.push_back(std::to_string(output.uncertainRows.size()) + " need review (highlighted)");
     }
     return output;
 }
 
-TransformOutput runOn(LocalAction::Case action, const std::string& text)
-{
+TransformOutput runOn(LocalAction::Case action, const std::string& text) {
     TransformOutput output;
     switch (action) {
-    case LocalAction::formatJSON:
-        output.text = JSONTools::format(text, 2);
-        break;
-    case LocalAction::minifyJSON:
-        output.text = JSONTools::minify(text);
-        break;
-    case LocalAction::validateJSON:
-        JSONTools::parse(text);
-        output.text = text;
-        output.notes.push_back("Valid JSON");
-        break;
-    case LocalAction::jsonKeyPaths:
-        output.text = textclasses::join(JSONTools::keyPaths(text), "\n");
-        break;
-    case LocalAction::contactsToCSV:
-        return contactsOutput(text);
-    case LocalAction::trimWhitespace:
-        output.text = linetransforms::trimWhitespace(text);
-        break;
-    case LocalAction::joinLines:
-        output.text = linetransforms::joinLines(text);
-        break;
-    case LocalAction::uppercase:
-        output.text = unicode::toUpper(text);
-        break;
-    case LocalAction::lowercase:
-        output.text = unicode::toLower(text);
-        break;
-    case LocalAction::titleCase:
-        output.text = titleCased(text);
-        break;
-    case LocalAction::sortLines:
-        output.text = linetransforms::sortLines(text);
-        break;
-    case LocalAction::removeDuplicateLines:
-        output.text = linetransforms::removeDuplicateLines(text);
-        break;
-    case LocalAction::urlEncode:
-        output.text = percentencoding::encode(text);
-        break;
-    case LocalAction::urlDecode:
-        output.text = percentencoding::decode(text).value_or(text);
-        break;
+        case LocalAction::formatJSON:
+            output.text = JSONTools::format(text, 2);
+            break;
+        case LocalAction::minifyJSON:
+            output.text = JSONTools::minify(text);
+            break;
+        case LocalAction::validateJSON:
+            JSONTools::parse(text);
+            output.text = text;
+            output.notes.push_back("Valid JSON");
+            break;
+        case LocalAction::jsonKeyPaths:
+            output.text = textclasses::join(JSONTools::keyPaths(text), "\n");
+            break;
+        case LocalAction::contactsToCSV:
+            return contactsOutput(text);
+        case LocalAction::trimWhitespace:
+            output.text = linetransforms::trimWhitespace(text);
+            break;
+        case LocalAction::joinLines:
+            output.text = linetransforms::joinLines(text);
+            break;
+        case LocalAction::uppercase:
+            output.text = unicode::toUpper(text);
+            break;
+        case LocalAction::lowercase:
+            output.text = unicode::toLower(text);
+            break;
+        case LocalAction::titleCase:
+            output.text = titleCased(text);
+            break;
+        case LocalAction::sortLines:
+            output.text = linetransforms::sortLines(text);
+            break;
+        case LocalAction::removeDuplicateLines:
+            output.text = linetransforms::removeDuplicateLines(text);
+            break;
+        case LocalAction::urlEncode:
+            output.text = percentencoding::encode(text);
+            break;
+        case LocalAction::urlDecode:
+            output.text = percentencoding::decode(text).value_or(text);
+            break;
     }
     return output;
 }
 
 }  // namespace
 
-const std::array<LocalAction, LocalAction::caseCount>& LocalAction::allCases()
-{
+const std::array<LocalAction, LocalAction::caseCount>& LocalAction::allCases() {
     static constexpr std::array<LocalAction, caseCount> cases = {
         formatJSON, minifyJSON, validateJSON, jsonKeyPaths, contactsToCSV,        trimWhitespace, joinLines,
         uppercase,  lowercase,  titleCase,    sortLines,    removeDuplicateLines, urlEncode,      urlDecode,
@@ -137,8 +131,7 @@ const std::array<LocalAction, LocalAction::caseCount>& LocalAction::allCases()
     return cases;
 }
 
-std::optional<LocalAction> LocalAction::fromRawValue(std::string_view rawValue)
-{
+std::optional<LocalAction> LocalAction::fromRawValue(std::string_view rawValue) {
     for (const LocalAction action : allCases()) {
         if (action.rawValue() == rawValue) return action;
     }
@@ -150,23 +143,23 @@ std::string_view LocalAction::title() const { return actionInfo[case_].title; }
 std::string_view LocalAction::symbol() const { return actionInfo[case_].symbol; }
 std::string_view LocalAction::keywords() const { return actionInfo[case_].keywords; }
 
-std::vector<LocalAction> LocalAction::suggested(std::string_view input)
-{
+std::vector<LocalAction> LocalAction::suggested(std::string_view input) {
     const std::string text = unicode::repairUtf8(input);
     std::vector<LocalAction> actions;
-    if (JSONTools::looksLikeJSON(text)) actions.insert(actions.end(), {formatJSON, minifyJSON, validateJSON, jsonKeyPaths});
+    if (JSONTools::looksLikeJSON(text))
+        actions.insert(actions.end(), {formatJSON, minifyJSON, validateJSON, jsonKeyPaths});
     const bool holdsContact = ContactsToCSV::containsEmail(text) || hasPhoneNumber(text);
     if (holdsContact) actions.push_back(contactsToCSV);
     actions.push_back(trimWhitespace);
-    if (text.find('\n') != std::string::npos) actions.insert(actions.end(), {joinLines, sortLines, removeDuplicateLines});
+    if (text.find('\n') != std::string::npos)
+        actions.insert(actions.end(), {joinLines, sortLines, removeDuplicateLines});
     actions.insert(actions.end(), {uppercase, lowercase, titleCase});
     actions.push_back(text.find('%') != std::string::npos ? urlDecode : urlEncode);
     if (!holdsContact) actions.push_back(contactsToCSV);
     return actions;
 }
 
-TransformOutput LocalAction::run(std::string_view input) const
-{
+TransformOutput LocalAction::run(std::string_view input) const {
     const std::string text = unicode::repairUtf8(input);
     if (unicode::isBlank(text)) throw TransformError::empty();
     try {

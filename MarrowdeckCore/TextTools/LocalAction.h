@@ -65,8 +65,7 @@ private:
 
 template <>
 struct std::hash<marrowdeck::LocalAction> {
-    std::size_t operator()(marrowdeck::LocalAction action) const noexcept
-    {
+    std::size_t operator()(marrowdeck::LocalAction action) const noexcept {
         return std::hash<int>()(static_cast<int>(action.value()));
     }
 };

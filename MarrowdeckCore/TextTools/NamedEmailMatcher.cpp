@@ -9,22 +9,17 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // The characters a bare name cannot hold.
-bool isDelimiter(char c)
-{
-    return c == '"' || c == '<' || c == '>' || c == ',' || c == ';' || c == '\n';
-}
+bool isDelimiter(char c) { return c == '"' || c == '<' || c == '>' || c == ',' || c == ';' || c == '\n'; }
 
 }  // namespace
 
 NamedEmailMatcher::NamedEmailMatcher(std::string_view text) : text_(text) {}
 
-std::optional<NamedEmailMatch> NamedEmailMatcher::first(std::string_view text)
-{
+std::optional<NamedEmailMatch> NamedEmailMatcher::first(std::string_view text) {
     return NamedEmailMatcher(text).find(0);
 }
 
-std::vector<NamedEmailMatch> NamedEmailMatcher::all(std::string_view text)
-{
+std::vector<NamedEmailMatch> NamedEmailMatcher::all(std::string_view text) {
     NamedEmailMatcher matcher(text);
     std::vector<NamedEmailMatch> matches;
     std::size_t from = 0;
@@ -35,8 +30,7 @@ std::vector<NamedEmailMatch> NamedEmailMatcher::all(std::string_view text)
     return matches;
 }
 
-std::optional<NamedEmailMatch> NamedEmailMatcher::find(std::size_t from)
-{
+std::optional<NamedEmailMatch> NamedEmailMatcher::find(std::size_t from) {
     // Without an angle bracket ahead nothing can match.
     if (text_.find('<', from) == npos) return std::nullopt;
     std::size_t start = from;
@@ -47,8 +41,7 @@ std::optional<NamedEmailMatch> NamedEmailMatcher::find(std::size_t from)
     return std::nullopt;
 }
 
-std::optional<NamedEmailMatch> NamedEmailMatcher::matchAt(std::size_t start)
-{
+std::optional<NamedEmailMatch> NamedEmailMatcher::matchAt(std::size_t start) {
     // The leading \s* is greedy, and giving back white space never helps: a
     // name that starts inside it reaches the same bracket.
     if (!(nonSpaceFrom_ <= start && start <= nonSpace_)) {
@@ -63,8 +56,7 @@ std::optional<NamedEmailMatch> NamedEmailMatcher::matchAt(std::size_t start)
     return bareAt(start, nameStart);
 }
 
-std::optional<NamedEmailMatch> NamedEmailMatcher::quotedAt(std::size_t start, std::size_t quote)
-{
+std::optional<NamedEmailMatch> NamedEmailMatcher::quotedAt(std::size_t start, std::size_t quote) {
     const std::size_t from = quote + 1;
     if (!(quoteFrom_ != npos && quoteFrom_ <= from && (quote_ == npos || from <= quote_))) {
         quoteFrom_ = from;
@@ -86,8 +78,7 @@ std::optional<NamedEmailMatch> NamedEmailMatcher::quotedAt(std::size_t start, st
     return match;
 }
 
-std::optional<NamedEmailMatch> NamedEmailMatcher::bareAt(std::size_t start, std::size_t nameStart)
-{
+std::optional<NamedEmailMatch> NamedEmailMatcher::bareAt(std::size_t start, std::size_t nameStart) {
     if (!(delimiterFrom_ != npos && delimiterFrom_ <= nameStart && nameStart <= delimiter_)) {
         delimiterFrom_ = nameStart;
         delimiter_ = nameStart;
@@ -117,8 +108,7 @@ std::optional<NamedEmailMatch> NamedEmailMatcher::bareAt(std::size_t start, std:
     return match;
 }
 
-std::size_t NamedEmailMatcher::addressEnd(std::size_t angle)
-{
+std::size_t NamedEmailMatcher::addressEnd(std::size_t angle) {
     if (angle >= text_.size() || text_[angle] != '<') return npos;
     if (angle == angle_) return angleEnd_;
     std::size_t stop = angle + 1;
@@ -138,8 +128,7 @@ std::size_t NamedEmailMatcher::addressEnd(std::size_t angle)
     return end;
 }
 
-std::size_t NamedEmailMatcher::skipWhitespace(std::size_t offset) const
-{
+std::size_t NamedEmailMatcher::skipWhitespace(std::size_t offset) const {
     while (offset < text_.size()) {
         std::size_t next = offset;
         if (!unicode::isWhitespace(textclasses::nextCodePoint(text_, next))) break;

@@ -7,14 +7,12 @@
 namespace marrowdeck::percentencoding {
 namespace {
 
-bool isAllowed(unsigned char c)
-{
+bool isAllowed(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     return c != 0 && std::strchr("-._~!$'()*,;:@/", c) != nullptr;
 }
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -23,8 +21,7 @@ int hexValue(char c)
 
 }  // namespace
 
-std::string encode(std::string_view text)
-{
+std::string encode(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string result;
     result.reserve(text.size());
@@ -41,8 +38,7 @@ std::string encode(std::string_view text)
     return result;
 }
 
-std::optional<std::string> decode(std::string_view text)
-{
+std::optional<std::string> decode(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -115,9 +115,20 @@ const std::vector<TablePattern>& patterns() {
     static const Regex ipv4(kIpv4);
     static const Regex bearerToken(kBearerToken);
     static const std::vector<TablePattern> table = {
-        {&email},       {&stripeKey},        {&stripeWebhookSecret}, {&gitHubToken}, {&gitHubFineGrainedToken},
-        {&slackToken},  {&awsAccessKeyId},   {&googleApiKey},        {nullptr, &jwt}, {&supabaseKey},
-        {&prefixedObjectId}, {&uuid},        {&ipv4},                {&bearerToken},
+        {&email},
+        {&stripeKey},
+        {&stripeWebhookSecret},
+        {&gitHubToken},
+        {&gitHubFineGrainedToken},
+        {&slackToken},
+        {&awsAccessKeyId},
+        {&googleApiKey},
+        {nullptr, &jwt},
+        {&supabaseKey},
+        {&prefixedObjectId},
+        {&uuid},
+        {&ipv4},
+        {&bearerToken},
     };
     return table;
 }
@@ -153,16 +164,14 @@ const std::unordered_map<char32_t, char>& lookalikes() {
         {U'\u043D', 'h'}, {U'\u0456', 'i'}, {U'\u0458', 'j'}, {U'\u043A', 'k'}, {U'\u04CF', 'l'},
         {U'\u043C', 'm'}, {U'\u043E', 'o'}, {U'\u03BF', 'o'}, {U'\u0440', 'p'}, {U'\u0433', 'r'},
         {U'\u0455', 's'}, {U'\u0442', 't'}, {U'\u03BD', 'v'}, {U'\u0445', 'x'}, {U'\u00D7', 'x'},
-        {U'\u0443', 'y'},
-        {U'\u0410', 'A'}, {U'\u0391', 'A'}, {U'\u0412', 'B'}, {U'\u0392', 'B'}, {U'\u0421', 'C'},
-        {U'\u0415', 'E'}, {U'\u0395', 'E'}, {U'\u041D', 'H'}, {U'\u0397', 'H'}, {U'\u0406', 'I'},
-        {U'\u0399', 'I'}, {U'\u0408', 'J'}, {U'\u041A', 'K'}, {U'\u039A', 'K'}, {U'\u041C', 'M'},
-        {U'\u039C', 'M'}, {U'\u039D', 'N'}, {U'\u041E', 'O'}, {U'\u039F', 'O'}, {U'\u0420', 'P'},
-        {U'\u03A1', 'P'}, {U'\u0405', 'S'}, {U'\u0422', 'T'}, {U'\u03A4', 'T'}, {U'\u0425', 'X'},
-        {U'\u03A7', 'X'}, {U'\u0423', 'Y'}, {U'\u03A5', 'Y'}, {U'\u0396', 'Z'},
-        {U'\u0417', '3'}, {U'\u0437', '3'}, {U'\u0431', '6'},
-        {U'\u2022', '.'}, {U'\u00B7', '.'}, {U'\u2027', '.'}, {U'\u2219', '.'},
-        {U'\u2014', '-'}, {U'\u2013', '-'}, {U'\u2010', '-'},
+        {U'\u0443', 'y'}, {U'\u0410', 'A'}, {U'\u0391', 'A'}, {U'\u0412', 'B'}, {U'\u0392', 'B'},
+        {U'\u0421', 'C'}, {U'\u0415', 'E'}, {U'\u0395', 'E'}, {U'\u041D', 'H'}, {U'\u0397', 'H'},
+        {U'\u0406', 'I'}, {U'\u0399', 'I'}, {U'\u0408', 'J'}, {U'\u041A', 'K'}, {U'\u039A', 'K'},
+        {U'\u041C', 'M'}, {U'\u039C', 'M'}, {U'\u039D', 'N'}, {U'\u041E', 'O'}, {U'\u039F', 'O'},
+        {U'\u0420', 'P'}, {U'\u03A1', 'P'}, {U'\u0405', 'S'}, {U'\u0422', 'T'}, {U'\u03A4', 'T'},
+        {U'\u0425', 'X'}, {U'\u03A7', 'X'}, {U'\u0423', 'Y'}, {U'\u03A5', 'Y'}, {U'\u0396', 'Z'},
+        {U'\u0417', '3'}, {U'\u0437', '3'}, {U'\u0431', '6'}, {U'\u2022', '.'}, {U'\u00B7', '.'},
+        {U'\u2027', '.'}, {U'\u2219', '.'}, {U'\u2014', '-'}, {U'\u2013', '-'}, {U'\u2010', '-'},
         {U'\uFF3F', '_'},
     };
     return table;

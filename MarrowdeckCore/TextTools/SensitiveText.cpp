@@ -26,7 +26,8 @@ struct CharacterCounts {
 };
 
 // Counts the characters of a span by the class of their first code point.
-CharacterCounts countCharacters(std::u16string_view text, RegexSpan span, const std::vector<bool>& boundaries) {
+CharacterCounts countCharacters(std::u16string_view text, RegexSpan span,
+                                const std::vector<bool>& boundaries) {
     CharacterCounts counts;
     std::size_t offset = span.begin;
     while (offset < span.end) {
@@ -89,7 +90,8 @@ char lookalikeFor(UChar32 c) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     icu::UnicodeString decomposition;
-    if (U_FAILURE(status) || !nfd->getDecomposition(c, decomposition) || decomposition.countChar32() != 1) return 0;
+    if (U_FAILURE(status) || !nfd->getDecomposition(c, decomposition) || decomposition.countChar32() != 1)
+        return 0;
     const auto found = table.find(static_cast<char32_t>(decomposition.char32At(0)));
     return found != table.end() ? found->second : 0;
 }

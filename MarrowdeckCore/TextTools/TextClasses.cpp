@@ -7,33 +7,17 @@
 
 namespace marrowdeck::textclasses {
 
-bool isBlank(char32_t c)
-{
-    return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
+bool isBlank(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
 
-bool isWhitespaceOrNewline(char32_t c)
-{
-    return unicode::isWhitespace(c);
-}
+bool isWhitespaceOrNewline(char32_t c) { return unicode::isWhitespace(c); }
 
-bool isPunctuation(char32_t c)
-{
-    return u_ispunct(static_cast<UChar32>(c));
-}
+bool isPunctuation(char32_t c) { return u_ispunct(static_cast<UChar32>(c)); }
 
-bool isLineBreak(char32_t c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isLineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    return trim(text, isBlank);
-}
+std::string_view trimBlanks(std::string_view text) { return trim(text, isBlank); }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator)
-{
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (;;) {
@@ -46,8 +30,7 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text)
-{
+std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t offset = 0;
@@ -68,8 +51,7 @@ std::vector<std::string_view> splitLines(std::string_view text)
     return lines;
 }
 
-std::vector<std::string_view> words(std::string_view text)
-{
+std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> pieces;
     std::size_t offset = 0;
     std::size_t start = std::string_view::npos;
@@ -86,8 +68,7 @@ std::vector<std::string_view> words(std::string_view text)
     return pieces;
 }
 
-std::size_t spaceSeparatedWordCount(std::string_view text)
-{
+std::size_t spaceSeparatedWordCount(std::string_view text) {
     std::size_t count = 0;
     bool inWord = false;
     for (const char c : text) {
@@ -101,8 +82,7 @@ std::size_t spaceSeparatedWordCount(std::string_view text)
     return count;
 }
 
-std::size_t characterCount(std::string_view text)
-{
+std::size_t characterCount(std::string_view text) {
     // ASCII clusters are single bytes except CR LF; only other text needs
     // ICU's break rules.
     std::size_t crlf = 0;
@@ -114,8 +94,7 @@ std::size_t characterCount(std::string_view text)
     return text.size() - crlf;
 }
 
-char32_t nextCodePoint(std::string_view text, std::size_t& offset)
-{
+char32_t nextCodePoint(std::string_view text, std::size_t& offset) {
     const auto byte = static_cast<unsigned char>(text[offset]);
     if (byte < 0x80) {
         ++offset;
@@ -132,8 +111,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& offset)
     return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
 }
 
-char32_t previousCodePoint(std::string_view text, std::size_t& offset)
-{
+char32_t previousCodePoint(std::string_view text, std::size_t& offset) {
     const auto byte = static_cast<unsigned char>(text[offset - 1]);
     if (byte < 0x80) {
         --offset;
@@ -148,8 +126,7 @@ char32_t previousCodePoint(std::string_view text, std::size_t& offset)
     return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
 }
 
-std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement)
-{
+std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement) {
     std::string result;
     if (needle.empty()) return std::string(text);
     std::size_t start = 0;

@@ -42,8 +42,7 @@ char32_t previousCodePoint(std::string_view text, std::size_t& offset);
 
 // The pieces with the separator between each two.
 template <typename Pieces>
-std::string join(const Pieces& pieces, std::string_view separator)
-{
+std::string join(const Pieces& pieces, std::string_view separator) {
     std::string joined;
     bool first = true;
     for (const auto& piece : pieces) {
@@ -58,8 +57,7 @@ std::string join(const Pieces& pieces, std::string_view separator)
 std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement);
 
 template <typename Predicate>
-std::string_view trim(std::string_view text, Predicate drop)
-{
+std::string_view trim(std::string_view text, Predicate drop) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;

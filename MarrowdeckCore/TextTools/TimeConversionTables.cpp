@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::array<std::string_view, 16> kNowFillerWords = {
     "now", "right", "current", "time", "what", "whats", "what's", "is",
-    "it", "in", "at", "the", "my", "local", "here", "zone",
+    "it",  "in",    "at",      "the",  "my",   "local", "here",   "zone",
 };
 
 constexpr std::array<std::string_view, 8> kZoneStopWords = {
@@ -69,12 +69,11 @@ constexpr std::array<TimeConversion::AbbreviationRow, 39> kAbbreviations = {{
 // names (US/, Canada/, Mexico/General, ...) would turn words such as
 // "general" or "east" into zones.
 constexpr std::array<std::string_view, 10> kGeographicAreas = {
-    "Africa", "America", "Antarctica", "Arctic", "Asia",
-    "Atlantic", "Australia", "Europe", "Indian", "Pacific",
+    "Africa",   "America",   "Antarctica", "Arctic", "Asia",
+    "Atlantic", "Australia", "Europe",     "Indian", "Pacific",
 };
 
-bool isCityIdentifier(std::string_view id)
-{
+bool isCityIdentifier(std::string_view id) {
     if (id == "GMT" || id == "UTC") return true;
     const auto slash = id.find('/');
     if (slash == std::string_view::npos) return false;
@@ -85,8 +84,7 @@ bool isCityIdentifier(std::string_view id)
     return false;
 }
 
-std::string asciiLower(std::string_view text)
-{
+std::string asciiLower(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -96,8 +94,7 @@ std::string asciiLower(std::string_view text)
 
 // Every identifier ICU knows, in its own (sorted) order.
 template <typename Visit>
-void forEachZoneIdentifier(Visit visit)
-{
+void forEachZoneIdentifier(Visit visit) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::StringEnumeration> ids(icu::TimeZone::createEnumeration(status));
     if (U_FAILURE(status) || !ids) return;
@@ -110,28 +107,45 @@ void forEachZoneIdentifier(Visit visit)
 
 }  // namespace
 
-const std::unordered_map<std::string, std::string>& TimeConversion::zoneAliases()
-{
+const std::unordered_map<std::string, std::string>& TimeConversion::zoneAliases() {
     static const std::unordered_map<std::string, std::string> aliases = [] {
         constexpr std::string_view newYork = "America/New_York", losAngeles = "America/Los_Angeles",
                                    chicago = "America/Chicago", denver = "America/Denver";
         const std::pair<std::string_view, std::string_view> entries[] = {
-            {"est", newYork}, {"edt", newYork}, {"et", newYork}, {"eastern", newYork}, {"ny", newYork},
+            {"est", newYork},
+            {"edt", newYork},
+            {"et", newYork},
+            {"eastern", newYork},
+            {"ny", newYork},
             {"nyc", newYork},
-            {"pst", losAngeles}, {"pdt", losAngeles}, {"pt", losAngeles}, {"pacific", losAngeles},
-            {"la", losAngeles}, {"sf", losAngeles},
-            {"cst", chicago}, {"cdt", chicago}, {"ct", chicago}, {"central", chicago},
-            {"mst", denver}, {"mdt", denver}, {"mt", denver}, {"mountain", denver},
+            {"pst", losAngeles},
+            {"pdt", losAngeles},
+            {"pt", losAngeles},
+            {"pacific", losAngeles},
+            {"la", losAngeles},
+            {"sf", losAngeles},
+            {"cst", chicago},
+            {"cdt", chicago},
+            {"ct", chicago},
+            {"central", chicago},
+            {"mst", denver},
+            {"mdt", denver},
+            {"mt", denver},
+            {"mountain", denver},
             {"akst", "America/Anchorage"},
             {"hst", "Pacific/Honolulu"},
             {"gmt", "GMT"},
             {"utc", "UTC"},
-            {"bst", "Europe/London"}, {"uk", "Europe/London"},
-            {"ireland", "Europe/Dublin"}, {"irl", "Europe/Dublin"},
-            {"cet", "Europe/Paris"}, {"cest", "Europe/Paris"},
+            {"bst", "Europe/London"},
+            {"uk", "Europe/London"},
+            {"ireland", "Europe/Dublin"},
+            {"irl", "Europe/Dublin"},
+            {"cet", "Europe/Paris"},
+            {"cest", "Europe/Paris"},
             {"eet", "Europe/Athens"},
             {"hungary", "Europe/Budapest"},
-            {"aest", "Australia/Sydney"}, {"aedt", "Australia/Sydney"},
+            {"aest", "Australia/Sydney"},
+            {"aedt", "Australia/Sydney"},
             {"jst", "Asia/Tokyo"},
             {"sgt", "Asia/Singapore"},
             {"dubai", "Asia/Dubai"},
@@ -144,8 +158,7 @@ const std::unordered_map<std::string, std::string>& TimeConversion::zoneAliases(
     return aliases;
 }
 
-const std::unordered_map<std::string, std::string>& TimeConversion::cityZones()
-{
+const std::unordered_map<std::string, std::string>& TimeConversion::cityZones() {
     static const std::unordered_map<std::string, std::string> cities = [] {
         std::unordered_map<std::string, std::string> table;
         forEachZoneIdentifier([&](std::string_view id) {
@@ -163,8 +176,7 @@ const std::unordered_map<std::string, std::string>& TimeConversion::cityZones()
     return cities;
 }
 
-const std::unordered_map<std::string, std::string>& TimeConversion::knownZoneIdentifiers()
-{
+const std::unordered_map<std::string, std::string>& TimeConversion::knownZoneIdentifiers() {
     // ICU matches identifiers case-sensitively, but typed text arrives
     // lower-cased; this lets "america/new_york" still find its zone.
     static const std::unordered_map<std::string, std::string> known = [] {
@@ -175,27 +187,19 @@ const std::unordered_map<std::string, std::string>& TimeConversion::knownZoneIde
     return known;
 }
 
-const std::unordered_set<std::string>& TimeConversion::nowZoneWords()
-{
+const std::unordered_set<std::string>& TimeConversion::nowZoneWords() {
     static const std::unordered_set<std::string> words = {
-        "est", "edt", "pst", "pdt", "cst", "cdt", "mst", "mdt", "akst", "hst",
-        "gmt", "utc", "bst", "cet", "cest", "eet", "aest", "aedt", "jst", "sgt",
+        "est", "edt", "pst", "pdt", "cst",  "cdt", "mst",  "mdt",  "akst", "hst",
+        "gmt", "utc", "bst", "cet", "cest", "eet", "aest", "aedt", "jst",  "sgt",
     };
     return words;
 }
 
-std::span<const std::string_view> TimeConversion::nowFillerWords()
-{
-    return kNowFillerWords;
-}
+std::span<const std::string_view> TimeConversion::nowFillerWords() { return kNowFillerWords; }
 
-std::span<const std::string_view> TimeConversion::zoneStopWords()
-{
-    return kZoneStopWords;
-}
+std::span<const std::string_view> TimeConversion::zoneStopWords() { return kZoneStopWords; }
 
-std::span<const TimeConversion::AbbreviationRow> TimeConversion::abbreviationTable()
-{
+std::span<const TimeConversion::AbbreviationRow> TimeConversion::abbreviationTable() {
     return kAbbreviations;
 }
 

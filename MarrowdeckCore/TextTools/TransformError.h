@@ -22,8 +22,7 @@ public:
     const std::string& message() const { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
-    friend bool operator==(const TransformError& a, const TransformError& b)
-    {
+    friend bool operator==(const TransformError& a, const TransformError& b) {
         return a.kind_ == b.kind_ && a.parseError_ == b.parseError_;
     }
 

@@ -76,12 +76,15 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       interceptor_(std::make_unique<PasteKeyInterceptor>()),
       pasteUndo_(std::make_unique<PasteUndo>()),
-      namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock, CaptureCoordinator::ownBundleID)),
+      namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock,
+                                               CaptureCoordinator::ownBundleID)),
       colorPicker_(std::make_unique<ColorPicker>(std::make_unique<ColorHUD>())) {
     ProcessList* processes = platform.processList.get();
-    auto screenshotRunning = [processes](double after) { return isScreenshotProcessRunning(*processes, after); };
-    silencer_ = std::make_unique<ScreenshotSilencer>(*platform.userDefaults, *platform.soundSettings, *platform.clock,
-                                                     screenshotRunning);
+    auto screenshotRunning = [processes](double after) {
+        return isScreenshotProcessRunning(*processes, after);
+    };
+    silencer_ = std::make_unique<ScreenshotSilencer>(*platform.userDefaults, *platform.soundSettings,
+                                                     *platform.clock, screenshotRunning);
     landing_ = std::make_unique<ScreenshotLanding>(*platform.clock, screenshotRunning);
 }
 
@@ -98,8 +101,9 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::reportStartProblems() {
     if (!options_.soleInstance) {
-        logWarning(logApp, QStringLiteral("can't tell whether Stashwell runs already; running without taking over "
-                                          "the earlier product's data or sweeping image files"));
+        logWarning(logApp,
+                   QStringLiteral("can't tell whether Stashwell runs already; running without taking over "
+                                  "the earlier product's data or sweeping image files"));
         platform_.dialogs->showAlert({uncertainInstanceAlert, uncertainInstanceDetail});
     }
     if (const auto settingsError = platform_.userDefaults->loadError()) {
@@ -119,7 +123,8 @@ bool AppDelegate::finishLaunching() {
         database = std::make_shared<marrowdeck::HistoryDatabase>(std::filesystem::path(
             QFile::encodeName(options_.dataFolder + QStringLiteral("/history.sqlite")).toStdString()));
     } catch (const std::exception& error) {
-        logError(logApp, QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
+        logError(logApp,
+                 QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
         platform_.dialogs->showAlert({databaseAlert, QString::fromUtf8(error.what())});
         platform_.application->terminate();
         return false;
@@ -128,23 +133,26 @@ bool AppDelegate::finishLaunching() {
 
     // 3–5. Images, credentials carried over from the earlier product, the
     // paste service.
-    images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"), *platform_.textRecognizer);
+    images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"),
+                                           *platform_.textRecognizer);
     const CredentialStore credentials(*platform_.keychain);
     MarrowdeckMigration::migrateCredentials(
         [repository = repository_] {
             std::vector<QString> ids;
             for (const auto& saved : repository->searchSavedItems(""))
-                if (saved.kind == marrowdeck::SavedKind::credential) ids.push_back(QString::fromStdString(saved.id));
+                if (saved.kind == marrowdeck::SavedKind::credential)
+                    ids.push_back(QString::fromStdString(saved.id));
             return ids;
         },
         credentials, *platform_.keychain);
-    pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer, *platform_.workspace, clock,
-                                                   *images_);
+    pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
+                                                   *platform_.workspace, clock, *images_);
 
     // 6–7. The coordinator, and the monitor handing it every copy; what is on
     // the clipboard at launch counts as seen.
-    capture_ = std::make_unique<CaptureCoordinator>(*repository_, *images_, preferences_, *platform_.fileSystem, clock,
-                                                    CaptureCoordinator::Workers{platform_.workQueues->concurrent(), *watcherQueue_});
+    capture_ = std::make_unique<CaptureCoordinator>(
+        *repository_, *images_, preferences_, *platform_.fileSystem, clock,
+        CaptureCoordinator::Workers{platform_.workQueues->concurrent(), *watcherQueue_});
     capture_->setNamer(namer_.get());
     monitor_ = std::make_unique<ClipboardMonitor>(*platform_.pasteboard, *clipboard_, preferences_,
                                                   *platform_.workspace, *platform_.processList, clock);
@@ -181,7 +189,8 @@ bool AppDelegate::finishLaunching() {
 
     // 17. The panel, and the controllers that carry out what the palette,
     // the keys and the menu ask for.
-    panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace, *platform_.modalState, clock);
+    panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace,
+                                               *platform_.modalState, clock);
     buildControllers();
     connectCapture();
 
@@ -217,8 +226,8 @@ void AppDelegate::buildControllers() {
     Platform& p = platform_;
     Clock& clock = *p.clock;
     paste_ = std::make_unique<PasteController>(PasteController::Dependencies{
-        preferences_, clock, *p.accessibility, *p.workspace, *clipboard_, *pasteService_, *pasteUndo_, *repository_,
-        *capture_, *panel_, *model_});
+        preferences_, clock, *p.accessibility, *p.workspace, *clipboard_, *pasteService_, *pasteUndo_,
+        *repository_, *capture_, *panel_, *model_});
     screenshots_ = std::make_unique<ScreenshotController>(ScreenshotController::Dependencies{
         preferences_, clock, *p.application, *p.workspace, *p.systemLog, *p.screenshotSettings, *clipboard_,
         *pasteService_, *pasteUndo_, *repository_, *images_, *capture_, *namer_, *silencer_, *landing_,
@@ -226,17 +235,17 @@ void AppDelegate::buildControllers() {
     exports_ = std::make_unique<ExportController>(ExportController::Dependencies{
         *p.application, *p.dialogs, *pasteService_, *images_, *capture_, *panel_, *model_});
     gestures_ = std::make_unique<KeyGestureController>(KeyGestureController::Dependencies{
-        preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_, *colorsFolder_,
-        *repository_, *panel_, *paste_, *screenshots_});
+        preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_,
+        *colorsFolder_, *repository_, *panel_, *paste_, *screenshots_});
     routes_ = std::make_unique<UrlRoutes>(*panel_, *model_, *p.accessibility);
     router_ = std::make_unique<CommandRouter>(CommandRouter::Dependencies{
         *paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility, *panel_, *model_});
-    statusMenu_ = std::make_unique<StatusMenuController>(StatusMenuController::Dependencies{
-        *p.statusItem, *p.accessibility, *p.application, preferences_, *shortcuts_,
-        updates_->controller() ? updates_.get() : nullptr});
-    liveSettings_ = std::make_unique<LiveSettings>(LiveSettings::Dependencies{
-        preferences_, clock, *gestures_, *screenshots_, *capture_, *panel_, *statusMenu_, *upkeep_,
-        model_->calendar(), *meetingNotifier_});
+    statusMenu_ = std::make_unique<StatusMenuController>(
+        StatusMenuController::Dependencies{*p.statusItem, *p.accessibility, *p.application, preferences_,
+                                           *shortcuts_, updates_->controller() ? updates_.get() : nullptr});
+    liveSettings_ = std::make_unique<LiveSettings>(
+        LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, *panel_,
+                                   *statusMenu_, *upkeep_, model_->calendar(), *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
 
     // The palette's commands and settings actions.
@@ -251,8 +260,10 @@ void AppDelegate::buildControllers() {
     // The status menu's items.
     StatusMenuController* menu = statusMenu_.get();
     connect(menu, &StatusMenuController::openPaletteRequested, panel_.get(), &PanelController::show);
-    connect(menu, &StatusMenuController::accessibilityRequested, routes_.get(), &UrlRoutes::requestAccessibility);
-    connect(menu, &StatusMenuController::pickColorRequested, gestures_.get(), &KeyGestureController::pickColor);
+    connect(menu, &StatusMenuController::accessibilityRequested, routes_.get(),
+            &UrlRoutes::requestAccessibility);
+    connect(menu, &StatusMenuController::pickColorRequested, gestures_.get(),
+            &KeyGestureController::pickColor);
     connect(menu, &StatusMenuController::settingsRequested, routes_.get(), &UrlRoutes::openSettings);
     connect(menu, &StatusMenuController::welcomeRequested, routes_.get(), &UrlRoutes::showOnboarding);
 }
@@ -263,11 +274,14 @@ void AppDelegate::connectCapture() {
     capture->setScreenshotHandoff(screenshots);
     connect(capture, &CaptureCoordinator::copyCaptured, this,
             [] { ++Telemetry::shared().counts[QStringLiteral("copy")]; });
-    connect(capture, &CaptureCoordinator::freshDownloadImported, screenshots, &ScreenshotController::copyFreshDownload);
-    connect(capture, &CaptureCoordinator::screenshotReady, screenshots, &ScreenshotController::noteScreenshotReady);
+    connect(capture, &CaptureCoordinator::freshDownloadImported, screenshots,
+            &ScreenshotController::copyFreshDownload);
+    connect(capture, &CaptureCoordinator::screenshotReady, screenshots,
+            &ScreenshotController::noteScreenshotReady);
     connect(capture, &CaptureCoordinator::freshScreenshotImported, screenshots,
             &ScreenshotController::copyFreshScreenshot);
-    connect(capture, &CaptureCoordinator::recordFailed, captureFailures_.get(), &CaptureFailureNotice::recordFailed);
+    connect(capture, &CaptureCoordinator::recordFailed, captureFailures_.get(),
+            &CaptureFailureNotice::recordFailed);
 }
 
 void AppDelegate::registerShortcuts() {
@@ -306,7 +320,8 @@ void AppDelegate::connectKeyGestures() {
     connect(keys, &PasteKeyInterceptor::holdToOpen, gestures, &KeyGestureController::openPaletteFromHold);
     connect(keys, &PasteKeyInterceptor::doubleCommandTapped, gestures,
             [gestures] { gestures->togglePalette(QStringLiteral("doubleCmd")); });
-    connect(keys, &PasteKeyInterceptor::markupKeyPressed, screenshots, &ScreenshotController::openScreenshotMarkup);
+    connect(keys, &PasteKeyInterceptor::markupKeyPressed, screenshots,
+            &ScreenshotController::openScreenshotMarkup);
     connect(keys, &PasteKeyInterceptor::screenshotShortcutPressed, screenshots,
             &ScreenshotController::screenshotShortcutPressed);
     connect(keys, &PasteKeyInterceptor::screenshotTextKeyPressed, screenshots,

@@ -52,13 +52,14 @@ class AppDelegate : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString databaseAlert = QStringLiteral("Stashwell couldn't open its history database.");
+    static inline const QString databaseAlert =
+        QStringLiteral("Stashwell couldn't open its history database.");
     static inline const QString uncertainInstanceAlert =
         QStringLiteral("Stashwell couldn't check whether it is already running.");
     static inline const QString settingsAlert = QStringLiteral("Stashwell couldn't read its settings.");
-    static inline const QString uncertainInstanceDetail =
-        QStringLiteral("It starts anyway, but leaves unused image files and the earlier Marrowdeck data alone until "
-                       "it is started again.");
+    static inline const QString uncertainInstanceDetail = QStringLiteral(
+        "It starts anyway, but leaves unused image files and the earlier Marrowdeck data alone until "
+        "it is started again.");
 
     struct Options {
         QString dataFolder;  // holds history.sqlite and Images

@@ -22,7 +22,8 @@ struct Overloaded : Ts... {
 
 }  // namespace
 
-CommandRouter::CommandRouter(Dependencies dependencies, QObject* parent) : QObject(parent), d_(dependencies) {}
+CommandRouter::CommandRouter(Dependencies dependencies, QObject* parent)
+    : QObject(parent), d_(dependencies) {}
 
 void CommandRouter::handle(const PaletteCommand& command) {
     using namespace command;

@@ -63,11 +63,13 @@ void KeyGestureController::recordPickedColor(const marrowdeck::ColorValue& color
     d_.clipboard.writeText(text);
     try {
         const auto result = d_.repository.recordItem(marrowdeck::ClipboardItem::textItem(
-            text.toStdString(), ownBundleID, ColorsFolder::pickerSource.toStdString(), historyDate(d_.clock.now())));
+            text.toStdString(), ownBundleID, ColorsFolder::pickerSource.toStdString(),
+            historyDate(d_.clock.now())));
         if (const auto folder = d_.colorsFolder.id()) d_.repository.setFolder(result.item.id, *folder);
     } catch (const std::exception& error) {
         // The colour is on the clipboard all the same.
-        logWarning(logColor, QStringLiteral("couldn't keep a picked colour: ") + QString::fromUtf8(error.what()));
+        logWarning(logColor,
+                   QStringLiteral("couldn't keep a picked colour: ") + QString::fromUtf8(error.what()));
     }
     log(logColor, QStringLiteral("picked a color from the screen"));
 }

@@ -19,7 +19,8 @@ class UserDefaults;
 struct MarrowdeckMigration {
     static inline const QString earlierName = QStringLiteral("Marrowdeck");
     static inline const QString currentName = QStringLiteral("Stashwell");
-    static inline const QString earlierCredentialService = QStringLiteral("com.quorvy.marrowdeck.credentials");
+    static inline const QString earlierCredentialService =
+        QStringLiteral("com.quorvy.marrowdeck.credentials");
     static inline const QString flagKey = QStringLiteral("migratedFromMarrowdeck");
 
     // The folders and settings step, run first thing at start, before the
@@ -29,13 +30,14 @@ struct MarrowdeckMigration {
     static void migrateFolderAndSettings(const QString& dataHome, UserDefaults& defaults,
                                          const std::optional<QVariantMap>& earlierSettings);
     // The same over the standard data folders of both products.
-    static void migrateFromMarrowdeck(UserDefaults& defaults, const std::optional<QVariantMap>& earlierSettings);
+    static void migrateFromMarrowdeck(UserDefaults& defaults,
+                                      const std::optional<QVariantMap>& earlierSettings);
 
     // The credential step: for each saved credential (ids in list order)
     // whose secret the current store lacks, copies the earlier product's
     // secret when it has one. Failures skip the credential silently.
-    static void migrateCredentials(const std::function<std::vector<QString>()>& credentialIDs, const CredentialStore& store,
-                                   Keychain& keychain);
+    static void migrateCredentials(const std::function<std::vector<QString>()>& credentialIDs,
+                                   const CredentialStore& store, Keychain& keychain);
 
     // True when a data folder holds nothing but what a first start creates:
     // an empty history database and empty image folders.

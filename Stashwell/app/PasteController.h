@@ -61,7 +61,8 @@ public:
     void pasteText(const QString& text, bool recordInHistory, bool concealed);
     void copyText(const QString& text, bool recordInHistory, bool concealed);
     void putOnClipboard(const marrowdeck::ClipboardItem& item);
-    void markupDone(const QByteArray& png, const std::optional<marrowdeck::ClipboardItem>& source, bool paste);
+    void markupDone(const QByteArray& png, const std::optional<marrowdeck::ClipboardItem>& source,
+                    bool paste);
 
     // Hides the palette and pastes what is on the clipboard into the
     // application that was in front, or says why it can't.

@@ -99,8 +99,8 @@ public:
 
 private:
     void showWatcherResult(const QString& successToast);
-    void finishScreenshotText(const marrowdeck::ClipboardItem& taken, const std::optional<RunningApplication>& target,
-                              std::optional<QString> text);
+    void finishScreenshotText(const marrowdeck::ClipboardItem& taken,
+                              const std::optional<RunningApplication>& target, std::optional<QString> text);
     marrowdeck::ClipboardItem currentVersion(const marrowdeck::ClipboardItem& item);
     void openScreenshotApp();
 

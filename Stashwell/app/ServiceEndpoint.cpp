@@ -28,7 +28,8 @@ QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& 
     if (const auto override = defaults.stringValue(defaultsKey::serverURL)) {
         // A plain-http override is taken only for this machine, so a changed
         // setting can't send requests to another host in the clear.
-        if (const auto url = parse(*override); url && (url->scheme() == u"https" || url->host() == u"localhost"))
+        if (const auto url = parse(*override);
+            url && (url->scheme() == u"https" || url->host() == u"localhost"))
             return *url;
     }
     if (buildTimeURL) {
@@ -56,6 +57,5 @@ QUrl endpoint(const QUrl& base, const QString& path, const QMap<QString, QString
     }
     return url;
 }
-
 
 }  // namespace stashwell

@@ -14,7 +14,8 @@ QString systemScreenshotLocation(const ScreenshotSettings& settings) {
         if (path == u"~" || path.startsWith(QStringLiteral("~/"))) path = QDir::homePath() + path.mid(1);
         return path;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/Screenshots");
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+           QStringLiteral("/Screenshots");
 }
 
 bool systemScreenshotThumbnailEnabled(const ScreenshotSettings& settings) {

@@ -17,8 +17,8 @@ class UpdateManager : public QObject {
 
 public:
     // controller is null in a developer build. The gate is created and started.
-    UpdateManager(UpdateController* controller, Application* application, VersionGate::Environment gateEnvironment,
-                  QObject* parent = nullptr);
+    UpdateManager(UpdateController* controller, Application* application,
+                  VersionGate::Environment gateEnvironment, QObject* parent = nullptr);
 
     UpdateController* controller() const { return controller_; }
     VersionGate& gate() const { return *gate_; }

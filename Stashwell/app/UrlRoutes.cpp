@@ -25,7 +25,8 @@ QString hostAsWritten(const QString& text, qsizetype colon) {
 
 }  // namespace
 
-UrlRoutes::UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility, QObject* parent)
+UrlRoutes::UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility,
+                     QObject* parent)
     : QObject(parent), panel_(panel), model_(model), accessibility_(accessibility) {}
 
 void UrlRoutes::handleURL(const QStringList& urls) {

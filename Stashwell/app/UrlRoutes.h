@@ -15,7 +15,8 @@ class UrlRoutes : public QObject {
     Q_OBJECT
 
 public:
-    UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility, QObject* parent = nullptr);
+    UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility,
+              QObject* parent = nullptr);
 
     // Runs each link's route in order: no host or "open" shows the palette;
     // "settings", "calendar-settings" and "welcome" open their overlay.

@@ -31,7 +31,8 @@ std::optional<VersionGate::Minimum> VersionGate::Minimum::decode(const QByteArra
     return minimum;
 }
 
-VersionGate::VersionGate(Environment environment, QObject* parent) : QObject(parent), env_(std::move(environment)) {}
+VersionGate::VersionGate(Environment environment, QObject* parent)
+    : QObject(parent), env_(std::move(environment)) {}
 
 void VersionGate::start() {
     if (env_.developerBuild) return;
@@ -75,9 +76,9 @@ void VersionGate::apply(qint64 minimumBuild, const std::optional<QString>& messa
     blocked_ = blocked;
     emit blockedChanged(blocked_);
     log(logUpdates, QStringLiteral("version gate blocked=%1 build=%2 minimum=%3")
-                                       .arg(blocked ? QStringLiteral("true") : QStringLiteral("false"))
-                                       .arg(env_.build)
-                                       .arg(minimumBuild));
+                        .arg(blocked ? QStringLiteral("true") : QStringLiteral("false"))
+                        .arg(env_.build)
+                        .arg(minimumBuild));
 }
 
 }  // namespace stashwell

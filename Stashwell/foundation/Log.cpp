@@ -41,7 +41,9 @@ void emitMessage(LogCategory category, QtMsgType type, const QString& message) {
 
 void log(LogCategory category, const QString& message) { emitMessage(category, QtInfoMsg, message); }
 
-void logWarning(LogCategory category, const QString& message) { emitMessage(category, QtWarningMsg, message); }
+void logWarning(LogCategory category, const QString& message) {
+    emitMessage(category, QtWarningMsg, message);
+}
 
 void logError(LogCategory category, const QString& message) { emitMessage(category, QtCriticalMsg, message); }
 

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <vector>
 
-
 #include "foundation/Setting.h"
 
 namespace stashwell::pref {
@@ -28,8 +27,9 @@ inline const Setting<QStringList> excludedBundleIDs{
      QStringLiteral("keepass2"), QStringLiteral("KeePass2"), QStringLiteral("org.gnome.World.Secrets"),
      QStringLiteral("org.gnome.seahorse.Application"), QStringLiteral("Seahorse"),
      QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("kwalletmanager5"), QStringLiteral("enpass"),
-     QStringLiteral("Enpass"), QStringLiteral("nordpass"), QStringLiteral("NordPass"), QStringLiteral("proton-pass"),
-     QStringLiteral("Proton Pass"), QStringLiteral("keeweb"), QStringLiteral("KeeWeb")}};
+     QStringLiteral("Enpass"), QStringLiteral("nordpass"), QStringLiteral("NordPass"),
+     QStringLiteral("proton-pass"), QStringLiteral("Proton Pass"), QStringLiteral("keeweb"),
+     QStringLiteral("KeeWeb")}};
 inline const Setting<bool> screenshotImportEnabled{QStringLiteral("screenshotImportEnabled"), false};
 inline const Setting<bool> captureImages{QStringLiteral("captureImages"), true};
 inline const Setting<bool> copyScreenshotsToClipboard{QStringLiteral("copyScreenshotsToClipboard"), true};
@@ -47,20 +47,23 @@ inline const Setting<bool> markupAfterScreenshot{QStringLiteral("markupAfterScre
 inline const Setting<qint64> markupWindowSeconds{QStringLiteral("markupWindowSeconds"), 8};
 inline const Setting<bool> weeklyRecap{QStringLiteral("weeklyRecap"), true};
 inline const Setting<QStringList> converterZones{
-    QStringLiteral("converterZones"), {QStringLiteral("America/New_York"), QStringLiteral("America/Los_Angeles")}};
+    QStringLiteral("converterZones"),
+    {QStringLiteral("America/New_York"), QStringLiteral("America/Los_Angeles")}};
 inline const Setting<bool> calendarChromeProfiles{QStringLiteral("calendarChromeProfiles"), true};
 inline const Setting<bool> meetingNotificationsEnabled{QStringLiteral("meetingNotificationsEnabled"), true};
-inline const Setting<qint64> meetingNotificationLeadSeconds{QStringLiteral("meetingNotificationLeadSeconds"), 30};
+inline const Setting<qint64> meetingNotificationLeadSeconds{QStringLiteral("meetingNotificationLeadSeconds"),
+                                                            30};
 inline const Setting<bool> silentScreenshots{QStringLiteral("silentScreenshots"), false};
 inline const Setting<bool> screenshotTextPaste{QStringLiteral("screenshotTextPaste"), true};
 inline const Setting<bool> nameScreenshots{QStringLiteral("nameScreenshots"), true};
 inline const Setting<bool> undoPaste{QStringLiteral("undoPaste"), true};
-inline const Setting<AppearancePreference> appearance{QStringLiteral("appearance"), AppearancePreference::system};
+inline const Setting<AppearancePreference> appearance{QStringLiteral("appearance"),
+                                                      AppearancePreference::system};
 inline const Setting<bool> hasCompletedOnboarding{QStringLiteral("hasCompletedOnboarding"), false};
 inline const Setting<bool> hasSeenWelcome{QStringLiteral("hasSeenWelcome"), false};
 // Absent or empty means the screenshot tool's own folder; no default is registered.
-inline const Setting<std::optional<QString>> screenshotFolderPath{QStringLiteral("screenshotFolderPath"), std::nullopt,
-                                                                  false};
+inline const Setting<std::optional<QString>> screenshotFolderPath{QStringLiteral("screenshotFolderPath"),
+                                                                  std::nullopt, false};
 
 // The key and encoded default of every setting, in registration order
 // (screenshotFolderPath last, unregistered).

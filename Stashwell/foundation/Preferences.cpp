@@ -12,7 +12,8 @@ Preferences::Preferences(UserDefaults& defaults, std::function<QString()> system
     for (const pref::SettingEntry& entry : pref::allSettings())
         if (entry.registered) registered.insert(entry.key, entry.defaultValue);
     defaults_.registerDefaults(registered);
-    for (const pref::SettingEntry& entry : pref::allSettings()) current_.insert(entry.key, entry.read(defaults_));
+    for (const pref::SettingEntry& entry : pref::allSettings())
+        current_.insert(entry.key, entry.read(defaults_));
 }
 
 void Preferences::assign(const QString& key, const QVariant& value) {
@@ -27,7 +28,8 @@ QString Preferences::systemScreenshotLocation() const {
         const QString location = systemScreenshotLocation_();
         if (!location.isEmpty()) return location;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/Screenshots");
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+           QStringLiteral("/Screenshots");
 }
 
 QString Preferences::screenshotFolderURL() const {

@@ -82,7 +82,9 @@ std::optional<QImage> redactedImage(const QImage& image, const QRect& rect, doub
             const float* c = &pixels[(size_t(cy) * w + cx) * 4];
             const float alpha = std::clamp(c[3], 0.0f, 255.0f);
             const float offset = float((random() * 0.18 - 0.09) * 255.0);
-            const auto channel = [&](float v) { return int(std::lround(std::clamp(v + offset, 0.0f, alpha))); };
+            const auto channel = [&](float v) {
+                return int(std::lround(std::clamp(v + offset, 0.0f, alpha)));
+            };
             const QRgb colour = qRgba(channel(c[0]), channel(c[1]), channel(c[2]), int(std::lround(alpha)));
             for (int y = y0; y < y1; ++y) {
                 QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));

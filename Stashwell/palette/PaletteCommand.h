@@ -14,16 +14,43 @@ namespace stashwell {
 
 namespace command {
 using marrowdeck::ClipboardItem;
-struct Paste { ClipboardItem item; };
-struct Copy { ClipboardItem item; };
-struct PasteText { QString text; bool recordInHistory = false; bool concealed = false; };
-struct CopyText { QString text; bool recordInHistory = false; bool concealed = false; };
-struct ExportCSV { QString text; QString suggestedName; };
-struct PanelMoved { QPointF point; };
-struct MarkupDone { QByteArray png; std::optional<ClipboardItem> source; bool paste = false; };
-struct DownloadImage { ClipboardItem item; };
-struct SaveImageAs { ClipboardItem item; };
-struct PutOnClipboard { ClipboardItem item; };
+struct Paste {
+    ClipboardItem item;
+};
+struct Copy {
+    ClipboardItem item;
+};
+struct PasteText {
+    QString text;
+    bool recordInHistory = false;
+    bool concealed = false;
+};
+struct CopyText {
+    QString text;
+    bool recordInHistory = false;
+    bool concealed = false;
+};
+struct ExportCSV {
+    QString text;
+    QString suggestedName;
+};
+struct PanelMoved {
+    QPointF point;
+};
+struct MarkupDone {
+    QByteArray png;
+    std::optional<ClipboardItem> source;
+    bool paste = false;
+};
+struct DownloadImage {
+    ClipboardItem item;
+};
+struct SaveImageAs {
+    ClipboardItem item;
+};
+struct PutOnClipboard {
+    ClipboardItem item;
+};
 struct Hide {};
 struct OpenSettings {};
 struct RequestAccessibility {};

@@ -1,15 +1,15 @@
 #include "palette/PaletteModel.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
 #include "platform/Clock.h"
-#include "calendar/CalendarService.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
 
-PaletteModel::PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore*, Preferences& preferences,
-                           Clock& clock, QObject* parent)
+PaletteModel::PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore*,
+                           Preferences& preferences, Clock& clock, QObject* parent)
     : QObject(parent),
       repository_(std::move(repository)),
       clock_(clock),

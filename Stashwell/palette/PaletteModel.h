@@ -32,8 +32,8 @@ class PaletteModel : public QObject {
 public:
     static constexpr double toastSeconds = 1.6;
 
-    PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore* images, Preferences& preferences,
-                 Clock& clock, QObject* parent = nullptr);
+    PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore* images,
+                 Preferences& preferences, Clock& clock, QObject* parent = nullptr);
     ~PaletteModel() override;
 
     // Hands a command to the shell, which carries it out (commandSent).

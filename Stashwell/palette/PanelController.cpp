@@ -1,17 +1,17 @@
 #include "palette/PanelController.h"
 
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QShortcut>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "platform/Clock.h"
 #include "palette/PaletteModel.h"
+#include "platform/Clock.h"
 #include "platform/ModalState.h"
 
 namespace stashwell {
@@ -41,7 +41,12 @@ QString overlayText(const PaletteModel& model) {
 
 PanelController::PanelController(PaletteModel& model, Preferences& preferences, Workspace& workspace,
                                  ModalState& modal, Clock& clock, QObject* parent)
-    : QObject(parent), model_(model), preferences_(preferences), workspace_(workspace), modal_(modal), clock_(clock) {
+    : QObject(parent),
+      model_(model),
+      preferences_(preferences),
+      workspace_(workspace),
+      modal_(modal),
+      clock_(clock) {
     connect(&model_, &PaletteModel::changed, this, &PanelController::refresh);
     // A dialog of ours took the focus; the palette takes it back afterwards.
     connect(&modal_, &ModalState::modalDidEnd, this, [this] {
@@ -134,8 +139,7 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
 }
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_ && event->type() == QEvent::WindowDeactivate && isVisible() &&
-        !modal_.isActive())
+    if (watched == panel_ && event->type() == QEvent::WindowDeactivate && isVisible() && !modal_.isActive())
         hide(QStringLiteral("resign key"));
     return QObject::eventFilter(watched, event);
 }

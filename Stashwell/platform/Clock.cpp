@@ -19,11 +19,12 @@ public:
 
 void Clock::after(double seconds, QObject* context, std::function<void()> work) {
     auto* holder = new WorkHolder(context);
-    holder->work = after(std::max(0.0, seconds), [holder = QPointer<WorkHolder>(holder), work = std::move(work)] {
-        if (!holder) return;
-        holder->deleteLater();
-        work();
-    });
+    holder->work =
+        after(std::max(0.0, seconds), [holder = QPointer<WorkHolder>(holder), work = std::move(work)] {
+            if (!holder) return;
+            holder->deleteLater();
+            work();
+        });
 }
 
 }  // namespace stashwell

@@ -16,10 +16,10 @@ struct AlertRequest {
 };
 
 struct SaveFileRequest {
-    QString suggestedName;      // file name shown in the name field
-    QString directory;          // folder the dialog opens in; empty for the default
-    QString typeDescription;    // for example "CSV document"; empty allows any type
-    QStringList typeSuffixes;   // allowed extensions without the dot ("csv")
+    QString suggestedName;     // file name shown in the name field
+    QString directory;         // folder the dialog opens in; empty for the default
+    QString typeDescription;   // for example "CSV document"; empty allows any type
+    QStringList typeSuffixes;  // allowed extensions without the dot ("csv")
     bool canCreateFolders = true;
     bool operator==(const SaveFileRequest&) const = default;
 };

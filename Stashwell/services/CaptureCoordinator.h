@@ -16,9 +16,9 @@
 
 #include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace marrowdeck {
@@ -68,8 +68,9 @@ public:
 
     // Results arrive on the main thread as clock work: the clock's
     // dispatch() hands them back.
-    CaptureCoordinator(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
-                       FileSystem& files, Clock& clock, Workers workers, QObject* parent = nullptr);
+    CaptureCoordinator(marrowdeck::HistoryRepository& repository, ImageStore& images,
+                       Preferences& preferences, FileSystem& files, Clock& clock, Workers workers,
+                       QObject* parent = nullptr);
     ~CaptureCoordinator() override;
 
     // Names fresh screenshots when the user wants that; none leaves the file's name.

@@ -14,8 +14,6 @@
 
 namespace stashwell {
 
-
-
 const QStringList& ClipboardMonitor::markerTypes() {
     static const QStringList types{
         QStringLiteral("org.nspasteboard.ConcealedType"),
@@ -31,8 +29,9 @@ const QStringList& ClipboardMonitor::markerTypes() {
     return types;
 }
 
-ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const ClipboardWriter& ownWrites, Preferences& preferences,
-                                   Workspace& workspace, ProcessList& processes, Clock& clock, QObject* parent)
+ClipboardMonitor::ClipboardMonitor(Pasteboard& pasteboard, const ClipboardWriter& ownWrites,
+                                   Preferences& preferences, Workspace& workspace, ProcessList& processes,
+                                   Clock& clock, QObject* parent)
     : QObject(parent),
       pasteboard_(pasteboard),
       ownWrites_(ownWrites),
@@ -118,7 +117,8 @@ void ClipboardMonitor::poll() {
     if (!preferences_.get(pref::captureImages)) return;
     const bool isScreenshot = isScreenshotProcessRunning(processes_, 0);
     log(logCapture, QStringLiteral("clipboard image types=%1 screenshotUI=%2")
-                      .arg(types.join(QLatin1Char(',')), isScreenshot ? QStringLiteral("true") : QStringLiteral("false")));
+                        .arg(types.join(QLatin1Char(',')),
+                             isScreenshot ? QStringLiteral("true") : QStringLiteral("false")));
     std::optional<QByteArray> bytes = pasteboard_.data(PasteboardType::png);
     const bool pngTooLarge = bytes && bytes->size() > maxImageBytes;
     if (!bytes || pngTooLarge) {

@@ -4,7 +4,8 @@
 
 namespace stashwell {
 
-ColorPicker::ColorPicker(std::unique_ptr<ColorHUD> hud, QObject* parent) : QObject(parent), hud_(std::move(hud)) {}
+ColorPicker::ColorPicker(std::unique_ptr<ColorHUD> hud, QObject* parent)
+    : QObject(parent), hud_(std::move(hud)) {}
 
 ColorPicker::~ColorPicker() { delete sampler_; }
 

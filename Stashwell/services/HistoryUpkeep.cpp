@@ -27,8 +27,8 @@ marrowdeck::Date dateOf(const QDateTime& time) {
 
 }  // namespace
 
-HistoryUpkeep::HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
-                             Clock& clock, WorkQueue& worker, QObject* parent)
+HistoryUpkeep::HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images,
+                             Preferences& preferences, Clock& clock, WorkQueue& worker, QObject* parent)
     : QObject(parent),
       repository_(repository),
       images_(images),
@@ -62,11 +62,13 @@ void HistoryUpkeep::startRetention(bool sweepOrphans) {
         images_.sweepOrphans([this]() -> std::optional<QSet<QString>> {
             try {
                 QSet<QString> names;
-                for (const std::string& name : repository_.imageFiles()) names.insert(QString::fromStdString(name));
+                for (const std::string& name : repository_.imageFiles())
+                    names.insert(QString::fromStdString(name));
                 return names;
             } catch (const std::exception& error) {
-                logWarning(logImages, QStringLiteral("orphan sweep skipped: can't list the history's images: ") +
-                                          QString::fromUtf8(error.what()));
+                logWarning(logImages,
+                           QStringLiteral("orphan sweep skipped: can't list the history's images: ") +
+                               QString::fromUtf8(error.what()));
                 return std::nullopt;
             }
         });
@@ -122,7 +124,8 @@ bool HistoryUpkeep::clearHistory(bool everything) {
     try {
         files = repository_.clearHistory(!everything);
     } catch (const std::exception& error) {
-        logWarning(logHistory, QStringLiteral("couldn't clear the history: ") + QString::fromUtf8(error.what()));
+        logWarning(logHistory,
+                   QStringLiteral("couldn't clear the history: ") + QString::fromUtf8(error.what()));
         return false;
     }
     images_.deleteFiles(toNames(files));
@@ -133,7 +136,8 @@ std::optional<qint64> HistoryUpkeep::itemCount() const {
     try {
         return repository_.itemCount();
     } catch (const std::exception& error) {
-        logWarning(logHistory, QStringLiteral("couldn't count the history's items: ") + QString::fromUtf8(error.what()));
+        logWarning(logHistory,
+                   QStringLiteral("couldn't count the history's items: ") + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }

@@ -33,8 +33,8 @@ public:
     // Rows removed per step; a step is one short transaction.
     static constexpr int rowsPerStep = 50;
 
-    HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences, Clock& clock,
-                  WorkQueue& worker, QObject* parent = nullptr);
+    HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
+                  Clock& clock, WorkQueue& worker, QObject* parent = nullptr);
     // Stops pruning after the step under way and waits for the worker.
     ~HistoryUpkeep() override;
 
@@ -67,8 +67,8 @@ private:
     WorkQueue& worker_;
     std::unique_ptr<ScheduledWork> timer_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
-    bool pruning_ = false;      // main thread
-    bool pruneAgain_ = false;   // main thread
+    bool pruning_ = false;     // main thread
+    bool pruneAgain_ = false;  // main thread
     std::atomic<bool> stopping_{false};
     struct {
         std::mutex mutex;

@@ -35,7 +35,8 @@ void ImageImport::run(const marrowdeck::HistoryRepository& repository, ImageStor
         stored = repository.touchItem(hash, now);
     } catch (const std::exception& error) {
         // A failed look-up stores anew; recording de-duplicates.
-        logWarning(logCapture, QStringLiteral("couldn't look up an image by its hash: ") + QString::fromUtf8(error.what()));
+        logWarning(logCapture, QStringLiteral("couldn't look up an image by its hash: ") +
+                                   QString::fromUtf8(error.what()));
         stored.reset();
     }
     if (stored) {
@@ -97,7 +98,8 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
         if (completion) completion(result.item);
         return;
     }
-    log(logCapture, QStringLiteral("saved %1 image %2x%3").arg(rawName(source)).arg(saved.width).arg(saved.height));
+    log(logCapture,
+        QStringLiteral("saved %1 image %2x%3").arg(rawName(source)).arg(saved.width).arg(saved.height));
     if (completion) completion(item);
 
     if (!recognizeText) return;
@@ -111,7 +113,8 @@ void ImageImport::storeAndRecord(const marrowdeck::HistoryRepository& repository
         repository.setOCRText(item.id, text->toStdString());
     } catch (const std::exception& error) {
         // The image is kept; its text is read again when it is needed.
-        logWarning(logOcr, QStringLiteral("could not store recognized text: ") + QString::fromUtf8(error.what()));
+        logWarning(logOcr,
+                   QStringLiteral("could not store recognized text: ") + QString::fromUtf8(error.what()));
     }
 }
 

@@ -38,8 +38,8 @@ struct ImageImport {
 
     void run(const marrowdeck::HistoryRepository& repository, ImageStore& images, marrowdeck::Date now) const;
     // The steps after the look-up by hash missed: write, record, recognise.
-    void storeAndRecord(const marrowdeck::HistoryRepository& repository, ImageStore& images, marrowdeck::Date now,
-                        const std::string& hash) const;
+    void storeAndRecord(const marrowdeck::HistoryRepository& repository, ImageStore& images,
+                        marrowdeck::Date now, const std::string& hash) const;
 };
 
 }  // namespace stashwell

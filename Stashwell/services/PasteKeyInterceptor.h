@@ -55,8 +55,8 @@ public:
 
     void reset() { ++resets_; }
     bool needsTap() const {
-        return mode != PasteTrigger::shortcutOnly || doubleCommandEnabled || doubleShiftEnabled || markupEnabled ||
-               screenshotTextEnabled || undoEnabled;
+        return mode != PasteTrigger::shortcutOnly || doubleCommandEnabled || doubleShiftEnabled ||
+               markupEnabled || screenshotTextEnabled || undoEnabled;
     }
     void install() { installed_ = true; }
     void stop() { installed_ = false; }

@@ -30,7 +30,8 @@ void ScreenshotLanding::tick() {
     } else if (!toolClosedAt_ && (sawTool_ || now - *startedAt_ > toolGraceSeconds)) {
         toolClosedAt_ = now;
     }
-    if (now - *startedAt_ > maxSeconds || (toolClosedAt_ && now - *toolClosedAt_ > afterCloseSeconds)) finish();
+    if (now - *startedAt_ > maxSeconds || (toolClosedAt_ && now - *toolClosedAt_ > afterCloseSeconds))
+        finish();
 }
 
 void ScreenshotLanding::wait(double timeoutSeconds, std::function<void()> completion) {

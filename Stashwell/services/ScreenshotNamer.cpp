@@ -15,12 +15,18 @@ ScreenshotNamer::ScreenshotNamer(Workspace& workspace, Clock& clock, QString own
     : workspace_(workspace), clock_(clock), ownBundleID_(std::move(ownBundleID)) {}
 
 const QStringList& ScreenshotNamer::screenshotToolIDs() {
-    static const QStringList ids{QStringLiteral("org.gnome.Screenshot"), QStringLiteral("gnome-screenshot"),
-                                 QStringLiteral("Gnome-screenshot"),     QStringLiteral("org.kde.spectacle"),
-                                 QStringLiteral("spectacle"),            QStringLiteral("flameshot"),
-                                 QStringLiteral("org.flameshot.Flameshot"), QStringLiteral("xfce4-screenshooter"),
-                                 QStringLiteral("Xfce4-screenshooter"),  QStringLiteral("ksnip"),
-                                 QStringLiteral("shutter"),              QStringLiteral("deepin-screenshot")};
+    static const QStringList ids{QStringLiteral("org.gnome.Screenshot"),
+                                 QStringLiteral("gnome-screenshot"),
+                                 QStringLiteral("Gnome-screenshot"),
+                                 QStringLiteral("org.kde.spectacle"),
+                                 QStringLiteral("spectacle"),
+                                 QStringLiteral("flameshot"),
+                                 QStringLiteral("org.flameshot.Flameshot"),
+                                 QStringLiteral("xfce4-screenshooter"),
+                                 QStringLiteral("Xfce4-screenshooter"),
+                                 QStringLiteral("ksnip"),
+                                 QStringLiteral("shutter"),
+                                 QStringLiteral("deepin-screenshot")};
     return ids;
 }
 
@@ -55,13 +61,14 @@ std::optional<QString> ScreenshotNamer::name(const QDateTime& date) {
     return format(app->name.isEmpty() ? fallbackApp : app->name, workspace_.frontWindowTitle(), date);
 }
 
-QString ScreenshotNamer::format(const QString& app, const std::optional<QString>& rawTitle, const QDateTime& date,
-                                const QLocale& locale) {
+QString ScreenshotNamer::format(const QString& app, const std::optional<QString>& rawTitle,
+                                const QDateTime& date, const QLocale& locale) {
     QStringList parts{app};
     if (rawTitle) {
         QString title = rawTitle->simplified();
         if (!title.isEmpty()) {
-            for (const QString& separator : {QStringLiteral(" - "), QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 ")}) {
+            for (const QString& separator :
+                 {QStringLiteral(" - "), QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 ")}) {
                 const qsizetype at = title.indexOf(separator + app, 0, Qt::CaseInsensitive);
                 if (at >= 0) title.truncate(at);
             }

@@ -3,8 +3,8 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
-#include "platform/WorkQueue.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkQueue.h"
 
 namespace stashwell {
 
@@ -29,7 +29,9 @@ QString TimeSavedTracker::rawValue(Event event) {
     return {};
 }
 
-void TimeSavedTracker::record(Event event, std::chrono::system_clock::time_point) { ++counts_[rawValue(event)]; }
+void TimeSavedTracker::record(Event event, std::chrono::system_clock::time_point) {
+    ++counts_[rawValue(event)];
+}
 
 bool TimeSavedTracker::isSeeded() const { return defaults_.boolValue(seededKey); }
 
@@ -48,8 +50,9 @@ void TimeSavedTracker::seedInBackground(const marrowdeck::HistoryRepository& rep
             itemUses = repository.usageTotals().itemUses;
         } catch (const std::exception& error) {
             // Left unseeded; the next launch tries again.
-            logWarning(logHistory, QStringLiteral("can't read the usage totals for the time-saved baseline: ") +
-                                       QString::fromUtf8(error.what()));
+            logWarning(logHistory,
+                       QStringLiteral("can't read the usage totals for the time-saved baseline: ") +
+                           QString::fromUtf8(error.what()));
             return;
         }
         clock.dispatch([this, alive, itemUses] {

@@ -2,10 +2,10 @@
 // of a full-screen screenshot costs.
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/Preferences.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/QtClock.h"
-#include "platform/fake/InlineWorkQueues.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ImageImport.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QStandardPaths>
-#include <sqlite3.h>
 
 #include "ShellFixture.h"
 #include "app/CaptureFailureNotice.h"
@@ -77,7 +77,8 @@ TEST(AppDelegateTest, FirstLaunchShowsTheWelcomeAfterAMomentAndLaterLaunchesDoNo
         bool shown;
         bool onboarding;
     };
-    for (const Case c : {Case{false, false, true, true}, Case{true, false, true, false}, Case{false, true, false, false}}) {
+    for (const Case c :
+         {Case{false, false, true, true}, Case{true, false, true, false}, Case{false, true, false, false}}) {
         ShellFixture f;
         f.prefs.set(pref::hasSeenWelcome, c.seenWelcome);
         f.fake.loginItem->launchedAtLogin = c.loginItem;
@@ -219,8 +220,8 @@ TEST(AppDelegateTest, RetentionChangesPruneOnceAfterAQuietSecond) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     for (int i = 0; i < 5; ++i)
-        f.repository().recordItem(marrowdeck::ClipboardItem::textItem("text " + std::to_string(i), std::nullopt,
-                                                                      std::nullopt, std::chrono::system_clock::now()));
+        f.repository().recordItem(marrowdeck::ClipboardItem::textItem(
+            "text " + std::to_string(i), std::nullopt, std::nullopt, std::chrono::system_clock::now()));
     f.prefs.set(pref::retentionDays, qint64(0));
     f.settle(0.5);
     f.prefs.set(pref::maxItems, qint64(2));
@@ -247,13 +248,14 @@ TEST(AppDelegateTest, PruneOrClearThatFailsLeavesEveryImageFile) {
         ShellFixture f;
         ASSERT_TRUE(f.launch());
         f.repository().recordItem(f.imageItem("old"));
-        f.repository().recordItem(
-            marrowdeck::ClipboardItem::textItem("newer", std::nullopt, std::nullopt, std::chrono::system_clock::now()));
+        f.repository().recordItem(marrowdeck::ClipboardItem::textItem("newer", std::nullopt, std::nullopt,
+                                                                      std::chrono::system_clock::now()));
         // The database refuses every delete from now on.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((f.dataFolder() + "/history.sqlite").toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE DELETE ON item BEGIN SELECT RAISE(ABORT, 'no'); END",
-                               nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(
+                      db, "CREATE TRIGGER refuse BEFORE DELETE ON item BEGIN SELECT RAISE(ABORT, 'no'); END",
+                      nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
         c.act(f);
@@ -270,12 +272,14 @@ TEST(AppDelegateTest, ProblemsAtStartAreToldAndNothingIsTakenOverOnAGuess) {
     } cases[] = {
         {true, std::nullopt, {}},
         {false, std::nullopt, {AppDelegate::uncertainInstanceAlert}},
-        {true, QString("Stashwell couldn't read its settings file: Permission denied."), {AppDelegate::settingsAlert}},
+        {true,
+         QString("Stashwell couldn't read its settings file: Permission denied."),
+         {AppDelegate::settingsAlert}},
     };
     for (const Case& c : cases) {
         ShellFixture f;
-        f.delegate = std::make_unique<AppDelegate>(f.fake.platform, f.prefs,
-                                                   AppDelegate::Options{f.dataFolder(), true, c.soleInstance});
+        f.delegate = std::make_unique<AppDelegate>(
+            f.fake.platform, f.prefs, AppDelegate::Options{f.dataFolder(), true, c.soleInstance});
         f.fake.userDefaults->failedLoad = c.settingsError;
         QDir().mkpath(f.imagesFolder());
         QFile(f.imagesFolder() + "/ANOTHER-COPYS.png").open(QIODevice::WriteOnly);
@@ -292,7 +296,8 @@ TEST(AppDelegateTest, CopiesTheHistoryRefusesAreToldOnceInAWhile) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     f.repository().database()->writer().write([](const marrowdeck::Connection& db) {
-        db.execute("CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+        db.execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     });
     for (int i = 0; i < 3; ++i) f.pasteboard.copyTextFromElsewhere(QString("copy %1").arg(i));
     ASSERT_EQ(f.fake.notifications->shown.size(), 1);

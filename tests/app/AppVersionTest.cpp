@@ -21,7 +21,8 @@ TEST(AppVersionTest, BuildNumberIsAWholeDecimalNumberOrZero) {
         {qint64(412), 0},  // not a text
         {QVariant(), 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(buildNumberFrom(c.value), c.expected) << c.value.toString().toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(buildNumberFrom(c.value), c.expected) << c.value.toString().toStdString();
 }
 
 TEST(AppVersionTest, ShortVersionIsTheTextOrZero) {

@@ -11,7 +11,8 @@ namespace {
 
 marrowdeck::ClipboardItem recordedText(ShellFixture& f, const std::string& text) {
     return f.repository()
-        .recordItem(marrowdeck::ClipboardItem::textItem(text, std::nullopt, std::nullopt, std::chrono::system_clock::now()))
+        .recordItem(marrowdeck::ClipboardItem::textItem(text, std::nullopt, std::nullopt,
+                                                        std::chrono::system_clock::now()))
         .item;
 }
 
@@ -49,7 +50,6 @@ TEST(CommandRouterTest, ImportNamesTheWatchedFolder) {
     }
 }
 
-
 TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
     Shell f;
 
@@ -61,10 +61,10 @@ TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
     EXPECT_FALSE(f.model().screenshotThumbnailOn);
     EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
     ASSERT_EQ(f.fake.systemLog->consoleLines().size(), 1);
-    EXPECT_TRUE(f.fake.systemLog->consoleLines()[0].startsWith("Stashwell: Stashwell can't read /home/u/Shots."));
+    EXPECT_TRUE(
+        f.fake.systemLog->consoleLines()[0].startsWith("Stashwell: Stashwell can't read /home/u/Shots."));
     EXPECT_EQ(f.model().reloadCount(), 1);
 }
-
 
 TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
     Shell f;
@@ -76,7 +76,6 @@ TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
     f.settle(0.1);
     EXPECT_FALSE(f.panel().isVisible());
 }
-
 
 TEST(CommandRouterTest, SmallCommands) {
     Shell f;
@@ -103,4 +102,3 @@ TEST(CommandRouterTest, SmallCommands) {
     f.settle(0.1);
     EXPECT_TRUE(f.delegate->colorPicker().hasSampler());
 }
-

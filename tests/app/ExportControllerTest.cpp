@@ -58,7 +58,6 @@ TEST(ExportControllerTest, ImageFileNames) {
     }
 }
 
-
 TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
     Shell f;
     auto item = f.imageItem("d");
@@ -81,7 +80,6 @@ TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
     QDir(downloads).removeRecursively();
 }
 
-
 TEST(ExportControllerTest, SaveImageAsAsksWhereOnlyAfterThePaletteIsGone) {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const struct {
@@ -91,8 +89,8 @@ TEST(ExportControllerTest, SaveImageAsAsksWhereOnlyAfterThePaletteIsGone) {
         int beeps;
     } cases[] = {
         {true, true, true, 0},
-        {true, false, false, 0},   // cancelled: nothing, quietly
-        {false, true, false, 1},   // the image is gone: a beep and no dialog
+        {true, false, false, 0},  // cancelled: nothing, quietly
+        {false, true, false, 1},  // the image is gone: a beep and no dialog
     };
     for (const auto& c : cases) {
         Shell f;
@@ -117,7 +115,6 @@ TEST(ExportControllerTest, SaveImageAsAsksWhereOnlyAfterThePaletteIsGone) {
         EXPECT_EQ(f.delegate->capture()->ownDownloads().contains("chosen.png"), c.chosen);
     }
 }
-
 
 TEST(ExportControllerTest, ExportOpensTheSavePanelOnlyAfterThePaletteIsGone) {
     Shell f;

@@ -39,7 +39,6 @@ TEST(KeyGestureControllerTest, DoubleControlTogglesAndCountsOpens) {
     EXPECT_EQ(Telemetry::shared().counts.value("open_holdV"), 0);
 }
 
-
 TEST(KeyGestureControllerTest, PauseShortcutTogglesCapture) {
     Shell f;
     const QKeyCombination keys(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P);
@@ -50,14 +49,15 @@ TEST(KeyGestureControllerTest, PauseShortcutTogglesCapture) {
     EXPECT_TRUE(f.prefs.get(pref::captureEnabled));
 }
 
-
 TEST(KeyGestureControllerTest, PickedColoursAreFiledInTheColorsFolder) {
     Shell f;
     // Colours picked before the folder existed, and a colour text copied from elsewhere.
     const auto now = std::chrono::system_clock::now();
     for (const char* hex : {"#112233", "#445566", "#778899"})
-        f.repository().recordItem(marrowdeck::ClipboardItem::textItem(hex, std::nullopt, std::string("Color Picker"), now));
-    f.repository().recordItem(marrowdeck::ClipboardItem::textItem("#fff", std::nullopt, std::string("Editor"), now));
+        f.repository().recordItem(
+            marrowdeck::ClipboardItem::textItem(hex, std::nullopt, std::string("Color Picker"), now));
+    f.repository().recordItem(
+        marrowdeck::ClipboardItem::textItem("#fff", std::nullopt, std::string("Editor"), now));
 
     f.delegate->colorPicker().deliver(marrowdeck::ColorValue(10, 171, 255));
     EXPECT_EQ(f.pasteboard.text(), QString("#0AABFF"));
@@ -78,7 +78,6 @@ TEST(KeyGestureControllerTest, PickedColoursAreFiledInTheColorsFolder) {
     EXPECT_EQ(f.log.count("[color] picked a color from the screen"), 3);
 }
 
-
 TEST(KeyGestureControllerTest, PickColorHidesAVisiblePaletteFirst) {
     Shell f;
     f.panel().show();
@@ -88,7 +87,6 @@ TEST(KeyGestureControllerTest, PickColorHidesAVisiblePaletteFirst) {
     EXPECT_TRUE(f.delegate->colorPicker().hasSampler());
     EXPECT_EQ(f.log.count("[panel] hide reason=pick color"), 1);
 }
-
 
 TEST(KeyGestureControllerTest, PasteKeyInATerminalWithABareImagePastesItsPathThenTheImageReturns) {
     const RunningApplication terminal{9, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 1};
@@ -142,12 +140,12 @@ TEST(KeyGestureControllerTest, PasteKeyInATerminalWithABareImagePastesItsPathThe
     EXPECT_EQ(f.pasteboard.text(), QString("newer"));
 }
 
-
 TEST(KeyGestureControllerTest, InterceptorSettingsFollowThePreferences) {
     Shell f;
     f.prefs.set(pref::pasteTrigger, PasteTrigger::shortcutOnly);
-    for (const Setting<bool>* s : {&pref::doubleCommandEnabled, &pref::doubleShiftColorPicker,
-                                   &pref::markupAfterScreenshot, &pref::screenshotTextPaste, &pref::undoPaste})
+    for (const Setting<bool>* s :
+         {&pref::doubleCommandEnabled, &pref::doubleShiftColorPicker, &pref::markupAfterScreenshot,
+          &pref::screenshotTextPaste, &pref::undoPaste})
         f.prefs.set(*s, false);
     f.settle();
     PasteKeyInterceptor& keys = f.delegate->interceptor();

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
-#include "support/qt/LogCapture.h"
 #include "app/Migration.h"
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "services/CredentialStore.h"
+#include "support/qt/LogCapture.h"
 
 using namespace stashwell;
 
@@ -27,9 +27,11 @@ void makeDatabase(const QString& path, int rows) {
     QDir().mkpath(QFileInfo(path).path());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE item(id TEXT); CREATE TABLE folder(id TEXT); CREATE TABLE saved_item(id TEXT);",
-                 nullptr, nullptr, nullptr);
-    for (int i = 0; i < rows; ++i) sqlite3_exec(db, "INSERT INTO item VALUES('x')", nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE item(id TEXT); CREATE TABLE folder(id TEXT); CREATE TABLE saved_item(id TEXT);",
+        nullptr, nullptr, nullptr);
+    for (int i = 0; i < rows; ++i)
+        sqlite3_exec(db, "INSERT INTO item VALUES('x')", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -82,7 +84,8 @@ TEST(MigrationTest, MoveIsRetriedOverAFreshEmptyHistory) {
          true},
         {"database with rows", [](const QString& c) { makeDatabase(c + "/history.sqlite", 1); }, false},
         {"an image", [](const QString& c) { writeFile(c + "/Images/new.png", "new"); }, false},
-        {"a file that is no database", [](const QString& c) { writeFile(c + "/history.sqlite", "garbage"); }, false},
+        {"a file that is no database", [](const QString& c) { writeFile(c + "/history.sqlite", "garbage"); },
+         false},
         {"something else", [](const QString& c) { writeFile(c + "/notes.txt", "mine"); }, false},
     };
     for (const Case& c : cases) {
@@ -140,7 +143,11 @@ TEST(MigrationTest, CredentialSecretsAreFilledFromTheEarlierService) {
     keychain.items.insert({earlier, "b"}, "old-b");
     keychain.items.insert({CredentialStore::service, "b"}, "new-b");
     keychain.items.insert({earlier, "c"}, QByteArray("\xff\xfe", 2));  // not UTF-8
-    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a", "b", "c", "d"}; }, store, keychain);
+    MarrowdeckMigration::migrateCredentials(
+        [] {
+            return std::vector<QString>{"a", "b", "c", "d"};
+        },
+        store, keychain);
     EXPECT_EQ(store.read("a"), QString("old-a"));
     EXPECT_EQ(store.read("b"), QString("new-b"));  // never overwritten
     EXPECT_FALSE(store.read("c"));
@@ -155,7 +162,7 @@ TEST(MigrationTest, CredentialFailuresAreSkippedSilently) {
     keychain.items.insert({MarrowdeckMigration::earlierCredentialService, "a"}, "old-a");
     keychain.failingServices.insert(CredentialStore::service);
     MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain);
-    MarrowdeckMigration::migrateCredentials([]() -> std::vector<QString> { throw std::runtime_error("db"); }, store,
-                                            keychain);
+    MarrowdeckMigration::migrateCredentials([]() -> std::vector<QString> { throw std::runtime_error("db"); },
+                                            store, keychain);
     EXPECT_TRUE(log.lines().isEmpty());
 }

@@ -42,7 +42,8 @@ struct Shell : ShellFixture {
 
 marrowdeck::ClipboardItem recordedText(ShellFixture& f, const std::string& text) {
     return f.repository()
-        .recordItem(marrowdeck::ClipboardItem::textItem(text, std::nullopt, std::nullopt, std::chrono::system_clock::now()))
+        .recordItem(marrowdeck::ClipboardItem::textItem(text, std::nullopt, std::nullopt,
+                                                        std::chrono::system_clock::now()))
         .item;
 }
 
@@ -63,11 +64,11 @@ TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     EXPECT_FALSE(f.panel().isVisible());
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
     f.settle(0.08);
-    EXPECT_EQ(f.fake.keySynthesizer->posted, QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_V)});
+    EXPECT_EQ(f.fake.keySynthesizer->posted,
+              QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_V)});
     ASSERT_TRUE(f.delegate->pasteUndo().plan);
     EXPECT_EQ(f.delegate->pasteUndo().plan->pastedText, QString("hello"));
 }
-
 
 TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     Shell f;
@@ -79,7 +80,6 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
 }
-
 
 TEST(PasteControllerTest, CopyMarksUsedAndHides) {
     Shell f;
@@ -93,7 +93,6 @@ TEST(PasteControllerTest, CopyMarksUsedAndHides) {
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
 }
 
-
 TEST(PasteControllerTest, RecordedTextsComeFromStashwellAndBumpTheSameRow) {
     Shell f;
     f.send(command::PasteText{"snippet", true, false});
@@ -104,7 +103,6 @@ TEST(PasteControllerTest, RecordedTextsComeFromStashwellAndBumpTheSameRow) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].sourceAppName, std::optional<std::string>("Stashwell"));
 }
-
 
 TEST(PasteControllerTest, ConcealedTextsAreMarkedNeverRecordedAndExpire) {
     Shell f;
@@ -127,7 +125,6 @@ TEST(PasteControllerTest, ConcealedTextsAreMarkedNeverRecordedAndExpire) {
     EXPECT_EQ(f.log.count("[app] cleared copied password from clipboard"), 1);
 }
 
-
 TEST(PasteControllerTest, MarkupDoneCopiesThenHidesOrPastes) {
     Shell f;
     const QByteArray png = ShellFixture::png();
@@ -146,7 +143,6 @@ TEST(PasteControllerTest, MarkupDoneCopiesThenHidesOrPastes) {
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
 }
 
-
 TEST(PasteControllerTest, MarkupDoneThatCannotCopySaysSoAndDoesNotPaste) {
     Shell f;
     f.pasteboard.copyTextFromElsewhere("old clipboard");
@@ -159,7 +155,6 @@ TEST(PasteControllerTest, MarkupDoneThatCannotCopySaysSoAndDoesNotPaste) {
     EXPECT_EQ(f.markedUpCount(), 0);  // a mark-up that is no image is refused by the store
 }
 
-
 TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted) {
     struct Case {
         bool trusted, autoPaste;
@@ -169,7 +164,8 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
     };
     const Case cases[] = {
         {true, false, "Copied — press Ctrl+V to paste", 0.6, "[panel] hide reason=copy-only paste"},
-        {false, true, "Copied — allow Accessibility to paste automatically", 1.4, "[panel] hide reason=paste without AX"},
+        {false, true, "Copied — allow Accessibility to paste automatically", 1.4,
+         "[panel] hide reason=paste without AX"},
     };
     for (const Case& c : cases) {
         Shell f(c.trusted, c.autoPaste);
@@ -190,7 +186,8 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
 TEST(PasteControllerTest, PasteActivatesThePreviousApplicationAndArmsUndoForIt) {
     Shell f;
     f.showOver(editor);
-    f.fake.workspace->front = RunningApplication{1, "stashwell", "Stashwell", "stashwell", 9};  // our panel in front
+    f.fake.workspace->front =
+        RunningApplication{1, "stashwell", "Stashwell", "stashwell", 9};  // our panel in front
     f.send(command::PasteText{"pasted", false, false});
     f.settle(0.1);
     ASSERT_EQ(f.fake.workspace->activated.size(), 1);
@@ -226,7 +223,8 @@ TEST(PasteControllerTest, TerminalGetsASafelyQuotedPathThenTheImageBack) {
     const QString file = path.mid(1, path.size() - 2);
     EXPECT_TRUE(QFileInfo::exists(file));
     const QString name = QFileInfo(file).fileName();
-    EXPECT_TRUE(QRegularExpression("^it_s[A-Za-z0-9._-]*\\.png$").match(name).hasMatch()) << name.toStdString();
+    EXPECT_TRUE(QRegularExpression("^it_s[A-Za-z0-9._-]*\\.png$").match(name).hasMatch())
+        << name.toStdString();
     for (const QChar bad : {'\'', '$', '(', ' ', '`', ';', '~'}) EXPECT_FALSE(name.contains(bad));
     EXPECT_EQ(f.log.count("[terminal] pasted image path into a terminal"), 1);
     f.settle(0.2);

@@ -20,7 +20,8 @@ struct Shell : ShellFixture {
     }
     ScreenshotController& screenshots() const { return *delegate->screenshots(); }
     CaptureCoordinator& capture() const { return *delegate->capture(); }
-    marrowdeck::ClipboardItem screenshot(marrowdeck::ItemSource source = marrowdeck::ItemSource::screenshotFolder) {
+    marrowdeck::ClipboardItem screenshot(
+        marrowdeck::ItemSource source = marrowdeck::ItemSource::screenshotFolder) {
         auto item = imageItem("shot", "shot.png", source);
         repository().recordItem(item);
         return item;
@@ -89,8 +90,8 @@ TEST(ScreenshotControllerTest, SettingsActionsClearAndCountEverything) {
     auto item = f.imageItem("p");
     item.isPinned = true;
     f.repository().recordItem(item);
-    f.repository().recordItem(
-        marrowdeck::ClipboardItem::textItem("t", std::nullopt, std::nullopt, std::chrono::system_clock::now()));
+    f.repository().recordItem(marrowdeck::ClipboardItem::textItem("t", std::nullopt, std::nullopt,
+                                                                  std::chrono::system_clock::now()));
     EXPECT_EQ(f.model().settingsActions.itemCount(), 2);
     f.model().settingsActions.clearHistory();
     EXPECT_EQ(f.model().settingsActions.itemCount(), 0);

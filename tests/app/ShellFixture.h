@@ -5,11 +5,11 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchScope.h"
@@ -114,8 +114,8 @@ struct ShellFixture {
     stashwell::FakeUserDefaults& defaults = *fake.userDefaults;
     stashwell::FakeKeychain& keychain = *fake.keychain;
     stashwell::FakeClock& clock = *fake.clock;
-    stashwell::Preferences prefs{defaults,
-                                 [this] { return stashwell::systemScreenshotLocation(*fake.screenshotSettings); }};
+    stashwell::Preferences prefs{
+        defaults, [this] { return stashwell::systemScreenshotLocation(*fake.screenshotSettings); }};
     LogCapture log;
     std::unique_ptr<stashwell::AppDelegate> delegate;
 };

@@ -32,9 +32,10 @@ TEST(StatusMenuControllerTest, MenuHoldsEveryItemInOrder) {
     ASSERT_TRUE(f.launch());
     QMenu* menu = f.fake.statusItem->menu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(titles(menu), QStringList({"Open Stashwell", "—", "Pause Capture", "Allow Accessibility for Auto-Paste…",
-                                         "Silent Screenshots", "Pick Color from Screen (double-tap ⇧)", "—",
-                                         "Settings…", "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
+    EXPECT_EQ(titles(menu),
+              QStringList({"Open Stashwell", "—", "Pause Capture", "Allow Accessibility for Auto-Paste…",
+                           "Silent Screenshots", "Pick Color from Screen (double-tap ⇧)", "—", "Settings…",
+                           "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
     EXPECT_EQ(action(menu, "Settings…")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
     EXPECT_EQ(action(menu, "Quit Stashwell")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Q));
     EXPECT_EQ(action(menu, "Silent Screenshots")->toolTip(), "No shutter sound, for screenshots in meetings");

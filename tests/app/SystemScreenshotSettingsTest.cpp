@@ -9,7 +9,8 @@
 using namespace stashwell;
 
 TEST(SystemScreenshotSettingsTest, LocationExpandsTheHomeFolderAndFallsBack) {
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Screenshots";
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Screenshots";
     struct Case {
         QVariant stored;
         QString expected;

@@ -6,15 +6,15 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-#include "support/qt/FakeHttpServer.h"
-#include "support/qt/LogCapture.h"
-#include "platform/fake/FakeClock.h"
 #include "app/ServiceEndpoint.h"
 #include "app/UpdateManager.h"
 #include "platform/fake/FakeApplication.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUpdateController.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWakeMonitor.h"
+#include "support/qt/FakeHttpServer.h"
+#include "support/qt/LogCapture.h"
 
 using namespace stashwell;
 using testsupport::FakeHttpServer;
@@ -30,8 +30,14 @@ struct GateFixture {
     testsupport::LogCapture log;
 
     VersionGate::Environment environment(qint64 build = 412, bool developer = false) {
-        return {defaults, network, clock, &wake,
-                [this] { return endpoint(server.baseUrl(), "updates/minimum.json", {}); }, build, "1.4.2", developer};
+        return {defaults,
+                network,
+                clock,
+                &wake,
+                [this] { return endpoint(server.baseUrl(), "updates/minimum.json", {}); },
+                build,
+                "1.4.2",
+                developer};
     }
 
     // Waits for every reply the gate has in flight to be handled.
@@ -86,7 +92,8 @@ TEST(VersionGateTest, ApplyBlocksOnlyOlderBuildsAndLogsChanges) {
     GateFixture f;
     VersionGate gate(f.environment(412));
     int blockedCalls = 0;
-    QObject::connect(&gate, &VersionGate::blockedChanged, [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
+    QObject::connect(&gate, &VersionGate::blockedChanged,
+                     [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
     gate.apply(412, std::nullopt);
     EXPECT_FALSE(gate.isBlocked());
     gate.apply(413, std::nullopt);
@@ -107,7 +114,8 @@ TEST(VersionGateTest, FetchStoresTheMinimumAndBlocks) {
     f.server.body = R"({"minimumBuild": 413, "message": "Too old"})";
     VersionGate gate(f.environment(412));
     int blockedCalls = 0;
-    QObject::connect(&gate, &VersionGate::blockedChanged, [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
+    QObject::connect(&gate, &VersionGate::blockedChanged,
+                     [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
     gate.start();
     GateFixture::settle(gate);
     ASSERT_EQ(f.server.requests.size(), 1);

@@ -48,10 +48,12 @@ TEST(DiagnosticLogTest, LinesCarryTimeCategorySeverityAndEscapedMessage) {
         // A value with a line break must not forge a line of its own.
         {LogSeverity::info, "types=text/plain\n2026-01-01T00:00:00Z [app] forged",
          "2026-03-05T14:07:09Z [app] types=text/plain\\n2026-01-01T00:00:00Z [app] forged\n"},
-        {LogSeverity::info, QString("tab\there\r\x1b[31m\u2028"), "2026-03-05T14:07:09Z [app] tab\\there\\r\\x1b[31m\\x2028\n"},
+        {LogSeverity::info, QString("tab\there\r\x1b[31m\u2028"),
+         "2026-03-05T14:07:09Z [app] tab\\there\\r\\x1b[31m\\x2028\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DiagnosticLog::formatLine(fixedTime, c.severity, "app", DiagnosticLog::escaped(c.message)), c.line);
+        EXPECT_EQ(DiagnosticLog::formatLine(fixedTime, c.severity, "app", DiagnosticLog::escaped(c.message)),
+                  c.line);
 }
 
 TEST(DiagnosticLogTest, SystemSideIsImmediateAndTheFileWaitsForTheWorker) {
@@ -65,7 +67,8 @@ TEST(DiagnosticLogTest, SystemSideIsImmediateAndTheFileWaitsForTheWorker) {
     EXPECT_FALSE(QFileInfo::exists(path));
     worker.runAll();
     EXPECT_EQ(readAll(path), "2026-03-05T14:07:09Z [updates] version gate blocked=true\n");
-    EXPECT_EQ(QFileInfo(tmp.path() + "/state/Stashwell").permissions() & (QFile::ReadOther | QFile::ExeOther), 0);
+    EXPECT_EQ(QFileInfo(tmp.path() + "/state/Stashwell").permissions() & (QFile::ReadOther | QFile::ExeOther),
+              0);
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
@@ -163,8 +166,10 @@ TEST(DiagnosticLogTest, TwoThreadsWriteWholeLinesInTheirOwnOrder) {
         const QList<QByteArray> parts = line.split(' ');
         ASSERT_EQ(parts.size(), 3) << line.toStdString();
         const int n = parts[2].toInt();
-        if (parts[1] == "[a]") EXPECT_EQ(n, nextA++);
-        else EXPECT_EQ(n, nextB++);
+        if (parts[1] == "[a]")
+            EXPECT_EQ(n, nextA++);
+        else
+            EXPECT_EQ(n, nextB++);
     }
     EXPECT_EQ(nextA, perThread);
     EXPECT_EQ(nextB, perThread);

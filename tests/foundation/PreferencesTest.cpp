@@ -59,7 +59,8 @@ TEST(PreferencesTest, EnumerationsFallBackToTheirDefaultCase) {
     for (const Case& c : cases) {
         Store s({{"pasteTrigger", c.trigger}, {"appearance", c.appearance}});
         EXPECT_EQ(s.prefs.get(pref::pasteTrigger), c.expectedTrigger) << c.trigger.toString().toStdString();
-        EXPECT_EQ(s.prefs.get(pref::appearance), c.expectedAppearance) << c.appearance.toString().toStdString();
+        EXPECT_EQ(s.prefs.get(pref::appearance), c.expectedAppearance)
+            << c.appearance.toString().toStdString();
     }
 }
 
@@ -132,12 +133,13 @@ TEST(PreferencesTest, PruneLimitsFollowRetentionSettings) {
         std::optional<std::int64_t> maxItems;
     };
     const Case cases[] = {
-        {30, 5000, 30 * 86400.0, 5000}, {0, 5000, std::nullopt, 5000}, {-5, 1, std::nullopt, 1},
+        {30, 5000, 30 * 86400.0, 5000}, {0, 5000, std::nullopt, 5000},      {-5, 1, std::nullopt, 1},
         {1, 0, 86400.0, std::nullopt},  {0, 0, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         Store s({{"retentionDays", c.days}, {"maxItems", c.items}});
-        EXPECT_EQ(s.prefs.pruneLimits(), (Preferences::PruneLimits{c.maxAge, c.maxItems})) << c.days << " " << c.items;
+        EXPECT_EQ(s.prefs.pruneLimits(), (Preferences::PruneLimits{c.maxAge, c.maxItems}))
+            << c.days << " " << c.items;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "markup/RedactionFilter.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
+#include <QPainter>
 
 namespace stashwell {
 namespace {
@@ -11,7 +11,8 @@ TEST(RedactionFilterTest, StrengthFollowsTheRegionAndTheScale) {
         int w, h;
         double scale, expected;
     } cases[] = {{40, 30, 2.5, 15}, {10, 10, 1, 8}, {400, 100, 2.5, 50}, {10, 10, 5, 20}, {1, 1000, 1, 8}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(redactionStrength(c.w, c.h, c.scale), c.expected) << c.w << "x" << c.h;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(redactionStrength(c.w, c.h, c.scale), c.expected) << c.w << "x" << c.h;
 }
 
 QImage stripes() {

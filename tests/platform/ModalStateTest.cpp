@@ -1,8 +1,8 @@
 #include "platform/ModalState.h"
 #include "platform/fake/FakePlatform.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace stashwell {
 namespace {

@@ -2,8 +2,8 @@
 #include "platform/fake/FakeKeyGrabber.h"
 #include "platform/fake/FakeUserDefaults.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace stashwell {
 namespace {
@@ -65,7 +65,10 @@ TEST_F(ShortcutRegistryTest, RecordingStoresRegrabsAndAnnounces) {
 TEST_F(ShortcutRegistryTest, UnreadableStoredValuesReadAsNone) {
     const struct {
         QVariant stored;
-    } cases[] = {{QVariant(42)}, {QVariant("")}, {QVariant("Ctrl+K, Ctrl+L")}, {QVariant("not a key at all!")},
+    } cases[] = {{QVariant(42)},
+                 {QVariant("")},
+                 {QVariant("Ctrl+K, Ctrl+L")},
+                 {QVariant("not a key at all!")},
                  {QVariant(QStringList{"Ctrl+K"})}};
     ShortcutRegistry registry(defaults, grabber);
     for (const auto& c : cases) {

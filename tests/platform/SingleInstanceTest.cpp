@@ -6,7 +6,7 @@ namespace stashwell {
 namespace {
 
 TEST(SingleInstanceTest, LinksAreTheSchemeArgumentsInOrder) {
-    const QStringList arguments{"/usr/bin/stashwell", "--login-item", "stashwell://settings",
+    const QStringList arguments{"/usr/bin/stashwell",  "--login-item",     "stashwell://settings",
                                 "https://example.com", "STASHWELL://open", "stashwellish"};
     EXPECT_EQ(SingleInstance::linksFromArguments(arguments),
               (QStringList{"stashwell://settings", "STASHWELL://open"}));

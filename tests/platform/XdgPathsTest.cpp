@@ -12,7 +12,8 @@ namespace {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
         qputenv(name, value);
     }
     ~ScopedEnv() {
@@ -54,7 +55,8 @@ TEST(XdgPathsTest, FoldersFollowTheXdgVariablesAndFallBackUnderHome) {
         }
         {
             ScopedEnv env(c.variable, "");
-            EXPECT_EQ(XdgPaths::appFolder(c.kind, "Marrowdeck"), QDir::homePath() + "/" + c.fallback + "/Marrowdeck");
+            EXPECT_EQ(XdgPaths::appFolder(c.kind, "Marrowdeck"),
+                      QDir::homePath() + "/" + c.fallback + "/Marrowdeck");
         }
     }
 }
@@ -67,7 +69,8 @@ TEST(XdgPathsTest, EnsureCreatesPrivateFoldersWithTheirParents) {
     const auto privateOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     for (const QString& p : {folder, tmp.path() + "/a/b", tmp.path() + "/a"}) {
         const auto perms = QFileInfo(p).permissions();
-        EXPECT_EQ(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0) << p.toStdString();
+        EXPECT_EQ(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0)
+            << p.toStdString();
         EXPECT_EQ(perms & privateOnly, privateOnly);
     }
 }

@@ -15,12 +15,12 @@
 #include "services/ScreenshotNamer.h"
 #include "support/qt/LogCapture.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
-#include <QRegularExpression>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -83,8 +83,8 @@ protected:
     Preferences preferences{defaults};
     FakeTextRecognizer recognizer;
     ImageStore images{root.filePath("Images"), recognizer};
-    std::shared_ptr<marrowdeck::HistoryRepository> repository = std::make_shared<marrowdeck::HistoryRepository>(
-        std::make_shared<marrowdeck::HistoryDatabase>());
+    std::shared_ptr<marrowdeck::HistoryRepository> repository =
+        std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>());
     std::unique_ptr<CaptureCoordinator> coordinator;
     std::vector<ClipboardItem> ready;
 };
@@ -106,7 +106,8 @@ TEST_F(CaptureCoordinatorTest, TextCopiesAreRecordedOnceAndBumped) {
 TEST_F(CaptureCoordinatorTest, ImagesAreStoredOnceWithFilesAndRecognisedText) {
     recognizer.setTexts({QStringLiteral("invoice 42")});
     const QByteArray png = testimage::encoded(300, 200, "PNG");
-    coordinator->handleCapture(CapturedContent::image(png, "png", false), SourceApp{QStringLiteral("gimp"), {}});
+    coordinator->handleCapture(CapturedContent::image(png, "png", false),
+                               SourceApp{QStringLiteral("gimp"), {}});
     auto stored = items();
     ASSERT_EQ(stored.size(), 1u);
     const ClipboardItem& item = stored[0];
@@ -140,7 +141,8 @@ TEST_F(CaptureCoordinatorTest, ClipboardScreenshotsAreNamedAndReported) {
         const QString name = nameFor("Firefox", "Docs");
         ready.clear();
         const QByteArray png = testimage::encoded(64, 32, "PNG", QColor(shade++, 0, 0));
-        coordinator->handleCapture(CapturedContent::image(png, "png", true), SourceApp{QStringLiteral("firefox"), {}});
+        coordinator->handleCapture(CapturedContent::image(png, "png", true),
+                                   SourceApp{QStringLiteral("firefox"), {}});
         settle();
         ASSERT_EQ(ready.size(), 1u);
         const QString shown = c.nameScreenshots ? name : QStringLiteral("Screenshot");
@@ -185,7 +187,8 @@ TEST_F(CaptureCoordinatorTest, AnImageWhoseRecordFailsLeavesNoFiles) {
     });
     for (const bool isScreenshot : {false, true})
         coordinator->handleCapture(
-            CapturedContent::image(testimage::encoded(40, 30, "PNG", QColor(isScreenshot, 0, 0)), "png", isScreenshot),
+            CapturedContent::image(testimage::encoded(40, 30, "PNG", QColor(isScreenshot, 0, 0)), "png",
+                                   isScreenshot),
             SourceApp{});
     EXPECT_TRUE(imageFolder().isEmpty());
     EXPECT_TRUE(ready.empty());
@@ -228,8 +231,10 @@ TEST_F(CaptureCoordinatorTest, FilesThatCannotBeReadAreLoggedAndLeftAlone) {
     preferences.set(pref::trashScreenshotsAfterImport, true);
     for (const auto& c : cases) {
         testsupport::LogCapture log;
-        if (c.download) coordinator->importDownload(c.path);
-        else coordinator->importScreenshotFile(c.path);
+        if (c.download)
+            coordinator->importDownload(c.path);
+        else
+            coordinator->importScreenshotFile(c.path);
         settle();
         EXPECT_EQ(log.count(c.line), 1) << c.path.toStdString();
     }
@@ -253,16 +258,17 @@ TEST_F(CaptureCoordinatorTest, AScreenshotOfUnknownAgeIsNotFresh) {
 TEST_F(CaptureCoordinatorTest, ARaceLostToAnotherImportKeepsTheStoredItemAndNoOrphans) {
     const QByteArray png = testimage::encoded(50, 50, "PNG");
     std::optional<ClipboardItem> winner, loser;
-    ImageImport first{png, "png", std::nullopt, ItemSource::clipboard, {}, {}, false,
-                      [&](const ClipboardItem& item) { winner = item; }};
+    ImageImport first{png, "png", std::nullopt, ItemSource::clipboard,
+                      {},  {},    false,        [&](const ClipboardItem& item) { winner = item; }};
     first.run(*repository, images, marrowdeck::Date{});
     const QStringList filesOfWinner = imageFolder();
     // The second import of the same bytes missed the look-up before the first recorded.
     ImageImport second = first;
     second.recognizeText = true;
     second.completion = [&](const ClipboardItem& item) { loser = item; };
-    second.storeAndRecord(*repository, images, marrowdeck::Date{},
-                          marrowdeck::ContentHasher::imageHash(std::string_view(png.constData(), png.size())));
+    second.storeAndRecord(
+        *repository, images, marrowdeck::Date{},
+        marrowdeck::ContentHasher::imageHash(std::string_view(png.constData(), png.size())));
     ASSERT_TRUE(winner && loser);
     EXPECT_EQ(loser->id, winner->id);
     EXPECT_EQ(loser->imageFile, winner->imageFile);
@@ -372,7 +378,8 @@ TEST_F(CaptureCoordinatorTest, ACopyTheHistoryRefusesIsLoggedWithItsReasonAndRep
     QObject::connect(coordinator.get(), &CaptureCoordinator::recordFailed,
                      [&](const QString& reason) { failures << reason; });
     repository->database()->writer().write([](const marrowdeck::Connection& db) {
-        db.execute("CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+        db.execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     });
     testsupport::LogCapture log;
     coordinator->handleCapture(CapturedContent::text("lost"), SourceApp{});
@@ -382,7 +389,10 @@ TEST_F(CaptureCoordinatorTest, ACopyTheHistoryRefusesIsLoggedWithItsReasonAndRep
     EXPECT_TRUE(imageFolder().isEmpty());  // the image's files went with the refused row
     ASSERT_EQ(failures.size(), 2);
     EXPECT_TRUE(failures[0].contains("disk is full"));
-    EXPECT_EQ(log.lines().filter(QRegularExpression("^\\[capture\\] warning: could(n't| not) record.*disk is full")).size(), 2)
+    EXPECT_EQ(log.lines()
+                  .filter(QRegularExpression("^\\[capture\\] warning: could(n't| not) record.*disk is full"))
+                  .size(),
+              2)
         << log.lines().join('\n').toStdString();
 }
 

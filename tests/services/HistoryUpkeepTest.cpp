@@ -9,10 +9,10 @@
 #include "services/ImageStore.h"
 #include "services/ImageTestData.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {

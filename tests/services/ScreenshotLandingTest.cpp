@@ -13,11 +13,13 @@ class ScreenshotLandingTest : public ::testing::Test {
 protected:
     double wallNow() const { return double(clock.now().toMSecsSinceEpoch()) / 1000.0; }
     void toolStarted(double secondsAgo) {
-        processes.list.push_back({99, QStringLiteral("gnome-screensho"), std::int64_t(wallNow() - secondsAgo)});
+        processes.list.push_back(
+            {99, QStringLiteral("gnome-screensho"), std::int64_t(wallNow() - secondsAgo)});
     }
     FakeClock clock;
     FakeProcessList processes;
-    ScreenshotLanding landing{clock, [this](double after) { return isScreenshotProcessRunning(processes, after); }};
+    ScreenshotLanding landing{clock,
+                              [this](double after) { return isScreenshotProcessRunning(processes, after); }};
 };
 
 TEST_F(ScreenshotLandingTest, ATrackedShotWithoutToolEndsAfterTheGraceAndTheCloseWait) {

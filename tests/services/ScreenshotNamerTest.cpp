@@ -11,7 +11,9 @@ namespace {
 const QDateTime date(QDate(2026, 3, 2), QTime(9, 41));
 const QLocale english(QLocale::English, QLocale::UnitedKingdom);
 
-QString stamp() { return english.toString(date.date(), "d MMM") + " " + english.toString(date.time(), QLocale::ShortFormat); }
+QString stamp() {
+    return english.toString(date.date(), "d MMM") + " " + english.toString(date.time(), QLocale::ShortFormat);
+}
 
 TEST(ScreenshotNamerFormatTest, CutsAndCleansTheTitle) {
     const QString dash = QStringLiteral(" \u2013 ");
@@ -20,8 +22,10 @@ TEST(ScreenshotNamerFormatTest, CutsAndCleansTheTitle) {
         std::optional<QString> title;
         QString expected;
     } cases[] = {
-        {"Firefox", QStringLiteral("Weather Report \u2013 Firefox"), "Firefox" + dash + "Weather Report" + dash},
-        {"Firefox", QStringLiteral("Weather Report - Mozilla Firefox"), "Firefox" + dash + "Weather Report - Mozilla Firefox" + dash},
+        {"Firefox", QStringLiteral("Weather Report \u2013 Firefox"),
+         "Firefox" + dash + "Weather Report" + dash},
+        {"Firefox", QStringLiteral("Weather Report - Mozilla Firefox"),
+         "Firefox" + dash + "Weather Report - Mozilla Firefox" + dash},
         {"Files", QStringLiteral("files"), "Files" + dash},
         {"Files", QStringLiteral("Files - files"), "Files" + dash},
         {"Term", QStringLiteral("a\tb\n  c"), "Term" + dash + "a b c" + dash},
@@ -29,11 +33,13 @@ TEST(ScreenshotNamerFormatTest, CutsAndCleansTheTitle) {
         {"Term", QString(70, 'x'), "Term" + dash + QString(70, 'x') + dash},
         {"Term", QStringLiteral("\U0001F600").repeated(71),
          "Term" + dash + QStringLiteral("\U0001F600").repeated(69) + QChar(0x2026) + dash},
-        {"Term", QStringLiteral("e\u0301").repeated(70), "Term" + dash + QStringLiteral("e\u0301").repeated(70) + dash},
+        {"Term", QStringLiteral("e\u0301").repeated(70),
+         "Term" + dash + QStringLiteral("e\u0301").repeated(70) + dash},
         {"Term", std::nullopt, "Term" + dash},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScreenshotNamer::format(c.app, c.title, date, english), c.expected + stamp()) << c.expected.toStdString();
+        EXPECT_EQ(ScreenshotNamer::format(c.app, c.title, date, english), c.expected + stamp())
+            << c.expected.toStdString();
 }
 
 class ScreenshotNamerTest : public ::testing::Test {

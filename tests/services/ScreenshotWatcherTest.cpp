@@ -5,8 +5,8 @@
 #include "platform/fake/InlineWorkQueues.h"
 #include "support/qt/LogCapture.h"
 
-#include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <QStandardPaths>
 
 namespace stashwell {
 namespace {
@@ -23,7 +23,8 @@ protected:
 
     InlineWorkQueue queue;
 
-    std::unique_ptr<ScreenshotWatcher> make(const QString& folder, ScreenshotWatcher::Mode mode, double lookBack = 600) {
+    std::unique_ptr<ScreenshotWatcher> make(const QString& folder, ScreenshotWatcher::Mode mode,
+                                            double lookBack = 600) {
         return std::make_unique<ScreenshotWatcher>(
             folder, mode, [this](const QString& path) { reported << path; }, lookBack, fs, clock, queue);
     }
@@ -78,7 +79,8 @@ TEST_F(ScreenshotWatcherTest, StandardFoldersOnlyTakeScreenshots) {
     EXPECT_FALSE(watcher->importAllImages());
     ASSERT_TRUE(watcher->start());
     clock.advance(0.2);
-    for (const Case& c : cases) EXPECT_EQ(reported.contains(desktop + "/" + c.name), c.reported) << c.name.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(reported.contains(desktop + "/" + c.name), c.reported) << c.name.toStdString();
 
     reported.clear();
     put(custom + "/holiday.png", 5);
@@ -168,7 +170,8 @@ TEST_F(ScreenshotWatcherTest, ARenamedFileIsReportedUnderItsNewName) {
 TEST_F(ScreenshotWatcherTest, AFolderThatCannotBeReadOrWatchedStartsNothing) {
     fs.addFolder(QStringLiteral("/locked"), false, false);
     fs.addFolder(QStringLiteral("/unwatchable"), true, false);
-    for (const QString& folder : {QStringLiteral("/locked"), QStringLiteral("/unwatchable"), QStringLiteral("/gone")}) {
+    for (const QString& folder :
+         {QStringLiteral("/locked"), QStringLiteral("/unwatchable"), QStringLiteral("/gone")}) {
         auto watcher = make(folder, ScreenshotWatcher::Mode::screenshots);
         EXPECT_FALSE(watcher->start());
         EXPECT_EQ(fs.watchesRunning, 0);

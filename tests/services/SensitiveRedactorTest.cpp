@@ -3,9 +3,9 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "services/ImageTestData.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -14,11 +14,13 @@ using namespace SensitiveRedactor;
 
 // A line at (x, minY) in normalised coordinates with the origin at the bottom,
 // its characters boxed evenly when `characters` is set.
-RecognizedLine line(const QString& text, double x, double minY, double width, double height, bool characters = true) {
+RecognizedLine line(const QString& text, double x, double minY, double width, double height,
+                    bool characters = true) {
     RecognizedLine result{text, QRectF(x, minY, width, height), {}};
     if (characters)
         for (qsizetype i = 0; i < text.size(); ++i)
-            result.characterBoxes.emplace_back(x + width * i / text.size(), minY, width / text.size(), height);
+            result.characterBoxes.emplace_back(x + width * i / text.size(), minY, width / text.size(),
+                                               height);
     else
         result.characterBoxes.resize(size_t(text.size()));
     return result;
@@ -33,7 +35,8 @@ TEST(SensitiveRedactorTest, FindsTheValueOfALabel) {
         {"token to the right", {line("API_KEY", 0.1, 0.5, 0.1, 0.02), line("zq81", 0.25, 0.5, 0.2, 0.02)}, 1},
         {"value below", {line("Password", 0.1, 0.5, 0.1, 0.02), line("hunter", 0.1, 0.47, 0.2, 0.02)}, 1},
         {"below but far right",
-         {line("Password", 0.1, 0.5, 0.1, 0.02), line("hunter", 0.36, 0.47, 0.2, 0.02)}, std::nullopt},
+         {line("Password", 0.1, 0.5, 0.1, 0.02), line("hunter", 0.36, 0.47, 0.2, 0.02)},
+         std::nullopt},
         {"below wins on a smaller gap",
          {line("API_KEY", 0.1, 0.5, 0.1, 0.02), line("right", 0.22, 0.5, 0.1, 0.02),
           line("below", 0.1, 0.47, 0.1, 0.02)},
@@ -42,7 +45,8 @@ TEST(SensitiveRedactorTest, FindsTheValueOfALabel) {
          {line("API_KEY", 0.1, 0.5, 0.1, 0.02), line("right", 0.205, 0.5, 0.1, 0.02),
           line("below", 0.1, 0.47, 0.1, 0.02)},
          1},
-        {"labels are no values", {line("API_KEY", 0.1, 0.5, 0.1, 0.02), line("SECRET_TOKEN", 0.25, 0.5, 0.1, 0.02)},
+        {"labels are no values",
+         {line("API_KEY", 0.1, 0.5, 0.1, 0.02), line("SECRET_TOKEN", 0.25, 0.5, 0.1, 0.02)},
          std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(valueLine(0, c.lines), c.expected) << c.what;
@@ -51,7 +55,8 @@ TEST(SensitiveRedactorTest, FindsTheValueOfALabel) {
 TEST(SensitiveRedactorTest, BoxesCoverSensitiveRangesAndLabelValuesPadded) {
     const int W = 1024, H = 1024;
     // 64 px high: padded by 11.52 and widened to whole pixels; the label itself gets no box.
-    auto boxes = redactionBoxes({line("API_KEY", 0.0625, 0.5, 0.125, 0.0625), line("abc", 0.25, 0.5, 0.125, 0.0625)}, W, H);
+    auto boxes = redactionBoxes(
+        {line("API_KEY", 0.0625, 0.5, 0.125, 0.0625), line("abc", 0.25, 0.5, 0.125, 0.0625)}, W, H);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QRect(QPoint(244, 436), QPoint(395, 523)));
 
@@ -69,7 +74,8 @@ TEST(SensitiveRedactorTest, BoxesCoverSensitiveRangesAndLabelValuesPadded) {
 
     // Nothing sensitive, nothing boxed; the same value twice counts twice.
     EXPECT_TRUE(redactionBoxes({line("Quarterly report", 0.1, 0.5, 0.3, 0.05)}, W, H).empty());
-    EXPECT_EQ(redactionBoxes({line("a@b.io c@d.io", 0.1, 0.5, 0.3, 0.05), line("a@b.io", 0.1, 0.3, 0.3, 0.05)}, W, H)
+    EXPECT_EQ(redactionBoxes(
+                  {line("a@b.io c@d.io", 0.1, 0.5, 0.3, 0.05), line("a@b.io", 0.1, 0.3, 0.3, 0.05)}, W, H)
                   .size(),
               3u);
 }

@@ -1,7 +1,7 @@
 #include "CoreTestSupport.h"
 
-#include <stdexcept>
 #include <stdlib.h>
+#include <stdexcept>
 
 namespace testsupport {
 

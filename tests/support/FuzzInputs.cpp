@@ -15,8 +15,9 @@ std::vector<FuzzInput> savedFuzzInputs(const std::string& target) {
         for (const auto& entry : std::filesystem::directory_iterator(path)) {
             if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.')) continue;
             std::ifstream file(entry.path(), std::ios::binary);
-            inputs.push_back({std::string(folder) + "/" + target + "/" + entry.path().filename().string(),
-                              std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
+            inputs.push_back(
+                {std::string(folder) + "/" + target + "/" + entry.path().filename().string(),
+                 std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
         }
     }
     return inputs;

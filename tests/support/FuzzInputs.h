@@ -8,7 +8,7 @@
 namespace testsupport {
 
 struct FuzzInput {
-    std::string name;   // path below fuzz/, for failure messages
+    std::string name;  // path below fuzz/, for failure messages
     std::string bytes;
 };
 

@@ -73,8 +73,10 @@ void FakeClock::advance(double seconds) {
         if (nextId < 0) break;
         const std::shared_ptr<Entry> entry = (*entries_)[nextId];
         uptime_ = std::max(uptime_, entry->due);
-        if (entry->interval > 0) entry->due = entry->start + entry->interval * ++entry->fired + entry->interval;
-        else entries_->erase(nextId);
+        if (entry->interval > 0)
+            entry->due = entry->start + entry->interval * ++entry->fired + entry->interval;
+        else
+            entries_->erase(nextId);
         entry->work();  // may cancel or schedule work
         runDispatched();
     }

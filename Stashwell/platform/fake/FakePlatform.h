@@ -7,7 +7,6 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeFileSystem.h"
-#include "platform/fake/InlineWorkQueues.h"
 #include "platform/fake/FakeKeyGrabber.h"
 #include "platform/fake/FakeKeySynthesizer.h"
 #include "platform/fake/FakeKeychain.h"
@@ -25,6 +24,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWakeMonitor.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 
 namespace stashwell {
 

@@ -22,11 +22,21 @@ QString unescape(const QString& value) {
         }
         const QChar next = value[++i];
         switch (next.unicode()) {
-            case 's': out += QLatin1Char(' '); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case 't': out += QLatin1Char('\t'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            default: out += next; break;
+            case 's':
+                out += QLatin1Char(' ');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            default:
+                out += next;
+                break;
         }
     }
     return out;
@@ -67,8 +77,8 @@ std::optional<DesktopEntry> DesktopEntryIndex::parse(const QByteArray& contents,
     if (values.value(QStringLiteral("Hidden")) == QLatin1String("true")) return std::nullopt;
     DesktopEntry entry;
     entry.id = id;
-    for (const QString& key : {QStringLiteral("Name[%1]").arg(locale), QStringLiteral("Name[%1]").arg(language),
-                               QStringLiteral("Name")}) {
+    for (const QString& key : {QStringLiteral("Name[%1]").arg(locale),
+                               QStringLiteral("Name[%1]").arg(language), QStringLiteral("Name")}) {
         if (!values.value(key).isEmpty()) {
             entry.name = values.value(key);
             break;
@@ -120,7 +130,8 @@ std::optional<DesktopEntry> DesktopEntryIndex::byId(const QString& id) {
     return *it;
 }
 
-std::optional<DesktopEntry> DesktopEntryIndex::forWindowClass(const QString& instance, const QString& windowClass) {
+std::optional<DesktopEntry> DesktopEntryIndex::forWindowClass(const QString& instance,
+                                                              const QString& windowClass) {
     load();
     if (auto entry = findForWindowClass(instance, windowClass)) return entry;
     if (rereadAfterMiss()) return findForWindowClass(instance, windowClass);

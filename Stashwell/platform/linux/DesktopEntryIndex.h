@@ -14,9 +14,9 @@
 namespace stashwell {
 
 struct DesktopEntry {
-    QString id;             // file name without ".desktop", subfolders joined with "-"
-    QString name;           // localised Name when the file has one for our locale
-    QString icon;           // theme icon name or absolute path; may be empty
+    QString id;    // file name without ".desktop", subfolders joined with "-"
+    QString name;  // localised Name when the file has one for our locale
+    QString icon;  // theme icon name or absolute path; may be empty
     QString startupWMClass;
     bool operator==(const DesktopEntry&) const = default;
 };
@@ -45,7 +45,8 @@ public:
 
     // Reads one file's [Desktop Entry] group; none when it is not an
     // application entry or hidden.
-    static std::optional<DesktopEntry> parse(const QByteArray& contents, const QString& id, const QString& locale);
+    static std::optional<DesktopEntry> parse(const QByteArray& contents, const QString& id,
+                                             const QString& locale);
 
     // Forgets what was read, so the next lookup sees newly installed files.
     void refresh() { loaded_ = false; }

@@ -4,8 +4,8 @@
 #include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/DBusNotifications.h"
 #include "platform/linux/GnomeSoundSettings.h"
-#include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/JournalSystemLog.h"
+#include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/JsonScreenshotSettings.h"
 #include "platform/linux/LinuxApplication.h"
 #include "platform/linux/LinuxFileSystem.h"
@@ -26,9 +26,9 @@
 #include "platform/linux/XTestKeySynthesizer.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +53,8 @@ LinuxPlatformOptions defaultLinuxPlatformOptions() {
     options.arguments = QCoreApplication::arguments();
     options.executable = QCoreApplication::applicationFilePath();
     options.configFolder = XdgPaths::appFolder(XdgPaths::Kind::Config);
-    options.autostartFolder = QDir(XdgPaths::home(XdgPaths::Kind::Config)).filePath(QStringLiteral("autostart"));
+    options.autostartFolder =
+        QDir(XdgPaths::home(XdgPaths::Kind::Config)).filePath(QStringLiteral("autostart"));
     options.runtimeFolder = privateRuntimeFolder();
     options.userDefaultsPath = JsonFileUserDefaults::standardPath();
 #ifdef STASHWELL_DEVELOPER_BUILD
@@ -63,15 +64,17 @@ LinuxPlatformOptions defaultLinuxPlatformOptions() {
 }
 
 std::optional<QVariantMap> readEarlierProductSettings() {
-    return JsonFileUserDefaults::readFile(XdgPaths::appFolder(XdgPaths::Kind::Config, QStringLiteral("Marrowdeck")) +
-                                          u'/' + JsonFileUserDefaults::fileName);
+    return JsonFileUserDefaults::readFile(
+        XdgPaths::appFolder(XdgPaths::Kind::Config, QStringLiteral("Marrowdeck")) + u'/' +
+        JsonFileUserDefaults::fileName);
 }
 
 std::unique_ptr<SingleInstance> makeLinuxSingleInstance(const LinuxPlatformOptions& options) {
     return std::make_unique<LocalSocketInstance>(options.runtimeFolder);
 }
 
-Platform makeLinuxPlatform(const LinuxPlatformOptions& options, std::unique_ptr<SingleInstance> singleInstance) {
+Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
+                           std::unique_ptr<SingleInstance> singleInstance) {
     Platform platform;
     platform.modalState = std::make_unique<ModalState>();
     platform.clock = std::make_unique<QtClock>();
@@ -80,7 +83,8 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options, std::unique_ptr<
     platform.systemLog = std::make_unique<JournalSystemLog>();
     platform.singleInstance = std::move(singleInstance);
     auto userDefaults = std::make_unique<JsonFileUserDefaults>(options.userDefaultsPath);
-    userDefaults->setSaveFailureHandler([](const QString& message) { qCWarning(logSettingsFile, "%ls", qUtf16Printable(message)); });
+    userDefaults->setSaveFailureHandler(
+        [](const QString& message) { qCWarning(logSettingsFile, "%ls", qUtf16Printable(message)); });
     platform.userDefaults = std::move(userDefaults);
     platform.dialogs = std::make_unique<QtDialogs>(*platform.modalState);
     platform.statusItem = std::make_unique<TrayStatusItem>();

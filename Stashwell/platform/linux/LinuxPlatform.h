@@ -11,12 +11,12 @@
 namespace stashwell {
 
 struct LinuxPlatformOptions {
-    QStringList arguments;         // this process's command line
-    QString executable;            // what the login item starts
-    QString configFolder;          // ~/.config/Stashwell: the screenshot settings file lives here
-    QString autostartFolder;       // ~/.config/autostart
-    QString runtimeFolder;         // $XDG_RUNTIME_DIR, or a private folder of ours
-    QString userDefaultsPath;      // the application's settings file
+    QStringList arguments;             // this process's command line
+    QString executable;                // what the login item starts
+    QString configFolder;              // ~/.config/Stashwell: the screenshot settings file lives here
+    QString autostartFolder;           // ~/.config/autostart
+    QString runtimeFolder;             // $XDG_RUNTIME_DIR, or a private folder of ours
+    QString userDefaultsPath;          // the application's settings file
     bool withUpdateController = true;  // false in developer builds
 };
 
@@ -40,6 +40,7 @@ std::unique_ptr<SingleInstance> makeLinuxSingleInstance(const LinuxPlatformOptio
 
 // Creates every other facility around the single instance. Nothing here
 // reads or writes the user's files yet.
-Platform makeLinuxPlatform(const LinuxPlatformOptions& options, std::unique_ptr<SingleInstance> singleInstance);
+Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
+                           std::unique_ptr<SingleInstance> singleInstance);
 
 }  // namespace stashwell

@@ -4,9 +4,10 @@ namespace stashwell {
 
 LogindWakeMonitor::LogindWakeMonitor(QDBusConnection bus, QObject* parent) : WakeMonitor(parent) {
     if (!bus.isConnected()) return;
-    connected_ = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
-                             this, SLOT(prepareForSleep(bool)));
+    connected_ =
+        bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                    SLOT(prepareForSleep(bool)));
 }
 
 void LogindWakeMonitor::prepareForSleep(bool sleeping) {

@@ -31,7 +31,8 @@ std::optional<QString> QtDialogs::chooseSaveFile(const SaveFileRequest& request)
     if (!request.typeSuffixes.isEmpty()) {
         QStringList patterns;
         for (const QString& suffix : request.typeSuffixes) patterns.append(QStringLiteral("*.") + suffix);
-        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.typeDescription, patterns.join(QLatin1Char(' '))));
+        dialog.setNameFilter(
+            QStringLiteral("%1 (%2)").arg(request.typeDescription, patterns.join(QLatin1Char(' '))));
         dialog.setDefaultSuffix(request.typeSuffixes.front());
     }
     dialog.selectFile(request.suggestedName);

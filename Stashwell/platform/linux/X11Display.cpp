@@ -60,8 +60,8 @@ std::vector<unsigned long> X11Display::cardinals(XWindowId window, const char* p
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     const int error = trapErrors([&] {
-        XGetWindowProperty(display_, window, atom(property), 0, 4096, False, type, &actualType, &format, &count,
-                           &remaining, &data);
+        XGetWindowProperty(display_, window, atom(property), 0, 4096, False, type, &actualType, &format,
+                           &count, &remaining, &data);
     });
     if (error == 0 && data && actualType == type && format == 32) {
         // Xlib hands 32-bit items back as longs.
@@ -75,7 +75,8 @@ std::vector<unsigned long> X11Display::cardinals(XWindowId window, const char* p
 std::optional<QString> X11Display::text(XWindowId window, const char* property) const {
     XTextProperty value{};
     bool found = false;
-    const int error = trapErrors([&] { found = XGetTextProperty(display_, window, &value, atom(property)) != 0; });
+    const int error =
+        trapErrors([&] { found = XGetTextProperty(display_, window, &value, atom(property)) != 0; });
     if (error != 0 || !found || !value.value) return std::nullopt;
     std::optional<QString> result;
     const Atom utf8 = atom("UTF8_STRING");

@@ -22,8 +22,7 @@ struct FindCase {
     std::vector<std::string> matches;
 };
 
-TEST(RegexTest, FindsAllMatchesInUtf8)
-{
+TEST(RegexTest, FindsAllMatchesInUtf8) {
     const std::vector<FindCase> cases = {
         {"no match", "xyz", 0, "abc", {}},
         {"ascii words", R"(\b\w+\b)", 0, "one two", {"one", "two"}},
@@ -45,8 +44,7 @@ TEST(RegexTest, FindsAllMatchesInUtf8)
     }
 }
 
-TEST(RegexTest, ReportsByteOffsetsOfGroups)
-{
+TEST(RegexTest, ReportsByteOffsetsOfGroups) {
     const Regex regex(R"((?<user>[\w.]+)@(\w+)(\.org)?)");
     const std::string text = "mail: jörg@example now";
     const auto match = regex.find(text);
@@ -62,8 +60,7 @@ TEST(RegexTest, ReportsByteOffsetsOfGroups)
     EXPECT_EQ(regex.groupNumber("nope"), -1);
 }
 
-TEST(RegexTest, FindStartsAtOffset)
-{
+TEST(RegexTest, FindStartsAtOffset) {
     const Regex regex("ab");
     const std::string text = "ab ab ab";
     EXPECT_EQ(regex.find(text, 1)->begin(), 3u);
@@ -76,8 +73,7 @@ TEST(RegexTest, FindStartsAtOffset)
     EXPECT_TRUE(regex.findAll(text, 0).empty());
 }
 
-TEST(RegexTest, MatchesWholeText)
-{
+TEST(RegexTest, MatchesWholeText) {
     const Regex regex(R"(\d{3}-\d{4})");
     EXPECT_TRUE(regex.matchesWhole("555-1234"));
     EXPECT_FALSE(regex.matchesWhole("x555-1234"));
@@ -85,16 +81,14 @@ TEST(RegexTest, MatchesWholeText)
     EXPECT_EQ(regex.matchWhole("555-1234")->end(), 8u);
 }
 
-TEST(RegexTest, RejectsBadPatterns)
-{
+TEST(RegexTest, RejectsBadPatterns) {
     for (const char* pattern : {"(", "[a-", "a{2,1}", "\\", "(?<name"}) {
         SCOPED_TRACE(pattern);
         EXPECT_THROW(Regex{pattern}, RegexError);
     }
 }
 
-TEST(RegexTest, TimeLimitStopsRunawayMatches)
-{
+TEST(RegexTest, TimeLimitStopsRunawayMatches) {
     Regex regex("(a+)+b");
     regex.setTimeLimit(1);
     const std::string text(40, 'a');
@@ -104,8 +98,7 @@ TEST(RegexTest, TimeLimitStopsRunawayMatches)
     EXPECT_FALSE(unbounded.contains(text));
 }
 
-TEST(RegexTest, OnePatternServesManyThreads)
-{
+TEST(RegexTest, OnePatternServesManyThreads) {
     static const Regex word(R"(\p{L}+)");
     std::vector<std::thread> threads;
     std::vector<std::size_t> counts(4);
@@ -120,8 +113,7 @@ TEST(RegexTest, OnePatternServesManyThreads)
     for (std::size_t count : counts) EXPECT_EQ(count, 600u);
 }
 
-TEST(RegexTest, SearchesUtf16WithCodeUnitOffsets)
-{
+TEST(RegexTest, SearchesUtf16WithCodeUnitOffsets) {
     const Regex word(R"(\p{L}+)");
     const std::u16string text = u"\U0001F600 caf\u00e9 ok";
     const std::vector<RegexMatch> matches = word.findAll(text);

@@ -19,8 +19,7 @@ struct Utf8Case {
     std::string repaired;
 };
 
-TEST(UnicodeTest, ValidatesAndRepairsUtf8)
-{
+TEST(UnicodeTest, ValidatesAndRepairsUtf8) {
     const std::vector<Utf8Case> cases = {
         {"empty", "", true, ""},
         {"ascii", "hello", true, "hello"},
@@ -42,8 +41,7 @@ TEST(UnicodeTest, ValidatesAndRepairsUtf8)
     }
 }
 
-TEST(UnicodeTest, ConvertsToAndFromIcuStrings)
-{
+TEST(UnicodeTest, ConvertsToAndFromIcuStrings) {
     const icu::UnicodeString string = unicode::toUnicodeString("Grüße 😀");
     EXPECT_EQ(string.length(), 8);  // the emoji is a surrogate pair
     EXPECT_EQ(unicode::toUtf8(string), "Grüße 😀");
@@ -59,8 +57,7 @@ struct GraphemeCase {
     std::size_t graphemes;
 };
 
-TEST(UnicodeTest, CountsCodePointsAndGraphemes)
-{
+TEST(UnicodeTest, CountsCodePointsAndGraphemes) {
     const std::vector<GraphemeCase> cases = {
         {"empty", "", 0, 0},
         {"ascii", "abc", 3, 3},
@@ -85,16 +82,21 @@ struct TruncateCase {
     std::string expected;
 };
 
-TEST(UnicodeTest, TruncatesOnGraphemeBoundaries)
-{
+TEST(UnicodeTest, TruncatesOnGraphemeBoundaries) {
     const std::vector<TruncateCase> cases = {
         {"shorter than limit", "abc", 5, "abc"},
         {"exact", "abc", 3, "abc"},
         {"zero", "abc", 0, ""},
-        {"keeps combining mark", "e\xCC\x81" "f", 1, "e\xCC\x81"},
+        {"keeps combining mark",
+         "e\xCC\x81"
+         "f",
+         1, "e\xCC\x81"},
         {"keeps whole family", "👨‍👩‍👧x", 1, "👨‍👩‍👧"},
         {"keeps whole flag", "🇩🇪🇫🇷", 1, "🇩🇪"},
-        {"repairs invalid bytes", "\xFF" "ab", 2, fffd + "a"},
+        {"repairs invalid bytes",
+         "\xFF"
+         "ab",
+         2, fffd + "a"},
     };
     for (const TruncateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,17 +104,18 @@ TEST(UnicodeTest, TruncatesOnGraphemeBoundaries)
     }
 }
 
-TEST(UnicodeTest, PrefixLengthCountsOriginalBytes)
-{
-    EXPECT_EQ(unicode::graphemePrefixLength("e\xCC\x81" "f", 1), 3u);
+TEST(UnicodeTest, PrefixLengthCountsOriginalBytes) {
+    EXPECT_EQ(unicode::graphemePrefixLength("e\xCC\x81"
+                                            "f",
+                                            1),
+              3u);
     EXPECT_EQ(unicode::graphemePrefixLength("abc", 10), 3u);
     // Two invalid bytes are two clusters of the original, one byte each.
     EXPECT_EQ(unicode::graphemePrefixLength("\xFF\xFEz", 2), 2u);
     EXPECT_EQ(unicode::graphemePrefixLength("a\xE2\x82", 2), 3u);
 }
 
-TEST(UnicodeTest, BreaksOnManyThreadsAtOnce)
-{
+TEST(UnicodeTest, BreaksOnManyThreadsAtOnce) {
     std::vector<std::thread> threads;
     std::vector<std::size_t> counts(4);
     for (std::size_t t = 0; t < counts.size(); ++t) {
@@ -126,8 +129,7 @@ TEST(UnicodeTest, BreaksOnManyThreadsAtOnce)
     for (std::size_t count : counts) EXPECT_EQ(count, 600u);
 }
 
-TEST(UnicodeTest, NormalisesAndMapsCase)
-{
+TEST(UnicodeTest, NormalisesAndMapsCase) {
     EXPECT_EQ(unicode::toNFC("e\xCC\x81"), "é");
     EXPECT_EQ(unicode::toNFC("Å"), "Å");
     EXPECT_EQ(unicode::toNFC("a\xFF"), "a" + fffd);
@@ -142,8 +144,7 @@ struct TrimCase {
     std::string trimmed;
 };
 
-TEST(UnicodeTest, TrimsUnicodeWhitespace)
-{
+TEST(UnicodeTest, TrimsUnicodeWhitespace) {
     const std::vector<TrimCase> cases = {
         {"empty", "", ""},
         {"only spaces", " \t\r\n", ""},
@@ -165,8 +166,7 @@ TEST(UnicodeTest, TrimsUnicodeWhitespace)
 
 namespace {
 
-TEST(UnicodeTest, VisitsGraphemesAndAllowsNestedWalks)
-{
+TEST(UnicodeTest, VisitsGraphemesAndAllowsNestedWalks) {
     std::vector<std::string> outer;
     std::size_t innerTotal = 0;
     unicode::forEachGrapheme("ae\xCC\x81🇩🇪", [&](std::string_view cluster) {
@@ -185,8 +185,7 @@ TEST(UnicodeTest, VisitsGraphemesAndAllowsNestedWalks)
     EXPECT_EQ(unicode::firstCodePoint("\xFF"), U'\uFFFD');
 }
 
-TEST(UnicodeTest, MarksGraphemeBoundariesOfUtf16)
-{
+TEST(UnicodeTest, MarksGraphemeBoundariesOfUtf16) {
     // e + combining acute, a surrogate pair, CR LF.
     const std::u16string text = u"e\u0301\U0001F600\r\nx";
     const std::vector<bool> expected = {true, false, true, false, true, false, true, true};
@@ -194,8 +193,7 @@ TEST(UnicodeTest, MarksGraphemeBoundariesOfUtf16)
     EXPECT_EQ(unicode::graphemeBoundaries(u""), std::vector<bool>{true});
 }
 
-TEST(UnicodeTest, TrimsSpacesButKeepsLineBreaks)
-{
+TEST(UnicodeTest, TrimsSpacesButKeepsLineBreaks) {
     EXPECT_EQ(unicode::trimSpaces(" \t\u00a0key\u3000 "), "key");
     EXPECT_EQ(unicode::trimSpaces("\nkey\n"), "\nkey\n");
     EXPECT_EQ(unicode::trimSpaces("\u2028 key"), "\u2028 key");

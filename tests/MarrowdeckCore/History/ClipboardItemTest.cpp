@@ -133,8 +133,9 @@ TEST(ClipboardItemTest, RowsThatDoNotFitTheRecordAreDecodingErrors) {
     for (const char* damage : {"source = 'elsewhere'", "useCount = 'many'", "byteSize = 2.5",
                                "imageWidth = 'wide'", "isPinned = 'yes'", "useCount = x'00'"}) {
         database.writer().write([&](const Connection& c) {
-            c.execute("UPDATE item SET source = 'clipboard', useCount = 0, byteSize = 6, imageWidth = NULL, "
-                      "isPinned = 0");
+            c.execute(
+                "UPDATE item SET source = 'clipboard', useCount = 0, byteSize = 6, imageWidth = NULL, "
+                "isPinned = 0");
             c.execute(std::string("UPDATE item SET ") + damage);
         });
         EXPECT_THROW(readStored(), DecodingError) << damage;

@@ -11,8 +11,7 @@ namespace {
 
 const std::string emptyDigest = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 
-TEST(ContentHashTest, HashesTextAsSha256WithPrefix)
-{
+TEST(ContentHashTest, HashesTextAsSha256WithPrefix) {
     EXPECT_EQ(ContentHasher::textHash("abc"),
               "t:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(ContentHasher::textHash(""), "t:" + emptyDigest);
@@ -20,8 +19,7 @@ TEST(ContentHashTest, HashesTextAsSha256WithPrefix)
     EXPECT_EQ(ContentHasher::textHash("abc").size(), 66u);
 }
 
-TEST(ContentHashTest, ImageHashDiffersFromTextHashInPrefixOnly)
-{
+TEST(ContentHashTest, ImageHashDiffersFromTextHashInPrefixOnly) {
     const std::string text = ContentHasher::textHash("abc");
     const std::string image = ContentHasher::imageHash("abc");
     EXPECT_EQ(image.substr(0, 2), "i:");
@@ -38,8 +36,7 @@ struct SameHashCase {
     bool same;
 };
 
-TEST(ContentHashTest, NormalisesOnlyLineEndsAndOuterWhiteSpace)
-{
+TEST(ContentHashTest, NormalisesOnlyLineEndsAndOuterWhiteSpace) {
     const std::vector<SameHashCase> cases = {
         {"trailing LF", "abc", "abc\n", true},
         {"spaces around", "abc", "  abc  ", true},
@@ -49,7 +46,10 @@ TEST(ContentHashTest, NormalisesOnlyLineEndsAndOuterWhiteSpace)
         {"inner spaces count", "a b", "a  b", false},
         {"case counts", "ABC", "abc", false},
         {"normalisation counts", "\xC3\xA9", "e\xCC\x81", false},
-        {"no-break space trimmed", "\xC2\xA0" "abc\xE3\x80\x80", "abc", true},
+        {"no-break space trimmed",
+         "\xC2\xA0"
+         "abc\xE3\x80\x80",
+         "abc", true},
     };
     for (const SameHashCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,8 +57,7 @@ TEST(ContentHashTest, NormalisesOnlyLineEndsAndOuterWhiteSpace)
     }
 }
 
-TEST(ContentHashTest, HashesInvalidUtf8AsItsRepairedForm)
-{
+TEST(ContentHashTest, HashesInvalidUtf8AsItsRepairedForm) {
     EXPECT_EQ(ContentHasher::textHash("a\xFF"), ContentHasher::textHash("a\xEF\xBF\xBD"));
 }
 

@@ -22,7 +22,11 @@ TEST(FullTextMatcherTest, AnswersAsTheFullTextIndexDoes) {
     const std::vector<Row> rows{
         {"The invoice is due", {}, {}, {}},
         {"ÄRGER über Straße", {}, {}, {}},
-        {"\xE2\x84\xAA" "elvin scale", {}, {}, {}},  // Kelvin sign
+        {"\xE2\x84\xAA"
+         "elvin scale",
+         {},
+         {},
+         {}},  // Kelvin sign
         {"ΟΔΥΣΣΕΥΣ", "σοφία", {}, {}},
         {std::string("abc\0def", 7), {}, {}, {}},
         {"bad \xFF\xFE bytes abc", {}, {}, {}},
@@ -44,20 +48,48 @@ TEST(FullTextMatcherTest, AnswersAsTheFullTextIndexDoes) {
         }
     });
     const std::vector<std::vector<std::string>> wordSets{
-        {"the"}, {"THE"}, {"invoice", "due"}, {"invoice", "nope"}, {"ärg"}, {"ÄRG"}, {"straße"}, {"STRASSE"},
-        {"kel"}, {"KEL"}, {"σσε"}, {"ΣΟΦ"}, {"abc"}, {"def"}, {"c\xFF\xFE"}, {"\xFF\xFE b"}, {"\"hi\""},
-        {"y \"h"}, {"e\xCC\x81t"}, {"\xCC\x81t\xC3\xA9"}, {"\xC3\xA9t\xC3\xA9"}, {"scanned", "chat"}, {"general"},
-        {"ode stu"}, {"xyz", "stu"}, {"people"}, {"case peop"}, {"e\tand ~"}, {"PEOPLE", "tabs~"}, {"ple.png"},
+        {"the"},
+        {"THE"},
+        {"invoice", "due"},
+        {"invoice", "nope"},
+        {"ärg"},
+        {"ÄRG"},
+        {"straße"},
+        {"STRASSE"},
+        {"kel"},
+        {"KEL"},
+        {"σσε"},
+        {"ΣΟΦ"},
+        {"abc"},
+        {"def"},
+        {"c\xFF\xFE"},
+        {"\xFF\xFE b"},
+        {"\"hi\""},
+        {"y \"h"},
+        {"e\xCC\x81t"},
+        {"\xCC\x81t\xC3\xA9"},
+        {"\xC3\xA9t\xC3\xA9"},
+        {"scanned", "chat"},
+        {"general"},
+        {"ode stu"},
+        {"xyz", "stu"},
+        {"people"},
+        {"case peop"},
+        {"e\tand ~"},
+        {"PEOPLE", "tabs~"},
+        {"ple.png"},
         {"xyzcode"},
     };
     database->writer().read([&](const Connection& c) {
         int compared = 0;
         for (const auto& words : wordSets) {
             std::string query;
-            for (const auto& word : words) query += (query.empty() ? "" : " AND ") + quoteFullTextPhrase(word);
+            for (const auto& word : words)
+                query += (query.empty() ? "" : " AND ") + quoteFullTextPhrase(word);
             FullTextMatcher matcher(c, words);
             ASSERT_TRUE(matcher.usable()) << query;
-            auto statement = c.prepare("SELECT rowid, text, ocrText, sourceAppName, originalFileName FROM item");
+            auto statement =
+                c.prepare("SELECT rowid, text, ocrText, sourceAppName, originalFileName FROM item");
             while (statement.step()) {
                 std::vector<std::string> values(4);
                 std::vector<const std::string*> columns(4, nullptr);
@@ -94,7 +126,8 @@ TEST(FullTextMatcherTest, WordsWithoutATrigramAreLeftToTheIndex) {
     const auto ids = [&](SearchForm form) {
         return database->writer().read([&](const Connection& c) {
             std::vector<std::string> result;
-            for (const auto& found : runSearch(c, query, SearchScope::pinned(), 10, form)) result.push_back(found.id);
+            for (const auto& found : runSearch(c, query, SearchScope::pinned(), 10, form))
+                result.push_back(found.id);
             return result;
         });
     };

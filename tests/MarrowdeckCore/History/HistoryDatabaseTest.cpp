@@ -98,11 +98,11 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
     EXPECT_EQ(names(database, "index"),
-              (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse", "item_on_folderID",
-                                        "item_on_lastUsedAt", "item_on_lastUsedAt_pinned",
+              (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse",
+                                        "item_on_folderID", "item_on_lastUsedAt", "item_on_lastUsedAt_pinned",
                                         "item_on_screenshotApp_lastUsedAt"}));
-    EXPECT_EQ(appliedMigrations(database),
-              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes", "v5-app-indexes"}));
+    EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count",
+                                                                     "v4-search-indexes", "v5-app-indexes"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -288,7 +288,8 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
     {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
-                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes", "v5-app-indexes"}));
+                  (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
+                                            "v5-app-indexes"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
@@ -326,17 +327,25 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
     HistoryDatabase database(file);
     EXPECT_EQ(appliedMigrations(database).back(), "v5-app-indexes");
     EXPECT_EQ(firstText(database, rows), before);
-    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
-                                     "WHERE isPinned = 1"), 3);
-    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_createdAt_afterUse "
-                                     "WHERE createdAt > lastUsedAt"), 1);
-    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_app_lastUsedAt WHERE "
-                                     "REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', '') = 'teamchat' AND "
-                                     "LOWER(COALESCE(sourceBundleID, '')) = ''"), 1);
-    EXPECT_EQ(queryInteger(database, "SELECT count(*) FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE "
-                                     "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
-                                     "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
-                                     "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"), 1);
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
+                           "WHERE isPinned = 1"),
+              3);
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_createdAt_afterUse "
+                           "WHERE createdAt > lastUsedAt"),
+              1);
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_app_lastUsedAt WHERE "
+                           "REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', '') = 'teamchat' AND "
+                           "LOWER(COALESCE(sourceBundleID, '')) = ''"),
+              1);
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE "
+                           "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
+                           "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
+                           "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"),
+              1);
     EXPECT_EQ(firstText(database, "PRAGMA integrity_check"), "ok");
 }
 

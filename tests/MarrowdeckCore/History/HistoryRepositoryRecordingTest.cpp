@@ -204,7 +204,8 @@ TEST_F(HistoryRepositoryRecordingTest, DeletingThousandsOfItemsAtOnceNamesEachFi
         repository.recordItem(item);
     }
     ids.push_back(image.id);
-    EXPECT_EQ(repository.deleteItems(ids), (std::vector<std::string>{"listed twice.png", "listed twice-thumb.png"}));
+    EXPECT_EQ(repository.deleteItems(ids),
+              (std::vector<std::string>{"listed twice.png", "listed twice-thumb.png"}));
     EXPECT_EQ(rows(), 0);
 }
 

@@ -77,7 +77,8 @@ TEST_F(HistoryRepositoryUsageTest, WorthSavingStillFillsTheCountAfterLeavingIDsO
     for (int i = 0; i < 5; ++i) items.push_back(add("text " + std::to_string(i), 10 - i, 0));
     EXPECT_EQ(pairs(repository.worthSavingItems(5, {items[0].id, items[2].id}, 3)),
               (Pairs{{"text 1", 9}, {"text 3", 7}, {"text 4", 6}}));
-    EXPECT_EQ(repository.worthSavingItems(5, {items[0].id}, std::numeric_limits<std::int64_t>::max()).size(), 4u);
+    EXPECT_EQ(repository.worthSavingItems(5, {items[0].id}, std::numeric_limits<std::int64_t>::max()).size(),
+              4u);
 }
 
 TEST_F(HistoryRepositoryUsageTest, SavedValuesWithSurroundingSpaceMatchNoTrimmedText) {

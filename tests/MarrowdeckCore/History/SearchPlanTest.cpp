@@ -19,7 +19,8 @@ using namespace historytest;
 
 namespace {
 
-const char* const words[] = {"alpha", "beta", "gamma", "delta", "the", "ab", "x", "invoice", "meeting", "zeta"};
+const char* const words[] = {"alpha", "beta", "gamma",   "delta",   "the",
+                             "ab",    "x",    "invoice", "meeting", "zeta"};
 const char* const apps[] = {"Team Chat", "Code Studio", "Mail", "Terminal"};
 
 // A history of varied items recorded through the repository: texts of a few
@@ -49,8 +50,9 @@ protected:
             text += " #" + std::to_string(i);
             // A few texts and applications hold NUL bytes, which LIKE cannot read past.
             if (i % 37 == 0) text += std::string(" x\0a", 4);
-            ClipboardItem item = i % 7 == 3 ? imageItem("shot" + std::to_string(i), at(std::chrono::minutes(minute)))
-                                            : textItem(text, at(std::chrono::minutes(minute)));
+            ClipboardItem item = i % 7 == 3
+                                     ? imageItem("shot" + std::to_string(i), at(std::chrono::minutes(minute)))
+                                     : textItem(text, at(std::chrono::minutes(minute)));
             if (item.isImage()) {
                 item.ocrText = text;
                 // Some screenshots pass an application filter both by their
@@ -81,20 +83,22 @@ protected:
                                  std::optional<SearchForm> form) {
         return database->writer().read([&](const Connection& connection) {
             std::vector<std::string> result;
-            for (const auto& item : runSearch(connection, query, scope, limit, form)) result.push_back(item.id);
+            for (const auto& item : runSearch(connection, query, scope, limit, form))
+                result.push_back(item.id);
             return result;
         });
     }
 
     // The rows of a form's own statement, without the row tests that the
     // search may run in its place.
-    std::vector<std::string> statementIds(const SearchQuery& query, const SearchScope& scope, std::int64_t limit,
-                                          SearchForm form) {
+    std::vector<std::string> statementIds(const SearchQuery& query, const SearchScope& scope,
+                                          std::int64_t limit, SearchForm form) {
         const SearchStatement statement =
             searchStatement(SearchChoice{form, {}, {}, {}}, SearchStatement::conditions(query, scope), limit);
         return database->writer().read([&](const Connection& connection) {
             std::vector<std::string> result;
-            for (const auto& item : readAll(connection, statement.sql, statement.arguments, readClipboardItem)) {
+            for (const auto& item :
+                 readAll(connection, statement.sql, statement.arguments, readClipboardItem)) {
                 result.push_back(item.id);
             }
             return result;
@@ -104,8 +108,8 @@ protected:
     std::vector<SearchQuery> queries() const {
         const Date day = at();
         std::vector<SearchQuery> all;
-        for (const char* text : {"", "the", "alpha", "alpha beta", "invoice the", "ab", "x", "ab gamma", "zeta x",
-                                 "nothing-like-this", "eta", "TEAM", "\"quoted\""}) {
+        for (const char* text : {"", "the", "alpha", "alpha beta", "invoice the", "ab", "x", "ab gamma",
+                                 "zeta x", "nothing-like-this", "eta", "TEAM", "\"quoted\""}) {
             all.push_back(SearchQuery::plainText(text));
         }
         for (const std::string& text : {std::string("\0a", 2), std::string("X\0", 2), std::string("\0", 1)}) {
@@ -155,15 +159,16 @@ protected:
     }
 
     std::vector<SearchScope> scopes() const {
-        return {SearchScope::all(), SearchScope::text(), SearchScope::images(), SearchScope::screenshots(),
-                SearchScope::pinned(), SearchScope::folder(folders[0]), SearchScope::folder("none")};
+        return {SearchScope::all(),         SearchScope::text(),   SearchScope::images(),
+                SearchScope::screenshots(), SearchScope::pinned(), SearchScope::folder(folders[0]),
+                SearchScope::folder("none")};
     }
 
     static const icu::Calendar* calendar() {
         static const std::unique_ptr<icu::Calendar> instance = [] {
             UErrorCode status = U_ZERO_ERROR;
-            return std::unique_ptr<icu::Calendar>(
-                icu::Calendar::createInstance(icu::TimeZone::createTimeZone("UTC"), icu::Locale("en_GB"), status));
+            return std::unique_ptr<icu::Calendar>(icu::Calendar::createInstance(
+                icu::TimeZone::createTimeZone("UTC"), icu::Locale("en_GB"), status));
         }();
         return instance.get();
     }
@@ -185,8 +190,8 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
     for (const auto& query : queries()) {
         for (const auto& scope : scopes()) {
             for (const std::int64_t limit : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300}}) {
-                SCOPED_TRACE(query.text + " / scope " + std::to_string(static_cast<int>(scope.kind)) + " / limit " +
-                             std::to_string(limit));
+                SCOPED_TRACE(query.text + " / scope " + std::to_string(static_cast<int>(scope.kind)) +
+                             " / limit " + std::to_string(limit));
                 const auto expected = ids(query, scope, limit, SearchForm::reference);
                 EXPECT_EQ(ids(query, scope, limit, std::nullopt), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::streaming), expected);
@@ -249,13 +254,16 @@ TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
 
 TEST_F(SearchPlanTest, ReferenceIsTheWrittenStatementWhenDatesDiffer) {
     folders = {repository.createFolder("One").id};
-    for (int i = 0; i < 50; ++i) repository.recordItem(textItem("alpha the " + std::to_string(i), at(std::chrono::minutes(i * 7 % 50))));
+    for (int i = 0; i < 50; ++i)
+        repository.recordItem(
+            textItem("alpha the " + std::to_string(i), at(std::chrono::minutes(i * 7 % 50))));
     for (const auto& query : queries()) {
         for (const auto& scope : scopes()) {
             const auto written = SearchStatement::build(query, scope, 10);
             const auto expected = database->writer().read([&](const Connection& connection) {
                 std::vector<std::string> result;
-                for (const auto& item : readAll(connection, written.sql, written.arguments, readClipboardItem)) {
+                for (const auto& item :
+                     readAll(connection, written.sql, written.arguments, readClipboardItem)) {
                     result.push_back(item.id);
                 }
                 return result;
@@ -269,7 +277,8 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     const auto folder = repository.createFolder("F").id;
     database->writer().write([&](const Connection& c) {
         for (int i = 0; i < 2100; ++i) {
-            auto item = textItem("alpha " + std::to_string(i) + (i % 100 == 0 ? " zeta" : ""), at(std::chrono::minutes(i)));
+            auto item = textItem("alpha " + std::to_string(i) + (i % 100 == 0 ? " zeta" : ""),
+                                 at(std::chrono::minutes(i)));
             if (i % 50 == 0) item.folderID = folder;
             item.isPinned = i % 40 == 0;
             if (i % 100 == 50) item.sourceAppName = "Weather";
@@ -327,13 +336,15 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
             EXPECT_EQ(chosen.lowestRowid.has_value(),
                       (chosen.form == SearchForm::streaming || chosen.form == SearchForm::appMerge) &&
                           c.query.dateRange);
-            EXPECT_EQ(ids(c.query, c.scope, 300, std::nullopt), ids(c.query, c.scope, 300, SearchForm::reference));
+            EXPECT_EQ(ids(c.query, c.scope, 300, std::nullopt),
+                      ids(c.query, c.scope, 300, SearchForm::reference));
         }
     };
     check(cases, true);
     // The walk under a narrow range starts at its lowest rowid.
     const auto lowest = database->writer().read([&](const Connection& connection) {
-        return chooseSearchForm(connection, SearchStatement::conditions(narrow, SearchScope::all()), 300).lowestRowid;
+        return chooseSearchForm(connection, SearchStatement::conditions(narrow, SearchScope::all()), 300)
+            .lowestRowid;
     });
     EXPECT_EQ(lowest, queryInteger(*database, "SELECT min(rowid) FROM item WHERE lastUsedAt >= ?",
                                    {narrow.dateRange->start}));
@@ -391,7 +402,8 @@ TEST_F(SearchPlanTest, UnknownOrderIsDecidedAtTheNextWrite) {
     repository.recordItem(textItem("a2", at(2min)));
     // Whatever another program left in the header means nothing here.
     for (const char* value : {"0", "1", "2"}) {
-        database->writer().write([&](const Connection& c) { c.execute(std::string("PRAGMA user_version = ") + value); });
+        database->writer().write(
+            [&](const Connection& c) { c.execute(std::string("PRAGMA user_version = ") + value); });
         EXPECT_FALSE(rowidOrderHolds());
     }
     repository.recordItem(textItem("a3", at(3min)));
@@ -414,9 +426,24 @@ namespace {
 TEST_F(SearchPlanTest, HostileSearchTextsNeverFail) {
     fill(true);
     const std::string hostile[] = {
-        std::string("abc\0def", 7), std::string("\0\0\0", 3), "\xFF\xFE\xFD", "\"\"\"", "abc\"", "NEAR(abc def)",
-        "text:abc", "abc*", "^abc", "a OR b", "(abc)", "%_%", "\\\\\\", "\xED\xA0\x80xyz", "-abc", "abc AND",
-        std::string(5000, 'x'), "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+        std::string("abc\0def", 7),
+        std::string("\0\0\0", 3),
+        "\xFF\xFE\xFD",
+        "\"\"\"",
+        "abc\"",
+        "NEAR(abc def)",
+        "text:abc",
+        "abc*",
+        "^abc",
+        "a OR b",
+        "(abc)",
+        "%_%",
+        "\\\\\\",
+        "\xED\xA0\x80xyz",
+        "-abc",
+        "abc AND",
+        std::string(5000, 'x'),
+        "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
     };
     for (const auto& text : hostile) {
         for (const auto& scope : scopes()) {

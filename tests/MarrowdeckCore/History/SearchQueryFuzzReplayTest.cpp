@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(SearchQueryFuzzReplayTest, SavedInputsPassTheChecks)
-{
+TEST(SearchQueryFuzzReplayTest, SavedInputsPassTheChecks) {
     const auto inputs = testsupport::savedFuzzInputs("SearchQueryFuzz");
     EXPECT_FALSE(inputs.empty());
     for (const auto& input : inputs) {
@@ -18,8 +17,7 @@ TEST(SearchQueryFuzzReplayTest, SavedInputsPassTheChecks)
     }
 }
 
-TEST(SearchQueryFuzzReplayTest, HostileTextsPassTheChecks)
-{
+TEST(SearchQueryFuzzReplayTest, HostileTextsPassTheChecks) {
     const std::string hostile[] = {
         std::string(70000, '"'),
         std::string(5000, '@'),

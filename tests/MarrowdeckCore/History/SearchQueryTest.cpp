@@ -16,8 +16,7 @@ using TimePoint = std::chrono::system_clock::time_point;
 
 namespace {
 
-std::unique_ptr<icu::Calendar> makeCalendar(const char* zone, const char* locale)
-{
+std::unique_ptr<icu::Calendar> makeCalendar(const char* zone, const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)), icu::Locale(locale), status));
@@ -26,10 +25,10 @@ std::unique_ptr<icu::Calendar> makeCalendar(const char* zone, const char* locale
 }
 
 // A local wall-clock time in a zone, as an instant.
-TimePoint local(const char* zone, int year, int month, int day, int hour = 0, int minute = 0)
-{
+TimePoint local(const char* zone, int year, int month, int day, int hour = 0, int minute = 0) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)), status);
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)),
+                                    status);
     calendar.clear();
     calendar.set(year, month - 1, day, hour, minute, 0);
     const UDate date = calendar.getTime(status);
@@ -37,8 +36,7 @@ TimePoint local(const char* zone, int year, int month, int day, int hour = 0, in
     return TimePoint(std::chrono::milliseconds(static_cast<int64_t>(date)));
 }
 
-std::chrono::hours hoursOf(const DateRange& range)
-{
+std::chrono::hours hoursOf(const DateRange& range) {
     return std::chrono::duration_cast<std::chrono::hours>(range.end - range.start);
 }
 
@@ -61,8 +59,7 @@ protected:
     SearchQuery parse(const std::string& text) { return SearchQuery::parse(text, now, *calendar); }
 };
 
-TEST_F(SearchQueryParseTest, SplitsWordsFiltersAndDatePhrases)
-{
+TEST_F(SearchQueryParseTest, SplitsWordsFiltersAndDatePhrases) {
     const std::vector<ParseCase> cases = {
         {"empty", "", "", {}, std::nullopt},
         {"white space only", " \t\n\xE3\x80\x80", "", {}, std::nullopt},
@@ -108,8 +105,7 @@ struct RangeCase {
     TimePoint end;
 };
 
-TEST_F(SearchQueryParseTest, ComputesLocalDayWeekAndMonthRanges)
-{
+TEST_F(SearchQueryParseTest, ComputesLocalDayWeekAndMonthRanges) {
     const std::vector<RangeCase> cases = {
         {"today", "today", local(berlin, 2026, 3, 4), local(berlin, 2026, 3, 5)},
         {"yesterday", "yesterday", local(berlin, 2026, 3, 3), local(berlin, 2026, 3, 4)},
@@ -134,8 +130,7 @@ TEST_F(SearchQueryParseTest, ComputesLocalDayWeekAndMonthRanges)
     EXPECT_EQ(local(berlin, 2026, 3, 4), TimePoint(std::chrono::seconds(1772578800)));
 }
 
-TEST_F(SearchQueryParseTest, WeekFollowsTheLocaleFirstWeekday)
-{
+TEST_F(SearchQueryParseTest, WeekFollowsTheLocaleFirstWeekday) {
     const auto us = makeCalendar("America/New_York", "en_US");
     const TimePoint wednesday = local("America/New_York", 2026, 3, 4, 9);
     const SearchQuery query = SearchQuery::parse("this week", wednesday, *us);
@@ -144,17 +139,18 @@ TEST_F(SearchQueryParseTest, WeekFollowsTheLocaleFirstWeekday)
     EXPECT_EQ(query.dateRange->end, local("America/New_York", 2026, 3, 8));
 }
 
-TEST_F(SearchQueryParseTest, MonthsAtTheirEdges)
-{
+TEST_F(SearchQueryParseTest, MonthsAtTheirEdges) {
     now = local(berlin, 2026, 3, 1, 0, 0);
-    EXPECT_EQ(parse("last month").dateRange, (DateRange{local(berlin, 2026, 2, 1), local(berlin, 2026, 3, 1)}));
-    EXPECT_EQ(parse("this month").dateRange, (DateRange{local(berlin, 2026, 3, 1), local(berlin, 2026, 4, 1)}));
+    EXPECT_EQ(parse("last month").dateRange,
+              (DateRange{local(berlin, 2026, 2, 1), local(berlin, 2026, 3, 1)}));
+    EXPECT_EQ(parse("this month").dateRange,
+              (DateRange{local(berlin, 2026, 3, 1), local(berlin, 2026, 4, 1)}));
     now = local(berlin, 2026, 12, 31, 23, 59);
-    EXPECT_EQ(parse("this month").dateRange, (DateRange{local(berlin, 2026, 12, 1), local(berlin, 2027, 1, 1)}));
+    EXPECT_EQ(parse("this month").dateRange,
+              (DateRange{local(berlin, 2026, 12, 1), local(berlin, 2027, 1, 1)}));
 }
 
-TEST_F(SearchQueryParseTest, DaysSpanDaylightSavingChanges)
-{
+TEST_F(SearchQueryParseTest, DaysSpanDaylightSavingChanges) {
     // Clocks go forward on 29 March 2026 and back on 25 October 2026.
     now = local(berlin, 2026, 3, 29, 12);
     EXPECT_EQ(hoursOf(*parse("today").dateRange).count(), 23);
@@ -167,8 +163,7 @@ TEST_F(SearchQueryParseTest, DaysSpanDaylightSavingChanges)
     EXPECT_EQ(hoursOf(*parse("this week").dateRange).count(), 7 * 24 + 1);
 }
 
-TEST(SearchQueryTest, ValueEqualityAndPlainText)
-{
+TEST(SearchQueryTest, ValueEqualityAndPlainText) {
     const SearchQuery plain = SearchQuery::plainText("abc");
     EXPECT_EQ(plain, (SearchQuery{"abc", {}, std::nullopt, std::nullopt}));
     EXPECT_NE(plain, SearchQuery::plainText("abd"));
@@ -180,8 +175,7 @@ struct TokenCase {
     std::optional<std::string> token;
 };
 
-TEST(SearchQueryTest, FindsPendingApplicationToken)
-{
+TEST(SearchQueryTest, FindsPendingApplicationToken) {
     const std::vector<TokenCase> cases = {
         {"typing a filter", "foo @Sla", "sla"},
         {"finished filter", "foo @Sla ", std::nullopt},
@@ -198,8 +192,7 @@ TEST(SearchQueryTest, FindsPendingApplicationToken)
     }
 }
 
-TEST(SearchQueryTest, NormalisesApplicationNames)
-{
+TEST(SearchQueryTest, NormalisesApplicationNames) {
     EXPECT_EQ(SearchQuery::normalizeAppName("Code Studio Pro"), "codestudiopro");
     EXPECT_EQ(SearchQuery::normalizeAppName("Team\tChat\xC2\xA0X"), "teamchatx");
     EXPECT_EQ(SearchQuery::normalizeAppName(""), "");

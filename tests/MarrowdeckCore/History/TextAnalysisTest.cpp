@@ -15,8 +15,7 @@ struct URLCase {
     bool isURL;
 };
 
-TEST(TextAnalysisTest, RecognisesSingleLinks)
-{
+TEST(TextAnalysisTest, RecognisesSingleLinks) {
     const std::string host = "https://example.com/";
     const std::vector<URLCase> cases = {
         {"plain https", "https://example.com/path?q=1#top", true},
@@ -61,8 +60,7 @@ struct FirstLineCase {
     std::string preview;
 };
 
-TEST(TextAnalysisTest, BuildsOneLinePreview)
-{
+TEST(TextAnalysisTest, BuildsOneLinePreview) {
     const std::string line240 = std::string(239, 'a') + "é";
     const std::vector<FirstLineCase> cases = {
         {"first non-blank line", "\n\n   \n  Hello \t  world  \nsecond", "Hello world"},
@@ -93,8 +91,7 @@ struct CountCase {
     std::size_t words;
 };
 
-TEST(TextAnalysisTest, CountsLinesAndWords)
-{
+TEST(TextAnalysisTest, CountsLinesAndWords) {
     const std::vector<CountCase> cases = {
         {"empty", "", 0, 0},
         {"one word", "a", 1, 1},
@@ -104,7 +101,11 @@ TEST(TextAnalysisTest, CountsLinesAndWords)
         {"line break alone", "\n", 2, 0},
         {"words around white space", " one two\nthree ", 2, 3},
         {"only white space", " \n ", 2, 0},
-        {"unicode separators", "a\xE2\x80\xA8" "b\xE3\x80\x80" "c", 2, 3},
+        {"unicode separators",
+         "a\xE2\x80\xA8"
+         "b\xE3\x80\x80"
+         "c",
+         2, 3},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +139,7 @@ TEST(TextAnalysisTest, BlankMeansOnlyWhiteSpaceAndNulBytes) {
     }
 }
 
-TEST(TextAnalysisTest, BlankAndWords)
-{
+TEST(TextAnalysisTest, BlankAndWords) {
     EXPECT_TRUE(TextAnalysis::isBlank(" \t\n"));
     EXPECT_TRUE(TextAnalysis::isBlank(""));
     EXPECT_FALSE(TextAnalysis::isBlank("."));

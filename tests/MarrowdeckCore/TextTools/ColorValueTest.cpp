@@ -105,15 +105,11 @@ TEST(ColorValueTest, FormatsHsl) {
         ColorValue color;
         std::string hsl;
     } cases[] = {
-        {ColorValue(255, 0, 0), "hsl(0, 100%, 50%)"},
-        {ColorValue(0, 255, 0), "hsl(120, 100%, 50%)"},
-        {ColorValue(0, 0, 255), "hsl(240, 100%, 50%)"},
-        {ColorValue(128, 128, 128), "hsl(0, 0%, 50%)"},
-        {ColorValue(0, 0, 0), "hsl(0, 0%, 0%)"},
-        {ColorValue(255, 255, 255), "hsl(0, 0%, 100%)"},
+        {ColorValue(255, 0, 0), "hsl(0, 100%, 50%)"},     {ColorValue(0, 255, 0), "hsl(120, 100%, 50%)"},
+        {ColorValue(0, 0, 255), "hsl(240, 100%, 50%)"},   {ColorValue(128, 128, 128), "hsl(0, 0%, 50%)"},
+        {ColorValue(0, 0, 0), "hsl(0, 0%, 0%)"},          {ColorValue(255, 255, 255), "hsl(0, 0%, 100%)"},
         {ColorValue(255, 0, 1), "hsl(360, 100%, 50%)"},  // 359.76 degrees
-        {ColorValue(255, 0, 255), "hsl(300, 100%, 50%)"},
-        {ColorValue(10, 171, 255), "hsl(201, 100%, 52%)"},
+        {ColorValue(255, 0, 255), "hsl(300, 100%, 50%)"}, {ColorValue(10, 171, 255), "hsl(201, 100%, 52%)"},
         {ColorValue(255, 128, 0), "hsl(30, 100%, 50%)"},  // 30.12 degrees
     };
     for (const auto& c : cases) {

@@ -20,8 +20,7 @@ struct ErrorCase {
     int column;
 };
 
-TEST(JSONToolsTest, ReportsTheFirstErrorWithLineAndColumn)
-{
+TEST(JSONToolsTest, ReportsTheFirstErrorWithLineAndColumn) {
     const std::vector<ErrorCase> cases = {
         {"empty", "", "Empty input", 1, 1},
         {"blanks", "   ", "Empty input", 1, 4},
@@ -70,8 +69,8 @@ TEST(JSONToolsTest, ReportsTheFirstErrorWithLineAndColumn)
             ADD_FAILURE() << "parsed";
         } catch (const JSONParseError& error) {
             EXPECT_EQ(error, JSONParseError(c.message, c.line, c.column));
-            EXPECT_EQ(error.description(),
-                      c.message + " at line " + std::to_string(c.line) + ", column " + std::to_string(c.column));
+            EXPECT_EQ(error.description(), c.message + " at line " + std::to_string(c.line) + ", column " +
+                                               std::to_string(c.column));
         }
     }
 }
@@ -82,21 +81,26 @@ struct StringCase {
     std::string decoded;
 };
 
-TEST(JSONToolsTest, DecodesStrings)
-{
+TEST(JSONToolsTest, DecodesStrings) {
     const std::vector<StringCase> cases = {
         {"short escapes", R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
         {"escaped tab", R"("a\tb")", "a\tb"},
         {"basic escape", R"("\u00e9\u20AC")", "é€"},
         {"surrogate pair", R"("\uD83D\uDE00")", "😀"},
         {"lone high surrogate", R"("\uD83D")", "\xEF\xBF\xBD"},
-        {"high surrogate then letter", R"("\uD83D\u0041")", "\xEF\xBF\xBD" "A"},
+        {"high surrogate then letter", R"("\uD83D\u0041")",
+         "\xEF\xBF\xBD"
+         "A"},
         {"high surrogate then newline escape", R"("\uD83D\n")", "\xEF\xBF\xBD\n"},
         {"lone low surrogate", R"("\uDE00x")", "\xEF\xBF\xBDx"},
         {"two high surrogates then low", R"("\uD83D\uD83D\uDE00")", "\xEF\xBF\xBD😀"},
         {"escaped nul", R"("a\u0000b")", std::string("a\0b", 3)},
         {"raw utf-8 kept", "\"Grüße 😀\"", "Grüße 😀"},
-        {"invalid bytes replaced", "\"a\xFF\xFE" "b\"", "a\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
+        {"invalid bytes replaced",
+         "\"a\xFF\xFE"
+         "b\"",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD"
+         "b"},
         {"truncated sequence replaced", "\"a\xE2\x82\"", "a\xEF\xBF\xBD"},
     };
     for (const StringCase& c : cases) {
@@ -105,9 +109,9 @@ TEST(JSONToolsTest, DecodesStrings)
     }
 }
 
-TEST(JSONToolsTest, KeepsMemberOrderDuplicatesAndNumberText)
-{
-    const JSONValue value = JSONTools::parse("\xEF\xBB\xBF{\"b\": 1.50, \"a\": [true, false, null, -0, 2E-3], \"b\": {}}");
+TEST(JSONToolsTest, KeepsMemberOrderDuplicatesAndNumberText) {
+    const JSONValue value =
+        JSONTools::parse("\xEF\xBB\xBF{\"b\": 1.50, \"a\": [true, false, null, -0, 2E-3], \"b\": {}}");
     const JSONValue expected = JSONValue::object({
         {"b", JSONValue::number("1.50")},
         {"a", JSONValue::array({JSONValue::boolean(true), JSONValue::boolean(false), JSONValue::null(),
@@ -123,8 +127,7 @@ TEST(JSONToolsTest, KeepsMemberOrderDuplicatesAndNumberText)
     EXPECT_EQ(value.find("missing"), nullptr);
 }
 
-TEST(JSONToolsTest, LimitsNesting)
-{
+TEST(JSONToolsTest, LimitsNesting) {
     const auto nested = [](int depth, char open, char close, const std::string& inner) {
         return std::string(depth, open) + inner + std::string(depth, close);
     };
@@ -152,8 +155,7 @@ TEST(JSONToolsTest, LimitsNesting)
     EXPECT_THROW(JSONTools::parse(std::string(1'000'000, '[')), JSONParseError);
 }
 
-TEST(JSONToolsTest, FormatsAndMinifies)
-{
+TEST(JSONToolsTest, FormatsAndMinifies) {
     const std::string text = R"({"b": [], "a": {"x": 1.50}})";
     EXPECT_EQ(JSONTools::format(text, 2), "{\n  \"b\": [],\n  \"a\": {\n    \"x\": 1.50\n  }\n}");
     EXPECT_EQ(JSONTools::minify(text), R"({"b":[],"a":{"x":1.50}})");
@@ -162,8 +164,7 @@ TEST(JSONToolsTest, FormatsAndMinifies)
     EXPECT_EQ(JSONTools::minify(R"(["a\u0001\/é", "\uD83D"])"), "[\"a\\u0001/é\",\"\xEF\xBF\xBD\"]");
 }
 
-TEST(JSONToolsTest, QuotesText)
-{
+TEST(JSONToolsTest, QuotesText) {
     EXPECT_EQ(JSONTools::quote(""), "\"\"");
     EXPECT_EQ(JSONTools::quote("a\"b\\c/d"), R"("a\"b\\c/d")");
     EXPECT_EQ(JSONTools::quote("\b\t\n\f\r"), R"("\b\t\n\f\r")");
@@ -172,14 +173,22 @@ TEST(JSONToolsTest, QuotesText)
     EXPECT_EQ(JSONTools::quote("a\xFF"), "\"a\xEF\xBF\xBD\"");
 }
 
-TEST(JSONToolsTest, ListsKeyPaths)
-{
+TEST(JSONToolsTest, ListsKeyPaths) {
     const std::string text =
         R"({"user": {"first name": "A", "id": 1}, "tags": [{"id": 1}, {"id": 2, "x y": [{"z": 0}]}],
             "user": {"id": 2}, "_ok9": null, "9no": 1, "a\"b": 2, "": 3})";
     const std::vector<std::string> expected = {
-        "$.user", "$.user[\"first name\"]", "$.user.id", "$.tags", "$.tags[*].id", "$.tags[*][\"x y\"]",
-        "$.tags[*][\"x y\"][*].z", "$._ok9", "$[\"9no\"]", "$[\"a\\\"b\"]", "$[\"\"]",
+        "$.user",
+        "$.user[\"first name\"]",
+        "$.user.id",
+        "$.tags",
+        "$.tags[*].id",
+        "$.tags[*][\"x y\"]",
+        "$.tags[*][\"x y\"][*].z",
+        "$._ok9",
+        "$[\"9no\"]",
+        "$[\"a\\\"b\"]",
+        "$[\"\"]",
     };
     EXPECT_EQ(JSONTools::keyPaths(text), expected);
     EXPECT_TRUE(JSONTools::keyPaths("42").empty());
@@ -189,13 +198,23 @@ TEST(JSONToolsTest, ListsKeyPaths)
     EXPECT_THROW(JSONTools::keyPaths("{"), JSONParseError);
 }
 
-TEST(JSONToolsTest, GuessesWhetherTextLooksLikeJSON)
-{
+TEST(JSONToolsTest, GuessesWhetherTextLooksLikeJSON) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"[1,2,]", true},          {" \n{\"a\": 1}\t\n", true}, {"{}", true},      {"[]", true},
-        {"{", false},              {"}", false},                {"{]", false},     {"[}", false},
-        {"", false},               {"   ", false},              {"text", false},   {"{a} b", false},
-        {"{\xCC\x81}", false},     {"[1]\xCC\x81", false},      {"\xE2\x80\xA8[x]", true},
+        {"[1,2,]", true},
+        {" \n{\"a\": 1}\t\n", true},
+        {"{}", true},
+        {"[]", true},
+        {"{", false},
+        {"}", false},
+        {"{]", false},
+        {"[}", false},
+        {"", false},
+        {"   ", false},
+        {"text", false},
+        {"{a} b", false},
+        {"{\xCC\x81}", false},
+        {"[1]\xCC\x81", false},
+        {"\xE2\x80\xA8[x]", true},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(JSONTools::looksLikeJSON(text), expected) << text;

@@ -15,22 +15,20 @@ using marrowdeck::TransformOutput;
 
 namespace {
 
-TransformOutput textOutput(std::string text, std::vector<std::string> notes = {})
-{
+TransformOutput textOutput(std::string text, std::vector<std::string> notes = {}) {
     TransformOutput output;
     output.text = std::move(text);
     output.notes = std::move(notes);
     return output;
 }
 
-TEST(LocalActionTest, DescribesEveryAction)
-{
+TEST(LocalActionTest, DescribesEveryAction) {
     const auto& all = LocalAction::allCases();
     ASSERT_EQ(all.size(), 14u);
-    const std::vector<std::string> raw = {"formatJSON",    "minifyJSON",     "validateJSON", "jsonKeyPaths",
-                                          "contactsToCSV", "trimWhitespace", "joinLines",    "uppercase",
-                                          "lowercase",     "titleCase",      "sortLines",    "removeDuplicateLines",
-                                          "urlEncode",     "urlDecode"};
+    const std::vector<std::string> raw = {
+        "formatJSON", "minifyJSON", "validateJSON", "jsonKeyPaths", "contactsToCSV", "trimWhitespace",
+        "joinLines",  "uppercase",  "lowercase",    "titleCase",    "sortLines",     "removeDuplicateLines",
+        "urlEncode",  "urlDecode"};
     std::unordered_set<LocalAction> distinct;
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i].rawValue(), raw[i]);
@@ -48,17 +46,17 @@ TEST(LocalActionTest, DescribesEveryAction)
     EXPECT_EQ(LocalAction(LocalAction::removeDuplicateLines).symbol(), "line.3.horizontal.decrease");
 }
 
-TEST(LocalActionTest, SuggestsActionsForTheText)
-{
+TEST(LocalActionTest, SuggestsActionsForTheText) {
     using A = LocalAction;
     const std::vector<std::pair<std::string, std::vector<LocalAction>>> cases = {
-        {"hello", {A::trimWhitespace, A::uppercase, A::lowercase, A::titleCase, A::urlEncode, A::contactsToCSV}},
+        {"hello",
+         {A::trimWhitespace, A::uppercase, A::lowercase, A::titleCase, A::urlEncode, A::contactsToCSV}},
         {R"({"a": 1})",
          {A::formatJSON, A::minifyJSON, A::validateJSON, A::jsonKeyPaths, A::trimWhitespace, A::uppercase,
           A::lowercase, A::titleCase, A::urlEncode, A::contactsToCSV}},
         {"Jane <jane@x.io>\n50%",
-         {A::contactsToCSV, A::trimWhitespace, A::joinLines, A::sortLines, A::removeDuplicateLines, A::uppercase,
-          A::lowercase, A::titleCase, A::urlDecode}},
+         {A::contactsToCSV, A::trimWhitespace, A::joinLines, A::sortLines, A::removeDuplicateLines,
+          A::uppercase, A::lowercase, A::titleCase, A::urlDecode}},
         {"[{\"tel\": \"555 123 4567\"}]",
          {A::formatJSON, A::minifyJSON, A::validateJSON, A::jsonKeyPaths, A::contactsToCSV, A::trimWhitespace,
           A::uppercase, A::lowercase, A::titleCase, A::urlEncode}},
@@ -69,8 +67,7 @@ TEST(LocalActionTest, SuggestsActionsForTheText)
     }
 }
 
-TEST(LocalActionTest, RefusesBlankText)
-{
+TEST(LocalActionTest, RefusesBlankText) {
     for (const std::string& blank : {std::string(" \n\t\r\n\xE2\x80\xA8 "), std::string("\0 \0\n", 4)}) {
         for (const LocalAction action : LocalAction::allCases()) {
             try {
@@ -84,8 +81,7 @@ TEST(LocalActionTest, RefusesBlankText)
     }
 }
 
-TEST(LocalActionTest, RunsTheJSONActions)
-{
+TEST(LocalActionTest, RunsTheJSONActions) {
     const std::string text = "{\"b\": [], \"a\": {\"x\": 1.50}}\n";
     EXPECT_EQ(LocalAction(LocalAction::formatJSON).run(text),
               textOutput("{\n  \"b\": [],\n  \"a\": {\n    \"x\": 1.50\n  }\n}"));
@@ -102,8 +98,7 @@ TEST(LocalActionTest, RunsTheJSONActions)
     }
 }
 
-TEST(LocalActionTest, RunsContactsToCSV)
-{
+TEST(LocalActionTest, RunsContactsToCSV) {
     const TransformOutput one = LocalAction(LocalAction::contactsToCSV).run("Jane Doe <jane@x.io>");
     TransformOutput expected;
     expected.text = "Name,Email,Phone,Company,Title,Website\nJane Doe,jane@x.io,,,,";
@@ -114,33 +109,40 @@ TEST(LocalActionTest, RunsContactsToCSV)
     expected.notes = {"1 contact found"};
     EXPECT_EQ(one, expected);
 
-    const TransformOutput three =
-        LocalAction(LocalAction::contactsToCSV).run("Ann Lee\nann@x.io\n\nBen Roe\nben@x.io\n\nsomeone 555 123 4567");
+    const TransformOutput three = LocalAction(LocalAction::contactsToCSV)
+                                      .run("Ann Lee\nann@x.io\n\nBen Roe\nben@x.io\n\nsomeone 555 123 4567");
     EXPECT_EQ(three.notes, (std::vector<std::string>{"3 contacts found", "1 need review (highlighted)"}));
     EXPECT_EQ(three.uncertainRows, (std::set<int>{2}));
 
     // One contact with notes brings the Notes column into the CSV and the TSV.
-    const TransformOutput noted = LocalAction(LocalAction::contactsToCSV).run("Ann Lee\nann@x.io\n\nCy\ncy@c.io\nlikes tea");
-    EXPECT_EQ(noted.text, "Name,Email,Phone,Company,Title,Website,Notes\nAnn Lee,ann@x.io,,,,,\nCy,cy@c.io,,,,,likes tea");
+    const TransformOutput noted =
+        LocalAction(LocalAction::contactsToCSV).run("Ann Lee\nann@x.io\n\nCy\ncy@c.io\nlikes tea");
+    EXPECT_EQ(
+        noted.text,
+        "Name,Email,Phone,Company,Title,Website,Notes\nAnn Lee,ann@x.io,,,,,\nCy,cy@c.io,,,,,likes tea");
     EXPECT_EQ(noted.alternateText,
-              "Name\tEmail\tPhone\tCompany\tTitle\tWebsite\tNotes\nAnn Lee\tann@x.io\t\t\t\t\t\nCy\tcy@c.io\t\t\t\t\tlikes tea");
+              "Name\tEmail\tPhone\tCompany\tTitle\tWebsite\tNotes\nAnn "
+              "Lee\tann@x.io\t\t\t\t\t\nCy\tcy@c.io\t\t\t\t\tlikes tea");
     try {
         LocalAction(LocalAction::contactsToCSV).run("<>");
         ADD_FAILURE();
     } catch (const TransformError& error) {
         EXPECT_EQ(error, TransformError::noContactsFound());
-        EXPECT_EQ(error.message(), "No contacts found. Try text containing names with emails or phone numbers.");
+        EXPECT_EQ(error.message(),
+                  "No contacts found. Try text containing names with emails or phone numbers.");
     }
 }
 
-TEST(LocalActionTest, RunsTheTextActions)
-{
+TEST(LocalActionTest, RunsTheTextActions) {
     using A = LocalAction;
     const std::vector<std::tuple<LocalAction, std::string, std::string>> cases = {
         {A::trimWhitespace, "one\t   two\n\n\n\n   three", "one two\n\nthree"},
         {A::trimWhitespace, "\n\n  a  \n \t\nb\n\n", "a\n\nb"},
         {A::trimWhitespace, "a\r\nb", "a\n\nb"},
-        {A::joinLines, "a\n\n  b  \n\t\nc\xE2\x80\xA8" "d", "a b c d"},
+        {A::joinLines,
+         "a\n\n  b  \n\t\nc\xE2\x80\xA8"
+         "d",
+         "a b c d"},
         {A::uppercase, "straße ǆ", "STRASSE Ǆ"},
         {A::lowercase, "ÀB İ", "àb i̇"},
         {A::titleCase, "hello wORLD of ünicode", "Hello World Of Ünicode"},
@@ -153,15 +155,18 @@ TEST(LocalActionTest, RunsTheTextActions)
         {A::urlDecode, "100% sure", "100% sure"},
         {A::urlDecode, "bad %4", "bad %4"},
         {A::urlDecode, "bad %FF", "bad %FF"},
-        {A::uppercase, "a\xFF" "b", "A\xEF\xBF\xBD" "B"},
+        {A::uppercase,
+         "a\xFF"
+         "b",
+         "A\xEF\xBF\xBD"
+         "B"},
     };
     for (const auto& [action, text, expected] : cases) {
         EXPECT_EQ(action.run(text), textOutput(expected)) << action.rawValue() << ": " << text;
     }
 }
 
-TEST(LocalActionTest, RunsOnManyThreadsAtOnce)
-{
+TEST(LocalActionTest, RunsOnManyThreadsAtOnce) {
     // The shared patterns and tables are built on first use, possibly by
     // several threads at once, and only read afterwards.
     const std::string text = "Jane Doe <jane@x.io>\nBob Roe, bob@x.io, +1 555 123 4567\n";

@@ -17,21 +17,18 @@ using marrowdeck::RegexSpan;
 namespace {
 
 // The pattern the matcher stands in for, run by the backtracking engine.
-const Regex& writtenPattern()
-{
+const Regex& writtenPattern() {
     static const Regex pattern(R"re(\s*(?:"([^"]*)"|([^"<>,;\n]*?))\s*<([^<>\s]+@[^<>\s]+)>)re");
     return pattern;
 }
 
-std::vector<std::vector<RegexSpan>> viaRegex(const std::string& text)
-{
+std::vector<std::vector<RegexSpan>> viaRegex(const std::string& text) {
     std::vector<std::vector<RegexSpan>> result;
     for (const RegexMatch& match : writtenPattern().findAll(text)) result.push_back(match.spans);
     return result;
 }
 
-std::vector<std::vector<RegexSpan>> viaMatcher(const std::string& text)
-{
+std::vector<std::vector<RegexSpan>> viaMatcher(const std::string& text) {
     std::vector<std::vector<RegexSpan>> result;
     for (const NamedEmailMatch& m : NamedEmailMatcher::all(text)) {
         result.push_back({m.whole, m.quotedName, m.bareName, m.address});
@@ -39,8 +36,7 @@ std::vector<std::vector<RegexSpan>> viaMatcher(const std::string& text)
     return result;
 }
 
-TEST(NamedEmailMatcherTest, FindsWhatThePatternFinds)
-{
+TEST(NamedEmailMatcherTest, FindsWhatThePatternFinds) {
     const std::vector<std::string> texts = {
         "Jane Doe <jane@example.com>",
         "\"Doe, Jane\" <jane@example.com>, Bob <bob@example.org>",
@@ -52,7 +48,8 @@ TEST(NamedEmailMatcherTest, FindsWhatThePatternFinds)
         "\"unterminated <a@b.c>",
         "\"q\" x <a@b.c>",
         "a,b;c <a@b.c>; d <e@f.g>",
-        "Jane\xC2\xA0" "Doe\xE2\x80\xA8<jane@example.com>",
+        "Jane\xC2\xA0"
+        "Doe\xE2\x80\xA8<jane@example.com>",
         "tab\t<t@u.v>\f\v\x85",
         "Zoë Ünal <zoë@exämple.de>",
         "no address here at all",
@@ -63,12 +60,12 @@ TEST(NamedEmailMatcherTest, FindsWhatThePatternFinds)
     }
 }
 
-TEST(NamedEmailMatcherTest, AgreesWithThePatternOnRandomText)
-{
+TEST(NamedEmailMatcherTest, AgreesWithThePatternOnRandomText) {
     // Short texts over the characters and pieces that matter to the pattern.
-    const std::vector<std::string> alphabet = {"a", "B", " ", " ", "\n", "\"", "<", ">", "@", ",", ";", ".",
-                                               "\t", "\xC2\xA0", "\xE2\x80\xA8", "é", "\r", "<a@b>", "<x@y.z>",
-                                               "<a@b>", "\"N\"", "<@a>", "a@", "@b>", "<a@>"};
+    const std::vector<std::string> alphabet = {
+        "a",       "B",     " ",     " ",    "\n",       "\"",           "<",   ">",  "@",
+        ",",       ";",     ".",     "\t",   "\xC2\xA0", "\xE2\x80\xA8", "é",   "\r", "<a@b>",
+        "<x@y.z>", "<a@b>", "\"N\"", "<@a>", "a@",       "@b>",          "<a@>"};
     std::mt19937 random(20261216);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 12);

@@ -15,15 +15,17 @@ namespace {
 // Random short texts over the characters that decide where the e-mail,
 // token, phone and long-run patterns start, stop and backtrack.
 std::vector<std::string> trickyTexts() {
-    const std::vector<std::string> alphabet = {"a", "Z", "e", "y", "J", "9", "-", ".", "_", "@", "+", "(",
-                                               ")", " ", "1", "x", "%", "/", "\n", "\u0301", "\u017F"};
+    const std::vector<std::string> alphabet = {"a", "Z", "e", "y", "J",  "9",      "-",
+                                               ".", "_", "@", "+", "(",  ")",      " ",
+                                               "1", "x", "%", "/", "\n", "\u0301", "\u017F"};
     std::mt19937 random(20240115);
     std::vector<std::string> texts{"a@b.cc.d@e.com", "eyJabcdefgh.ijklmnop.q eyJ-eyJabcdefgh.ijklmnopq",
                                    "-1.-1 (555) 010-9999 2024-01-15 10:30", "+1 555 010 9999x 1 555 010 9999",
                                    "abcdefghij/klmnopqrst=uvwxyz+0123 short " + std::string(40, 'x')};
     for (int i = 0; i < 4000; ++i) {
         std::string text;
-        for (std::size_t length = random() % 48; length > 0; --length) text += alphabet[random() % alphabet.size()];
+        for (std::size_t length = random() % 48; length > 0; --length)
+            text += alphabet[random() % alphabet.size()];
         texts.push_back(text);
     }
     return texts;

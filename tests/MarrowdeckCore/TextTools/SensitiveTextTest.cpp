@@ -21,9 +21,7 @@ struct RedactCase {
 
 class RedactTest : public testing::TestWithParam<RedactCase> {};
 
-TEST_P(RedactTest, MasksWhatIsSensitive) {
-    EXPECT_EQ(redact(GetParam().text), GetParam().expected);
-}
+TEST_P(RedactTest, MasksWhatIsSensitive) { EXPECT_EQ(redact(GetParam().text), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Detectors, RedactTest,
@@ -117,8 +115,8 @@ TEST(SensitiveTextTest, MergesOverlappingAndTouchingRanges) {
 TEST(SensitiveTextTest, FoldingKeepsOneCharacterForOne) {
     const FoldedText folded("\u0410\u0432\u2014\uFF3Fx\u00D7\xff");
     EXPECT_EQ(folded.text(), u"Ab-_xx\uFFFD");
-    const std::vector<std::pair<std::size_t, std::size_t>> offsets = {
-        {0, 0}, {1, 2}, {2, 4}, {3, 7}, {4, 10}, {5, 11}, {6, 13}, {7, 14}};
+    const std::vector<std::pair<std::size_t, std::size_t>> offsets = {{0, 0},  {1, 2},  {2, 4},  {3, 7},
+                                                                      {4, 10}, {5, 11}, {6, 13}, {7, 14}};
     for (const auto& [foldedOffset, original] : offsets) {
         EXPECT_EQ(folded.originalOffset(foldedOffset), original) << foldedOffset;
     }
@@ -140,7 +138,7 @@ TEST(SensitiveTextTest, RecognisesSecretLabels) {
         {"Meeting notes", false},
         {"", false},
         {"   ", false},
-        {"my api key is here now", false},  // six words
+        {"my api key is here now", false},           // six words
         {"api key " + std::string(41, 'x'), false},  // 49 characters
         {"api key " + std::string(40, 'x'), true},   // 48 characters
         {"api key " + std::string(39, ' ') + "x", true},
@@ -165,7 +163,8 @@ TEST(SensitiveTextTest, MasksEachOfManyShortLines) {
 // The image redactor works off the main thread while the palette masks text
 // on it; the shared patterns are built by whichever call comes first.
 TEST(SensitiveTextTest, GivesTheSameAnswersOnSeveralThreads) {
-    const std::string text = "password: x\nmail jane@example.com, call +1 (555) 010-9999, AKIAIOSFODNN7EXAMPLE";
+    const std::string text =
+        "password: x\nmail jane@example.com, call +1 (555) 010-9999, AKIAIOSFODNN7EXAMPLE";
     const std::string expected = "password: " + M + "\nmail " + M + ", call " + M + ", " + M;
     std::vector<std::string> answers(4);
     std::vector<std::thread> threads;

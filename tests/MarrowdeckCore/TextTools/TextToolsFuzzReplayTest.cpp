@@ -2,13 +2,13 @@
 // failed on through the targets' own checks (a failed check aborts).
 #include <gtest/gtest.h>
 
-#include "support/FuzzInputs.h"
 #include "fuzz/ColorValueChecks.h"
 #include "fuzz/ContactsToCSVChecks.h"
 #include "fuzz/JSONParserChecks.h"
 #include "fuzz/LocalActionChecks.h"
 #include "fuzz/SensitiveTextChecks.h"
 #include "fuzz/TimeConversionChecks.h"
+#include "support/FuzzInputs.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QtConcurrent>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -80,7 +80,8 @@ protected:
         coordinator = std::make_unique<CaptureCoordinator>(
             *repository, images, preferences, files, clock,
             CaptureCoordinator::Workers{workQueues.concurrent(), *watcherQueue});
-        monitor = std::make_unique<ClipboardMonitor>(pasteboard, writer, preferences, workspace, processes, clock);
+        monitor =
+            std::make_unique<ClipboardMonitor>(pasteboard, writer, preferences, workspace, processes, clock);
         QObject::connect(monitor.get(), &ClipboardMonitor::captured, coordinator.get(),
                          &CaptureCoordinator::handleCapture);
         monitor->start();
@@ -115,8 +116,9 @@ protected:
     ThreadWorkQueues workQueues;
     TesseractRecognizer recognizer;
     ImageStore images{data.filePath(QStringLiteral("Images")), recognizer};
-    std::shared_ptr<marrowdeck::HistoryRepository> repository = std::make_shared<marrowdeck::HistoryRepository>(
-        std::make_shared<marrowdeck::HistoryDatabase>(data.filePath(QStringLiteral("history.sqlite")).toStdString()));
+    std::shared_ptr<marrowdeck::HistoryRepository> repository =
+        std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>(
+            data.filePath(QStringLiteral("history.sqlite")).toStdString()));
     std::unique_ptr<WorkQueue> watcherQueue = workQueues.makeSerialQueue();
     std::unique_ptr<CaptureCoordinator> coordinator;
     std::unique_ptr<ClipboardMonitor> monitor;
@@ -188,7 +190,8 @@ TEST_F(CaptureEndToEndTest, AScreenshotFileIsImportedWithSearchableText) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pngWithText(QStringLiteral("Invoice 4711 approved")));
     file.close();
-    ASSERT_TRUE(waitFor([&] { return !repository->searchText("4711", marrowdeck::SearchScope::all(), 10).empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !repository->searchText("4711", marrowdeck::SearchScope::all(), 10).empty(); }));
     const auto found = repository->searchText("4711", marrowdeck::SearchScope::all(), 10);
     EXPECT_EQ(found[0].source, marrowdeck::ItemSource::screenshotFolder);
     EXPECT_EQ(found[0].originalFileName, "Screenshot from today");

@@ -1,7 +1,7 @@
 #include "platform/fake/FakePasteboard.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 namespace stashwell {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace stashwell {
 namespace {
@@ -31,18 +31,23 @@ TEST(DesktopEntryIndexTest, ParseReadsTheMainGroupWithTheLocalisedName) {
     EXPECT_EQ(english->startupWMClass, "gnome-text-editor");
 
     EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nType=Link\nName=x\n", "x", "C"), std::nullopt);
-    EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nType=Application\nHidden=true\n", "x", "C"), std::nullopt);
-    EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nType=Application\nName=A\\sB\\\\C\n", "x", "C")->name,
-              "A B\\C");
-    EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nType=Application\n", "fallback", "C")->name, "fallback");
+    EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nType=Application\nHidden=true\n", "x", "C"),
+              std::nullopt);
+    EXPECT_EQ(
+        DesktopEntryIndex::parse("[Desktop Entry]\nType=Application\nName=A\\sB\\\\C\n", "x", "C")->name,
+        "A B\\C");
+    EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nType=Application\n", "fallback", "C")->name,
+              "fallback");
 }
 
 TEST(DesktopEntryIndexTest, WindowClassesFindTheirApplications) {
     QTemporaryDir user, system;
-    writeEntry(system.path(), "org.gnome.Terminal.desktop", "[Desktop Entry]\nType=Application\nName=Terminal\n"
-                                                            "StartupWMClass=Gnome-terminal\n");
+    writeEntry(system.path(), "org.gnome.Terminal.desktop",
+               "[Desktop Entry]\nType=Application\nName=Terminal\n"
+               "StartupWMClass=Gnome-terminal\n");
     writeEntry(system.path(), "firefox-esr.desktop", "[Desktop Entry]\nType=Application\nName=Firefox ESR\n");
-    writeEntry(system.path(), "org.keepassxc.KeePassXC.desktop", "[Desktop Entry]\nType=Application\nName=KeePassXC\n");
+    writeEntry(system.path(), "org.keepassxc.KeePassXC.desktop",
+               "[Desktop Entry]\nType=Application\nName=KeePassXC\n");
     writeEntry(system.path(), "kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\n");
     // The user's own copy wins over the system's, and a hidden one removes it.
     writeEntry(user.path(), "firefox-esr.desktop", "[Desktop Entry]\nType=Application\nName=My Firefox\n");
@@ -69,7 +74,6 @@ TEST(DesktopEntryIndexTest, WindowClassesFindTheirApplications) {
     }
     EXPECT_EQ(index.byId("org.gnome.Terminal")->name, "Terminal");
     EXPECT_EQ(index.byId("kde-konsole"), std::nullopt);
-
 }
 
 TEST(DesktopEntryIndexTest, ApplicationsInstalledLaterAreFoundOnceAMinuteHasPassed) {
@@ -80,7 +84,8 @@ TEST(DesktopEntryIndexTest, ApplicationsInstalledLaterAreFoundOnceAMinuteHasPass
 
     writeEntry(folder.path(), "xterm.desktop", "[Desktop Entry]\nType=Application\nName=XTerm\n");
     now += DesktopEntryIndex::rereadInterval - std::chrono::seconds(1);
-    EXPECT_EQ(index.forWindowClass("xterm", "XTerm"), std::nullopt) << "misses do not read the disk every time";
+    EXPECT_EQ(index.forWindowClass("xterm", "XTerm"), std::nullopt)
+        << "misses do not read the disk every time";
     now += std::chrono::seconds(1);
     ASSERT_TRUE(index.forWindowClass("xterm", "XTerm"));
     EXPECT_EQ(index.byId("xterm")->name, "XTerm");

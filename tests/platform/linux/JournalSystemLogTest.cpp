@@ -26,7 +26,8 @@ struct Pipe {
     QByteArray identity() const {
         struct stat info {};
         ::fstat(fds[1], &info);
-        return QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino));
+        return QByteArray::number(qulonglong(info.st_dev)) + ':' +
+               QByteArray::number(qulonglong(info.st_ino));
     }
 };
 
@@ -62,8 +63,10 @@ TEST(JournalSystemLogTest, OnlyTheStreamNamedIsTheJournal) {
     const struct {
         QByteArray value;
         bool expected;
-    } cases[] = {{pipe.identity(), true}, {other.identity(), false}, {"", false}, {"1:2:3", false}, {"a:b", false}};
-    for (const auto& c : cases) EXPECT_EQ(JournalSystemLog::isJournalStream(pipe.fds[1], c.value), c.expected);
+    } cases[] = {
+        {pipe.identity(), true}, {other.identity(), false}, {"", false}, {"1:2:3", false}, {"a:b", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JournalSystemLog::isJournalStream(pipe.fds[1], c.value), c.expected);
 }
 
 }  // namespace

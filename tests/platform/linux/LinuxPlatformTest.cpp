@@ -1,9 +1,9 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,9 +39,10 @@ TEST(LinuxPlatformTest, EveryFacilityExistsAndDeveloperBuildsHaveNoUpdates) {
         options.withUpdateController = updates;
         const Platform platform = makeLinuxPlatform(options, makeLinuxSingleInstance(options));
         EXPECT_TRUE(platform.modalState && platform.clock && platform.workQueues && platform.application &&
-                    platform.systemLog && platform.singleInstance && platform.userDefaults && platform.dialogs &&
-                    platform.statusItem && platform.notifications && platform.pasteboard && platform.workspace &&
-                    platform.keyGrabber && platform.keySynthesizer && platform.accessibility && platform.keychain &&
+                    platform.systemLog && platform.singleInstance && platform.userDefaults &&
+                    platform.dialogs && platform.statusItem && platform.notifications &&
+                    platform.pasteboard && platform.workspace && platform.keyGrabber &&
+                    platform.keySynthesizer && platform.accessibility && platform.keychain &&
                     platform.textRecognizer && platform.fileSystem && platform.processList &&
                     platform.soundSettings && platform.screenshotSettings && platform.loginItem &&
                     platform.wakeMonitor);

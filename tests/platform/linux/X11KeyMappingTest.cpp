@@ -13,11 +13,20 @@ TEST(X11KeyMappingTest, QtKeysNameTheirXKeySymbols) {
         Qt::Key key;
         std::optional<unsigned long> sym;
     } cases[] = {
-        {Qt::Key_A, XK_a},           {Qt::Key_V, XK_v},          {Qt::Key_0, XK_0},
-        {Qt::Key_Comma, XK_comma},   {Qt::Key_Space, XK_space},  {Qt::Key_F1, XK_F1},
-        {Qt::Key_F12, XK_F12},       {Qt::Key_Escape, XK_Escape}, {Qt::Key_Delete, XK_Delete},
-        {Qt::Key_Return, XK_Return}, {Qt::Key_Left, XK_Left},    {Qt::Key_Control, XK_Control_L},
-        {Qt::Key_unknown, std::nullopt}, {Qt::Key_LaunchMail, std::nullopt},
+        {Qt::Key_A, XK_a},
+        {Qt::Key_V, XK_v},
+        {Qt::Key_0, XK_0},
+        {Qt::Key_Comma, XK_comma},
+        {Qt::Key_Space, XK_space},
+        {Qt::Key_F1, XK_F1},
+        {Qt::Key_F12, XK_F12},
+        {Qt::Key_Escape, XK_Escape},
+        {Qt::Key_Delete, XK_Delete},
+        {Qt::Key_Return, XK_Return},
+        {Qt::Key_Left, XK_Left},
+        {Qt::Key_Control, XK_Control_L},
+        {Qt::Key_unknown, std::nullopt},
+        {Qt::Key_LaunchMail, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(X11KeyMapping::keySym(c.key), c.sym) << c.key;
 }

@@ -32,7 +32,8 @@ void FakeHttpServer::handle(QTcpSocket* socket) {
     request.path = first.value(1);
     for (const QByteArray& line : lines.mid(1)) {
         const int colon = line.indexOf(':');
-        if (colon > 0) request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        if (colon > 0)
+            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
     requests << request;
     const QByteArray reason = status == 200 ? "OK" : "Error";

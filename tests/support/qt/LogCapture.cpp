@@ -30,9 +30,10 @@ void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const
     const char* category = context.category ? context.category : "";
     const std::size_t prefix = std::strlen(stashwell::logCategoryPrefix);
     if (!self || std::strncmp(category, stashwell::logCategoryPrefix, prefix) != 0) return;
-    const stashwell::LogSeverity severity = type == QtWarningMsg                            ? stashwell::LogSeverity::warning
-                                            : (type == QtCriticalMsg || type == QtFatalMsg) ? stashwell::LogSeverity::error
-                                                                                            : stashwell::LogSeverity::info;
+    const stashwell::LogSeverity severity = type == QtWarningMsg ? stashwell::LogSeverity::warning
+                                            : (type == QtCriticalMsg || type == QtFatalMsg)
+                                                ? stashwell::LogSeverity::error
+                                                : stashwell::LogSeverity::info;
     // The file's line without its time and line break.
     QString line = QString::fromUtf8(stashwell::DiagnosticLog::formatLine(
         QDateTime::fromSecsSinceEpoch(0, Qt::UTC), severity, QString::fromLatin1(category + prefix),

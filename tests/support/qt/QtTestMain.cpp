@@ -3,10 +3,10 @@
 // folder and the XDG folders point into a private temporary folder, so no
 // test touches the user's own settings, history, log or Downloads. Lines
 // logged under our own categories stay quiet unless a test collects them.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstring>
-#include <gtest/gtest.h>
 
 #include "foundation/Log.h"
 

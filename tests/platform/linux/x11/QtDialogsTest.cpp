@@ -2,13 +2,13 @@
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 
