@@ -340,4 +340,13 @@ bool isBlank(std::string_view text) {
     return trimWhere(text, [](UChar32 c) { return c == 0 || u_isUWhiteSpace(c); }).empty();
 }
 
+std::unique_ptr<icu::UnicodeSet> caseInsensitiveClass(const char16_t* pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto set = std::make_unique<icu::UnicodeSet>(icu::UnicodeString(pattern), status);
+    set->closeOver(USET_CASE_INSENSITIVE);
+    set->removeAllStrings();
+    set->freeze();
+    return set;
+}
+
 }  // namespace marrowdeck::unicode

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
 namespace marrowdeck::unicode {
@@ -79,5 +82,11 @@ std::string_view trimSpaces(std::string_view text);
 // alike (TextAnalysis::isBlank). A NUL shows as nothing, so a text of them
 // holds nothing to keep or show.
 bool isBlank(std::string_view text);
+
+// A regular expression's character class (such as "[A-Z0-9.\\-]") closed over
+// case the way ICU closes it for a case-insensitive pattern (so the long s
+// and the Kelvin sign count as letters), frozen for lock-free use from any
+// thread. For matchers written by hand that must agree with a pattern.
+std::unique_ptr<icu::UnicodeSet> caseInsensitiveClass(const char16_t* pattern);
 
 }  // namespace marrowdeck::unicode

@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// The patterns' character classes closed over case the way ICU closes them
-// for a case-insensitive pattern (so the long s and the Kelvin sign count as
-// letters), frozen for lock-free use from any thread.
+// The patterns' character classes, closed over case as the patterns were.
 struct Classes {
     std::unique_ptr<icu::UnicodeSet> local;
     std::unique_ptr<icu::UnicodeSet> domain;
@@ -24,18 +22,10 @@ struct Classes {
     std::unique_ptr<icu::UnicodeSet> label;
 };
 
-std::unique_ptr<icu::UnicodeSet> caseClosed(const char16_t* pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto set = std::make_unique<icu::UnicodeSet>(icu::UnicodeString(pattern), status);
-    set->closeOver(USET_CASE_INSENSITIVE);
-    set->removeAllStrings();
-    set->freeze();
-    return set;
-}
-
 const Classes& classes() {
-    static const Classes instance{caseClosed(u"[A-Z0-9._%+'\\-]"), caseClosed(u"[A-Z0-9.\\-]"),
-                                  caseClosed(u"[A-Z]"), caseClosed(u"[a-z0-9\\-]")};
+    static const Classes instance{
+        unicode::caseInsensitiveClass(u"[A-Z0-9._%+'\\-]"), unicode::caseInsensitiveClass(u"[A-Z0-9.\\-]"),
+        unicode::caseInsensitiveClass(u"[A-Z]"), unicode::caseInsensitiveClass(u"[a-z0-9\\-]")};
     return instance;
 }
 

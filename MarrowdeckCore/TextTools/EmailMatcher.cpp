@@ -4,6 +4,7 @@
 
 #include <unicode/uniset.h>
 
+#include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/TextTools/TextClasses.h"
 
 namespace marrowdeck::emailmatcher {
@@ -11,27 +12,17 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// The pattern's character classes closed over case the way ICU closes them
-// for a case-insensitive pattern (so the long s and the Kelvin sign count as
-// letters), frozen for lock-free use from any thread.
+// The pattern's character classes, closed over case as the pattern was.
 struct Classes {
     std::unique_ptr<icu::UnicodeSet> local;
     std::unique_ptr<icu::UnicodeSet> domain;
     std::unique_ptr<icu::UnicodeSet> letter;
 };
 
-std::unique_ptr<icu::UnicodeSet> caseClosed(const char16_t* pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto set = std::make_unique<icu::UnicodeSet>(icu::UnicodeString(pattern), status);
-    set->closeOver(USET_CASE_INSENSITIVE);
-    set->removeAllStrings();
-    set->freeze();
-    return set;
-}
-
 const Classes& classes() {
-    static const Classes instance{caseClosed(u"[A-Z0-9._%+'\\-]"), caseClosed(u"[A-Z0-9.\\-]"),
-                                  caseClosed(u"[A-Z]")};
+    static const Classes instance{unicode::caseInsensitiveClass(u"[A-Z0-9._%+'\\-]"),
+                                  unicode::caseInsensitiveClass(u"[A-Z0-9.\\-]"),
+                                  unicode::caseInsensitiveClass(u"[A-Z]")};
     return instance;
 }
 

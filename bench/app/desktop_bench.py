@@ -103,8 +103,11 @@ def copy_latencies(desktop, database, count, tag, gap=0.2):
         start = time.monotonic()
 
         def stored():
+            # A new row takes the highest rowid: look at the newest few only,
+            # so that the look itself costs nothing next to what it measures.
             try:
-                return reader.execute("SELECT 1 FROM item WHERE text = ?", (text,)).fetchone()
+                rows = reader.execute("SELECT text FROM item ORDER BY rowid DESC LIMIT 8").fetchall()
+                return any(row[0] == text for row in rows)
             except sqlite3.OperationalError:
                 return None
         if wait_for(stored, 30, step=0.0005):
