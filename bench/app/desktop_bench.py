@@ -56,7 +56,7 @@ class Desktop:
                         XDG_RUNTIME_DIR=os.path.join(work, "runtime"))
         for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
-        os.makedirs(self.env["HOME"])
+        os.makedirs(os.path.join(self.env["HOME"], "Downloads"))  # watched, as in a real home
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
                               "--print-pid=1", "--address=unix:path=" + self.env["XDG_RUNTIME_DIR"] + "/bus"],
@@ -89,6 +89,25 @@ def peak_memory_kb(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
+
+
+def wakeups_per_second(pid, seconds=20):
+    """How often the idle program's threads wake: voluntary context switches
+    of all its threads per second."""
+    def switches():
+        total = 0
+        for thread in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{thread}/status") as f:
+                    for line in f:
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            total += int(line.split()[1])
+            except FileNotFoundError:
+                pass
+        return total
+    before = switches()
+    time.sleep(seconds)
+    return (switches() - before) / seconds
 
 
 def copy_latencies(desktop, database, count, tag, gap=0.2):
@@ -158,6 +177,7 @@ def main():
                 print(f"  first prune done after {(time.monotonic() - start):.1f} s" if done else "  prune never ended")
             after = copy_latencies(desktop, database, arguments.copies, run)
             print(f"  capture when idle: {describe(after)}")
+            print(f"  wake-ups while idle: {wakeups_per_second(first.pid):.2f} a second")
             print(f"  peak resident memory: {peak_memory_kb(first.pid) / 1024:.0f} MB")
             if run == "later launch":
                 shows = []
