@@ -110,7 +110,7 @@ TEST_F(CaptureCoordinatorTest, ImagesAreStoredOnceWithFilesAndRecognisedText) {
                                SourceApp{QStringLiteral("gimp"), {}});
     auto stored = items();
     ASSERT_EQ(stored.size(), 1u);
-    const ClipboardItem& item = stored[0];
+    const ClipboardItem item = stored[0];
     EXPECT_EQ(item.contentType, marrowdeck::ContentType::image);
     EXPECT_EQ(item.preview, "Image \u00B7 300\u00D7200");
     EXPECT_EQ(item.imageWidth, 300);

@@ -49,7 +49,7 @@ std::vector<HostileText> hostileTexts() {
     }
     return {
         {"invalid utf-8", "a\xFF\xFE\xC0\xAF\xED\xA0\x80 b@\xE2\x82 c\xF4\x90\x80\x80"},
-        {"nul bytes", std::string("{\"a\0\": [1, \0]}\0x@y.io\0 555 123 4567", 37)},
+        {"nul bytes", std::string("{\"a\0\": [1, \0]}\0x@y.io\0 555 123 4567", 35)},
         {"escaped lone surrogates", R"(["\uD800", "\uDFFF", "\uDBFF\uDBFF", {"\uDC00": 1}])"},
         {"pseudo-random bytes", bytes},
         {"one long word", repeated("a")},
