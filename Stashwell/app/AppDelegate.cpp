@@ -14,12 +14,14 @@
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
 #include "app/PasteController.h"
+#include "app/PlatformPaletteDesktop.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
 #include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
 #include "app/UrlRoutes.h"
 #include "calendar/CalendarService.h"
+#include "calendar/MeetingLinkOpener.h"
 #include "calendar/MeetingNotifier.h"
 #include "foundation/Log.h"
 #include "foundation/MainThreadScheduler.h"
@@ -40,6 +42,7 @@
 #include "services/PasteKeyInterceptor.h"
 #include "services/PasteService.h"
 #include "services/PasteUndo.h"
+#include "services/RemindersService.h"
 #include "services/ScreenshotLanding.h"
 #include "services/ScreenshotNamer.h"
 #include "services/ScreenshotProcess.h"
@@ -135,7 +138,7 @@ bool AppDelegate::finishLaunching() {
     // paste service.
     images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"),
                                            *platform_.textRecognizer);
-    const CredentialStore credentials(*platform_.keychain);
+    credentials_ = std::make_unique<CredentialStore>(*platform_.keychain);
     MarrowdeckMigration::migrateCredentials(
         [repository = repository_] {
             std::vector<QString> ids;
@@ -144,7 +147,7 @@ bool AppDelegate::finishLaunching() {
                     ids.push_back(QString::fromStdString(saved.id));
             return ids;
         },
-        credentials, *platform_.keychain);
+        *credentials_, *platform_.keychain);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
 
@@ -161,8 +164,17 @@ bool AppDelegate::finishLaunching() {
     upkeep_ = std::make_unique<HistoryUpkeep>(*repository_, *images_, preferences_, clock, *upkeepQueue_);
     colorsFolder_ = std::make_unique<ColorsFolder>(*repository_, *platform_.userDefaults);
 
-    // 9–10. The palette model and its time-saved baseline.
-    model_ = std::make_unique<PaletteModel>(repository_, images_.get(), preferences_, clock);
+    // 9–10. The palette model with the services it shows, and the
+    // time-saved baseline.
+    calendar_ = std::make_unique<CalendarService>();
+    reminders_ = std::make_unique<RemindersService>();
+    timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults());
+    paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
+        *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);
+    meetingLinks_ = std::make_unique<MeetingLinkOpener>(*platform_.workspace);
+    model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
+        repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
+        *timeSaved_, Telemetry::shared(), *platform_.textRecognizer, platform_.workQueues->concurrent()});
     // One-time work that reads the whole history runs off the launch path.
     model_->timeSaved().seedInBackground(*repository_, *upkeepQueue_, clock);
 
@@ -179,7 +191,7 @@ bool AppDelegate::finishLaunching() {
                                                      QStringLiteral("updates/minimum.json"), {});
                                  },
                                  buildNumber(), appShortVersion(), options_.developerBuild});
-    model_->updates = updates_.get();
+    model_->setUpdates(updates_.get());
     QPointer<PaletteModel> model(model_.get());
     Telemetry::shared().start(*platform_.userDefaults, appShortVersion(), [model] {
         return model ? model->timeSaved().lifetimeCounters() : QHash<QString, qint64>();
@@ -238,8 +250,9 @@ void AppDelegate::buildControllers() {
         preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_,
         *colorsFolder_, *repository_, *panel_, *paste_, *screenshots_});
     routes_ = std::make_unique<UrlRoutes>(*panel_, *model_, *p.accessibility);
-    router_ = std::make_unique<CommandRouter>(CommandRouter::Dependencies{
-        *paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility, *panel_, *model_});
+    router_ = std::make_unique<CommandRouter>(
+        CommandRouter::Dependencies{*paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility,
+                                    *p.workspace, *p.application, *meetingLinks_, *panel_, *model_});
     statusMenu_ = std::make_unique<StatusMenuController>(
         StatusMenuController::Dependencies{*p.statusItem, *p.accessibility, *p.application, preferences_,
                                            *shortcuts_, updates_->controller() ? updates_.get() : nullptr});
@@ -252,9 +265,9 @@ void AppDelegate::buildControllers() {
     connect(model_.get(), &PaletteModel::commandSent, router_.get(), &CommandRouter::handle);
     HistoryUpkeep* upkeep = upkeep_.get();
     ScreenshotController* screenshots = screenshots_.get();
-    model_->settingsActions = {[upkeep] { upkeep->clearHistory(true); },
-                               [upkeep] { return upkeep->itemCount().value_or(0); },
-                               [screenshots] { return screenshots->screenshotStatus(); }};
+    model_->setSettingsActions({[upkeep] { upkeep->clearHistory(true); },
+                                [upkeep] { return upkeep->itemCount().value_or(0); },
+                                [screenshots] { return screenshots->screenshotStatus(); }});
     liveSettings_->subscribeMeetingAlerts();
 
     // The status menu's items.
@@ -331,8 +344,7 @@ void AppDelegate::connectKeyGestures() {
 void AppDelegate::showWelcomeIfNeeded() {
     panel_->show();
     if (preferences_.get(pref::hasSeenWelcome)) return;
-    model_->onboardingStep = 0;
-    model_->setOverlay(PaletteOverlay::onboarding);
+    model_->showOnboarding();
 }
 
 void AppDelegate::writeLaunchLine() {

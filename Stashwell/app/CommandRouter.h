@@ -9,6 +9,9 @@
 namespace stashwell {
 
 class AccessibilityTrust;
+class Application;
+class MeetingLinkOpener;
+class Workspace;
 class ExportController;
 class KeyGestureController;
 class PaletteModel;
@@ -28,6 +31,9 @@ public:
         KeyGestureController& gestures;
         UrlRoutes& routes;
         AccessibilityTrust& accessibility;
+        Workspace& workspace;
+        Application& application;
+        MeetingLinkOpener& meetings;
         PanelController& panel;
         PaletteModel& model;
     };
@@ -38,6 +44,7 @@ public:
 
 private:
     void requestAccessibility();
+    void open(const QUrl& url);
 
     Dependencies d_;
 };

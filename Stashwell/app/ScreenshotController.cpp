@@ -200,7 +200,7 @@ void ScreenshotController::setUpScreenshots() {
     if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved)
         logWarning(logScreenshots,
                    QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
-    d_.model.screenshotThumbnailOn = false;
+    d_.model.setScreenshotThumbnailOn(false);
     d_.capture.startScreenshotWatcher();
     showWatcherResult(QStringLiteral("Screenshots are set up: take one with Print Screen"));
 }

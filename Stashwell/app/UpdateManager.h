@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "app/VersionGate.h"
+#include "palette/PaletteUpdates.h"
 
 namespace stashwell {
 
 class Application;
 class UpdateController;
 
-class UpdateManager : public QObject {
+class UpdateManager : public QObject, public PaletteUpdates {
     Q_OBJECT
 
 public:
@@ -23,7 +24,8 @@ public:
     UpdateController* controller() const { return controller_; }
     VersionGate& gate() const { return *gate_; }
 
-    void checkForUpdates();
+    bool isBlocked() const override { return gate_->isBlocked(); }
+    void checkForUpdates() override;
 
 private:
     UpdateController* controller_;

@@ -41,9 +41,7 @@ void UrlRoutes::handleURL(const QStringList& urls) {
             openSettings();
         } else if (host == u"calendar-settings") {
             panel_.show();
-            model_.settingsSection = SettingsSection::calendar;
-            model_.hasTransform = false;
-            model_.setOverlay(PaletteOverlay::settings);
+            model_.openSettings(SettingsSection::calendar);
         } else if (host == u"welcome") {
             showOnboarding();
         }
@@ -54,14 +52,12 @@ void UrlRoutes::reopen() { panel_.show(); }
 
 void UrlRoutes::openSettings() {
     panel_.show();
-    model_.hasTransform = false;
-    model_.setOverlay(PaletteOverlay::settings);
+    model_.openSettings();
 }
 
 void UrlRoutes::showOnboarding() {
     panel_.show();
-    model_.onboardingStep = 0;
-    model_.setOverlay(PaletteOverlay::onboarding);
+    model_.showOnboarding();
 }
 
 void UrlRoutes::requestAccessibility() {

@@ -21,6 +21,8 @@ public:
             action_();
         });
     }
+    // Drops the pending run, if any.
+    void cancel() { pending_.reset(); }
     bool isPending() const { return pending_ != nullptr; }
 
 private:

@@ -17,6 +17,9 @@ Q_LOGGING_CATEGORY(logTerminal, "stashwell.terminal")
 Q_LOGGING_CATEGORY(logColor, "stashwell.color")
 Q_LOGGING_CATEGORY(logUpdates, "stashwell.updates")
 Q_LOGGING_CATEGORY(logSettings, "stashwell.settings")
+Q_LOGGING_CATEGORY(logPalette, "stashwell.palette")
+Q_LOGGING_CATEGORY(logEdit, "stashwell.edit")
+Q_LOGGING_CATEGORY(logPerf, "stashwell.perf")
 
 namespace {
 

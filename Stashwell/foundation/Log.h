@@ -28,6 +28,9 @@ Q_DECLARE_LOGGING_CATEGORY(logTerminal)     // "terminal": image paths pasted in
 Q_DECLARE_LOGGING_CATEGORY(logColor)        // "color": the colour picker
 Q_DECLARE_LOGGING_CATEGORY(logUpdates)      // "updates": updates and the minimum-version gate
 Q_DECLARE_LOGGING_CATEGORY(logSettings)     // "settings": the settings file
+Q_DECLARE_LOGGING_CATEGORY(logPalette)      // "palette": what the palette did to the history
+Q_DECLARE_LOGGING_CATEGORY(logEdit)         // "edit": texts edited in the palette
+Q_DECLARE_LOGGING_CATEGORY(logPerf)         // "perf": work that took longer than it should
 
 // The prefix every category of ours carries; the diagnostics file shows
 // only what follows it ("[capture]").

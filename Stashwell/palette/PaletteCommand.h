@@ -1,14 +1,17 @@
 #pragma once
 // The requests the palette model sends to the application shell, which
-// carries them out (pasteboard, files, panel window, system settings).
-// Stand-in of the palette subsystem: holds only what the shell needs for now.
+// carries them out (clipboard, files, links, the panel window, system
+// settings). The model never waits for them: the shell reports back, where
+// there is something to report, by a toast or a change of the model.
 #include <QByteArray>
 #include <QPointF>
 #include <QString>
+#include <QUrl>
 #include <optional>
 #include <variant>
 
 #include "MarrowdeckCore/History/ClipboardItem.h"
+#include "calendar/CalendarEvent.h"
 
 namespace stashwell {
 
@@ -59,6 +62,23 @@ struct OpenScreenshotOptions {};
 struct SetUpScreenshots {};
 struct ResetPanelPosition {};
 struct PickColor {};
+// Opens a link or a file with the user's preferred application.
+struct OpenURL {
+    QUrl url;
+};
+// Joins an event's meeting for the event's account.
+struct JoinMeeting {
+    MeetingLink link;
+    QString account;
+    bool useBrowserProfiles = true;
+};
+// Opens an event's calendar page for the event's account.
+struct OpenCalendarPage {
+    QUrl url;
+    QString account;
+    bool useBrowserProfiles = true;
+};
+struct Quit {};
 }  // namespace command
 
 using PaletteCommand =
@@ -66,6 +86,7 @@ using PaletteCommand =
                  command::PanelMoved, command::MarkupDone, command::DownloadImage, command::SaveImageAs,
                  command::PutOnClipboard, command::Hide, command::OpenSettings, command::RequestAccessibility,
                  command::EnableScreenshotImport, command::OpenScreenshotOptions, command::SetUpScreenshots,
-                 command::ResetPanelPosition, command::PickColor>;
+                 command::ResetPanelPosition, command::PickColor, command::OpenURL, command::JoinMeeting,
+                 command::OpenCalendarPage, command::Quit>;
 
 }  // namespace stashwell

@@ -1,47 +1,246 @@
+// The model's construction, its observable state, the history's change
+// observation, the toast and the item-info cache.
 #include "palette/PaletteModel.h"
+
+#include <unicode/calendar.h>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "calendar/CalendarService.h"
+#include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "platform/Clock.h"
-#include "services/TimeSavedTracker.h"
+#include "markup/MarkupDocument.h"
+#include "palette/PaletteDesktop.h"
+#include "palette/PaletteText.h"
+#include "services/Telemetry.h"
 
 namespace stashwell {
 
-PaletteModel::PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore*,
-                           Preferences& preferences, Clock& clock, QObject* parent)
+PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     : QObject(parent),
-      repository_(std::move(repository)),
-      clock_(clock),
-      timeSaved_(std::make_unique<TimeSavedTracker>(preferences.defaults())),
-      calendar_(std::make_unique<CalendarService>()) {}
+      repository_(std::move(d.repository)),
+      images_(d.images),
+      preferences_(d.preferences),
+      clock_(d.clock),
+      desktop_(d.desktop),
+      credentials_(d.credentials),
+      calendar_(d.calendar),
+      reminders_(d.reminders),
+      timeSaved_(d.timeSaved),
+      telemetry_(d.telemetry),
+      recognizer_(d.recognizer),
+      imageWork_(d.imageWork),
+      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }) {
+    UErrorCode status = U_ZERO_ERROR;
+    searchCalendar_.reset(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status)) searchCalendar_.reset();
+    accessibilityTrusted_ = desktop_.isAccessibilityTrusted();
+    screenshotThumbnailOn_ = desktop_.screenshotThumbnailEnabled();
+
+    QPointer<PaletteModel> self(this);
+    observation_ = repository_->observeChanges([self] {
+        if (self) self->historyChanged();
+    });
+    // The services' own state changes: the views re-read them now, and the
+    // selections follow once the service has finished announcing.
+    connect(&reminders_, &RemindersService::changed, this, [this] {
+        clock_.post(this, [this] { ensureReminderSelection(); });
+        emit changed();
+    });
+    connect(&calendar_, &CalendarService::changed, this, [this] {
+        clock_.post(this, [this] { ensureEventSelection(false); });
+        emit changed();
+    });
+    reload(true);
+}
 
 PaletteModel::~PaletteModel() = default;
 
-void PaletteModel::setOverlay(std::optional<PaletteOverlay> overlay) {
-    overlay_ = overlay;
-    emit changed();
-}
-
-void PaletteModel::showToast(const QString& text) {
-    toast_ = text;
-    const quint64 generation = ++toastGeneration_;
-    emit changed();
-    clock_.after(toastSeconds, this, [this, generation] {
-        if (generation != toastGeneration_) return;  // a newer toast keeps its own time
-        toast_.reset();
-        emit changed();
+void PaletteModel::historyChanged() {
+    markCountStale();
+    // Changes while the palette is hidden wait for the reload of the next
+    // show; any number of them before the queued reload runs make one.
+    if (!isPresented_ || reloadPending_) return;
+    reloadPending_ = true;
+    clock_.post(this, [this] {
+        reloadPending_ = false;
+        if (isPresented_) reload(false);
     });
 }
 
-void PaletteModel::reload(bool) {
-    ++reloads_;
-    emit changed();
+void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
+    logWarning(logPalette,
+               QStringLiteral("can't ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    showToast(toast);
 }
 
-void PaletteModel::openMarkup(const marrowdeck::ClipboardItem& item) {
-    markupItem_ = item;
-    setOverlay(PaletteOverlay::markup);
+// --- Observable state ---------------------------------------------------------
+
+void PaletteModel::setQuery(const QString& query) {
+    const bool differs = query != query_;
+    publish(query_, query, &PaletteModel::queryChanged);
+    if (differs && !batchingUpdates_) reload(true);
+}
+
+void PaletteModel::setScope(PaletteScope scope) {
+    const bool differs = scope != scope_;
+    publish(scope_, scope, &PaletteModel::scopeChanged);
+    if (!differs || batchingUpdates_) return;
+    setOpenFolder(std::nullopt);
+    reload(true);
+}
+
+void PaletteModel::setOpenFolder(const std::optional<marrowdeck::Folder>& folder) {
+    publish(openFolder_, folder, &PaletteModel::openFolderChanged);
+}
+
+void PaletteModel::setOverlay(const std::optional<PaletteOverlay>& overlay) {
+    publish(overlay_, overlay, &PaletteModel::overlayChanged);
+}
+
+void PaletteModel::setActionQuery(const QString& query) {
+    publish(actionQuery_, query, &PaletteModel::actionQueryChanged);
+    setActionIndex(0);
+}
+
+void PaletteModel::setActionIndex(int index) {
+    publish(actionIndex_, index, &PaletteModel::actionIndexChanged);
+}
+
+void PaletteModel::setFolderQuery(const QString& query) {
+    publish(folderQuery_, query, &PaletteModel::folderQueryChanged);
+    setFolderIndex(0);
+}
+
+void PaletteModel::setFolderIndex(int index) {
+    publish(folderIndex_, index, &PaletteModel::folderIndexChanged);
+}
+
+void PaletteModel::setRenameText(const QString& text) {
+    publish(renameText_, text, &PaletteModel::renameTextChanged);
+}
+
+void PaletteModel::setTransform(const std::optional<TransformState>& transform) {
+    publish(transform_, transform, &PaletteModel::transformChanged);
+}
+
+void PaletteModel::setSavedDraft(const std::optional<SavedDraft>& draft) {
+    publish(savedDraft_, draft, &PaletteModel::savedDraftChanged);
+}
+
+void PaletteModel::setScreenshotThumbnailOn(bool on) {
+    publish(screenshotThumbnailOn_, on, &PaletteModel::screenshotThumbnailOnChanged);
+}
+
+void PaletteModel::bumpSearchFocus() {
+    publish(searchFocusToken_, searchFocusToken_ + 1, &PaletteModel::searchFocusTokenChanged);
+}
+
+void PaletteModel::selectEvent(const std::optional<QString>& id) {
+    eventSelectionByUser_ = true;
+    publish(selectedEventID_, id, &PaletteModel::selectedEventIDChanged);
+}
+
+void PaletteModel::selectReminder(const std::optional<QString>& id) {
+    publish(selectedReminderID_, id, &PaletteModel::selectedReminderIDChanged);
+}
+
+void PaletteModel::setReminderEditText(const QString& text) {
+    publish(reminderEditText_, text, &PaletteModel::reminderEditTextChanged);
+}
+
+void PaletteModel::setSettingsSection(SettingsSection section) {
+    publish(settingsSection_, section, &PaletteModel::settingsSectionChanged);
+}
+
+void PaletteModel::setOnboardingStep(int step) {
+    publish(onboardingStep_, step, &PaletteModel::onboardingStepChanged);
+}
+
+void PaletteModel::setPresented(bool presented) {
+    isPresented_ = presented;
+    if (presented)
+        telemetry_.panelShown(now());
+    else
+        telemetry_.panelHidden(now());
+}
+
+void PaletteModel::setSelectedID(const std::optional<QString>& id) {
+    const bool differs = id != selectedID_;
+    publish(selectedID_, id, &PaletteModel::selectedIDChanged);
+    if (!differs) return;
+    detailWork_.reset();
+    if (!isKeyRepeating_) {
+        setDetailID(selectedID_);
+        return;
+    }
+    // While an arrow key repeats, the detail pane follows only once the
+    // repetition pauses.
+    detailWork_ = clock_.after(detailDelaySeconds, [this] {
+        auto running = std::move(detailWork_);
+        setDetailID(selectedID_);
+    });
+}
+
+void PaletteModel::setDetailID(const std::optional<QString>& id) {
+    publish(detailID_, id, &PaletteModel::detailIDChanged);
+}
+
+void PaletteModel::closeCard() {
+    setOverlay(std::nullopt);
+    bumpSearchFocus();
+}
+
+// --- Toast and descriptions -------------------------------------------------------
+
+void PaletteModel::showToast(const QString& text) {
+    publish(toast_, std::optional<QString>(text), &PaletteModel::toastChanged);
+    toastWork_ = clock_.after(toastSeconds, [this] {
+        auto running = std::move(toastWork_);
+        publish(toast_, std::optional<QString>(), &PaletteModel::toastChanged);
+    });
+}
+
+ItemInfo PaletteModel::itemInfo(const marrowdeck::ClipboardItem& item) {
+    // An edit keeps the id but changes the content, and with it the hash:
+    // an entry of other content is described again.
+    const QString key = QString::fromStdString(item.id);
+    const auto cached = infoCache_.constFind(key);
+    if (cached != infoCache_.constEnd() && cached->contentHash == item.contentHash) return cached->info;
+    const ItemInfo info = ItemInfo::of(item);
+    if (cached == infoCache_.constEnd() && infoCache_.size() > maxInfoCacheEntries) infoCache_.clear();
+    infoCache_.insert(key, {item.contentHash, info});
+    return info;
+}
+
+std::optional<QString> PaletteModel::folderName(const std::optional<std::string>& folderID) const {
+    if (!folderID) return std::nullopt;
+    for (const auto& summary : folders_)
+        if (summary.folder.id == *folderID) return QString::fromStdString(summary.folder.name);
+    return std::nullopt;
+}
+
+bool PaletteModel::needsScreenshotSetup() const {
+    if (preferences_.get(pref::screenshotSetupDismissed)) return false;
+    return !preferences_.get(pref::screenshotImportEnabled) ||
+           !preferences_.get(pref::trashScreenshotsAfterImport) || screenshotThumbnailOn_;
+}
+
+std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
+    const QString needle = paletteText::trimmedSpaces(folderQuery_).toLower();
+    if (needle.isEmpty()) return folders_;
+    std::vector<marrowdeck::FolderSummary> matching;
+    for (const auto& summary : folders_)
+        if (QString::fromStdString(summary.folder.name).toLower().contains(needle))
+            matching.push_back(summary);
+    return matching;
+}
+
+bool PaletteModel::canCreateFolder() const {
+    const QString name = paletteText::trimmedSpaces(folderQuery_);
+    if (name.isEmpty()) return false;
+    for (const auto& summary : folders_)
+        if (QString::fromStdString(summary.folder.name).compare(name, Qt::CaseInsensitive) == 0) return false;
+    return true;
 }
 
 }  // namespace stashwell

@@ -1,78 +1,508 @@
 #pragma once
-// The palette's state and the operations the shell calls on it.
-// Stand-in of the palette subsystem: holds only what the shell needs for now
-// (overlay, onboarding step, settings section, toasts, the send closure).
+// The whole state of the palette (query, scope, rows, selection, overlays,
+// drafts, toast, the calendar and reminders tabs) and everything the palette
+// does, as one object the views observe: every observable property has its
+// own change signal, and changed() follows each of them.
+//
+// The model never pastes, copies or opens anything itself: it sends
+// PaletteCommand values (commandSent), which the shell's router carries out.
+// Delayed work runs on the injected clock and goes with the model. Main
+// thread only. The operations live in files named for what they hold
+// (PaletteModelReload.cpp, PaletteModelKeys.cpp, ...).
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <functional>
+
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "MarrowdeckCore/Database/ObservationToken.h"
+#include "MarrowdeckCore/History/ClipboardItem.h"
+#include "MarrowdeckCore/History/Folder.h"
+#include "MarrowdeckCore/History/SavedItem.h"
+#include "MarrowdeckCore/TextTools/LocalAction.h"
+#include "MarrowdeckCore/TextTools/TimeConversion.h"
+#include "calendar/CalendarEvent.h"
+#include "foundation/Debouncer.h"
+#include "palette/ItemInfo.h"
+#include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
+#include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteOverlay.h"
+#include "palette/PaletteRow.h"
+#include "palette/PaletteScope.h"
+#include "palette/SaveTarget.h"
+#include "palette/SavedDraft.h"
+#include "palette/SearchFilterPill.h"
 #include "palette/SettingsActions.h"
 #include "palette/SettingsSection.h"
+#include "palette/TransformState.h"
+#include "platform/Clock.h"
+#include "platform/Workspace.h"
+#include "services/RemindersService.h"
+#include "services/WeeklyRecap.h"
 
 namespace marrowdeck {
 class HistoryRepository;
-}
+struct SearchQuery;
+}  // namespace marrowdeck
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class Calendar;
+U_NAMESPACE_END
 
 namespace stashwell {
 
 class CalendarService;
+class CredentialStore;
 class ImageStore;
+class MarkupDocument;
+class PaletteDesktop;
+class PaletteUpdates;
 class Preferences;
-class Clock;
+class Telemetry;
+class TextRecognizer;
 class TimeSavedTracker;
-class UpdateManager;
+class WorkQueue;
 
 class PaletteModel : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double toastSeconds = 1.6;
+    struct Dependencies {
+        std::shared_ptr<marrowdeck::HistoryRepository> repository;
+        ImageStore& images;
+        Preferences& preferences;
+        Clock& clock;
+        PaletteDesktop& desktop;
+        CredentialStore& credentials;
+        CalendarService& calendar;
+        RemindersService& reminders;
+        TimeSavedTracker& timeSaved;
+        Telemetry& telemetry;
+        // Blurring an image's sensitive text reads it there, off the main thread.
+        TextRecognizer& recognizer;
+        WorkQueue& imageWork;
+    };
 
-    PaletteModel(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore* images,
-                 Preferences& preferences, Clock& clock, QObject* parent = nullptr);
+    // How a reminders key ends: taken, left to the focused field, or left to
+    // the list's keys.
+    enum class KeyAnswer { handled, notHandled, undecided };
+    // What the transform panel does with its text.
+    enum class TextDelivery { paste, copy };
+
+    static constexpr double toastSeconds = 1.6;
+    static constexpr double detailDelaySeconds = 0.09;
+    static constexpr double updateNoticeDelaySeconds = 0.4;
+    static constexpr double textEditDelaySeconds = 0.6;
+    static constexpr double discardWindowSeconds = 2.5;
+    static constexpr double revealSeconds = 10;
+    static constexpr int maxInfoCacheEntries = 2000;
+    static constexpr std::int64_t rowLimit = 300;
+    static constexpr double slowReloadMilliseconds = 30;
+    static constexpr int lastOnboardingStep = 8;
+    static constexpr qsizetype maxPastedQueryLength = 200;
+
+    // Subscribes to the history and the services and runs the first reload.
+    explicit PaletteModel(Dependencies dependencies, QObject* parent = nullptr);
     ~PaletteModel() override;
 
-    // Hands a command to the shell, which carries it out (commandSent).
+    // --- What the shell installs ------------------------------------------
+    void setSettingsActions(SettingsActions actions) { settingsActions_ = std::move(actions); }
+    const SettingsActions& settingsActions() const { return settingsActions_; }
+    void setUpdates(PaletteUpdates* updates) { updates_ = updates; }
+    PaletteUpdates* updates() const { return updates_; }
+
+    // --- Services -----------------------------------------------------------
+    marrowdeck::HistoryRepository& repository() const { return *repository_; }
+    ImageStore& images() const { return images_; }
+    Preferences& preferences() const { return preferences_; }
+    CalendarService& calendar() const { return calendar_; }
+    RemindersService& reminders() const { return reminders_; }
+    TimeSavedTracker& timeSaved() const { return timeSaved_; }
+
+    // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }
-    SettingsActions settingsActions;
-    UpdateManager* updates = nullptr;
 
-    TimeSavedTracker& timeSaved() const { return *timeSaved_; }
-    CalendarService& calendar() const { return *calendar_; }
-
-    std::optional<PaletteOverlay> overlay() const { return overlay_; }
-    void setOverlay(std::optional<PaletteOverlay> overlay);
-    int onboardingStep = 0;
-    bool hasTransform = false;  // a transform panel is open; the shell only clears it
-    SettingsSection settingsSection = SettingsSection::general;
-    bool screenshotThumbnailOn = true;
-
-    // The toast on screen, if any; it goes after toastSeconds.
+    // --- Observable state ---------------------------------------------------
+    const QString& query() const { return query_; }
+    // Reloads with a fresh selection when the text changed (unless batched).
+    void setQuery(const QString& query);
+    PaletteScope scope() const { return scope_; }
+    // Another scope closes the open folder and reloads with a fresh selection.
+    void setScope(PaletteScope scope);
+    const std::optional<marrowdeck::Folder>& openFolder() const { return openFolder_; }
+    void setOpenFolder(const std::optional<marrowdeck::Folder>& folder);
+    const QList<PaletteRow>& rows() const { return rows_; }
+    const std::vector<marrowdeck::FolderSummary>& folders() const { return folders_; }
+    std::int64_t totalCount() const { return totalCount_; }
+    const std::optional<QString>& selectedID() const { return selectedID_; }
+    const std::optional<QString>& detailID() const { return detailID_; }
+    const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
+    void setOverlay(const std::optional<PaletteOverlay>& overlay);
+    const QString& actionQuery() const { return actionQuery_; }
+    // Every assignment puts actionIndex back to 0.
+    void setActionQuery(const QString& query);
+    int actionIndex() const { return actionIndex_; }
+    void setActionIndex(int index);
+    const QString& folderQuery() const { return folderQuery_; }
+    // Every assignment puts folderIndex back to 0.
+    void setFolderQuery(const QString& query);
+    int folderIndex() const { return folderIndex_; }
+    void setFolderIndex(int index);
+    const QString& renameText() const { return renameText_; }
+    void setRenameText(const QString& text);
+    const std::optional<TransformState>& transform() const { return transform_; }
+    void setTransform(const std::optional<TransformState>& transform);
+    const std::optional<SavedDraft>& savedDraft() const { return savedDraft_; }
+    void setSavedDraft(const std::optional<SavedDraft>& draft);
+    const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }
     const std::optional<QString>& toast() const { return toast_; }
-    void showToast(const QString& text);
-    void reload(bool resetSelection);
-    void openMarkup(const marrowdeck::ClipboardItem& item);
-    const std::optional<marrowdeck::ClipboardItem>& markupItem() const { return markupItem_; }
+    const std::optional<QString>& targetAppName() const { return targetAppName_; }
+    const std::optional<QString>& targetAppBundleID() const { return targetAppBundleID_; }
+    bool accessibilityTrusted() const { return accessibilityTrusted_; }
+    bool screenshotThumbnailOn() const { return screenshotThumbnailOn_; }
+    void setScreenshotThumbnailOn(bool on);
+    qint64 searchFocusToken() const { return searchFocusToken_; }
+    // Asks the search field to take the keyboard focus.
+    void bumpSearchFocus();
+    bool videoReturnsToOnboarding() const { return videoReturnsToOnboarding_; }
+    qint64 textSavedToken() const { return textSavedToken_; }
+    MarkupDocument* markup() const { return markup_.get(); }
+    const QList<SearchFilterPill>& searchPills() const { return searchPills_; }
+    const std::optional<AppCompletion>& appCompletion() const { return appCompletion_; }
+    const std::optional<WeeklyRecap>& recap() const { return recap_; }
+    bool recapBannerVisible() const { return recapBannerVisible_; }
+    const std::optional<marrowdeck::TimeConversion>& timeConversion() const { return timeConversion_; }
+    const std::optional<QString>& sensitiveBusyID() const { return sensitiveBusyID_; }
+    int sensitiveVersion() const { return sensitiveVersion_; }
+    const std::optional<QString>& selectedEventID() const { return selectedEventID_; }
+    // The user picked an event (a click in the calendar views).
+    void selectEvent(const std::optional<QString>& id);
+    bool eventSelectionByUser() const { return eventSelectionByUser_; }
+    const std::optional<QString>& selectedReminderID() const { return selectedReminderID_; }
+    void selectReminder(const std::optional<QString>& id);
+    const std::optional<QString>& editingReminderID() const { return editingReminderID_; }
+    const QString& reminderEditText() const { return reminderEditText_; }
+    void setReminderEditText(const QString& text);
+    SettingsSection settingsSection() const { return settingsSection_; }
+    void setSettingsSection(SettingsSection section);
+    int onboardingStep() const { return onboardingStep_; }
+    void setOnboardingStep(int step);
+    bool isPresented() const { return isPresented_; }
+    // The panel shows (true, then willShow) or hides (false); every
+    // assignment tells the usage statistics.
+    void setPresented(bool presented);
+    bool isKeyRepeating() const { return isKeyRepeating_; }
+    // How many reloads ran since the model was made (the first included).
     int reloadCount() const { return reloads_; }
 
+    // --- State and observation ----------------------------------------------
+    // Shows the text for toastSeconds; a newer toast restarts the time.
+    void showToast(const QString& text);
+    // The description of an item, cached by the item's id and content.
+    ItemInfo itemInfo(const marrowdeck::ClipboardItem& item);
+    std::optional<QString> folderName(const std::optional<std::string>& folderID) const;
+    bool needsScreenshotSetup() const;
+    // The save picker's folders: those whose name holds folderQuery.
+    std::vector<marrowdeck::FolderSummary> filteredFolders() const;
+    bool canCreateFolder() const;
+
+    // --- Reload ----------------------------------------------------------------
+    // Rebuilds folders, count, time conversion, rows, pills and selection for
+    // the scope, query and open folder, synchronously. With resetSelection
+    // the first row is selected; otherwise the selection stays while its row
+    // is still there.
+    void reload(bool resetSelection);
+
+    // --- Presentation, selection and item operations ----------------------
+    void willShow(const std::optional<RunningApplication>& front);
+    std::optional<int> selectedIndex() const;
+    std::optional<marrowdeck::ClipboardItem> selectedItem() const;
+    std::optional<marrowdeck::SavedItem> selectedSavedItem() const;
+    std::optional<PaletteRow> detailRow() const;
+    void select(const PaletteRow& row);
+    void select(const std::optional<QString>& rowID);
+    void moveSelection(int delta);
+    void pasteRow(int position);
+    void cycleScope(bool forward);
+    void closeFolder();
+    // Opens a folder of the folder list: its items, an empty query.
+    void enterFolder(const marrowdeck::Folder& folder);
+    void pasteSelected();
+    void copySelected();
+    void togglePinSelected();
+    void confirmDeleteSelected();
+    void confirmClearHistory();
+    // Opens the save picker for the selected history item.
+    void saveSelected();
+    void removeFromFolder();
+    void confirmDeleteFolder(const marrowdeck::Folder& folder);
+    void beginRenameItem(const marrowdeck::ClipboardItem& item);
+    void beginRenameFolder(const marrowdeck::Folder& folder);
+    void commitRename();
+
+    // --- Keys --------------------------------------------------------------------
+    // Every key of the palette comes here first; true when it was taken.
+    bool handleKey(const PaletteKeyEvent& event);
+    // The Command keys of the list (and the actions panel).
+    bool handleCommandKey(const PaletteKeyEvent& event);
+
+    // --- Overlay openers and the inline text editor ----------------------
+    // With no section, the section shown last.
+    void openSettings(std::optional<SettingsSection> section = std::nullopt);
+    void showOnboarding();
+    void showVideo();
+    void closeOverlay();
+    void nextOnboardingStep();
+    // The detail pane's editor changed the item's text; saved after a pause.
+    void scheduleTextEdit(const QString& itemID, const QString& text);
+    // Saves the pending edit now.
+    void commitTextEdit();
+    static bool isTextEditorFocused(const PaletteKeyEvent& event) {
+        return event.focus == KeyFocus::textEditor;
+    }
+    bool handleTextEditorKey(const PaletteKeyEvent& event);
+
+    // --- Markup ----------------------------------------------------------------
+    void openMarkup(const marrowdeck::ClipboardItem& item);
+    void closeMarkup();
+    void finishMarkup(bool paste);
+    bool handleMarkupKey(const PaletteKeyEvent& event);
+
+    // --- Calendar scope --------------------------------------------------------
+    // The calendar's events that match the query.
+    QList<CalendarEvent> calendarEvents() const;
+    std::optional<CalendarEvent> selectedEvent() const;
+    void ensureEventSelection(bool force);
+    void moveEventSelection(int step);
+    void joinMeeting(const CalendarEvent& event);
+    void copyEventLink(const CalendarEvent& event);
+    std::optional<QString> chromeProfileName(const QString& email) const;
+
+    // --- Reminders scope -------------------------------------------------------
+    std::optional<RemindersService::Item> selectedReminder() const;
+    void ensureReminderSelection();
+    void addReminderFromQuery();
+    void toggleReminderDone(const QString& id);
+    void beginReminderEdit(const QString& id);
+    void commitReminderEdit();
+    void confirmDeleteReminder(const QString& id);
+    void moveReminderSelection(int step);
+    KeyAnswer handleReminderKey(const PaletteKeyEvent& event);
+
+    // --- Action catalogue ------------------------------------------------------
+    QList<PaletteAction> availableActions();
+    QList<PaletteAction> filteredActions();
+    void openActions();
+    void runSelectedAction();
+    void runSmartAction(marrowdeck::LocalAction action, const marrowdeck::ClipboardItem& item);
+    void sendTransformOutput(bool useAlternate, TextDelivery delivery);
+    void exportTransformTable();
+
+    // --- Saved items and the save picker --------------------------------------
+    QList<SaveTarget> saveTargets() const;
+    void chooseSaveTarget();
+    void saveToKind(const marrowdeck::ClipboardItem& item, marrowdeck::SavedKind kind);
+    // With no kind, the kind the text looks like.
+    void startNewSavedItem(std::optional<marrowdeck::SavedKind> kind = std::nullopt);
+    void editSavedItem(const marrowdeck::SavedItem& item);
+    bool canCommitSavedDraft() const;
+    void commitSavedDraft();
+    void pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste);
+    void toggleRevealCredential(const QString& id);
+    void confirmDeleteSavedItem(const marrowdeck::SavedItem& item);
+
+    // --- Sensitive blur ----------------------------------------------------------
+    void toggleSensitiveBlur(const marrowdeck::ClipboardItem& item);
+    // The recognised text as the palette offers it: redacted while the
+    // image shows its blurred copy; none when there is no text.
+    std::optional<QString> recognizedText(const marrowdeck::ClipboardItem& item) const;
+
+    // --- Search pills and application completion ------------------------------
+    void refreshPills(const marrowdeck::SearchQuery* query);
+    bool acceptAppCompletion();
+    void removePill(const SearchFilterPill& pill);
+
+    // --- Weekly recap ------------------------------------------------------------
+    void refreshRecapBanner(const QDateTime& now);
+    void openRecap();
+    void closeRecap();
+
 signals:
+    // Follows every change of observable state.
     void changed();
     void commandSent(const PaletteCommand& command);
 
+    void queryChanged();
+    void scopeChanged();
+    void openFolderChanged();
+    void rowsChanged();
+    void foldersChanged();
+    void totalCountChanged();
+    void selectedIDChanged();
+    void detailIDChanged();
+    void overlayChanged();
+    void actionQueryChanged();
+    void actionIndexChanged();
+    void folderQueryChanged();
+    void folderIndexChanged();
+    void renameTextChanged();
+    void transformChanged();
+    void savedDraftChanged();
+    void revealedCredentialIDChanged();
+    void toastChanged();
+    void targetAppChanged();
+    void accessibilityTrustedChanged();
+    void screenshotThumbnailOnChanged();
+    void searchFocusTokenChanged();
+    void textSavedTokenChanged();
+    void markupChanged();
+    void searchPillsChanged();
+    void appCompletionChanged();
+    void recapChanged();
+    void recapBannerVisibleChanged();
+    void timeConversionChanged();
+    void sensitiveBusyIDChanged();
+    void sensitiveVersionChanged();
+    void selectedEventIDChanged();
+    void selectedReminderIDChanged();
+    void editingReminderIDChanged();
+    void reminderEditTextChanged();
+    void settingsSectionChanged();
+    void onboardingStepChanged();
+
 private:
+    using Signal = void (PaletteModel::*)();
+    template <class T>
+    void publish(T& field, T value, Signal signal) {
+        field = std::move(value);
+        emit(this->*signal)();
+        emit changed();
+    }
+    void announce(Signal signal) {
+        emit(this->*signal)();
+        emit changed();
+    }
+
+    QDateTime now() const { return clock_.now(); }
+    void historyChanged();
+    void setSelectedID(const std::optional<QString>& id);
+    void setDetailID(const std::optional<QString>& id);
+    void closeCard();
+    void markCountStale() { countStale_ = true; }
+    // Shows the toast of a write that failed and logs why.
+    void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
+
+    // Reload steps.
+    void reloadTimeConversion();
+    QList<PaletteRow> searchRows(PaletteScope scope);
+    QList<PaletteRow> savedRows();
+    QList<PaletteRow> folderListRows() const;
+
+    // Key tables.
+    bool handleGateKey(const PaletteKeyEvent& event);
+    bool handleOverlayKey(const PaletteKeyEvent& event);
+    std::optional<bool> handleTimeRowKey(const PaletteKeyEvent& event);
+    std::optional<bool> handleCalendarKey(const PaletteKeyEvent& event);
+    bool handleListKey(const PaletteKeyEvent& event);
+    void pasteClipboardIntoQuery();
+
+    // Catalogue lists.
+    QList<PaletteAction> itemActions(const marrowdeck::ClipboardItem& item);
+    QList<PaletteAction> folderActions(const marrowdeck::FolderSummary& summary);
+    QList<PaletteAction> savedActions(const marrowdeck::SavedItem& item);
+    QList<PaletteAction> applicationActions();
+    QString targetAppTitle() const;
+
+    bool writeSavedRecord(const marrowdeck::SavedItem& record, bool existing, QString& failure);
+    void finishBlur(const QString& itemID, const marrowdeck::ClipboardItem& item,
+                    const std::optional<std::pair<QByteArray, int>>& result);
+
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;
+    ImageStore& images_;
+    Preferences& preferences_;
     Clock& clock_;
-    std::unique_ptr<TimeSavedTracker> timeSaved_;
-    std::unique_ptr<CalendarService> calendar_;
+    PaletteDesktop& desktop_;
+    CredentialStore& credentials_;
+    CalendarService& calendar_;
+    RemindersService& reminders_;
+    TimeSavedTracker& timeSaved_;
+    Telemetry& telemetry_;
+    TextRecognizer& recognizer_;
+    WorkQueue& imageWork_;
+    PaletteUpdates* updates_ = nullptr;
+    SettingsActions settingsActions_;
+    std::unique_ptr<icu::Calendar> searchCalendar_;
+
+    QString query_;
+    PaletteScope scope_ = PaletteScope::all;
+    bool batchingUpdates_ = false;
+    struct CachedInfo {
+        std::string contentHash;
+        ItemInfo info;
+    };
+    QHash<QString, CachedInfo> infoCache_;
+    std::optional<marrowdeck::Folder> openFolder_;
+    QList<PaletteRow> rows_;
+    std::vector<marrowdeck::FolderSummary> folders_;
+    std::optional<QString> selectedID_;
+    std::optional<QString> detailID_;
+    bool isKeyRepeating_ = false;
+    std::unique_ptr<ScheduledWork> detailWork_;
     std::optional<PaletteOverlay> overlay_;
+    QString actionQuery_;
+    int actionIndex_ = 0;
+    QString folderQuery_;
+    int folderIndex_ = 0;
+    QString renameText_;
+    std::optional<TransformState> transform_;
+    std::optional<SavedDraft> savedDraft_;
+    std::optional<QString> revealedCredentialID_;
+    std::unique_ptr<ScheduledWork> revealWork_;
     std::optional<QString> toast_;
-    std::optional<marrowdeck::ClipboardItem> markupItem_;
-    quint64 toastGeneration_ = 0;
+    std::unique_ptr<ScheduledWork> toastWork_;
+    std::optional<QString> targetAppName_;
+    std::optional<QString> targetAppBundleID_;
+    bool accessibilityTrusted_ = false;
+    bool screenshotThumbnailOn_ = true;
+    qint64 searchFocusToken_ = 0;
+    bool videoReturnsToOnboarding_ = false;
+    qint64 textSavedToken_ = 0;
+    std::unique_ptr<MarkupDocument> markup_;
+    struct PendingTextEdit {
+        QString id;
+        QString text;
+    };
+    std::optional<PendingTextEdit> pendingTextEdit_;
+    Debouncer textEditSave_;
+    std::int64_t totalCount_ = 0;
+    // The item count is read again only after the history may have changed:
+    // counting a large history costs more than the rest of a reload.
+    bool countStale_ = true;
+    QList<SearchFilterPill> searchPills_;
+    std::optional<AppCompletion> appCompletion_;
+    std::optional<WeeklyRecap> recap_;
+    bool recapBannerVisible_ = false;
+    std::optional<marrowdeck::TimeConversion> timeConversion_;
+    std::optional<QString> sensitiveBusyID_;
+    int sensitiveVersion_ = 0;
+    std::optional<QString> selectedEventID_;
+    bool eventSelectionByUser_ = false;
+    std::optional<QString> selectedReminderID_;
+    std::optional<QString> editingReminderID_;
+    QString reminderEditText_;
+    SettingsSection settingsSection_ = SettingsSection::general;
+    int onboardingStep_ = 0;
+    bool isPresented_ = false;
+    bool reloadPending_ = false;
     int reloads_ = 0;
+    marrowdeck::ObservationToken observation_;
 };
 
 }  // namespace stashwell

@@ -25,7 +25,7 @@ QString screenName() {
 
 QString overlayText(const PaletteModel& model) {
     if (!model.overlay()) return {};
-    switch (*model.overlay()) {
+    switch (model.overlay()->kind()) {
         case PaletteOverlay::settings:
             return QStringLiteral("Settings");
         case PaletteOverlay::onboarding:

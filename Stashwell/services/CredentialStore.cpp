@@ -25,4 +25,9 @@ void CredentialStore::save(const QString& secret, const QString& account) const 
     if (!result) throw StoreError(result.error().code);
 }
 
+void CredentialStore::remove(const QString& account) const {
+    const Result<void> result = keychain_.remove(service, account);
+    if (!result) throw StoreError(result.error().code);
+}
+
 }  // namespace stashwell

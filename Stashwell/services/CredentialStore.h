@@ -30,6 +30,9 @@ public:
     std::optional<QString> read(const QString& account) const;
     // Adds or replaces the secret; throws StoreError when the store refuses.
     void save(const QString& secret, const QString& account) const;
+    // Removes the secret (one that is missing counts as removed); throws
+    // StoreError when the store refuses.
+    void remove(const QString& account) const;
 
 private:
     Keychain& keychain_;

@@ -247,7 +247,13 @@ void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrow
             throw ImageStoreError(ImageStoreError::Kind::writeFailed,
                                   QStringLiteral("Couldn't write the blurred copy"), *reason);
     } else {
-        QFile::remove(path);
+        // A copy left on disk would come back as blurred at the next start,
+        // so a failed removal keeps the copy and says so.
+        QFile copy(path);
+        if (copy.exists() && !copy.remove())
+            throw ImageStoreError(ImageStoreError::Kind::writeFailed,
+                                  QStringLiteral("Couldn't remove the blurred copy"),
+                                  QStringLiteral("remove: ") + copy.errorString());
     }
     {
         const std::lock_guard lock(sensitiveLock_);

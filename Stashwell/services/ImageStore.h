@@ -62,8 +62,8 @@ public:
     bool hasBlurredCopy(const marrowdeck::ClipboardItem& item) const;
     QString fileExtension(const marrowdeck::ClipboardItem& item) const;
     // Stores (with data) or removes (without) the item's blurred copy.
-    // Throws ImageStoreError when the copy cannot be written; the copy held
-    // before, if any, then stays as it was.
+    // Throws ImageStoreError when the copy cannot be written or removed; the
+    // copy held before, if any, then stays as it was.
     void setSensitive(const std::optional<QByteArray>& png, const marrowdeck::ClipboardItem& item);
 
     void deleteFiles(const QStringList& names);

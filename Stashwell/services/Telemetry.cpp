@@ -28,6 +28,17 @@ void Telemetry::start(UserDefaults& defaults, const QString& currentVersion, Lif
 
 void Telemetry::recordOpen(const QString& source) { ++counts[QStringLiteral("open_") + source]; }
 
+void Telemetry::panelShown(const QDateTime& now) {
+    if (!panelShownAt_) panelShownAt_ = now;
+}
+
+void Telemetry::panelHidden(const QDateTime& now) {
+    if (!panelShownAt_) return;
+    const qint64 seconds = qRound64(double(panelShownAt_->msecsTo(now)) / 1000.0);
+    panelShownAt_.reset();
+    if (seconds >= 1 && seconds <= 3599) counts[QStringLiteral("panelSeconds")] += seconds;
+}
+
 void Telemetry::send(const QString& event) {
     sentEvents << event;
     counts.clear();
@@ -42,6 +53,7 @@ void Telemetry::reset() {
     sentEvents.clear();
     launchKind_.clear();
     provider_ = {};
+    panelShownAt_.reset();
 }
 
 }  // namespace stashwell

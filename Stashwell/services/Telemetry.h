@@ -3,9 +3,11 @@
 // Stand-in of the usage-statistics subsystem: holds only what the shell needs
 // for now (launch kind, open counts, the termination heartbeat). Nothing is
 // sent over the network yet: send() only hands the counters over and resets.
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace stashwell {
 
@@ -23,6 +25,11 @@ public:
     const QString& launchKind() const { return launchKind_; }
 
     void recordOpen(const QString& source);
+    // How long the palette shows: remembers when it was shown (unless a
+    // moment is remembered already), and on hiding counts the whole seconds
+    // since, when between 1 and 3,599, under "panelSeconds".
+    void panelShown(const QDateTime& now);
+    void panelHidden(const QDateTime& now);
     void send(const QString& event);
 
     QHash<QString, qint64> counts;
@@ -36,6 +43,7 @@ public:
 private:
     LifetimeProvider provider_;
     QString launchKind_;
+    std::optional<QDateTime> panelShownAt_;
 };
 
 }  // namespace stashwell

@@ -25,6 +25,16 @@ QString TimeSavedTracker::rawValue(Event event) {
             return QStringLiteral("download");
         case Event::screenshotText:
             return QStringLiteral("screenshotText");
+        case Event::markup:
+            return QStringLiteral("markup");
+        case Event::reminder:
+            return QStringLiteral("reminder");
+        case Event::meetingJoin:
+            return QStringLiteral("meetingJoin");
+        case Event::smartAction:
+            return QStringLiteral("smartAction");
+        case Event::savedPaste:
+            return QStringLiteral("savedPaste");
     }
     return {};
 }

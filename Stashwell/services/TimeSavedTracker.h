@@ -19,7 +19,17 @@ class WorkQueue;
 
 class TimeSavedTracker {
 public:
-    enum class Event { historyPaste, screenshot, download, screenshotText };
+    enum class Event {
+        historyPaste,
+        screenshot,
+        download,
+        screenshotText,
+        markup,
+        reminder,
+        meetingJoin,
+        smartAction,
+        savedPaste,
+    };
 
     explicit TimeSavedTracker(UserDefaults& defaults) : defaults_(defaults) {}
 

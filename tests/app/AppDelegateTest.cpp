@@ -88,7 +88,7 @@ TEST(AppDelegateTest, FirstLaunchShowsTheWelcomeAfterAMomentAndLaterLaunchesDoNo
         EXPECT_EQ(f.panel().isVisible(), c.shown);
         EXPECT_EQ(f.model().overlay() == PaletteOverlay::onboarding, c.onboarding);
         if (c.onboarding) {
-            EXPECT_EQ(f.model().onboardingStep, 0);
+            EXPECT_EQ(f.model().onboardingStep(), 0);
         }
     }
 }
@@ -241,7 +241,7 @@ TEST(AppDelegateTest, PruneOrClearThatFailsLeavesEveryImageFile) {
              f.prefs.set(pref::maxItems, qint64(1));
              f.settle(1.1);
          }},
-        {"clear from the settings", [](ShellFixture& f) { f.model().settingsActions.clearHistory(); }},
+        {"clear from the settings", [](ShellFixture& f) { f.model().settingsActions().clearHistory(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

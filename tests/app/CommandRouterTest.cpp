@@ -43,10 +43,11 @@ TEST(CommandRouterTest, ImportNamesTheWatchedFolder) {
         f.prefs.set(pref::screenshotFolderPath, c.chosen);
         f.fake.screenshotSettings->setValue("location", c.toolLocation);
         f.fake.fileSystem->addFolder("/home/u/Captures");
+        const int reloads = f.model().reloadCount();
         f.send(command::EnableScreenshotImport{});
         EXPECT_TRUE(f.prefs.get(pref::screenshotImportEnabled));
         EXPECT_EQ(f.model().toast(), QString("Watching Captures for screenshots"));
-        EXPECT_EQ(f.model().reloadCount(), 1);
+        EXPECT_EQ(f.model().reloadCount(), reloads + 1);
     }
 }
 
@@ -55,15 +56,16 @@ TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
 
     f.fake.fileSystem->addFolder("/home/u/Shots", false);
     f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/home/u/Shots"));
+    const int reloads = f.model().reloadCount();
     f.send(command::SetUpScreenshots{});
     EXPECT_TRUE(f.prefs.get(pref::trashScreenshotsAfterImport));
     EXPECT_EQ(f.fake.screenshotSettings->value("show-thumbnail"), QVariant(false));
-    EXPECT_FALSE(f.model().screenshotThumbnailOn);
+    EXPECT_FALSE(f.model().screenshotThumbnailOn());
     EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
     ASSERT_EQ(f.fake.systemLog->consoleLines().size(), 1);
     EXPECT_TRUE(
         f.fake.systemLog->consoleLines()[0].startsWith("Stashwell: Stashwell can't read /home/u/Shots."));
-    EXPECT_EQ(f.model().reloadCount(), 1);
+    EXPECT_EQ(f.model().reloadCount(), reloads + 1);
 }
 
 TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
@@ -79,10 +81,11 @@ TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
 
 TEST(CommandRouterTest, SmallCommands) {
     Shell f;
-    f.model().hasTransform = true;
+    f.model().setTransform(
+        TransformState{marrowdeck::LocalAction::uppercase, {}, std::nullopt, std::nullopt, {}, false});
     f.send(command::OpenSettings{});
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_FALSE(f.model().hasTransform);
+    EXPECT_FALSE(f.model().transform());
     const auto item = recordedText(f, "on clipboard");
     f.send(command::PutOnClipboard{item});
     EXPECT_EQ(f.pasteboard.text(), QString("on clipboard"));

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "app/KeyGestureController.h"
 #include "app/ScreenshotController.h"
+#include "markup/MarkupDocument.h"
 #include "platform/Pasteboard.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ScreenshotProcess.h"
@@ -92,15 +93,15 @@ TEST(ScreenshotControllerTest, SettingsActionsClearAndCountEverything) {
     f.repository().recordItem(item);
     f.repository().recordItem(marrowdeck::ClipboardItem::textItem("t", std::nullopt, std::nullopt,
                                                                   std::chrono::system_clock::now()));
-    EXPECT_EQ(f.model().settingsActions.itemCount(), 2);
-    f.model().settingsActions.clearHistory();
-    EXPECT_EQ(f.model().settingsActions.itemCount(), 0);
+    EXPECT_EQ(f.model().settingsActions().itemCount(), 2);
+    f.model().settingsActions().clearHistory();
+    EXPECT_EQ(f.model().settingsActions().itemCount(), 0);
     EXPECT_FALSE(QFile::exists(f.imagesFolder() + "/img.png"));
     f.prefs.set(pref::screenshotImportEnabled, true);
     f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/nowhere"));
     f.settle();
-    ASSERT_TRUE(f.model().settingsActions.screenshotStatus());
-    EXPECT_TRUE(f.model().settingsActions.screenshotStatus()->startsWith("Stashwell can't read /nowhere."));
+    ASSERT_TRUE(f.model().settingsActions().screenshotStatus());
+    EXPECT_TRUE(f.model().settingsActions().screenshotStatus()->startsWith("Stashwell can't read /nowhere."));
 }
 
 TEST(ScreenshotControllerTest, ScreenshotTextStaysArmedForAtLeastThreeSeconds) {
@@ -191,5 +192,5 @@ TEST(ScreenshotControllerTest, MarkupKeyOpensTheLatestScreenshotWithinItsWindow)
     emit f.delegate->interceptor().markupKeyPressed();
     EXPECT_TRUE(f.panel().isVisible());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
-    EXPECT_EQ(f.model().markupItem()->id, shot.id);
+    EXPECT_EQ(f.model().markup()->source()->id, shot.id);
 }

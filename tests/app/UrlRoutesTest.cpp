@@ -34,13 +34,14 @@ TEST(UrlRoutesTest, LinksChooseTheirRouteByExactSchemeAndHost) {
         ShellFixture f;
         ASSERT_TRUE(f.launch());
         f.prefs.set(pref::hasSeenWelcome, true);
-        f.model().hasTransform = true;
+        f.model().setTransform(
+            TransformState{marrowdeck::LocalAction::uppercase, {}, std::nullopt, std::nullopt, {}, false});
         f.delegate->handleURL({c.url});
         EXPECT_EQ(f.panel().isVisible(), c.shown);
         EXPECT_EQ(f.model().overlay(), c.overlay);
-        EXPECT_EQ(f.model().settingsSection, c.section);
+        EXPECT_EQ(f.model().settingsSection(), c.section);
         if (c.overlay == PaletteOverlay::settings) {
-            EXPECT_FALSE(f.model().hasTransform);
+            EXPECT_FALSE(f.model().transform());
         }
     }
 }

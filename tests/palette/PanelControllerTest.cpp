@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "PaletteFixture.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
@@ -16,12 +17,12 @@ using namespace stashwell;
 namespace {
 
 struct PanelFixture {
-    FakeUserDefaults defaults;
-    Preferences prefs{defaults};
-    FakeClock clock;
+    palettetest::PaletteFixture palette;
+    Preferences& prefs = palette.prefs;
+    FakeClock& clock = palette.clock;
     FakeWorkspace workspace;
     ModalState modal;
-    PaletteModel model{nullptr, nullptr, prefs, clock};
+    PaletteModel& model = palette.model();
     PanelController panel{model, prefs, workspace, modal, clock};
 
     void deactivate() {

@@ -11,6 +11,7 @@ public:
     Result<std::optional<QByteArray>> read(const QString& service, const QString& account) override;
     Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
                        const QString& label) override;
+    Result<void> remove(const QString& service, const QString& account) override;
 };
 
 }  // namespace stashwell

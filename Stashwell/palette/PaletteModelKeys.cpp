@@ -1,0 +1,335 @@
+// Where every key of the palette goes, in a fixed order: the update-required
+// mode, the overlay that shows, the inline text editor, the time converter,
+// the calendar and reminders scopes, and finally the list.
+#include "calendar/CalendarService.h"
+#include "calendar/TimeConversionSummary.h"
+#include "foundation/Preferences.h"
+#include "palette/PaletteModel.h"
+#include "palette/PaletteUpdates.h"
+
+namespace stashwell {
+
+namespace {
+
+bool isCommandKey(const PaletteKeyEvent& event, const char16_t* chars) {
+    return event.command && event.chars == QStringView(chars);
+}
+
+}  // namespace
+
+bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
+    isKeyRepeating_ = event.isRepeat;
+    if (updates_ && updates_->isBlocked()) return handleGateKey(event);
+    if (overlay_) return handleOverlayKey(event);
+    if (isTextEditorFocused(event)) return handleTextEditorKey(event);
+    if (timeConversion_)
+        if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
+    if (scope_ == PaletteScope::calendar)
+        if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
+    if (scope_ == PaletteScope::reminders) {
+        const KeyAnswer answer = handleReminderKey(event);
+        if (answer != KeyAnswer::undecided) return answer == KeyAnswer::handled;
+    }
+    return handleListKey(event);
+}
+
+bool PaletteModel::handleGateKey(const PaletteKeyEvent& event) {
+    if (event.key == PaletteKey::returnKey)
+        updates_->checkForUpdates();
+    else if (event.key == PaletteKey::escape || isCommandKey(event, u"w"))
+        send(command::Hide{});
+    else if (isCommandKey(event, u"q"))
+        send(command::Quit{});
+    return true;  // every other key is swallowed while only the update is offered
+}
+
+bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
+    const PaletteKey key = event.key;
+    const bool isReturn = key == PaletteKey::returnKey;
+    const bool isEscape = key == PaletteKey::escape;
+    switch (overlay_->kind()) {
+        case PaletteOverlay::confirm:
+            if (isReturn) {
+                // The card goes first: the work may open another overlay.
+                const std::function<void()> perform = overlay_->confirmRequest()->perform;
+                setOverlay(std::nullopt);
+                if (perform) perform();
+                bumpSearchFocus();
+            } else if (isEscape) {
+                closeCard();
+            }
+            return true;
+        case PaletteOverlay::renameFolder:
+        case PaletteOverlay::renameItem:
+            if (isReturn) {
+                commitRename();
+                return true;
+            }
+            if (isEscape) {
+                closeCard();
+                return true;
+            }
+            return false;
+        case PaletteOverlay::settings:
+            if (isEscape || isCommandKey(event, u",")) {
+                closeOverlay();
+                return true;
+            }
+            if (isCommandKey(event, u"w")) {
+                send(command::Hide{});
+                return true;
+            }
+            return false;
+        case PaletteOverlay::onboarding:
+            if (isReturn || key == PaletteKey::right) {
+                nextOnboardingStep();
+            } else if (isEscape) {
+                preferences_.set(pref::hasSeenWelcome, true);
+                closeOverlay();
+            } else if (key == PaletteKey::left) {
+                setOnboardingStep(std::max(onboardingStep_ - 1, 0));
+            }
+            return true;
+        case PaletteOverlay::video:
+            if (!isEscape) return false;
+            if (videoReturnsToOnboarding_)
+                setOverlay(PaletteOverlay::onboarding);
+            else
+                closeOverlay();
+            return true;
+        case PaletteOverlay::actions: {
+            if (isReturn) {
+                runSelectedAction();
+                return true;
+            }
+            if (key == PaletteKey::down) {
+                const int count = int(filteredActions().size());
+                setActionIndex(std::max(std::min(actionIndex_ + 1, count - 1), 0));
+                return true;
+            }
+            if (key == PaletteKey::up) {
+                setActionIndex(std::max(actionIndex_ - 1, 0));
+                return true;
+            }
+            if (isEscape || isCommandKey(event, u"k") ||
+                (key == PaletteKey::left && actionQuery_.isEmpty())) {
+                closeCard();
+                return true;
+            }
+            return handleCommandKey(event);
+        }
+        case PaletteOverlay::folderPicker:
+            if (isReturn) {
+                chooseSaveTarget();
+            } else if (isEscape) {
+                closeCard();
+            } else if (key == PaletteKey::down) {
+                const int count = int(saveTargets().size());
+                setFolderIndex(std::max(std::min(folderIndex_ + 1, count - 1), 0));
+            } else if (key == PaletteKey::up) {
+                setFolderIndex(std::max(folderIndex_ - 1, 0));
+            } else {
+                return false;
+            }
+            return true;
+        case PaletteOverlay::editSaved:
+            if (isReturn && event.command) {
+                commitSavedDraft();
+                return true;
+            }
+            if (isEscape) {
+                setOverlay(std::nullopt);
+                setSavedDraft(std::nullopt);
+                bumpSearchFocus();
+                return true;
+            }
+            return false;
+        case PaletteOverlay::transform: {
+            const bool editing = transform_ && transform_->isEditing;
+            if (isReturn) {
+                if (editing && !event.command) return false;  // a new line in the output editor
+                sendTransformOutput(false, TextDelivery::paste);
+                return true;
+            }
+            if (isEscape) {
+                if (editing) {
+                    TransformState state = *transform_;
+                    state.isEditing = false;
+                    setTransform(state);
+                } else {
+                    setOverlay(std::nullopt);
+                    setTransform(std::nullopt);
+                    bumpSearchFocus();
+                }
+                return true;
+            }
+            if (isCommandKey(event, u"t")) {
+                sendTransformOutput(true, TextDelivery::copy);
+                return true;
+            }
+            if (isCommandKey(event, u"c") && event.shift) {
+                sendTransformOutput(false, TextDelivery::copy);
+                return true;
+            }
+            if (isCommandKey(event, u"e")) {
+                if (transform_) {
+                    TransformState state = *transform_;
+                    state.isEditing = !state.isEditing;
+                    setTransform(state);
+                }
+                return true;
+            }
+            if (isCommandKey(event, u"s") && event.shift) {
+                exportTransformTable();
+                return true;
+            }
+            return false;
+        }
+        case PaletteOverlay::preview:
+            if (key == PaletteKey::space || isEscape || isCommandKey(event, u"y")) {
+                closeCard();
+            } else if (isReturn) {
+                setOverlay(std::nullopt);
+                pasteSelected();
+            } else if (key == PaletteKey::up) {
+                moveSelection(-1);
+            } else if (key == PaletteKey::down) {
+                moveSelection(1);
+            }
+            return true;
+        case PaletteOverlay::markup:
+            return handleMarkupKey(event);
+        case PaletteOverlay::recap:
+            if (isReturn || isEscape)
+                closeRecap();
+            else if (isCommandKey(event, u"w"))
+                send(command::Hide{});
+            return true;
+    }
+    return true;
+}
+
+std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
+    const bool isReturn = event.key == PaletteKey::returnKey;
+    auto summary = [this] {
+        return timeConversionSummary(preferences_.get(pref::converterZones), *timeConversion_);
+    };
+    if (isReturn && !event.command) {
+        send(command::PasteText{summary(), false, false});
+        return true;
+    }
+    if ((isReturn && event.command) || isCommandKey(event, u"c")) {
+        send(command::CopyText{summary(), false, false});
+        return true;
+    }
+    if (calendar_.accounts().isEmpty() || !event.command) return std::nullopt;
+    if (event.key == PaletteKey::left || event.key == PaletteKey::right) {
+        calendar_.setWeekOffset(calendar_.weekOffset() + (event.key == PaletteKey::left ? -1 : 1));
+        return true;
+    }
+    if (event.chars == u"t") {
+        calendar_.setWeekOffset(0);
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event) {
+    const bool hasAccounts = !calendar_.accounts().isEmpty();
+    const bool connected = hasAccounts || calendar_.isSignInConfigured();
+    const PaletteKey key = event.key;
+    if (!connected) {
+        if (key != PaletteKey::returnKey) return std::nullopt;
+        openSettings(SettingsSection::calendar);
+        return true;
+    }
+    if (event.command && (key == PaletteKey::left || key == PaletteKey::right)) {
+        calendar_.setWeekOffset(calendar_.weekOffset() + (key == PaletteKey::left ? -1 : 1));
+        return true;
+    }
+    if (isCommandKey(event, u"t")) {
+        calendar_.setWeekOffset(0);
+        return true;
+    }
+    if (key == PaletteKey::up || key == PaletteKey::down) {
+        eventSelectionByUser_ = true;
+        if (event.command) {
+            const QList<CalendarEvent> events = calendarEvents();
+            std::optional<QString> id;
+            if (!events.isEmpty()) id = key == PaletteKey::up ? events.first().id : events.last().id;
+            publish(selectedEventID_, id, &PaletteModel::selectedEventIDChanged);
+        } else {
+            moveEventSelection(key == PaletteKey::up ? -1 : 1);
+        }
+        return true;
+    }
+    if (key == PaletteKey::returnKey) {
+        if (!hasAccounts)
+            calendar_.signIn();
+        else if (const auto event = selectedEvent())
+            joinMeeting(*event);
+        return true;
+    }
+    if (isCommandKey(event, u"r")) {
+        clock_.post(this, [this] { calendar_.refresh(); });
+        return true;
+    }
+    if (isCommandKey(event, u"c")) {
+        if (const auto selected = selectedEvent()) {
+            copyEventLink(*selected);
+            return true;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
+    switch (event.key) {
+        case PaletteKey::returnKey:
+            event.command ? copySelected() : pasteSelected();
+            return true;
+        case PaletteKey::tab:
+            if (!event.shift && acceptAppCompletion()) return true;
+            cycleScope(!event.shift);
+            return true;
+        case PaletteKey::space:
+            if (query_.isEmpty() && selectedItem()) {
+                setOverlay(PaletteOverlay::preview);
+                return true;
+            }
+            return handleCommandKey(event);
+        case PaletteKey::escape:
+            if (!query_.isEmpty())
+                setQuery(QString());
+            else if (openFolder_)
+                closeFolder();
+            else
+                send(command::Hide{});
+            return true;
+        case PaletteKey::left:
+        case PaletteKey::right:
+            if (!query_.isEmpty()) return handleCommandKey(event);
+            if (openFolder_) {
+                if (event.key == PaletteKey::left) closeFolder();
+            } else {
+                cycleScope(event.key == PaletteKey::right);
+            }
+            return true;
+        case PaletteKey::down:
+        case PaletteKey::up: {
+            const int direction = event.key == PaletteKey::down ? 1 : -1;
+            if (!event.command) {
+                moveSelection(direction);
+            } else if (rows_.isEmpty()) {
+                select(std::optional<QString>());
+            } else {
+                select(direction > 0 ? rows_.last() : rows_.first());
+            }
+            return true;
+        }
+        default:
+            return handleCommandKey(event);
+    }
+}
+
+}  // namespace stashwell

@@ -1,0 +1,124 @@
+// The full-panel overlays that no row opens (settings, the welcome tour and
+// its video, the weekly recap), the generic close, and the detail pane's
+// inline text editor, which saves a short pause after the last change.
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "foundation/Log.h"
+#include "foundation/Preferences.h"
+#include "palette/PaletteModel.h"
+#include "palette/PaletteText.h"
+
+namespace stashwell {
+
+namespace {
+// The first day of the week the recap last saw, as an ISO date.
+const QString recapWeekKey = QStringLiteral("recap.lastWeekSeen");
+
+QDate weekStart(const QDateTime& now) {
+    const QDate day = now.toLocalTime().date();
+    return day.addDays(1 - day.dayOfWeek());
+}
+}  // namespace
+
+void PaletteModel::openSettings(std::optional<SettingsSection> section) {
+    if (section) setSettingsSection(*section);
+    setTransform(std::nullopt);
+    setOverlay(PaletteOverlay::settings);
+}
+
+void PaletteModel::showOnboarding() {
+    setOnboardingStep(0);
+    setOverlay(PaletteOverlay::onboarding);
+}
+
+void PaletteModel::showVideo() {
+    videoReturnsToOnboarding_ = overlay_ == PaletteOverlay::onboarding;
+    setOverlay(PaletteOverlay::video);
+}
+
+void PaletteModel::closeOverlay() {
+    setOverlay(std::nullopt);
+    bumpSearchFocus();
+    reload(false);
+}
+
+void PaletteModel::nextOnboardingStep() {
+    if (onboardingStep_ >= lastOnboardingStep) {
+        preferences_.set(pref::hasSeenWelcome, true);
+        closeOverlay();
+        return;
+    }
+    setOnboardingStep(onboardingStep_ + 1);
+}
+
+// --- Inline text edit ------------------------------------------------------------------
+
+void PaletteModel::scheduleTextEdit(const QString& itemID, const QString& text) {
+    pendingTextEdit_ = PendingTextEdit{itemID, text};
+    textEditSave_.trigger();
+}
+
+void PaletteModel::commitTextEdit() {
+    textEditSave_.cancel();
+    if (!pendingTextEdit_) return;
+    const PendingTextEdit edit = std::move(*pendingTextEdit_);
+    pendingTextEdit_.reset();
+    // An edit that empties the item is dropped: the item keeps its text.
+    if (paletteText::trimmedWhitespace(edit.text).isEmpty()) return;
+    std::optional<marrowdeck::ClipboardItem> stored;
+    try {
+        stored = repository_->editText(edit.id.toStdString(), edit.text.toStdString());
+    } catch (const std::exception& error) {
+        logWarning(logEdit, QStringLiteral("could not save edit: ") + QString::fromUtf8(error.what()));
+        showToast(QStringLiteral("Couldn't save your edit"));
+        return;
+    }
+    if (!stored) return;  // the item went meanwhile
+    markCountStale();     // an edit may merge two items into one
+    reload(false);
+    publish(textSavedToken_, textSavedToken_ + 1, &PaletteModel::textSavedTokenChanged);
+}
+
+bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
+    if (event.key == PaletteKey::escape) {
+        commitTextEdit();
+        bumpSearchFocus();
+        return true;
+    }
+    if (event.command && event.chars == u"s") {
+        commitTextEdit();
+        showToast(QStringLiteral("Saved"));
+        return true;
+    }
+    if (event.command && event.chars == u"w") {
+        commitTextEdit();
+        send(command::Hide{});
+        return true;
+    }
+    return false;
+}
+
+// --- Weekly recap ------------------------------------------------------------------------
+
+void PaletteModel::refreshRecapBanner(const QDateTime& now) {
+    UserDefaults& defaults = preferences_.defaults();
+    if (!preferences_.get(pref::weeklyRecap)) return;
+    // The first use only notes the week; the recap itself, and whether it is
+    // worth a banner, come with the usage statistics.
+    if (!defaults.stringValue(recapWeekKey))
+        defaults.setValue(recapWeekKey, weekStart(now).toString(Qt::ISODate));
+}
+
+void PaletteModel::openRecap() {
+    const QDate week = weekStart(now());
+    publish(recap_, std::optional<WeeklyRecap>(WeeklyRecap{week}), &PaletteModel::recapChanged);
+    preferences_.defaults().setValue(recapWeekKey, week.toString(Qt::ISODate));
+    publish(recapBannerVisible_, false, &PaletteModel::recapBannerVisibleChanged);
+    setOverlay(PaletteOverlay::recap);
+}
+
+void PaletteModel::closeRecap() {
+    setOverlay(std::nullopt);
+    bumpSearchFocus();
+}
+
+}  // namespace stashwell

@@ -1,0 +1,183 @@
+// The reload: everything the palette derives from the history and the
+// services for the current scope, query and open folder, synchronously.
+// It runs on every keystroke in the search field, so the history's searches
+// stop after one page of rows and the item count is read only after the
+// history changed.
+#include <QTimeZone>
+
+#include <unicode/calendar.h>
+
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
+#include "calendar/CalendarService.h"
+#include "foundation/Log.h"
+#include "palette/PaletteModel.h"
+#include "palette/PaletteText.h"
+
+namespace stashwell {
+
+namespace {
+
+std::chrono::system_clock::time_point timePoint(const QDateTime& date) {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(date.toMSecsSinceEpoch()));
+}
+
+std::optional<marrowdeck::SearchScope> searchScope(PaletteScope scope,
+                                                   const std::optional<marrowdeck::Folder>& openFolder) {
+    using marrowdeck::SearchScope;
+    switch (scope) {
+        case PaletteScope::all:
+            return SearchScope::all();
+        case PaletteScope::screenshots:
+            return SearchScope::screenshots();
+        case PaletteScope::text:
+            return SearchScope::text();
+        case PaletteScope::images:
+            return SearchScope::images();
+        case PaletteScope::folders:
+            if (openFolder) return SearchScope::folder(openFolder->id);
+            return std::nullopt;
+        case PaletteScope::reminders:
+        case PaletteScope::saved:
+        case PaletteScope::calendar:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PaletteModel::reload(bool resetSelection) {
+    ++reloads_;
+    const double start = clock_.uptime();
+
+    // A failing read leaves its part of the palette empty (or 0) and the
+    // reload goes on: a damaged history shows an empty palette, not an
+    // error, and the failure is reported where the history is written.
+    std::vector<marrowdeck::FolderSummary> folders;
+    try {
+        folders = repository_->folderSummaries();
+    } catch (const std::exception&) {  // an empty folder list, as said above
+    }
+    publish(folders_, std::move(folders), &PaletteModel::foldersChanged);
+    if (countStale_) {
+        try {
+            totalCount_ = repository_->itemCount();
+            countStale_ = false;
+        } catch (const std::exception&) {  // a count of 0, as said above; read again next time
+            totalCount_ = 0;
+        }
+    }
+    announce(&PaletteModel::totalCountChanged);
+
+    reloadTimeConversion();
+
+    QList<PaletteRow> rows;
+    bool pills = false;
+    switch (scope_) {
+        case PaletteScope::calendar:
+            calendar_.refreshIfStale();
+            calendar_.prefetchBrowserProfiles();
+            ensureEventSelection(resetSelection);
+            break;
+        case PaletteScope::reminders:
+            if (resetSelection)
+                publish(editingReminderID_, std::optional<QString>(),
+                        &PaletteModel::editingReminderIDChanged);
+            reminders_.start();
+            break;
+        case PaletteScope::saved:
+            rows = savedRows();
+            break;
+        case PaletteScope::folders:
+            if (!openFolder_) {
+                rows = folderListRows();
+                break;
+            }
+            [[fallthrough]];
+        default:
+            rows = searchRows(scope_);
+            pills = true;
+            break;
+    }
+    if (!pills) refreshPills(nullptr);
+    publish(rows_, std::move(rows), &PaletteModel::rowsChanged);
+
+    const bool selectionListed =
+        selectedID_ && std::any_of(rows_.cbegin(), rows_.cend(),
+                                   [&](const PaletteRow& row) { return row.id() == *selectedID_; });
+    if (resetSelection || !selectionListed)
+        setSelectedID(rows_.isEmpty() ? std::nullopt : std::optional<QString>(rows_.first().id()));
+
+    if (openFolder_ && std::none_of(folders_.cbegin(), folders_.cend(), [&](const auto& summary) {
+            return summary.folder.id == openFolder_->id;
+        }))
+        setOpenFolder(std::nullopt);
+
+    const double milliseconds = (clock_.uptime() - start) * 1000.0;
+    if (milliseconds > slowReloadMilliseconds)
+        log(logPerf, QStringLiteral("reload took %1 ms rows=%2").arg(qint64(milliseconds)).arg(rows_.size()));
+}
+
+void PaletteModel::reloadTimeConversion() {
+    std::optional<marrowdeck::TimeConversion> conversion;
+    if ((scope_ == PaletteScope::all || scope_ == PaletteScope::calendar) && !openFolder_)
+        conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), timePoint(now()),
+                                                       QTimeZone::systemTimeZoneId().toStdString());
+    if (conversion == timeConversion_) return;
+    // A live "now in this zone" moves on with every reload; only a new
+    // conversion resets the calendar to this week.
+    const bool weekMayStay = conversion && timeConversion_ && conversion->isNow && timeConversion_->isNow &&
+                             conversion->sourceZone == timeConversion_->sourceZone;
+    publish(timeConversion_, std::move(conversion), &PaletteModel::timeConversionChanged);
+    if (weekMayStay) return;
+    calendar_.setWeekOffset(0);
+    calendar_.refreshIfStale();
+}
+
+QList<PaletteRow> PaletteModel::searchRows(PaletteScope scope) {
+    const std::optional<marrowdeck::SearchScope> where = searchScope(scope, openFolder_);
+    const std::string text = paletteText::utf8(query_);
+    const marrowdeck::SearchQuery parsed =
+        searchCalendar_ ? marrowdeck::SearchQuery::parse(text, timePoint(now()), *searchCalendar_)
+                        : marrowdeck::SearchQuery::plainText(text);
+    std::vector<marrowdeck::ClipboardItem> items;
+    if (where) {
+        try {
+            items = repository_->search(parsed, *where, rowLimit);
+        } catch (const std::exception&) {  // no rows: see reload()
+        }
+    }
+    refreshPills(&parsed);
+    QList<PaletteRow> rows;
+    rows.reserve(qsizetype(items.size()));
+    for (auto& item : items) rows.append(PaletteRow(std::move(item)));
+    return rows;
+}
+
+QList<PaletteRow> PaletteModel::savedRows() {
+    const std::string text = paletteText::utf8(query_);
+    QList<PaletteRow> rows;
+    try {
+        for (auto& saved : repository_->searchSavedItems(text)) rows.append(PaletteRow(std::move(saved)));
+    } catch (const std::exception&) {  // no saved items: see reload()
+    }
+    try {
+        for (auto& item : repository_->searchText(text, marrowdeck::SearchScope::pinned(), rowLimit))
+            rows.append(PaletteRow(std::move(item)));
+    } catch (const std::exception&) {  // no pinned items: see reload()
+    }
+    return rows;
+}
+
+QList<PaletteRow> PaletteModel::folderListRows() const {
+    // Not trimmed: a leading space must meet a space in the name.
+    const QString needle = query_.toLower();
+    QList<PaletteRow> rows;
+    for (const auto& summary : folders_)
+        if (needle.isEmpty() || QString::fromStdString(summary.folder.name).toLower().contains(needle))
+            rows.append(PaletteRow(summary));
+    return rows;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,298 @@
+// Showing the palette, the selection and the detail pane, scopes and
+// folders, and the operations on the selected item or folder. Destructive
+// ones ask first; a write that fails says so instead of its success toast.
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "calendar/CalendarService.h"
+#include "foundation/Preferences.h"
+#include "markup/MarkupDocument.h"
+#include "palette/PaletteDesktop.h"
+#include "palette/PaletteModel.h"
+#include "palette/PaletteText.h"
+#include "services/ImageStore.h"
+
+namespace stashwell {
+
+namespace {
+
+QStringList fileNames(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& name : names) list.append(QString::fromStdString(name));
+    return list;
+}
+
+}  // namespace
+
+void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
+    commitTextEdit();
+    std::optional<QString> name;
+    std::optional<QString> bundleID;
+    if (front && !front->name.isEmpty()) name = front->name;
+    if (front && !front->bundleIdentifier.isEmpty()) bundleID = front->bundleIdentifier;
+    targetAppName_ = name;
+    publish(targetAppBundleID_, bundleID, &PaletteModel::targetAppChanged);
+
+    UserDefaults& defaults = preferences_.defaults();
+    if (const std::optional<QString> version = defaults.stringValue(defaultsKey::pendingUpdateNotice)) {
+        defaults.remove(defaultsKey::pendingUpdateNotice);
+        clock_.after(updateNoticeDelaySeconds, this, [this, version = *version] {
+            showToast(QStringLiteral("Stashwell updated to ") + version +
+                      QStringLiteral(". See what's new in Settings → Guide."));
+        });
+    }
+    publish(accessibilityTrusted_, desktop_.isAccessibilityTrusted(),
+            &PaletteModel::accessibilityTrustedChanged);
+    setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
+    setOverlay(markup_ ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
+    setTransform(std::nullopt);
+    if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
+
+    batchingUpdates_ = true;
+    setQuery(QString());
+    setOpenFolder(std::nullopt);
+    setScope(PaletteScope::all);
+    batchingUpdates_ = false;
+    reload(true);
+
+    if (!overlay_ && preferences_.get(pref::hasCompletedOnboarding)) refreshRecapBanner(now());
+    bumpSearchFocus();
+}
+
+// --- Selection ----------------------------------------------------------------------
+
+std::optional<int> PaletteModel::selectedIndex() const {
+    if (!selectedID_) return std::nullopt;
+    for (qsizetype i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id() == *selectedID_) return int(i);
+    return std::nullopt;
+}
+
+std::optional<marrowdeck::ClipboardItem> PaletteModel::selectedItem() const {
+    const std::optional<int> index = selectedIndex();
+    if (!index) return std::nullopt;
+    if (const auto* item = rows_[*index].item()) return *item;
+    return std::nullopt;
+}
+
+std::optional<marrowdeck::SavedItem> PaletteModel::selectedSavedItem() const {
+    const std::optional<int> index = selectedIndex();
+    if (!index) return std::nullopt;
+    if (const auto* saved = rows_[*index].saved()) return *saved;
+    return std::nullopt;
+}
+
+std::optional<PaletteRow> PaletteModel::detailRow() const {
+    if (!detailID_) return std::nullopt;
+    for (const PaletteRow& row : rows_)
+        if (row.id() == *detailID_) return row;
+    return std::nullopt;
+}
+
+void PaletteModel::select(const PaletteRow& row) { setSelectedID(row.id()); }
+
+void PaletteModel::select(const std::optional<QString>& rowID) { setSelectedID(rowID); }
+
+void PaletteModel::moveSelection(int delta) {
+    if (rows_.isEmpty()) return;
+    const int from = selectedIndex().value_or(0);
+    const int to = std::clamp(from + delta, 0, int(rows_.size()) - 1);
+    select(rows_[to]);
+}
+
+void PaletteModel::pasteRow(int position) {
+    if (position < 0 || position >= rows_.size()) return;
+    if (const auto* item = rows_[position].item()) send(command::Paste{*item});
+}
+
+void PaletteModel::cycleScope(bool forward) {
+    const auto found = std::find(allPaletteScopes.begin(), allPaletteScopes.end(), scope_);
+    const auto position = found == allPaletteScopes.end() ? 0 : found - allPaletteScopes.begin();
+    const auto count = std::ptrdiff_t(allPaletteScopes.size());
+    setScope(allPaletteScopes[std::size_t((position + (forward ? 1 : count - 1)) % count)]);
+}
+
+void PaletteModel::closeFolder() {
+    setOpenFolder(std::nullopt);
+    setQuery(QString());
+    reload(true);
+}
+
+void PaletteModel::enterFolder(const marrowdeck::Folder& folder) {
+    setOpenFolder(folder);
+    setQuery(QString());
+    reload(true);
+}
+
+// --- Operations on the selection -------------------------------------------------------
+
+void PaletteModel::pasteSelected() {
+    commitTextEdit();
+    const std::optional<int> index = selectedIndex();
+    if (!index) return;
+    const PaletteRow row = rows_[*index];
+    if (const auto* item = row.item())
+        send(command::Paste{*item});
+    else if (const auto* summary = row.folder())
+        enterFolder(summary->folder);
+    else if (const auto* saved = row.saved())
+        pasteSavedItem(*saved, false, true);
+}
+
+void PaletteModel::copySelected() {
+    commitTextEdit();
+    if (const auto item = selectedItem()) send(command::Copy{*item});
+    if (const auto saved = selectedSavedItem()) pasteSavedItem(*saved, false, false);
+}
+
+void PaletteModel::togglePinSelected() {
+    const auto item = selectedItem();
+    if (!item) return;
+    try {
+        repository_->setPinned(item->id, !item->isPinned);
+    } catch (const std::exception& error) {
+        reportFailedWrite(item->isPinned ? QStringLiteral("Couldn't unpin this item")
+                                         : QStringLiteral("Couldn't pin this item"),
+                          QStringLiteral("pin an item"), error);
+        return;
+    }
+    showToast(item->isPinned ? QStringLiteral("Unpinned") : QStringLiteral("Pinned to Saved"));
+}
+
+void PaletteModel::confirmDeleteSelected() {
+    if (const auto saved = selectedSavedItem()) {
+        confirmDeleteSavedItem(*saved);
+        return;
+    }
+    const auto item = selectedItem();
+    if (!item) return;
+    QPointer<PaletteModel> self(this);
+    const std::string id = item->id;
+    setOverlay(PaletteOverlay::confirmation(
+        ConfirmRequest(QStringLiteral("Delete this item?"),
+                       item->isImage() ? QStringLiteral("The image file is removed from Stashwell's storage.")
+                                       : QStringLiteral("It will be removed from your history."),
+                       QStringLiteral("Delete"), [self, id] {
+                           if (!self) return;
+                           const int position = self->selectedIndex().value_or(0);
+                           std::vector<std::string> files;
+                           try {
+                               files = self->repository_->deleteItems({id});
+                           } catch (const std::exception& error) {
+                               self->reportFailedWrite(QStringLiteral("Couldn't delete this item"),
+                                                       QStringLiteral("delete an item"), error);
+                               return;
+                           }
+                           self->images_.deleteFiles(fileNames(files));
+                           self->markCountStale();
+                           self->reload(false);
+                           if (!self->rows_.isEmpty())
+                               self->select(self->rows_[std::min(position, int(self->rows_.size()) - 1)]);
+                           self->showToast(QStringLiteral("Deleted"));
+                       })));
+}
+
+void PaletteModel::confirmClearHistory() {
+    QPointer<PaletteModel> self(this);
+    setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
+        QStringLiteral("Delete all clipboard history?"),
+        QStringLiteral("Pinned items and items saved in folders are kept. This can't be undone."),
+        QStringLiteral("Delete History"), [self] {
+            if (!self) return;
+            std::vector<std::string> files;
+            try {
+                files = self->repository_->clearHistory(true);
+            } catch (const std::exception& error) {
+                self->reportFailedWrite(QStringLiteral("Couldn't clear the history"),
+                                        QStringLiteral("clear the history"), error);
+                return;
+            }
+            self->images_.deleteFiles(fileNames(files));
+            self->showToast(QStringLiteral("History cleared"));
+        })));
+}
+
+void PaletteModel::saveSelected() {
+    if (selectedItem()) {
+        setFolderQuery(QString());
+        setFolderIndex(0);
+        setOverlay(PaletteOverlay::folderPicker);
+    } else if (selectedSavedItem()) {
+        showToast(QStringLiteral("Already saved"));
+    }
+}
+
+void PaletteModel::removeFromFolder() {
+    const auto item = selectedItem();
+    if (!item || !item->folderID) return;
+    try {
+        repository_->setFolder(item->id, std::nullopt);
+    } catch (const std::exception& error) {
+        reportFailedWrite(QStringLiteral("Couldn't remove it from the folder"),
+                          QStringLiteral("take an item out of its folder"), error);
+        return;
+    }
+    showToast(QStringLiteral("Removed from folder"));
+}
+
+void PaletteModel::confirmDeleteFolder(const marrowdeck::Folder& folder) {
+    QPointer<PaletteModel> self(this);
+    const std::string id = folder.id;
+    setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
+        QStringLiteral("Delete folder “") + QString::fromStdString(folder.name) + QStringLiteral("”?"),
+        QStringLiteral(
+            "Its items stay in your history. Unpinned items become subject to history cleanup again."),
+        QStringLiteral("Delete Folder"), [self, id] {
+            if (!self) return;
+            try {
+                self->repository_->deleteFolder(id);
+            } catch (const std::exception& error) {
+                self->reportFailedWrite(QStringLiteral("Couldn't delete the folder"),
+                                        QStringLiteral("delete a folder"), error);
+                return;
+            }
+            self->showToast(QStringLiteral("Folder deleted"));
+        })));
+}
+
+void PaletteModel::beginRenameItem(const marrowdeck::ClipboardItem& item) {
+    setRenameText(paletteText::qt(item.originalFileName));
+    setOverlay(PaletteOverlay::itemRename(item));
+}
+
+void PaletteModel::beginRenameFolder(const marrowdeck::Folder& folder) {
+    setRenameText(QString::fromStdString(folder.name));
+    setOverlay(PaletteOverlay::folderRename(folder));
+}
+
+void PaletteModel::commitRename() {
+    if (!overlay_) return;
+    if (const auto* item = overlay_->item()) {
+        const QString name = paletteText::trimmedWhitespace(renameText_);
+        try {
+            repository_->renameItemFile(
+                item->id, name.isEmpty() ? std::nullopt : std::optional<std::string>(name.toStdString()));
+            reload(false);
+            showToast(name.isEmpty() ? QStringLiteral("Name removed") : QStringLiteral("Renamed"));
+        } catch (const std::exception& error) {
+            // The card stays with the name typed, to try again.
+            reportFailedWrite(QStringLiteral("Couldn't rename this item"), QStringLiteral("rename an item"),
+                              error);
+            return;
+        }
+    } else if (const auto* folder = overlay_->folder()) {
+        const QString name = paletteText::trimmedSpaces(renameText_);
+        if (!name.isEmpty()) {
+            try {
+                repository_->renameFolder(folder->id, name.toStdString());
+            } catch (const std::exception& error) {
+                reportFailedWrite(QStringLiteral("Couldn't rename the folder"),
+                                  QStringLiteral("rename a folder"), error);
+                return;
+            }
+        }
+    } else {
+        return;
+    }
+    closeCard();
+}
+
+}  // namespace stashwell

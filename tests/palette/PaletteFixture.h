@@ -1,0 +1,146 @@
+#pragma once
+// A palette model on an in-memory history whose clock is the test's virtual
+// clock, with fakes for the desktop, the credential store and the services
+// it shows, and a recorder in place of the shell's command router.
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "MarrowdeckCore/History/HistoryDatabase.h"
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "calendar/CalendarService.h"
+#include "foundation/HistoryDate.h"
+#include "foundation/MainThreadScheduler.h"
+#include "foundation/Preferences.h"
+#include "palette/PaletteDesktop.h"
+#include "palette/PaletteModel.h"
+#include "palette/PaletteUpdates.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/InlineWorkQueues.h"
+#include "services/CredentialStore.h"
+#include "services/ImageStore.h"
+#include "services/RemindersService.h"
+#include "services/Telemetry.h"
+#include "services/TimeSavedTracker.h"
+#include "support/qt/LogCapture.h"
+
+namespace palettetest {
+
+using namespace stashwell;
+using marrowdeck::ClipboardItem;
+
+struct FakeDesktop final : PaletteDesktop {
+    bool isAccessibilityTrusted() override { return trusted; }
+    bool screenshotThumbnailEnabled() override { return thumbnail; }
+    std::optional<QString> clipboardText() override { return clipboard; }
+
+    bool trusted = true;
+    bool thumbnail = true;
+    std::optional<QString> clipboard;
+};
+
+struct RecordingCalendar final : CalendarService {
+    void refreshIfStale() override { ++staleRefreshes; }
+    void refresh() override { ++refreshes; }
+    void signIn() override { ++signIns; }
+    void prefetchBrowserProfiles() override { ++prefetches; }
+    std::optional<QString> browserProfileName(const QString&) const override { return profileName; }
+
+    int staleRefreshes = 0;
+    int refreshes = 0;
+    int signIns = 0;
+    int prefetches = 0;
+    std::optional<QString> profileName;
+};
+
+struct RecordingReminders final : RemindersService {
+    void start() override { ++starts; }
+    void requestAccess() override { ++accessRequests; }
+    void openPrivacySettings() override { ++privacyOpenings; }
+
+    int starts = 0;
+    int accessRequests = 0;
+    int privacyOpenings = 0;
+};
+
+struct FakeUpdates final : PaletteUpdates {
+    bool isBlocked() const override { return blocked; }
+    void checkForUpdates() override { ++checks; }
+
+    bool blocked = false;
+    int checks = 0;
+};
+
+// A key press written as "ctrl+shift+s", "return", "down", "a" or " ".
+PaletteKeyEvent key(const QString& spec, KeyFocus focus = KeyFocus::none, bool selection = false);
+
+// The name of a command's case, for the recorder's checks.
+std::string commandName(const PaletteCommand& command);
+
+struct PaletteFixture {
+    PaletteFixture();
+    ~PaletteFixture();
+
+    PaletteModel& model() { return *model_; }
+    marrowdeck::HistoryRepository& history() { return *repository; }
+
+    // A text recorded `age` seconds before now (newer items come first).
+    ClipboardItem addText(const std::string& text, double age = 0, const std::string& app = {});
+    // An image item with a file in the image folder (a small PNG).
+    ClipboardItem addImage(const std::string& id, std::optional<std::string> ocrText = std::nullopt,
+                           marrowdeck::ItemSource source = marrowdeck::ItemSource::clipboard);
+    marrowdeck::Folder addFolder(const std::string& name);
+    marrowdeck::SavedItem addSaved(marrowdeck::SavedKind kind, const std::string& value,
+                                   const std::string& title = {},
+                                   const std::optional<std::string>& username = {});
+    // Makes every write of the statement kind (INSERT, UPDATE or DELETE) on
+    // the table fail from now on.
+    void failWrites(const std::string& table, const std::string& operation);
+
+    // The panel shows: presented, then the will-show hook.
+    void show(std::optional<RunningApplication> front = std::nullopt);
+    bool press(const QString& spec, KeyFocus focus = KeyFocus::none, bool selection = false) {
+        return model().handleKey(key(spec, focus, selection));
+    }
+    // Lets queued work run (store changes, posted blocks).
+    void settle(double seconds = 0) {
+        clock.advance(0);
+        if (seconds > 0) clock.advance(seconds);
+    }
+    QStringList rowIDs() const;
+    QStringList commandNames() const;
+    QString secret(const std::string& id) const {
+        return QString::fromUtf8(
+            keychain.items.value({CredentialStore::service, QString::fromStdString(id)}));
+    }
+
+    QTemporaryDir tmp;
+    testsupport::LogCapture log;
+    FakeClock clock;
+    std::shared_ptr<MainThreadScheduler> scheduler;
+    std::shared_ptr<marrowdeck::HistoryRepository> repository;
+    FakeTextRecognizer recognizer;
+    std::unique_ptr<ImageStore> images;
+    FakeUserDefaults defaults;
+    Preferences prefs{defaults};
+    FakeDesktop desktop;
+    FakeKeychain keychain;
+    CredentialStore credentials{keychain};
+    RecordingCalendar calendar;
+    RecordingReminders reminders;
+    TimeSavedTracker timeSaved{defaults};
+    Telemetry telemetry;
+    InlineWorkQueue imageWork;
+    FakeUpdates updates;
+    std::vector<PaletteCommand> commands;
+
+private:
+    std::unique_ptr<PaletteModel> model_;
+};
+
+}  // namespace palettetest
