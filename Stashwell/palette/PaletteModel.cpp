@@ -4,6 +4,7 @@
 
 #include <unicode/calendar.h>
 
+#include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "calendar/CalendarService.h"
 #include "foundation/Log.h"
@@ -36,6 +37,9 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     accessibilityTrusted_ = desktop_.isAccessibilityTrusted();
     screenshotThumbnailOn_ = desktop_.screenshotThumbnailEnabled();
 
+    countObservation_ =
+        repository_->database()->writer().observe({std::string(marrowdeck::ClipboardItem::databaseTableName)},
+                                                  [changed = itemsChanged_] { *changed = true; });
     QPointer<PaletteModel> self(this);
     observation_ = repository_->observeChanges([self] {
         if (self) self->historyChanged();
@@ -56,7 +60,6 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
 PaletteModel::~PaletteModel() = default;
 
 void PaletteModel::historyChanged() {
-    markCountStale();
     // Changes while the palette is hidden wait for the reload of the next
     // show; any number of them before the queued reload runs make one.
     if (!isPresented_ || reloadPending_) return;

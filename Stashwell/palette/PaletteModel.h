@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -395,7 +396,6 @@ private:
     void setSelectedID(const std::optional<QString>& id);
     void setDetailID(const std::optional<QString>& id);
     void closeCard();
-    void markCountStale() { countStale_ = true; }
     // Shows the toast of a write that failed and logs why.
     void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
 
@@ -482,9 +482,11 @@ private:
     std::optional<PendingTextEdit> pendingTextEdit_;
     Debouncer textEditSave_;
     std::int64_t totalCount_ = 0;
-    // The item count is read again only after the history may have changed:
-    // counting a large history costs more than the rest of a reload.
-    bool countStale_ = true;
+    // Counting a large history costs more than the rest of a reload, so the
+    // count is read again only after a committed change of the items. The
+    // flag is set by the history's writer, on whichever thread wrote.
+    std::shared_ptr<std::atomic<bool>> itemsChanged_ = std::make_shared<std::atomic<bool>>(true);
+    marrowdeck::ObservationToken countObservation_;
     QList<SearchFilterPill> searchPills_;
     std::optional<AppCompletion> appCompletion_;
     std::optional<WeeklyRecap> recap_;

@@ -73,7 +73,6 @@ void PaletteModel::commitTextEdit() {
         return;
     }
     if (!stored) return;  // the item went meanwhile
-    markCountStale();     // an edit may merge two items into one
     reload(false);
     publish(textSavedToken_, textSavedToken_ + 1, &PaletteModel::textSavedTokenChanged);
 }

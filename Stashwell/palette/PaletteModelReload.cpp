@@ -7,6 +7,7 @@
 
 #include <unicode/calendar.h>
 
+#include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "calendar/CalendarService.h"
@@ -60,12 +61,12 @@ void PaletteModel::reload(bool resetSelection) {
     } catch (const std::exception&) {  // an empty folder list, as said above
     }
     publish(folders_, std::move(folders), &PaletteModel::foldersChanged);
-    if (countStale_) {
+    if (itemsChanged_->exchange(false)) {
         try {
             totalCount_ = repository_->itemCount();
-            countStale_ = false;
         } catch (const std::exception&) {  // a count of 0, as said above; read again next time
             totalCount_ = 0;
+            *itemsChanged_ = true;
         }
     }
     announce(&PaletteModel::totalCountChanged);

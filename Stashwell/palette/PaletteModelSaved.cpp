@@ -246,7 +246,6 @@ void PaletteModel::commitSavedDraft() {
             QStringList names;
             for (const auto& name : files) names.append(QString::fromStdString(name));
             images_.deleteFiles(names);
-            markCountStale();
         } catch (const std::exception& error) {
             // The saved item stands; the history item stays beside it.
             logWarning(logPalette, QStringLiteral("can't remove the history item a saved item replaced: ") +

@@ -182,7 +182,6 @@ void PaletteModel::confirmDeleteSelected() {
                                return;
                            }
                            self->images_.deleteFiles(fileNames(files));
-                           self->markCountStale();
                            self->reload(false);
                            if (!self->rows_.isEmpty())
                                self->select(self->rows_[std::min(position, int(self->rows_.size()) - 1)]);

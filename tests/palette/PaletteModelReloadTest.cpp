@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "MarrowdeckCore/Database/Connection.h"
+#include "PaletteFixture.h"
+
+using namespace palettetest;
+
+TEST(PaletteModelReloadTest, AnEmptyQueryListsTheNewestItemsWithTheFirstSelected) {
+    PaletteFixture f;
+    for (int i = 0; i < 305; ++i) f.addText("item " + std::to_string(i), 305 - i);
+    f.show();
+    ASSERT_EQ(f.model().rows().size(), PaletteModel::rowLimit);
+    EXPECT_EQ(f.model().rows().first().item()->text, "item 304");
+    EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
+    EXPECT_EQ(f.model().detailID(), f.model().selectedID());
+    EXPECT_TRUE(f.model().searchPills().isEmpty());
+    EXPECT_EQ(f.model().totalCount(), 305);
+}
+
+TEST(PaletteModelReloadTest, ATypedTimeResetsTheCalendarWeekOnce) {
+    PaletteFixture f;
+    f.show();
+    f.calendar.setWeekOffset(2);
+    const int refreshes = f.calendar.staleRefreshes;
+    f.model().setQuery("3pm EST");
+    ASSERT_TRUE(f.model().timeConversion());
+    EXPECT_EQ(f.calendar.weekOffset(), 0);
+    EXPECT_EQ(f.calendar.staleRefreshes, refreshes + 1);
+    f.calendar.setWeekOffset(1);
+    f.model().reload(false);
+    EXPECT_EQ(f.calendar.weekOffset(), 1);  // the same conversion assigns nothing
+
+    // Another scope reads no time: the conversion goes, and the week with it.
+    f.model().setScope(PaletteScope::text);
+    EXPECT_FALSE(f.model().timeConversion());
+    EXPECT_EQ(f.calendar.weekOffset(), 0);
+}
+
+TEST(PaletteModelReloadTest, SavedScopeListsSavedItemsThenPinnedItems) {
+    PaletteFixture f;
+    const auto pinned = f.addText("pinned note", 20);
+    f.addText("loose note", 10);
+    f.history().setPinned(pinned.id, true);
+    const auto saved = f.addSaved(marrowdeck::SavedKind::snippet, "saved note");
+    f.show();
+    f.model().setScope(PaletteScope::saved);
+    EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::savedID(saved.id), PaletteRow::itemID(pinned.id)}));
+    f.model().setQuery("pinned");
+    EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::itemID(pinned.id)}));
+}
+
+TEST(PaletteModelReloadTest, FolderListFiltersByNameUntrimmed) {
+    PaletteFixture f;
+    const auto work = f.addFolder("Work");
+    const auto home = f.addFolder("Home work");
+    f.addFolder("Taxes");
+    f.show();
+    f.model().setScope(PaletteScope::folders);
+    EXPECT_EQ(f.model().rows().size(), 3);
+    f.model().setQuery("Wo");
+    EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(work.id), PaletteRow::folderID(home.id)}));
+    f.model().setQuery(" wo");
+    EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(home.id)}));
+    EXPECT_TRUE(f.model().searchPills().isEmpty());
+}
+
+TEST(PaletteModelReloadTest, ServiceScopesListNoRowsAndNoPills) {
+    for (const PaletteScope scope : {PaletteScope::reminders, PaletteScope::calendar}) {
+        PaletteFixture f;
+        f.addText("something", 0, "Slack");
+        f.show();
+        f.model().setQuery("@slack");
+        ASSERT_FALSE(f.model().searchPills().isEmpty());
+        f.model().setScope(scope);
+        EXPECT_TRUE(f.model().rows().isEmpty());
+        EXPECT_TRUE(f.model().searchPills().isEmpty());
+        EXPECT_FALSE(f.model().appCompletion());
+        EXPECT_FALSE(f.model().selectedID());
+    }
+}
+
+TEST(PaletteModelReloadTest, AKeptSelectionThatWentSelectsTheFirstRow) {
+    PaletteFixture f;
+    f.addText("a", 20);
+    const auto b = f.addText("b", 10);
+    f.addText("c", 0);
+    f.show();
+    f.model().select(PaletteRow::itemID(b.id));
+    f.history().deleteItems({b.id});
+    f.model().reload(false);
+    EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
+}
+
+TEST(PaletteModelReloadTest, ADeletedOpenFolderIsLeft) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    f.show();
+    f.model().setScope(PaletteScope::folders);
+    f.model().enterFolder(folder);
+    f.history().deleteFolder(folder.id);
+    f.model().reload(false);
+    EXPECT_FALSE(f.model().openFolder());
+}
+
+TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
+    PaletteFixture f;
+    f.addText("a");
+    f.addFolder("Work");
+    f.repository->database()->writer().write([](const marrowdeck::Connection& connection) {
+        connection.execute("ALTER TABLE folder RENAME TO folder_gone");
+        connection.execute("ALTER TABLE item RENAME TO item_gone");
+    });
+    f.show();
+    EXPECT_TRUE(f.model().folders().empty());
+    EXPECT_EQ(f.model().totalCount(), 0);
+    EXPECT_TRUE(f.model().rows().isEmpty());
+    EXPECT_FALSE(f.model().selectedID());
+}
+
+TEST(PaletteModelReloadTest, OnlyASlowReloadWritesThePerfLine) {
+    // The virtual clock moves only when told: a listener of the rows makes
+    // the reload take as long as the case says.
+    for (const double milliseconds : {25.5, 31.5}) {
+        PaletteFixture f;
+        f.addText("a");
+        f.show();
+        f.settle();
+        const auto connection = QObject::connect(&f.model(), &PaletteModel::rowsChanged,
+                                                 [&] { f.clock.advance(milliseconds / 1000); });
+        f.model().reload(false);
+        QObject::disconnect(connection);
+        EXPECT_EQ(f.log.lines().filter("[perf]").size(), milliseconds > 30 ? 1 : 0) << milliseconds;
+        if (milliseconds > 30) {
+            EXPECT_EQ(f.log.lines().filter("[perf]").first(), "[perf] reload took 31 ms rows=1");
+        }
+    }
+}
+
+TEST(PaletteModelReloadTest, TheCountIsReadAgainAfterAnyChange) {
+    PaletteFixture f;
+    f.addText("a");
+    f.show();
+    EXPECT_EQ(f.model().totalCount(), 1);
+    f.addText("b");
+    f.model().setQuery("x");  // a keystroke before the change notice arrives
+    f.settle();
+    f.model().setQuery("");
+    EXPECT_EQ(f.model().totalCount(), 2);
+}

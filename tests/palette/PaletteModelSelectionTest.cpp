@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include "PaletteFixture.h"
+#include "markup/MarkupDocument.h"
+
+using namespace palettetest;
+
+TEST(PaletteModelSelectionTest, TheDetailFollowsARepeatingKeyOnlyWhenItPauses) {
+    PaletteFixture f;
+    for (int i = 0; i < 5; ++i) f.addText("item " + std::to_string(i), 5 - i);
+    f.show();
+    const QStringList ids = f.rowIDs();
+    f.press("down");  // a single press moves both at once
+    EXPECT_EQ(f.model().selectedID(), ids[1]);
+    EXPECT_EQ(f.model().detailID(), ids[1]);
+    f.press("repeat+down");
+    f.settle(0.05);
+    f.press("repeat+down");
+    EXPECT_EQ(f.model().selectedID(), ids[3]);
+    EXPECT_EQ(f.model().detailID(), ids[1]);
+    f.settle(0.08);
+    EXPECT_EQ(f.model().detailID(), ids[1]);
+    f.settle(0.01);
+    EXPECT_EQ(f.model().detailID(), ids[3]);
+}
+
+TEST(PaletteModelSelectionTest, MovingStopsAtBothEnds) {
+    PaletteFixture f;
+    for (int i = 0; i < 3; ++i) f.addText("item " + std::to_string(i), 3 - i);
+    f.show();
+    const QStringList ids = f.rowIDs();
+    f.model().moveSelection(-1);
+    EXPECT_EQ(f.model().selectedID(), ids[0]);
+    f.model().moveSelection(10);
+    EXPECT_EQ(f.model().selectedID(), ids[2]);
+    f.model().moveSelection(1);
+    EXPECT_EQ(f.model().selectedID(), ids[2]);
+}
+
+TEST(PaletteModelSelectionTest, ScopesCycleBothWaysAroundTheEnds) {
+    PaletteFixture f;
+    f.model().setScope(PaletteScope::calendar);
+    f.model().cycleScope(true);
+    EXPECT_EQ(f.model().scope(), PaletteScope::all);
+    f.model().cycleScope(false);
+    EXPECT_EQ(f.model().scope(), PaletteScope::calendar);
+    f.model().cycleScope(false);
+    EXPECT_EQ(f.model().scope(), PaletteScope::folders);
+}
+
+TEST(PaletteModelSelectionTest, QuickPasteOnlyPastesHistoryItems) {
+    PaletteFixture f;
+    const auto item = f.addText("hello");
+    const auto folder = f.addFolder("Work");
+    f.show();
+    f.model().pasteRow(9);
+    f.model().pasteRow(0);
+    ASSERT_EQ(f.commandNames(), QStringList({"paste"}));
+    EXPECT_EQ(std::get<command::Paste>(f.commands[0]).item.id, item.id);
+    f.model().setScope(PaletteScope::folders);
+    f.model().pasteRow(0);
+    EXPECT_EQ(f.commands.size(), 1u);
+    EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(folder.id)}));
+}
+
+TEST(PaletteModelSelectionTest, PastingAFolderRowOpensItAndASavedRowPastesItsValue) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    const auto filed = f.addText("filed");
+    f.history().setFolder(filed.id, folder.id);
+    f.show();
+    f.model().setScope(PaletteScope::folders);
+    f.model().setQuery("wor");
+    f.model().pasteSelected();
+    ASSERT_TRUE(f.model().openFolder());
+    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().selectedID(), PaletteRow::itemID(filed.id));
+
+    f.addSaved(marrowdeck::SavedKind::email, "ann@example.org");
+    f.model().setScope(PaletteScope::saved);
+    f.model().pasteSelected();
+    ASSERT_EQ(f.commandNames(), QStringList({"pasteText"}));
+    const auto& paste = std::get<command::PasteText>(f.commands[0]);
+    EXPECT_EQ(paste.text, "ann@example.org");
+    EXPECT_FALSE(paste.concealed);
+}
+
+TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
+    PaletteFixture f;
+    f.addText("a", 30);
+    f.addText("b", 20);
+    f.addText("c", 10);
+    f.show();
+    const QStringList ids = f.rowIDs();
+    f.model().select(ids[2]);
+    f.model().confirmDeleteSelected();
+    ASSERT_EQ(f.model().overlay(), PaletteOverlay::confirm);
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete this item?");
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->message, "It will be removed from your history.");
+    f.press("return");
+    EXPECT_EQ(f.rowIDs(), ids.mid(0, 2));
+    EXPECT_EQ(f.model().selectedID(), ids[1]);
+    EXPECT_EQ(f.model().toast(), QString("Deleted"));
+    EXPECT_EQ(f.model().totalCount(), 2);
+
+    PaletteFixture g;
+    g.addText("only");
+    g.show();
+    g.model().confirmDeleteSelected();
+    g.press("return");
+    EXPECT_TRUE(g.model().rows().isEmpty());
+    EXPECT_FALSE(g.model().selectedID());
+}
+
+TEST(PaletteModelSelectionTest, DeletingAnImageRemovesItsFiles) {
+    PaletteFixture f;
+    const auto image = f.addImage("img");
+    f.show();
+    f.model().confirmDeleteSelected();
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->message,
+              "The image file is removed from Stashwell's storage.");
+    f.press("return");
+    EXPECT_FALSE(QFile::exists(f.images->pathOf("img.png")));
+}
+
+// Every write that fails says so instead of showing its success toast, and
+// changes nothing else.
+TEST(PaletteModelSelectionTest, FailedWritesAreReportedAsFailures) {
+    struct Case {
+        const char* name;
+        std::string table, operation;
+        std::function<void(PaletteFixture&)> act;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"delete", "item", "DELETE",
+         [](PaletteFixture& f) {
+             f.model().confirmDeleteSelected();
+             f.press("return");
+         },
+         "Couldn't delete this item"},
+        {"clear", "item", "DELETE",
+         [](PaletteFixture& f) {
+             f.model().confirmClearHistory();
+             f.press("return");
+         },
+         "Couldn't clear the history"},
+        {"pin", "item", "UPDATE", [](PaletteFixture& f) { f.model().togglePinSelected(); },
+         "Couldn't pin this item"},
+        {"rename", "item", "UPDATE",
+         [](PaletteFixture& f) {
+             f.model().beginRenameItem(*f.model().selectedItem());
+             f.model().setRenameText("New name");
+             f.press("return");
+         },
+         "Couldn't rename this item"},
+        {"rename folder", "folder", "UPDATE",
+         [](PaletteFixture& f) {
+             f.model().beginRenameFolder(f.model().folders().front().folder);
+             f.model().setRenameText("New name");
+             f.press("return");
+         },
+         "Couldn't rename the folder"},
+        {"delete folder", "folder", "DELETE",
+         [](PaletteFixture& f) {
+             f.model().confirmDeleteFolder(f.model().folders().front().folder);
+             f.press("return");
+         },
+         "Couldn't delete the folder"},
+        {"save to folder", "item", "UPDATE",
+         [](PaletteFixture& f) {
+             f.model().saveSelected();
+             f.model().setFolderQuery("Work");
+             f.press("return");
+         },
+         "Couldn't save to Work"},
+        {"save as a kind", "saved_item", "INSERT",
+         [](PaletteFixture& f) {
+             f.model().saveSelected();
+             f.model().setFolderQuery("snippets");
+             f.press("return");
+         },
+         "Couldn't save to Snippets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaletteFixture f;
+        const auto item = f.addText("some text");
+        f.addFolder("Work");
+        f.show();
+        f.failWrites(c.table, c.operation);
+        c.act(f);
+        f.settle();
+        EXPECT_EQ(f.model().toast(), c.toast);
+        EXPECT_EQ(f.log.lines().filter("[palette] warning: can't").size(), 1);
+        EXPECT_EQ(f.history().item(item.id), item);
+        EXPECT_EQ(f.history().folderSummaries().front().folder.name, "Work");
+    }
+}
+
+TEST(PaletteModelSelectionTest, PinningAndFolders) {
+    PaletteFixture f;
+    const auto item = f.addText("keep me");
+    const auto folder = f.addFolder("Work");
+    f.show();
+    f.model().togglePinSelected();
+    EXPECT_EQ(f.model().toast(), QString("Pinned to Saved"));
+    f.settle();
+    f.model().togglePinSelected();
+    EXPECT_EQ(f.model().toast(), QString("Unpinned"));
+    EXPECT_FALSE(f.history().item(item.id)->isPinned);
+
+    f.model().removeFromFolder();  // not in a folder: nothing
+    EXPECT_EQ(f.model().toast(), QString("Unpinned"));
+    f.history().setFolder(item.id, folder.id);
+    f.settle();
+    f.model().removeFromFolder();
+    EXPECT_EQ(f.model().toast(), QString("Removed from folder"));
+    EXPECT_FALSE(f.history().item(item.id)->folderID);
+
+    f.model().confirmDeleteFolder(folder);
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete folder “Work”?");
+    f.press("escape");
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_EQ(f.history().folderSummaries().size(), 1u);
+}
+
+TEST(PaletteModelSelectionTest, SavingASavedRowSaysItIsSaved) {
+    PaletteFixture f;
+    f.addSaved(marrowdeck::SavedKind::snippet, "snip");
+    f.show();
+    f.model().setScope(PaletteScope::saved);
+    f.model().saveSelected();
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_EQ(f.model().toast(), QString("Already saved"));
+}
+
+TEST(PaletteModelSelectionTest, Renaming) {
+    PaletteFixture f;
+    const auto item = f.addText("text");
+    const auto folder = f.addFolder("Work");
+    f.show();
+    const qint64 focus = f.model().searchFocusToken();
+    f.model().beginRenameItem(item);
+    EXPECT_EQ(f.model().renameText(), "");
+    f.model().setRenameText("  Report  ");
+    f.model().commitRename();
+    EXPECT_EQ(f.history().item(item.id)->originalFileName, "Report");
+    EXPECT_EQ(f.model().toast(), QString("Renamed"));
+    EXPECT_EQ(f.model().searchFocusToken(), focus + 1);
+
+    f.model().beginRenameItem(*f.history().item(item.id));
+    EXPECT_EQ(f.model().renameText(), "Report");
+    f.model().setRenameText("   ");
+    f.model().commitRename();
+    EXPECT_FALSE(f.history().item(item.id)->originalFileName);
+    EXPECT_EQ(f.model().toast(), QString("Name removed"));
+
+    f.model().showToast("before");
+    f.model().beginRenameFolder(folder);
+    EXPECT_EQ(f.model().renameText(), "Work");
+    f.model().setRenameText("  ");
+    f.model().commitRename();
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_EQ(f.history().folderSummaries().front().folder.name, "Work");
+    EXPECT_EQ(f.model().toast(), QString("before"));
+
+    f.model().setOverlay(PaletteOverlay::settings);
+    f.model().commitRename();  // another overlay: nothing
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
+}
+
+TEST(PaletteModelSelectionTest, ShowingResetsThePaletteButKeepsAMarkupDocument) {
+    PaletteFixture f;
+    f.addText("a");
+    const auto image = f.addImage("img");
+    f.defaults.setValue(defaultsKey::pendingUpdateNotice, "2.1");
+    f.model().setOverlay(PaletteOverlay::settings);
+    f.calendar.setWeekOffset(3);
+    f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_EQ(f.model().targetAppName(), QString("Text Editor"));
+    EXPECT_EQ(f.model().targetAppBundleID(), QString("org.gnome.TextEditor"));
+    EXPECT_EQ(f.calendar.weekOffset(), 0);
+    EXPECT_FALSE(f.defaults.hasStoredValue(defaultsKey::pendingUpdateNotice));
+    f.settle(0.39);
+    EXPECT_FALSE(f.model().toast());
+    f.settle(0.01);
+    EXPECT_EQ(f.model().toast(), QString("Stashwell updated to 2.1. See what's new in Settings → Guide."));
+
+    f.model().openMarkup(image);
+    f.model().setPresented(false);
+    f.show();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
+    f.settle(2);
+    f.show();
+    f.settle(1);
+    EXPECT_FALSE(f.model().toast());  // the notice is shown once
+}
