@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "PaletteFixture.h"
+
+using namespace palettetest;
+
+TEST(PaletteModelOverlaysTest, QuickTypingSavesOnceAfterThePause) {
+    PaletteFixture f;
+    const auto item = f.addText("draft");
+    f.show();
+    const QString id = QString::fromStdString(item.id);
+    for (const char* text : {"d", "dr", "dra", "draf", "drafted"}) {
+        f.model().scheduleTextEdit(id, text);
+        f.settle(0.3);
+    }
+    EXPECT_EQ(f.history().item(item.id)->text, "draft");
+    f.settle(0.3);
+    EXPECT_EQ(f.history().item(item.id)->text, "drafted");
+    EXPECT_EQ(f.model().textSavedToken(), 1);
+    f.settle(1);
+    EXPECT_EQ(f.model().textSavedToken(), 1);
+}
+
+TEST(PaletteModelOverlaysTest, AnEditThatEmptiesTheItemIsDropped) {
+    PaletteFixture f;
+    const auto item = f.addText("keep");
+    f.show();
+    f.model().scheduleTextEdit(QString::fromStdString(item.id), " \n\t");
+    f.settle(1);
+    EXPECT_EQ(f.history().item(item.id)->text, "keep");
+    EXPECT_EQ(f.model().textSavedToken(), 0);
+}
+
+TEST(PaletteModelOverlaysTest, PastingRightAfterTypingPastesTheSavedText) {
+    PaletteFixture f;
+    const auto item = f.addText("before");
+    f.show();
+    f.model().scheduleTextEdit(QString::fromStdString(item.id), "after");
+    f.press("return");
+    ASSERT_EQ(f.commandNames(), QStringList({"paste"}));
+    EXPECT_EQ(std::get<command::Paste>(f.commands[0]).item.text, "after");
+}
+
+TEST(PaletteModelOverlaysTest, AFailedSaveIsReportedAndLogged) {
+    PaletteFixture f;
+    const auto item = f.addText("before");
+    f.show();
+    f.failWrites("item", "UPDATE");
+    f.model().scheduleTextEdit(QString::fromStdString(item.id), "after");
+    f.settle(0.6);
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
+    EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
+    EXPECT_EQ(f.model().textSavedToken(), 0);
+}
+
+TEST(PaletteModelOverlaysTest, TheTourStepsToItsEnd) {
+    PaletteFixture f;
+    f.model().showOnboarding();
+    f.model().setOnboardingStep(7);
+    f.model().nextOnboardingStep();
+    EXPECT_EQ(f.model().onboardingStep(), 8);
+    EXPECT_FALSE(f.prefs.get(pref::hasSeenWelcome));
+    f.model().nextOnboardingStep();
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_TRUE(f.prefs.get(pref::hasSeenWelcome));
+}
+
+TEST(PaletteModelOverlaysTest, SettingsReopenTheirLastSection) {
+    PaletteFixture f;
+    f.addText("x");
+    f.show();
+    f.model().runSmartAction(marrowdeck::LocalAction::uppercase, *f.model().selectedItem());
+    const int reloads = f.model().reloadCount();
+    f.model().openSettings(SettingsSection::privacy);
+    EXPECT_FALSE(f.model().transform());
+    f.model().closeOverlay();
+    EXPECT_EQ(f.model().reloadCount(), reloads + 1);
+    f.model().openSettings();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
+    EXPECT_EQ(f.model().settingsSection(), SettingsSection::privacy);
+}
+
+TEST(PaletteModelOverlaysTest, TheRecapFirstOnlyNotesTheWeek) {
+    PaletteFixture f;
+    f.prefs.set(pref::hasCompletedOnboarding, true);
+    f.show();
+    EXPECT_TRUE(f.defaults.stringValue("recap.lastWeekSeen"));
+    EXPECT_FALSE(f.model().recapBannerVisible());
+    f.model().openRecap();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
+    EXPECT_TRUE(f.model().recap());
+    f.model().closeRecap();
+    EXPECT_FALSE(f.model().overlay());
+}
