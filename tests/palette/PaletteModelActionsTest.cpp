@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "PaletteFixture.h"
+
+using namespace palettetest;
+
+namespace {
+
+QStringList ids(const QList<PaletteAction>& actions) {
+    QStringList list;
+    for (const PaletteAction& action : actions) list.append(action.id);
+    return list;
+}
+
+QStringList titles(const QList<PaletteAction>& actions) {
+    QStringList list;
+    for (const PaletteAction& action : actions) list.append(action.title);
+    return list;
+}
+
+const PaletteAction& find(const QList<PaletteAction>& actions, const QString& id) {
+    for (const PaletteAction& action : actions)
+        if (action.id == id) return action;
+    throw std::logic_error("no action " + id.toStdString());
+}
+
+}  // namespace
+
+TEST(PaletteModelActionsTest, WithNothingSelectedOnlyTheApplicationsActions) {
+    PaletteFixture f;
+    f.show();
+    EXPECT_EQ(titles(f.model().availableActions()), QStringList({"Open Settings", "Pick Color from Screen"}));
+    EXPECT_EQ(f.model().availableActions().first().shortcut, QStringList({"Ctrl", ","}));
+}
+
+TEST(PaletteModelActionsTest, ATextItemsList) {
+    PaletteFixture f;
+    const auto item = f.addText("#FF8800");
+    f.history().renameItemFile(item.id, std::string("Brand orange"));
+    f.history().setPinned(item.id, true);
+    f.show();
+    f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
+    const QList<PaletteAction> actions = f.model().availableActions();
+    const QStringList list = ids(actions);
+    EXPECT_EQ(list.mid(0, 6), QStringList({"paste", "copy", "pin", "folder", "rename", "preview"}));
+    EXPECT_EQ(find(actions, "paste").title, "Paste to Text Editor");
+    EXPECT_EQ(find(actions, "paste").section, "Text");
+    EXPECT_EQ(find(actions, "pin").title, "Unpin");
+    EXPECT_EQ(find(actions, "pin").symbol, "pin.slash");
+    EXPECT_EQ(find(actions, "rename").title, "Rename… (Brand orange)");
+    EXPECT_EQ(find(actions, "copy").shortcut, QStringList({"Ctrl", "C"}));
+    // The colour entries come after the smart actions and before the picker.
+    const qsizetype rgb = list.indexOf("color-rgb");
+    ASSERT_GT(rgb, 0);
+    EXPECT_EQ(list[rgb + 1], "color-hsl");
+    EXPECT_EQ(list[rgb + 2], "pick-color");
+    EXPECT_TRUE(list[rgb - 1].startsWith("t-"));
+    EXPECT_EQ(list.mid(list.size() - 2), QStringList({"delete", "clear"}));
+    EXPECT_TRUE(find(actions, "delete").isDestructive);
+    EXPECT_FALSE(list.contains("unfolder"));
+
+    find(actions, "color-rgb").perform();
+    ASSERT_EQ(f.commandNames(), QStringList({"copyText"}));
+    EXPECT_EQ(std::get<command::CopyText>(f.commands[0]).text, "rgb(255, 136, 0)");
+
+    PaletteFixture g;
+    g.addText("FF8800");
+    g.show();
+    EXPECT_FALSE(ids(g.model().availableActions()).contains("color-rgb"));
+    EXPECT_EQ(find(g.model().availableActions(), "paste").title, "Paste to Active App");
+}
+
+TEST(PaletteModelActionsTest, AnImagesList) {
+    PaletteFixture f;
+    f.addImage("shot", std::nullopt, marrowdeck::ItemSource::screenshotFolder);
+    f.show();
+    QList<PaletteAction> actions = f.model().availableActions();
+    EXPECT_FALSE(ids(actions).contains("ocr-paste"));
+    EXPECT_FALSE(ids(actions).contains("ocr"));
+    for (const char* id : {"download", "save-as", "open", "sensitive"})
+        EXPECT_TRUE(ids(actions).contains(id)) << id;
+    EXPECT_EQ(find(actions, "paste").section, "Screenshot");
+    EXPECT_EQ(find(actions, "sensitive").title, "Hide Sensitive Info");
+
+    f.model().setActionQuery("hide");
+    EXPECT_EQ(ids(f.model().filteredActions()), QStringList({"sensitive"}));
+    f.model().setActionQuery("blur");
+    EXPECT_EQ(ids(f.model().filteredActions()), QStringList({"sensitive"}));
+    f.model().setActionQuery("  DEL ");
+    EXPECT_EQ(titles(f.model().filteredActions()), QStringList({"Delete Item", "Delete All History…"}));
+    f.model().setActionQuery("image save");
+    EXPECT_EQ(titles(f.model().filteredActions()), QStringList({"Save to Downloads", "Save Image As…"}));
+
+    find(actions, "open").perform();
+    ASSERT_EQ(f.commandNames(), QStringList({"openURL", "hide"}));
+    EXPECT_EQ(std::get<command::OpenURL>(f.commands[0]).url,
+              QUrl::fromLocalFile(f.images->pathOf("shot.png")));
+}
+
+TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    f.show();
+    f.model().setScope(PaletteScope::folders);
+    EXPECT_EQ(ids(f.model().availableActions()), QStringList({"openfolder", "rename", "deletefolder"}));
+    find(f.model().availableActions(), "openfolder").perform();
+    EXPECT_EQ(f.model().openFolder(), folder);
+
+    const struct {
+        marrowdeck::SavedKind kind;
+        std::string value;
+        std::optional<std::string> username;
+        QStringList ids;
+    } cases[] = {
+        {marrowdeck::SavedKind::credential,
+         "",
+         std::nullopt,
+         {"s-paste", "s-copy", "s-reveal", "s-edit", "s-new", "s-delete"}},
+        {marrowdeck::SavedKind::credential,
+         "",
+         "ann",
+         {"s-paste", "s-copy", "s-paste-user", "s-copy-user", "s-reveal", "s-edit", "s-new", "s-delete"}},
+        {marrowdeck::SavedKind::link,
+         "example.org",
+         std::nullopt,
+         {"s-paste", "s-copy", "s-open", "s-edit", "s-new", "s-delete"}},
+        {marrowdeck::SavedKind::link,
+         "not a link at all",
+         std::nullopt,
+         {"s-paste", "s-copy", "s-edit", "s-new", "s-delete"}},
+        {marrowdeck::SavedKind::email,
+         "ann@example.org",
+         std::nullopt,
+         {"s-paste", "s-copy", "s-edit", "s-new", "s-delete"}},
+    };
+    for (const auto& c : cases) {
+        PaletteFixture g;
+        g.addSaved(c.kind, c.value, "", c.username);
+        g.show();
+        g.model().setScope(PaletteScope::saved);
+        EXPECT_EQ(ids(g.model().availableActions()), c.ids) << c.value;
+    }
+
+    PaletteFixture links;
+    links.addSaved(marrowdeck::SavedKind::link, "http://example.org/a");
+    links.addSaved(marrowdeck::SavedKind::link, "example.org/b");
+    links.show();
+    links.model().setScope(PaletteScope::saved);
+    for (const PaletteRow& row : links.model().rows()) {
+        links.model().select(row);
+        find(links.model().availableActions(), "s-open").perform();
+    }
+    ASSERT_EQ(links.commandNames(), QStringList({"openURL", "hide", "openURL", "hide"}));
+    QStringList opened{std::get<command::OpenURL>(links.commands[0]).url.toString(),
+                       std::get<command::OpenURL>(links.commands[2]).url.toString()};
+    opened.sort();
+    EXPECT_EQ(opened, QStringList({"http://example.org/a", "https://example.org/b"}));
+}
+
+TEST(PaletteModelActionsTest, RunningAnActionClosesThePanelOrOpensTheNext) {
+    PaletteFixture f;
+    f.addText("text");
+    f.show();
+    f.model().openActions();
+    f.model().setActionQuery("preview");
+    f.model().runSelectedAction();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::preview);
+    EXPECT_EQ(f.model().searchFocusToken(), 1);
+
+    f.model().openActions();
+    f.model().setActionQuery("pin");
+    f.model().runSelectedAction();
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_EQ(f.model().searchFocusToken(), 2);
+
+    f.model().openActions();
+    f.model().setActionIndex(99);
+    f.model().runSelectedAction();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
+}
+
+TEST(PaletteModelActionsTest, SmartActionsOpenTheTransformPanel) {
+    PaletteFixture f;
+    const auto item = f.addText("{\"b\":1}");
+    f.show();
+    f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, item);
+    ASSERT_TRUE(f.model().transform());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
+    EXPECT_EQ(f.model().transform()->editedText, QString::fromStdString(f.model().transform()->output->text));
+    EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
+
+    const auto broken = f.addText("{not json");
+    f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, broken);
+    EXPECT_FALSE(f.model().transform()->output);
+    EXPECT_TRUE(f.model().transform()->error);
+    EXPECT_EQ(f.model().transform()->editedText, "");
+    EXPECT_FALSE(f.model().transform()->isEditing);
+    EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
+}

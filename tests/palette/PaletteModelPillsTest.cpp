@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "PaletteFixture.h"
+
+using namespace palettetest;
+
+namespace {
+
+struct Pills : PaletteFixture {
+    Pills() {
+        addText("from slack", 30, "Slack");
+        addText("from the editor", 20, "Text Editor");
+        addText("from the terminal", 10, "GNOME Terminal");
+        show();
+    }
+    QStringList labels() {
+        QStringList list;
+        for (const SearchFilterPill& pill : model().searchPills())
+            list.append(pill.label + (pill.matched ? "" : " (unmatched)"));
+        return list;
+    }
+};
+
+}  // namespace
+
+TEST(PaletteModelPillsTest, PillsFromTheQuery) {
+    const struct {
+        const char* query;
+        QStringList pills;
+        std::optional<QString> completion;
+    } cases[] = {
+        {"invoice", {}, std::nullopt},
+        {"@sla", {}, "slack"},
+        {"@sla ", {"Slack"}, std::nullopt},
+        {"@slack", {"Slack"}, std::nullopt},
+        {"@", {}, "gnometerminal"},
+        {"@zzz notes", {"@zzz (unmatched)"}, std::nullopt},
+        {"@term yesterday", {"GNOME Terminal", "Yesterday"}, std::nullopt},
+        {"notes @slack @tex", {"Slack"}, "texteditor"},
+        {"@te", {}, "gnometerminal"},  // a word of the name, the most recently used
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        Pills f;
+        f.model().setQuery(c.query);
+        EXPECT_EQ(f.labels(), c.pills);
+        EXPECT_EQ(f.model().appCompletion() ? std::optional(f.model().appCompletion()->token) : std::nullopt,
+                  c.completion);
+    }
+}
+
+TEST(PaletteModelPillsTest, TabAcceptsTheCompletion) {
+    Pills f;
+    f.model().setQuery("notes  @sla");
+    EXPECT_TRUE(f.press("tab"));
+    EXPECT_EQ(f.model().query(), "notes  @slack ");
+    EXPECT_FALSE(f.model().appCompletion());
+    EXPECT_EQ(f.labels(), QStringList({"Slack"}));
+    EXPECT_EQ(f.model().scope(), PaletteScope::all);
+    EXPECT_FALSE(f.model().acceptAppCompletion());
+    f.press("tab");  // nothing to complete: the next scope
+    EXPECT_EQ(f.model().scope(), PaletteScope::screenshots);
+}
+
+TEST(PaletteModelPillsTest, RemovingAPillRemovesItsWords) {
+    const struct {
+        const char* query;
+        SearchFilterPill::Kind kind;
+        QString word;
+        QString left;
+    } cases[] = {
+        {"last Week  notes Yesterday", SearchFilterPill::Kind::date, "", "notes"},
+        {"this month today report", SearchFilterPill::Kind::date, "", "report"},
+        {"@Slack  plans   @slack @slacker", SearchFilterPill::Kind::app, "slack", "plans @slacker"},
+        {"last notes", SearchFilterPill::Kind::date, "", "last notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        Pills f;
+        f.model().setQuery(c.query);
+        const qint64 focus = f.model().searchFocusToken();
+        SearchFilterPill pill;
+        pill.kind = c.kind;
+        pill.appWord = c.word;
+        f.model().removePill(pill);
+        EXPECT_EQ(f.model().query(), c.left);
+        EXPECT_EQ(f.model().searchFocusToken(), focus + 1);
+    }
+}
+
+TEST(PaletteModelPillsTest, PillsAreAnnouncedOnlyWhenTheyChange) {
+    Pills f;
+    f.model().setQuery("@slack a");
+    int announced = 0;
+    QObject::connect(&f.model(), &PaletteModel::searchPillsChanged, [&] { ++announced; });
+    f.model().setQuery("@slack ab");
+    EXPECT_EQ(announced, 0);
+    f.model().setQuery("ab");
+    EXPECT_EQ(announced, 1);
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "PaletteFixture.h"
+
+using namespace palettetest;
+
+namespace {
+
+struct RemindersScope : PaletteFixture {
+    explicit RemindersScope(RemindersService::Access access = RemindersService::Access::granted) {
+        reminders.setAccess(RemindersService::Access::granted);
+        for (const char* title : {"Buy milk", "Call Ann", "Pay rent"}) ids.append(*reminders.add(title));
+        reminders.setAccess(access);
+        show();
+        model().setScope(PaletteScope::reminders);
+        settle();
+    }
+    bool isDone(int index) const { return reminders.items()[index].isDone; }
+    QStringList ids;
+};
+
+}  // namespace
+
+TEST(PaletteModelRemindersTest, TheFirstOpenReminderIsSelected) {
+    RemindersScope f;
+    EXPECT_EQ(f.model().selectedReminderID(), f.ids[0]);
+    f.reminders.toggleDone(f.ids[0]);
+    f.model().selectReminder(std::nullopt);
+    f.settle();
+    EXPECT_EQ(f.model().selectedReminderID(), f.ids[1]);
+    EXPECT_GT(f.reminders.starts, 0);
+}
+
+TEST(PaletteModelRemindersTest, TypingATitleAndReturnAddsIt) {
+    RemindersScope f;
+    f.model().setQuery("  Water plants ");
+    EXPECT_TRUE(f.press("return"));
+    ASSERT_EQ(f.reminders.items().size(), 4);
+    EXPECT_EQ(f.reminders.items().last().title, "Water plants");
+    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().selectedReminderID(), f.reminders.items().last().id);
+    EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::reminder), 1);
+
+    f.model().setQuery("   ");  // only spaces: Return completes the selection instead
+    f.press("return");
+    EXPECT_EQ(f.reminders.items().size(), 4);
+    EXPECT_TRUE(f.reminders.items().last().isDone);
+}
+
+TEST(PaletteModelRemindersTest, Keys) {
+    RemindersScope f;
+    f.press("ctrl+down");
+    EXPECT_EQ(f.model().selectedReminderID(), f.ids[2]);
+    f.press("ctrl+up");
+    EXPECT_EQ(f.model().selectedReminderID(), f.ids[0]);
+    f.press("down");
+    EXPECT_EQ(f.model().selectedReminderID(), f.ids[1]);
+    EXPECT_TRUE(f.press("space"));
+    EXPECT_TRUE(f.isDone(1));
+    f.model().setQuery("a");
+    EXPECT_FALSE(f.press("space"));  // with text typed the space is typed
+    EXPECT_FALSE(f.isDone(0));
+    EXPECT_FALSE(f.press("ctrl+v"));  // the entry line pastes
+    EXPECT_TRUE(f.press("escape"));   // left to the list: clears the query
+    EXPECT_EQ(f.model().query(), "");
+    EXPECT_TRUE(f.press("ctrl+n"));
+    EXPECT_EQ(f.model().query(), "");
+}
+
+TEST(PaletteModelRemindersTest, RenamingInPlace) {
+    RemindersScope f;
+    f.press("ctrl+e");
+    EXPECT_EQ(f.model().editingReminderID(), f.ids[0]);
+    EXPECT_EQ(f.model().reminderEditText(), "Buy milk");
+    EXPECT_FALSE(f.press("a"));
+    f.press("escape");
+    EXPECT_FALSE(f.model().editingReminderID());
+    EXPECT_EQ(f.reminders.items()[0].title, "Buy milk");
+
+    f.press("ctrl+e");
+    f.model().setReminderEditText("Buy oat milk");
+    f.press("return");
+    EXPECT_FALSE(f.model().editingReminderID());
+    EXPECT_EQ(f.reminders.items()[0].title, "Buy oat milk");
+}
+
+TEST(PaletteModelRemindersTest, DeletingAsksFirst) {
+    RemindersScope f;
+    EXPECT_TRUE(f.press("ctrl+delete"));
+    ASSERT_EQ(f.model().overlay(), PaletteOverlay::confirm);
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete “Buy milk”?");
+    EXPECT_EQ(f.reminders.items().size(), 3);
+    f.press("return");
+    EXPECT_EQ(f.reminders.items().size(), 2);
+    EXPECT_EQ(f.model().toast(), QString("Reminder deleted"));
+}
+
+TEST(PaletteModelRemindersTest, AccessIsAskedForOrItsSettingsOpened) {
+    RemindersScope undecided(RemindersService::Access::notDetermined);
+    EXPECT_TRUE(undecided.press("return"));
+    EXPECT_EQ(undecided.reminders.accessRequests, 1);
+    EXPECT_TRUE(undecided.press("down"));  // goes on to the list
+    EXPECT_EQ(undecided.reminders.accessRequests, 1);
+
+    RemindersScope denied(RemindersService::Access::denied);
+    EXPECT_TRUE(denied.press("return"));
+    EXPECT_EQ(denied.reminders.privacyOpenings, 1);
+    EXPECT_TRUE(denied.commands.empty());
+}

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include "PaletteFixture.h"
+
+using namespace palettetest;
+using marrowdeck::SavedKind;
+
+namespace {
+
+QStringList targetIDs(PaletteModel& model) {
+    QStringList ids;
+    for (const SaveTarget& target : model.saveTargets()) ids.append(target.id());
+    return ids;
+}
+
+SavedDraft credentialDraft(const QString& secret, std::optional<QString> existing = std::nullopt) {
+    SavedDraft draft;
+    draft.existingID = std::move(existing);
+    draft.kind = SavedKind::credential;
+    draft.title = "Mail";
+    draft.username = "ann";
+    draft.secret = secret;
+    return draft;
+}
+
+}  // namespace
+
+TEST(PaletteModelSavedTest, ThePickersTargets) {
+    PaletteFixture f;
+    f.addText("ann@example.org");
+    const auto creds = f.addFolder("Credit cards");
+    f.addFolder("Work");
+    f.show();
+    f.model().saveSelected();
+    QStringList all{"q-email", "q-link", "q-credential", "q-snippet"};
+    for (const auto& summary : f.model().folders()) all.append(PaletteRow::folderID(summary.folder.id));
+    EXPECT_EQ(targetIDs(f.model()), all);
+    EXPECT_TRUE(f.model().saveTargets().first().quick()->suggested);
+    EXPECT_FALSE(f.model().saveTargets()[1].quick()->suggested);
+
+    f.model().setFolderQuery(" cred ");
+    EXPECT_EQ(targetIDs(f.model()),
+              QStringList({"q-credential", PaletteRow::folderID(creds.id), "new-cred"}));
+    f.model().setFolderQuery("credit CARDS");
+    EXPECT_EQ(targetIDs(f.model()), QStringList({PaletteRow::folderID(creds.id)}));
+
+    PaletteFixture image;
+    image.addImage("img");
+    image.show();
+    image.model().saveSelected();
+    image.model().setFolderQuery("new");
+    EXPECT_EQ(targetIDs(image.model()), QStringList({"new-new"}));
+}
+
+TEST(PaletteModelSavedTest, SavingAsAKindOrInAFolder) {
+    PaletteFixture f;
+    const auto item = f.addText("  ann@example.org \n");
+    f.show();
+    f.model().saveSelected();
+    f.press("return");  // the suggested kind
+    EXPECT_EQ(f.model().toast(), QString("Saved to Emails"));
+    EXPECT_FALSE(f.model().overlay());
+    ASSERT_EQ(f.history().searchSavedItems("").size(), 1u);
+    EXPECT_EQ(f.history().searchSavedItems("").front().value, "ann@example.org");
+    EXPECT_TRUE(f.history().item(item.id));  // the history item stays
+
+    f.model().saveSelected();
+    f.press("return");
+    EXPECT_EQ(f.model().toast(), QString("Already in Emails"));
+    EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
+
+    f.model().saveSelected();
+    f.model().setFolderQuery("Receipts");
+    f.press("return");
+    EXPECT_EQ(f.model().toast(), QString("Saved to Receipts"));
+    f.settle();
+    ASSERT_EQ(f.model().folders().size(), 1u);
+    EXPECT_EQ(f.history().item(item.id)->folderID, f.model().folders().front().folder.id);
+
+    f.model().saveSelected();
+    f.model().setFolderIndex(40);
+    f.press("return");
+    EXPECT_FALSE(f.model().overlay());
+}
+
+TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
+    PaletteFixture f;
+    const auto secret = f.addText(" hunter2 ");
+    f.show();
+    f.model().saveSelected();
+    f.model().setFolderQuery("credential");
+    f.press("return");
+    ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    EXPECT_EQ(f.model().savedDraft()->secret, "hunter2");
+    EXPECT_EQ(f.model().savedDraft()->title, "");
+    EXPECT_TRUE(f.history().searchSavedItems("").empty());
+
+    f.press("ctrl+return");
+    EXPECT_EQ(f.model().toast(), QString("Saved to Credentials"));
+    const auto saved = f.history().searchSavedItems("");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_FALSE(saved.front().value);
+    EXPECT_EQ(f.secret(saved.front().id), "hunter2");
+    EXPECT_FALSE(f.history().item(secret.id));
+}
+
+TEST(PaletteModelSavedTest, WhatTheFormMaySave) {
+    const struct {
+        SavedKind kind;
+        QString value, secret;
+        bool may;
+    } cases[] = {
+        {SavedKind::credential, "", " ", true},
+        {SavedKind::credential, "value", "", false},
+        {SavedKind::email, "  \n", "", false},
+        {SavedKind::snippet, " x ", "", true},
+    };
+    for (const auto& c : cases) {
+        PaletteFixture f;
+        EXPECT_FALSE(f.model().canCommitSavedDraft());
+        SavedDraft draft;
+        draft.kind = c.kind;
+        draft.value = c.value;
+        draft.secret = c.secret;
+        f.model().setSavedDraft(draft);
+        EXPECT_EQ(f.model().canCommitSavedDraft(), c.may);
+    }
+}
+
+TEST(PaletteModelSavedTest, ANewDraftComesFromTheSelectionOrTheClipboard) {
+    const struct {
+        std::optional<QString> clipboard;
+        SavedKind kind;
+        QString value;
+    } cases[] = {
+        {QString(3000, u'a'), SavedKind::email, ""},
+        {" https://example.org/page ", SavedKind::link, "https://example.org/page"},
+        {"just words", SavedKind::email, ""},
+        {std::nullopt, SavedKind::email, ""},
+    };
+    for (const auto& c : cases) {
+        PaletteFixture f;
+        f.show();
+        f.desktop.clipboard = c.clipboard;
+        f.model().startNewSavedItem();
+        EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+        EXPECT_EQ(f.model().savedDraft()->kind, c.kind);
+        EXPECT_EQ(f.model().savedDraft()->value, c.value);
+    }
+    PaletteFixture f;
+    f.addText("example.org");
+    f.show();
+    f.model().startNewSavedItem();
+    EXPECT_EQ(f.model().savedDraft()->kind, SavedKind::link);
+    EXPECT_EQ(f.model().savedDraft()->value, "example.org");
+}
+
+TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
+    PaletteFixture f;
+    const auto saved = f.addSaved(SavedKind::snippet, "old");
+    f.history().markSavedItemUsed(saved.id, historyDate(f.clock.now()));
+    f.show();
+    f.model().setScope(PaletteScope::saved);
+    f.model().editSavedItem(saved);
+    SavedDraft draft = *f.model().savedDraft();
+    EXPECT_EQ(draft.existingID, QString::fromStdString(saved.id));
+    draft.value = "new";
+    f.model().setSavedDraft(draft);
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.model().toast(), QString("Updated"));
+    const auto stored = f.history().savedItem(saved.id);
+    EXPECT_EQ(stored->value, "new");
+    EXPECT_EQ(stored->useCount, 1);
+    EXPECT_EQ(stored->createdAt, saved.createdAt);
+
+    SavedDraft fresh;
+    fresh.kind = SavedKind::snippet;
+    fresh.value = "fresh";
+    f.model().setSavedDraft(fresh);
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.model().toast(), QString("Saved to Snippets"));
+    EXPECT_FALSE(f.model().savedDraft());
+    EXPECT_FALSE(f.model().overlay());
+    f.settle();
+    const auto found = f.history().searchSavedItems("fresh");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(f.model().selectedID(), PaletteRow::savedID(found.front().id));
+}
+
+TEST(PaletteModelSavedTest, ACredentialEditedIntoASnippetLosesItsSecret) {
+    PaletteFixture f;
+    f.model().setSavedDraft(credentialDraft("pw"));
+    f.model().commitSavedDraft();
+    const auto saved = f.history().searchSavedItems("").front();
+    ASSERT_EQ(f.secret(saved.id), "pw");
+    f.model().editSavedItem(saved);
+    SavedDraft draft = *f.model().savedDraft();
+    EXPECT_EQ(draft.secret, "pw");
+    draft.kind = SavedKind::snippet;
+    draft.value = "now a snippet";
+    f.model().setSavedDraft(draft);
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::snippet);
+    EXPECT_FALSE(f.keychain.items.contains({CredentialStore::service, QString::fromStdString(saved.id)}));
+}
+
+// The secret store and the history change together: a row that cannot be
+// written leaves the store as it was, and a secret is only dropped once the
+// row no longer needs it.
+TEST(PaletteModelSavedTest, AFailedRowWriteLeavesTheSecretsAsTheyWere) {
+    {
+        PaletteFixture f;  // a new credential whose row cannot be inserted
+        f.failWrites("saved_item", "INSERT");
+        f.model().setSavedDraft(credentialDraft("pw"));
+        f.model().setOverlay(PaletteOverlay::editSaved);
+        f.model().commitSavedDraft();
+        EXPECT_TRUE(f.keychain.items.isEmpty());
+        EXPECT_TRUE(f.model().toast()->startsWith("Couldn't save: "));
+        EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+        EXPECT_TRUE(f.model().savedDraft());
+    }
+    {
+        PaletteFixture f;  // an existing credential whose row cannot be updated
+        f.model().setSavedDraft(credentialDraft("old"));
+        f.model().commitSavedDraft();
+        const auto saved = f.history().searchSavedItems("").front();
+        f.failWrites("saved_item", "UPDATE");
+        f.model().setSavedDraft(credentialDraft("new", QString::fromStdString(saved.id)));
+        f.model().commitSavedDraft();
+        EXPECT_EQ(f.secret(saved.id), "old");
+        EXPECT_TRUE(f.model().toast()->startsWith("Couldn't save: "));
+    }
+    {
+        PaletteFixture f;  // a credential turned snippet whose row cannot be updated
+        f.model().setSavedDraft(credentialDraft("keep"));
+        f.model().commitSavedDraft();
+        const auto saved = f.history().searchSavedItems("").front();
+        f.failWrites("saved_item", "UPDATE");
+        SavedDraft draft = credentialDraft("", QString::fromStdString(saved.id));
+        draft.kind = SavedKind::snippet;
+        draft.value = "snippet";
+        f.model().setSavedDraft(draft);
+        f.model().commitSavedDraft();
+        EXPECT_EQ(f.secret(saved.id), "keep");
+        EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::credential);
+    }
+    {
+        PaletteFixture f;  // a history item turned credential stays when the row fails
+        const auto item = f.addText("hunter2");
+        f.failWrites("saved_item", "INSERT");
+        SavedDraft draft = credentialDraft("hunter2");
+        draft.replacesHistoryItemID = QString::fromStdString(item.id);
+        f.model().setSavedDraft(draft);
+        f.model().commitSavedDraft();
+        EXPECT_TRUE(f.history().item(item.id));
+        EXPECT_TRUE(f.keychain.items.isEmpty());
+    }
+}
+
+TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
+    PaletteFixture f;
+    f.keychain.failingServices.insert(CredentialStore::service);
+    f.model().setSavedDraft(credentialDraft("pw"));
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save: Keychain error 5"));
+    EXPECT_TRUE(f.history().searchSavedItems("").empty());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+}
+
+TEST(PaletteModelSavedTest, PastingSavedValues) {
+    PaletteFixture f;
+    f.model().setSavedDraft(credentialDraft("s3cret"));
+    f.model().commitSavedDraft();
+    const auto credential = f.history().searchSavedItems("").front();
+    const auto noUser = f.addSaved(SavedKind::credential, "", "Bare");
+    f.model().pasteSavedItem(credential, false, true);
+    f.model().pasteSavedItem(credential, true, false);
+    ASSERT_EQ(f.commandNames(), QStringList({"pasteText", "copyText"}));
+    const auto& password = std::get<command::PasteText>(f.commands[0]);
+    EXPECT_EQ(password.text, "s3cret");
+    EXPECT_TRUE(password.concealed);
+    EXPECT_FALSE(password.recordInHistory);
+    const auto& user = std::get<command::CopyText>(f.commands[1]);
+    EXPECT_EQ(user.text, "ann");
+    EXPECT_FALSE(user.concealed);
+    EXPECT_EQ(f.history().savedItem(credential.id)->useCount, 2);
+    EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::savedPaste), 2);
+
+    f.model().pasteSavedItem(noUser, false, true);
+    EXPECT_EQ(f.model().toast(), QString("Password not found in Keychain"));
+    f.model().pasteSavedItem(noUser, true, true);
+    EXPECT_EQ(f.model().toast(), QString("Nothing to paste"));
+    EXPECT_EQ(f.commands.size(), 2u);
+}
+
+TEST(PaletteModelSavedTest, ARevealedPasswordHidesAgain) {
+    PaletteFixture f;
+    f.model().toggleRevealCredential("a");
+    f.settle(6);
+    f.model().toggleRevealCredential("b");
+    EXPECT_EQ(f.model().revealedCredentialID(), QString("b"));
+    f.settle(9.9);
+    EXPECT_EQ(f.model().revealedCredentialID(), QString("b"));
+    f.settle(0.1);
+    EXPECT_FALSE(f.model().revealedCredentialID());
+    f.model().toggleRevealCredential("b");
+    f.model().toggleRevealCredential("b");
+    EXPECT_FALSE(f.model().revealedCredentialID());
+}
+
+TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
+    PaletteFixture f;
+    f.model().setSavedDraft(credentialDraft("pw"));
+    f.model().commitSavedDraft();
+    const auto credential = f.history().searchSavedItems("").front();
+    f.model().confirmDeleteSavedItem(credential);
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete “Mail”?");
+    EXPECT_EQ(f.model().overlay()->confirmRequest()->message,
+              "The password is removed from your Keychain. This can't be undone.");
+    f.press("return");
+    EXPECT_FALSE(f.history().savedItem(credential.id));
+    EXPECT_TRUE(f.keychain.items.isEmpty());
+    EXPECT_EQ(f.model().toast(), QString("Deleted"));
+
+    PaletteFixture g;  // the row cannot go: the secret stays with it
+    g.model().setSavedDraft(credentialDraft("pw"));
+    g.model().commitSavedDraft();
+    const auto kept = g.history().searchSavedItems("").front();
+    g.failWrites("saved_item", "DELETE");
+    g.model().confirmDeleteSavedItem(kept);
+    g.press("return");
+    EXPECT_TRUE(g.history().savedItem(kept.id));
+    EXPECT_EQ(g.secret(kept.id), "pw");
+    EXPECT_EQ(g.model().toast(), QString("Couldn't delete it"));
+}
