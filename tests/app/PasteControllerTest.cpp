@@ -54,6 +54,8 @@ const RunningApplication terminal{202, "org.gnome.Terminal", "Terminal", "gnome-
 
 TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     Shell f;
+    f.showOver(editor);
+    f.fake.accessibilityTree->focus(editor.processId, "say ", {4, 0});
     const auto item = recordedText(f, "hello");
     f.send(command::Paste{item});
     EXPECT_EQ(f.pasteboard.text(), QString("hello"));
@@ -67,7 +69,11 @@ TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     EXPECT_EQ(f.fake.keySynthesizer->posted,
               QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_V)});
     ASSERT_TRUE(f.delegate->pasteUndo().plan);
-    EXPECT_EQ(f.delegate->pasteUndo().plan->pastedText, QString("hello"));
+    const auto* replace = std::get_if<PasteUndo::Replace>(&*f.delegate->pasteUndo().plan);
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->pasted, QString("hello"));
+    EXPECT_EQ(replace->location, 4);
+    EXPECT_EQ(f.delegate->pasteUndo().pid, editor.processId);
 }
 
 TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
@@ -186,6 +192,7 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
 TEST(PasteControllerTest, PasteActivatesThePreviousApplicationAndArmsUndoForIt) {
     Shell f;
     f.showOver(editor);
+    f.fake.accessibilityTree->focus(editor.processId, "");
     f.fake.workspace->front =
         RunningApplication{1, "stashwell", "Stashwell", "stashwell", 9};  // our panel in front
     f.send(command::PasteText{"pasted", false, false});
@@ -195,7 +202,7 @@ TEST(PasteControllerTest, PasteActivatesThePreviousApplicationAndArmsUndoForIt) 
     f.settle(0.08);
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
     ASSERT_TRUE(f.delegate->pasteUndo().plan);
-    EXPECT_EQ(f.delegate->pasteUndo().plan->application, editor);
+    EXPECT_EQ(f.delegate->pasteUndo().pid, editor.processId);
 }
 
 TEST(PasteControllerTest, NoRememberedApplicationPastesIntoTheFrontOne) {
@@ -205,11 +212,13 @@ TEST(PasteControllerTest, NoRememberedApplicationPastesIntoTheFrontOne) {
     f.fake.workspace->front.reset();
     f.panel().show();
     f.fake.workspace->front = editor;
+    f.fake.accessibilityTree->focus(editor.processId, "");
     f.send(command::PasteText{"pasted", false, false});
     f.settle(0.2);
     EXPECT_TRUE(f.fake.workspace->activated.isEmpty());
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
-    EXPECT_EQ(f.delegate->pasteUndo().plan->application, editor);
+    ASSERT_TRUE(f.delegate->pasteUndo().plan);
+    EXPECT_EQ(f.delegate->pasteUndo().pid, editor.processId);
 }
 
 TEST(PasteControllerTest, TerminalGetsASafelyQuotedPathThenTheImageBack) {
@@ -223,7 +232,7 @@ TEST(PasteControllerTest, TerminalGetsASafelyQuotedPathThenTheImageBack) {
     const QString file = path.mid(1, path.size() - 2);
     EXPECT_TRUE(QFileInfo::exists(file));
     const QString name = QFileInfo(file).fileName();
-    EXPECT_TRUE(QRegularExpression("^it_s[A-Za-z0-9._-]*\\.png$").match(name).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^it-s-rm-rf-x-png-\\d{8}T\\d{6}\\.png$").match(name).hasMatch())
         << name.toStdString();
     for (const QChar bad : {'\'', '$', '(', ' ', '`', ';', '~'}) EXPECT_FALSE(name.contains(bad));
     EXPECT_EQ(f.log.count("[terminal] pasted image path into a terminal"), 1);
