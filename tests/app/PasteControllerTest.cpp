@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "ShellFixture.h"
+#include "app/PasteController.h"
 #include "platform/Pasteboard.h"
 #include "services/ClipboardMonitor.h"
 #include "services/TimeSavedTracker.h"
@@ -85,6 +86,42 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::historyPaste), 0);
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+}
+
+TEST(PasteControllerTest, AnImageThatIsNeitherPngNorDecodableLeavesTheClipboardAlone) {
+    Shell f;
+    f.pasteboard.copyTextFromElsewhere("the user's");
+    auto item = f.imageItem("damaged", "img.jpg");
+    QFile file(f.imagesFolder() + "/img.jpg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image at all");
+    file.close();
+    f.send(command::Paste{item});
+    EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
+    EXPECT_EQ(f.pasteboard.text(), QString("the user's"));
+    f.settle(1);
+    EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+}
+
+TEST(PasteControllerTest, APasteIntoATerminalIsTakenBackWithBackSpaces) {
+    Shell f;
+    f.showOver(terminal);
+    f.send(command::PasteText{"ls -la", false, false});
+    f.settle(0.2);
+    ASSERT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    PasteUndo& undo = f.delegate->pasteUndo();
+    ASSERT_TRUE(undo.isArmed());
+    undo.performUndo();
+    EXPECT_EQ(f.fake.keySynthesizer->postedCodes,
+              (QList<FakeKeySynthesizer::CodePress>{{22, Qt::NoModifier, 6}}));
+    EXPECT_EQ(f.log.count("[undo] removed a terminal paste with 6 backspaces"), 1);
+    EXPECT_FALSE(undo.isArmed());
+
+    // Two lines may have run a command already: nothing is armed.
+    f.panel().show();
+    f.send(command::PasteText{"cd /\nls", false, false});
+    f.settle(0.2);
+    EXPECT_FALSE(undo.plan);
 }
 
 TEST(PasteControllerTest, CopyMarksUsedAndHides) {
@@ -273,6 +310,32 @@ TEST(PasteControllerTest, TerminalRoadOnlyForImagesWithTheSettingOn) {
     f.send(command::Paste{item});
     EXPECT_FALSE(f.pasteboard.text());
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
+}
+
+TEST(PasteControllerTest, AQuotedPathWithControlCharactersIsNeverPasted) {
+    Shell f;
+    // A cache folder whose name would break the line at the prompt.
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", (f.tmp.path() + "/cache\nrm -rf ~").toUtf8());
+    const auto item = f.imageItem("e");
+    f.showOver(terminal);
+    f.pasteboard.copyTextFromElsewhere("the user's");
+    f.send(command::Paste{item});
+    EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
+    EXPECT_EQ(f.pasteboard.text(), QString("the user's"));
+
+    // Ctrl+V with a bare image: the key goes through as it was.
+    auto image = std::make_unique<QMimeData>();
+    image->setData(PasteboardType::png, ShellFixture::png());
+    f.pasteboard.copyFromElsewhere(std::move(image));
+    f.fake.workspace->front = terminal;
+    ASSERT_TRUE(f.delegate->paste()->shouldPasteImagePath());
+    f.delegate->paste()->pasteClipboardImagePath();
+    EXPECT_FALSE(f.pasteboard.text());
+    EXPECT_EQ(f.fake.keySynthesizer->posted,
+              QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V)});
+    EXPECT_EQ(f.log.count("[terminal] warning: the terminal pastes folder has control characters"), 2);
+    qputenv("XDG_CACHE_HOME", cache);
 }
 
 TEST(PasteControllerTest, UnreadableTerminalImageSaysSo) {
