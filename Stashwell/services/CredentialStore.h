@@ -1,7 +1,8 @@
 #pragma once
 // The secrets of saved credentials, one generic password per saved item in
 // the service "com.quorvy.stashwell.credentials", the saved item's id as the
-// account. The history database never holds a secret.
+// account. The history database never holds a secret, and neither does any
+// file of ours: without a secret store that answers, saving fails.
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -15,9 +16,12 @@ public:
     static inline const QString service = QStringLiteral("com.quorvy.stashwell.credentials");
     static inline const QString label = QStringLiteral("Stashwell saved credential");
 
+    // What the secret store answered. The description is the store's own
+    // message when it gives one, else "Keychain error " and the status; the
+    // saved-item editor shows it after "Couldn't save: ".
     class StoreError : public std::runtime_error {
     public:
-        explicit StoreError(int status);
+        StoreError(int status, const QString& message);
         int status() const { return status_; }
 
     private:
