@@ -95,4 +95,9 @@ QIcon icon(const QString& name, const QColor& color) {
     return QIcon(new SymbolIconEngine(name, color));
 }
 
+QIcon applicationIcon() {
+    initSymbolResources();
+    return QIcon(QStringLiteral(":/brand/stashwell.svg"));
+}
+
 }  // namespace stashwell::symbols

@@ -23,4 +23,7 @@ QIcon icon(const QString& name, const QColor& color);
 // Draws the symbol in `color`, centred in `rect` and as large as fits.
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
 
+// The application's own icon, in full colour.
+QIcon applicationIcon();
+
 }  // namespace stashwell::symbols

@@ -4,9 +4,14 @@
 # the Debian package bootstrap-icons (MIT licence), whose licence text is
 # installed with the program.
 set(STASHWELL_BOOTSTRAP_ICONS "/usr/share/bootstrap-icons/svg" CACHE PATH "Folder of the Bootstrap Icons SVG files")
-set(symbol_table ${CMAKE_CURRENT_LIST_DIR}/symbols/symbols.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${symbol_table})
-file(STRINGS ${symbol_table} symbol_lines REGEX "^[^#]")
+# symbols.txt holds the table; further tables beside it (<area>.txt) add to it.
+file(GLOB symbol_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/symbols/*.txt)
+set(symbol_lines "")
+foreach(symbol_table ${symbol_tables})
+  file(STRINGS ${symbol_table} table_lines REGEX "^[^#]")
+  list(APPEND symbol_lines ${table_lines})
+endforeach()
+list(REMOVE_DUPLICATES symbol_lines)
 set(symbol_qrc "<RCC>\n  <qresource prefix=\"/\">\n")
 foreach(line ${symbol_lines})
   string(REGEX MATCH "^([^ ]+) +([^ ]+)" matched "${line}")
@@ -21,6 +26,9 @@ foreach(line ${symbol_lines})
   configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/symbols/${name}.svg COPYONLY)
   string(APPEND symbol_qrc "    <file>symbols/${name}.svg</file>\n")
 endforeach()
+# The application's own icon, the one the desktop file names.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/stashwell.svg ${CMAKE_CURRENT_BINARY_DIR}/brand/stashwell.svg COPYONLY)
+string(APPEND symbol_qrc "    <file>brand/stashwell.svg</file>\n")
 string(APPEND symbol_qrc "  </qresource>\n</RCC>\n")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/symbols.qrc.new "${symbol_qrc}")
 # Rewritten only when it changes, so a configure run does not rebuild it.

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "PaletteFixture.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "PaletteFixture.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 

@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "PaletteFixture.h"
 #include "markup/MarkupDocument.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 

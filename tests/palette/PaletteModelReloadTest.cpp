@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MarrowdeckCore/Database/Connection.h"
-#include "PaletteFixture.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PaletteFixture.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 

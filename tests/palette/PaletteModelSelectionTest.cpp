@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PaletteFixture.h"
 #include "markup/MarkupDocument.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 

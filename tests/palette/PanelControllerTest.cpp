@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "PaletteFixture.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
@@ -11,6 +10,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace stashwell;
 

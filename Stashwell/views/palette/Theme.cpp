@@ -1,6 +1,8 @@
 #include "views/palette/Theme.h"
 
 #include <QLocale>
+#include <QPalette>
+#include <QWidget>
 
 #include <cmath>
 
@@ -22,6 +24,10 @@ const Theme& Theme::light() {
 const Theme& Theme::dark() {
     static const Theme theme(true);
     return theme;
+}
+
+const Theme& Theme::of(const QWidget& widget) {
+    return forDark(widget.palette().color(QPalette::Window).lightness() < 128);
 }
 
 QColor Theme::primaryAt(double opacity) const {

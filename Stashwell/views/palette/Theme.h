@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 namespace stashwell {
 
 class Theme {
@@ -17,6 +19,9 @@ public:
     static const Theme& light();
     static const Theme& dark();
     static const Theme& forDark(bool dark) { return dark ? Theme::dark() : light(); }
+    // The theme a widget draws with: the palette window sets the appearance
+    // in its colours, and every view inside follows it.
+    static const Theme& of(const QWidget& widget);
 
     bool isDark() const { return dark_; }
 

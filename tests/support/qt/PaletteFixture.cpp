@@ -1,4 +1,4 @@
-#include "PaletteFixture.h"
+#include "support/qt/PaletteFixture.h"
 
 #include <QDir>
 #include <QImage>
