@@ -6,7 +6,7 @@
 namespace stashwell {
 
 OverlayCard::OverlayCard(int width, QWidget* parent)
-    : CardSurface(cornerRadius, parent), layout_(new QVBoxLayout(this)) {
+    : CardSurface(surfaceRadius, parent), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     setFixedWidth(width);

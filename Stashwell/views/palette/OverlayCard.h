@@ -13,7 +13,7 @@ class OverlayCard : public CardSurface {
     Q_OBJECT
 
 public:
-    static constexpr double cornerRadius = 16;
+    static constexpr double surfaceRadius = 16;
     static constexpr double shadowOpacity = 0.25;
     static constexpr double shadowBlur = 24;
     static constexpr double shadowOffsetY = 10;
