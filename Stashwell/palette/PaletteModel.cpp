@@ -239,7 +239,7 @@ std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
 }
 
 bool PaletteModel::canCreateFolder() const {
-    const QString name = paletteText::trimmedSpaces(folderQuery_);
+    const QString name = paletteText::trimmedWhitespace(folderQuery_);
     if (name.isEmpty()) return false;
     for (const auto& summary : folders_)
         if (QString::fromStdString(summary.folder.name).compare(name, Qt::CaseInsensitive) == 0) return false;

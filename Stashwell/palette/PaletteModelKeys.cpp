@@ -54,7 +54,8 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 const std::function<void()> perform = overlay_->confirmRequest()->perform;
                 setOverlay(std::nullopt);
                 if (perform) perform();
-                bumpSearchFocus();
+                // Work that opened another card keeps the focus there.
+                if (!overlay_) bumpSearchFocus();
             } else if (isEscape) {
                 closeCard();
             }

@@ -53,7 +53,7 @@ QList<SaveTarget> PaletteModel::saveTargets() const {
     }
     for (const auto& summary : filteredFolders()) targets.append(summary);
     if (canCreateFolder())
-        targets.append(SaveTarget::CreateFolder{paletteText::trimmedSpacesAndTabs(folderQuery_)});
+        targets.append(SaveTarget::CreateFolder{paletteText::trimmedWhitespace(folderQuery_)});
     return targets;
 }
 

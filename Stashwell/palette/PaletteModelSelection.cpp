@@ -278,7 +278,8 @@ void PaletteModel::commitRename() {
             return;
         }
     } else if (const auto* folder = overlay_->folder()) {
-        const QString name = paletteText::trimmedSpaces(renameText_);
+        // Trimmed as item names are: a name of line breaks alone is no name.
+        const QString name = paletteText::trimmedWhitespace(renameText_);
         if (!name.isEmpty()) {
             try {
                 repository_->renameFolder(folder->id, name.toStdString());

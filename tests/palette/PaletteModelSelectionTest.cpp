@@ -297,3 +297,40 @@ TEST(PaletteModelSelectionTest, ShowingResetsThePaletteButKeepsAMarkupDocument) 
     f.settle(1);
     EXPECT_FALSE(f.model().toast());  // the notice is shown once
 }
+
+// A folder name loses white space and line breaks at both ends, as an item
+// name does: a name of line breaks alone is no name, and a name with a line
+// break after it is the name of the folder that already has it.
+TEST(PaletteModelSelectionTest, FolderNamesAreTrimmedOfWhiteSpaceAndLineBreaks) {
+    const struct {
+        QString typed;
+        std::string renamed;  // the folder "Work" renamed to the typed name
+        QStringList created;  // the names the save picker offers to create
+    } cases[] = {
+        {"  Plans\n", "Plans", {"Plans"}},
+        {"\r\n\tIdeas\u00a0\u2028", "Ideas", {"Ideas"}},
+        {"\n", "Work", {}},
+        {"\n\n  \t", "Work", {}},
+        {"work\n", "work", {}},
+        {"Two\nlines ", "Two\nlines", {"Two\nlines"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        PaletteFixture f;
+        f.addText("text");
+        const auto folder = f.addFolder("Work");
+        f.show();
+        f.model().saveSelected();
+        f.model().setFolderQuery(c.typed);
+        QStringList created;
+        for (const SaveTarget& target : f.model().saveTargets())
+            if (const auto* create = target.createFolder()) created.append(create->name);
+        EXPECT_EQ(created, c.created);
+
+        f.model().beginRenameFolder(folder);
+        f.model().setRenameText(c.typed);
+        f.model().commitRename();
+        EXPECT_FALSE(f.model().overlay());
+        EXPECT_EQ(f.history().folderSummaries().front().folder.name, c.renamed);
+    }
+}

@@ -1,0 +1,119 @@
+#include "views/palette/ConfirmCard.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "palette/PaletteModel.h"
+#include "platform/Symbols.h"
+#include "views/palette/KeyHint.h"
+#include "views/palette/Theme.h"
+
+namespace stashwell {
+
+namespace {
+
+constexpr int signSide = 22;
+
+}  // namespace
+
+ConfirmCard::ConfirmCard(PaletteModel& model, ConfirmRequest request, QWidget* parent)
+    : OverlayCard(cardWidth, parent),
+      model_(model),
+      request_(std::move(request)),
+      sign_(new QLabel),
+      title_(new QLabel(request_.title)),
+      message_(new QLabel(request_.message)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"))),
+      confirm_(new QPushButton(request_.confirmTitle)) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(10);
+
+    sign_->setFixedSize(signSide, signSide);
+    sign_->setAccessibleName(QString());  // decorative: the title says what is asked
+    column->addWidget(sign_, 0, Qt::AlignLeft);
+
+    for (QLabel* label : {title_, message_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    title_->setFont(Theme::font(14, QFont::DemiBold));
+    title_->setWordWrap(true);
+    column->addWidget(title_);
+    message_->setFont(Theme::font(12));
+    message_->setWordWrap(true);
+    column->addWidget(message_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 4, 0, 0);
+    buttons->addStretch(1);
+    // Escape reaches the model first and closes the card the same way.
+    cancel_->setToolTip(tooltipWithShortcut(QStringLiteral("Cancel"), {QStringLiteral("esc")}));
+    buttons->addWidget(cancel_);
+    confirm_->setDefault(false);
+    confirm_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+    setContent(content);
+
+    connect(cancel_, &QPushButton::clicked, this, &ConfirmCard::cancel);
+    connect(confirm_, &QPushButton::clicked, this, &ConfirmCard::confirm);
+    restyle();
+}
+
+void ConfirmCard::cancel() {
+    PaletteModel& model = model_;
+    model.setOverlay(std::nullopt);
+    model.bumpSearchFocus();
+}
+
+void ConfirmCard::confirm() {
+    // Closing the overlay may remove this card, so what is needed after it
+    // is taken first.
+    PaletteModel& model = model_;
+    const std::function<void()> perform = request_.perform;
+    model.setOverlay(std::nullopt);
+    if (perform) perform();
+    // The operation may have opened another card, which keeps the focus.
+    if (!model.overlay()) model.bumpSearchFocus();
+}
+
+void ConfirmCard::changeEvent(QEvent* event) {
+    OverlayCard::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void ConfirmCard::restyle() {
+    const Theme& theme = Theme::of(*this);
+    const qreal ratio = devicePixelRatioF();
+    // The multicolour warning sign: yellow, as the desktop's warning icons.
+    QImage sign = symbols::image(QStringLiteral("exclamationmark.triangle.fill"), qRound(signSide * ratio),
+                                 theme.yellow());
+    sign.setDevicePixelRatio(ratio);
+    sign_->setPixmap(QPixmap::fromImage(sign));
+
+    QPalette text = message_->palette();
+    text.setColor(QPalette::WindowText, theme.primary());
+    title_->setPalette(text);
+    text.setColor(QPalette::WindowText, theme.secondary());
+    message_->setPalette(text);
+
+    // The destructive button: prominent, tinted red.
+    QPalette red = confirm_->palette();
+    red.setColor(QPalette::Button, theme.red());
+    red.setColor(QPalette::ButtonText, Qt::white);
+    confirm_->setPalette(red);
+    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                           " border-radius: 5px; padding: 4px 12px; }"
+                                           "QPushButton:pressed { background: %2; }")
+                                .arg(theme.red().name(), theme.red().darker(115).name()));
+}
+
+}  // namespace stashwell
