@@ -117,7 +117,12 @@ void SavedItemDetail::followDetailRow() {
 
 void SavedItemDetail::build() {
     const Theme& theme = Theme::of(*this);
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    outer->addWidget(content_);
+    auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(18);
 
@@ -235,7 +240,7 @@ void SavedItemDetail::display(const std::optional<marrowdeck::SavedItem>& saved)
     if (saved_ && saved && saved_->id != saved->id) forgetSecret();
     if (!saved) forgetSecret();
     saved_ = saved;
-    setVisible(saved.has_value());
+    content_->setVisible(saved.has_value());
     if (!saved) return;
     const Theme& theme = Theme::of(*this);
     tile_->setSymbol(savedkind::symbol(saved->kind));

@@ -54,6 +54,7 @@ private:
     std::optional<marrowdeck::SavedItem> saved_;
     std::optional<QString> secret_;
 
+    QWidget* content_ = nullptr;
     SymbolTile* tile_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* kindTitle_ = nullptr;

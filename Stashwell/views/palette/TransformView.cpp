@@ -112,7 +112,12 @@ TransformView::TransformView(PaletteModel& model, QWidget* parent) : QWidget(par
 }
 
 void TransformView::build() {
-    auto* stack = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    outer->addWidget(content_);
+    auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(buildHeader());
@@ -251,7 +256,7 @@ QWidget* TransformView::buildFooter() {
 
 void TransformView::refresh() {
     const std::optional<TransformState>& state = model_.transform();
-    setVisible(state.has_value());
+    content_->setVisible(state.has_value());
     if (!state) {
         // The editor loses the focus with the transform.
         if (lastEditing_ && editor_->hasFocus()) setFocus(Qt::OtherFocusReason);

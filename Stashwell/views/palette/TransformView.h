@@ -69,6 +69,7 @@ private:
     std::optional<std::vector<std::vector<std::string>>> shownTable_;
     std::set<int> shownUncertainRows_;
 
+    QWidget* content_ = nullptr;
     QLabel* actionSymbol_ = nullptr;
     QLabel* actionTitle_ = nullptr;
     QLabel* notes_ = nullptr;

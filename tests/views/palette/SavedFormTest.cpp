@@ -74,7 +74,8 @@ TEST(SavedFormTest, EachKindShowsItsOwnFields) {
         SCOPED_TRACE(SavedForm::labelPlaceholder(c.kind).toStdString());
         EXPECT_EQ(t.heading()->text(), "New Saved Item");
         EXPECT_EQ(t.save()->text(), "Save");
-        EXPECT_TRUE(t.child<QToolButton>(("kind-" + marrowdeck::rawValue(c.kind)).data())->isChecked());
+        const std::string segment = "kind-" + std::string(marrowdeck::rawValue(c.kind));
+        EXPECT_TRUE(t.child<QToolButton>(segment.c_str())->isChecked());
         EXPECT_EQ(t.title()->placeholderText(), c.labelPlaceholder);
         EXPECT_EQ(t.shows("valueField"), !c.credential);
         EXPECT_EQ(t.shows("usernameField"), c.credential);
@@ -191,7 +192,8 @@ TEST(SavedFormTest, FocusStartsInTheFieldStillToFill) {
         EXPECT_EQ(SavedForm::initialFocus(c.draft), c.field);
         FormFixture t(c.draft);
         EXPECT_EQ(t.form.focusWidget(), t.form.fieldWidget(c.field));
-        // A new kind does not move it.
+        // A new kind that keeps the field on screen does not move it.
+        if (c.field == Field::secret) continue;
         QTest::mouseClick(t.child<QToolButton>("kind-email"), Qt::LeftButton);
         EXPECT_EQ(t.form.focusWidget(), t.form.fieldWidget(c.field));
     }

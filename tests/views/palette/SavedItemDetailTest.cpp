@@ -55,7 +55,9 @@ TEST(SavedItemDetailTest, ShowsEachKindWithItsContent) {
         const auto saved = t.f.addSaved(c.kind, c.value, c.title, c.username);
         t.select(saved);
         SCOPED_TRACE(saved.id);
-        if (!c.shownTitle.isEmpty()) EXPECT_EQ(t.text("title"), c.shownTitle);
+        if (!c.shownTitle.isEmpty()) {
+            EXPECT_EQ(t.text("title"), c.shownTitle);
+        }
         EXPECT_EQ(t.text("title"), QString::fromStdString(saved.displayTitle()));
         EXPECT_EQ(t.text("kindTitle"), c.kindTitle);
         EXPECT_EQ(t.shows("credentialBox"), c.credentialBox);
@@ -157,10 +159,10 @@ TEST(SavedItemDetailTest, CredentialEdgeCases) {
 
 TEST(SavedItemDetailTest, ShowsNothingWithoutASavedRow) {
     DetailFixture t;
-    EXPECT_FALSE(t.detail.isVisible());
+    EXPECT_FALSE(t.shows("content"));
     const auto saved = t.f.addSaved(SavedKind::link, "https://a.example");
     t.select(saved);
-    EXPECT_TRUE(t.detail.isVisible());
+    EXPECT_TRUE(t.shows("content"));
     // A pinned item stays whatever the selection.
     SavedItemDetail pinned(t.f.model());
     pinned.setSaved(t.f.addSaved(SavedKind::email, "x@example.org"));

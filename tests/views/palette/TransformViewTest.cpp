@@ -154,12 +154,12 @@ TEST(TransformViewTest, AFailureShowsItsMessageAndOnlyBack) {
         bool monospaced;
     } cases[] = {
         {LocalAction::formatJSON, "{\"a\": }", true},
-        {LocalAction::contactsToCSV, "nothing here", false},
+        {LocalAction::contactsToCSV, "; ; ;", false},
     };
     for (const auto& c : cases) {
         PanelFixture t;
         t.run(c.action, c.text);
-        ASSERT_TRUE(t.state().error);
+        ASSERT_TRUE(t.state().error) << c.text;
         EXPECT_EQ(t.page(), t.child("errorPage"));
         auto* error = t.child<QLabel>("errorText");
         EXPECT_EQ(error->text(), *t.state().error);
@@ -182,7 +182,7 @@ TEST(TransformViewTest, BackClosesThePanel) {
     EXPECT_FALSE(t.f.model().overlay());
     EXPECT_FALSE(t.f.model().transform());
     EXPECT_EQ(t.f.model().searchFocusToken(), token + 1);
-    EXPECT_FALSE(t.panel.isVisible());
+    EXPECT_FALSE(t.shows("content"));
     EXPECT_EQ(t.child<QToolButton>("back")->accessibleName(), "Back");
 }
 
