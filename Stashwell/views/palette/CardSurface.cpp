@@ -24,8 +24,7 @@ void paintCardSurface(QPainter& painter, const QRectF& rect, double cornerRadius
     painter.restore();
 }
 
-CardSurface::CardSurface(double cornerRadius, QWidget* parent)
-    : QWidget(parent), cornerRadius_(cornerRadius) {
+CardSurface::CardSurface(double cornerRadius, QWidget* parent) : QWidget(parent), cornerRadius_(cornerRadius) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
