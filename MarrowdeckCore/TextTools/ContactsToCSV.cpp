@@ -9,12 +9,17 @@ bool startsWithFormulaLeader(std::string_view cell) {
     return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
 }
 
+// A spreadsheet that takes pasted TSV starts a new cell at a tab and a new
+// row at a line feed or a carriage return, so all three become spaces: left
+// in, the text after them would open a cell of its own, past the guard. The
+// guard looks at the cell as given, so a leading tab is guarded before it
+// turns into a space.
 std::string tsvCell(std::string_view cell) {
-    std::string result(cell);
+    std::string result = ContactsToCSV::guardFormula(cell);
     for (char& c : result) {
-        if (c == '\t' || c == '\n') c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     }
-    return ContactsToCSV::guardFormula(result);
+    return result;
 }
 
 template <typename CellWriter>

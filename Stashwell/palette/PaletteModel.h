@@ -317,6 +317,9 @@ public:
     void commitSavedDraft();
     void pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste);
     void toggleRevealCredential(const QString& id);
+    // The password of the credential being revealed, read from the
+    // credential store; none while nothing is revealed or the store has none.
+    std::optional<QString> revealedSecret() const;
     void confirmDeleteSavedItem(const marrowdeck::SavedItem& item);
 
     // --- Sensitive blur ----------------------------------------------------------

@@ -99,9 +99,15 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
     if (!item.text || text.isEmpty()) return;
     if (kind == SavedKind::credential) {
         // Nothing is saved until the form commits; the credential then
-        // takes the history item's place.
-        setSavedDraft(SavedDraft{
-            std::nullopt, SavedKind::credential, {}, {}, {}, text, QString::fromStdString(item.id)});
+        // takes the history item's place. The password is the text exactly
+        // as copied: blanks around it may belong to it.
+        setSavedDraft(SavedDraft{std::nullopt,
+                                 SavedKind::credential,
+                                 {},
+                                 {},
+                                 {},
+                                 QString::fromStdString(*item.text),
+                                 QString::fromStdString(item.id)});
         setOverlay(PaletteOverlay::editSaved);
         return;
     }
@@ -287,6 +293,11 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
         send(command::PasteText{*text, false, password});
     else
         send(command::CopyText{*text, false, password});
+}
+
+std::optional<QString> PaletteModel::revealedSecret() const {
+    if (!revealedCredentialID_) return std::nullopt;
+    return credentials_.read(*revealedCredentialID_);
 }
 
 void PaletteModel::toggleRevealCredential(const QString& id) {

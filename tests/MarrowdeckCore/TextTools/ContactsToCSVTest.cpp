@@ -207,7 +207,7 @@ TEST(ContactsToCSVTest, WritesCSVAndTSV) {
         "Name,Email,Phone,Company,Title,Website,Notes\n\"Doe, \"\"J\"\"\",'=cmd,'+1 555,,,,\"a\tb\nc\r\"");
     EXPECT_EQ(ContactsToCSV::tsv({c}, false),
               "Name\tEmail\tPhone\tCompany\tTitle\tWebsite\nDoe, \"J\"\t'=cmd\t'+1 555\t\t\t");
-    EXPECT_EQ(ContactsToCSV::tsv({c}, true).substr(ContactsToCSV::tsv({c}, true).rfind('\t') + 1), "a b c\r");
+    EXPECT_EQ(ContactsToCSV::tsv({c}, true).substr(ContactsToCSV::tsv({c}, true).rfind('\t') + 1), "a b c ");
     const std::vector<std::pair<std::string, std::string>> fields = {
         {"", ""},
         {"plain", "plain"},
@@ -225,6 +225,28 @@ TEST(ContactsToCSVTest, WritesCSVAndTSV) {
     EXPECT_EQ(
         ContactsToCSV::rows({c}),
         (std::vector<std::vector<std::string>>{{"Doe, \"J\"", "=cmd", "+1 555", "", "", "", "a\tb\nc\r"}}));
+}
+
+// Pasted into a spreadsheet ("Copy for Sheets"), a TSV cell must stay one
+// cell: a tab, line feed or carriage return inside it would start another
+// cell or row whose text no guard has seen.
+TEST(ContactsToCSVTest, TSVCellsStayOneGuardedCell) {
+    const std::vector<std::pair<std::string, std::string>> notes = {
+        {"=1+2", "'=1+2"},
+        {"\t=1+2", "' =1+2"},
+        {"x\r=HYPERLINK(\"http://e.example\")", "x =HYPERLINK(\"http://e.example\")"},
+        {"x\r\n@SUM(A1)", "x  @SUM(A1)"},
+        {"x\n-2", "x -2"},
+        {"a\tb", "a b"},
+    };
+    for (const auto& [note, written] : notes) {
+        Contact c = contact("Ann", "ann@example.org", "");
+        c.notes = note;
+        const std::string tsv = ContactsToCSV::tsv({c}, true);
+        const std::string row = tsv.substr(tsv.find('\n') + 1);
+        EXPECT_EQ(row.find_first_of("\r\n"), std::string::npos) << note;
+        EXPECT_EQ(row, "Ann\tann@example.org\t\t\t\t\t" + written) << note;
+    }
 }
 
 // The e-mail pattern as written, whose fault is its running time.

@@ -1,0 +1,34 @@
+#include "views/palette/PaletteKeyForwarder.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "palette/PaletteModel.h"
+
+namespace stashwell {
+
+namespace {
+
+bool hasSelection(QObject* widget) {
+    if (const auto* field = qobject_cast<QLineEdit*>(widget)) return field->hasSelectedText();
+    if (const auto* editor = qobject_cast<QPlainTextEdit*>(widget))
+        return editor->textCursor().hasSelection();
+    return false;
+}
+
+}  // namespace
+
+PaletteKeyForwarder::PaletteKeyForwarder(PaletteModel& model, KeyFocus focus, QObject* parent)
+    : QObject(parent), model_(model), focus_(focus) {}
+
+void PaletteKeyForwarder::watch(QObject& widget) { widget.installEventFilter(this); }
+
+bool PaletteKeyForwarder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return model_.handleKey(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(),
+                                                    key->isAutoRepeat(), focus_, hasSelection(watched)));
+}
+
+}  // namespace stashwell
