@@ -24,7 +24,8 @@ QString clampedText(const QString& text, const QFont& font, double width, int ma
             // the width of one line.
             QString rest = flat.mid(textLine.textStart());
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            result = text.left(textLine.textStart()) + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            result =
+                text.left(textLine.textStart()) + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
         }
     }
     layout.endLayout();

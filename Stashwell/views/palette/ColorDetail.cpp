@@ -65,15 +65,17 @@ ColorDetail::ColorDetail(PaletteModel& model, const marrowdeck::ColorValue& colo
         copy->setAccessibleName(QStringLiteral("Copy ") + row.label);
         applyAdaptiveButtonStyle(*copy);
         // Copied without a trace in the history: the colour item is already there.
-        connect(copy, &QToolButton::clicked, this,
-                [this, value = row.value] { model_.send(command::CopyText{value, false, false}); });
+        connect(copy, &QToolButton::clicked, this, [this, value = row.value] {
+            model_.send(command::CopyText{value, false, false});
+        });
         line->addWidget(copy);
         table->addLayout(line);
         if (index + 1 < all.size()) {
             auto* divider = new QFrame(this);
             divider->setObjectName(QStringLiteral("divider"));
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: %1").arg(theme.primaryAt(0.1).name(QColor::HexArgb)));
+            divider->setStyleSheet(
+                QStringLiteral("background: %1").arg(theme.primaryAt(0.1).name(QColor::HexArgb)));
             table->addWidget(divider);
         }
     }

@@ -126,9 +126,9 @@ QWidget* DetailPane::folderSummary() {
     folderCount_ = centredLabel(Theme::font(12), theme.secondary(), summary);
     column->addWidget(folderCount_);
     folderHint_ = centredLabel(Theme::captionFont(), theme.tertiary(), summary);
-    folderHint_->setText(QStringLiteral("Press ") + keyHintText({QStringLiteral("↩")}) + QStringLiteral(" to open · ") +
-                         keyHintText({QStringLiteral("⌘"), QStringLiteral("K")}) +
-                         QStringLiteral(" to rename or delete"));
+    folderHint_->setText(
+        QStringLiteral("Press ") + keyHintText({QStringLiteral("↩")}) + QStringLiteral(" to open · ") +
+        keyHintText({QStringLiteral("⌘"), QStringLiteral("K")}) + QStringLiteral(" to rename or delete"));
     folderHint_->setContentsMargins(0, 4, 0, 0);
     column->addWidget(folderHint_);
     column->addStretch(1);

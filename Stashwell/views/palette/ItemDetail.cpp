@@ -101,7 +101,8 @@ protected:
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool command = key->modifiers().testFlag(Qt::ControlModifier);
-            if (key->key() == Qt::Key_Escape || (command && (key->key() == Qt::Key_S || key->key() == Qt::Key_W))) {
+            if (key->key() == Qt::Key_Escape ||
+                (command && (key->key() == Qt::Key_S || key->key() == Qt::Key_W))) {
                 event->accept();
                 return true;
             }
@@ -157,8 +158,8 @@ protected:
             painter.fillPath(capsule, background_);
         }
         const QRectF inner = QRectF(rect()).marginsRemoved(padding_.toMarginsF());
-        symbols::paint(painter, QRectF(inner.left(), inner.center().y() - glyph() / 2.0, glyph(), glyph()), symbol_,
-                       color_);
+        symbols::paint(painter, QRectF(inner.left(), inner.center().y() - glyph() / 2.0, glyph(), glyph()),
+                       symbol_, color_);
         painter.setPen(color_);
         painter.setFont(font());
         painter.drawText(inner.adjusted(glyph() + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
@@ -184,7 +185,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QRectF room = QRectF(rect()).adjusted(picturePadding, picturePadding, -picturePadding, -picturePadding);
+        const QRectF room =
+            QRectF(rect()).adjusted(picturePadding, picturePadding, -picturePadding, -picturePadding);
         if (image_.isNull() || room.isEmpty()) return;
         QSizeF fitted = QSizeF(image_.size()).scaled(room.size(), Qt::KeepAspectRatio);
         const QRectF target(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
@@ -206,25 +208,21 @@ bool ItemDetail::canEdit(const marrowdeck::ClipboardItem& item, bool editable) {
     if (!editable || item.isImage()) return false;
     if (!item.text || qsizetype(item.text->size()) <= maxEditableCharacters) return true;
     const QString text = QString::fromStdString(*item.text);
-    return scanGraphemes(text, maxEditableCharacters, maxEditableCharacters + 1).count <= maxEditableCharacters;
+    return scanGraphemes(text, maxEditableCharacters, maxEditableCharacters + 1).count <=
+           maxEditableCharacters;
 }
 
 QString ItemDetail::readOnlyText(const QString& text) {
     if (text.size() <= maxEditableCharacters) return text;
     const GraphemeScan scan = scanGraphemes(text, maxEditableCharacters, text.size());
     if (scan.count <= maxEditableCharacters) return text;
-    return text.left(scan.cutAt) + QStringLiteral("\n\n… ") + QString::number(scan.count - maxEditableCharacters) +
-           QStringLiteral(" more characters");
+    return text.left(scan.cutAt) + QStringLiteral("\n\n… ") +
+           QString::number(scan.count - maxEditableCharacters) + QStringLiteral(" more characters");
 }
 
 ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
                        bool editable, QWidget* parent)
-    : QWidget(parent),
-      model_(model),
-      item_(item),
-      info_(info),
-      editable_(editable),
-      draft_(storedText()) {
+    : QWidget(parent), model_(model), item_(item), info_(info), editable_(editable), draft_(storedText()) {
     const Theme& theme = Theme::of(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -245,8 +243,8 @@ ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& ite
     QColor material = theme.windowBackground();
     material.setAlphaF(0.8);
     blurredBadge_ = new Badge(QStringLiteral("eye.slash.fill"), QStringLiteral("Blurred copy"),
-                              Theme::font(10.5, QFont::DemiBold), theme.primary(), material, QMargins(8, 4, 8, 4),
-                              preview_);
+                              Theme::font(10.5, QFont::DemiBold), theme.primary(), material,
+                              QMargins(8, 4, 8, 4), preview_);
     savedBadge_ = new Badge(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Saved"),
                             Theme::font(11, QFont::Medium), theme.green(), Qt::transparent,
                             QMargins(10, 10, 10, 10), preview_);
@@ -307,7 +305,9 @@ void ItemDetail::setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& 
     refreshSensitive();
 }
 
-QString ItemDetail::storedText() const { return item_.text ? QString::fromStdString(*item_.text) : QString(); }
+QString ItemDetail::storedText() const {
+    return item_.text ? QString::fromStdString(*item_.text) : QString();
+}
 
 bool ItemDetail::isBlurred() const { return item_.imageFile && model_.images().hasBlurredCopy(item_); }
 
@@ -333,8 +333,9 @@ void ItemDetail::rebuildContent() {
     image_ = QImage();
 
     const std::optional<marrowdeck::ColorValue> color =
-        item_.text && marrowdeck::ColorValue::isHexColor(*item_.text) ? marrowdeck::ColorValue::parseHex(*item_.text)
-                                                                      : std::nullopt;
+        item_.text && marrowdeck::ColorValue::isHexColor(*item_.text)
+            ? marrowdeck::ColorValue::parseHex(*item_.text)
+            : std::nullopt;
     if (item_.isImage()) {
         image_ = model_.images().image(item_);
         if (!image_.isNull()) {
@@ -350,7 +351,8 @@ void ItemDetail::rebuildContent() {
             centre->setSpacing(6);
             centre->addStretch(1);
             auto* icon = new QLabel(contentWidget_);
-            icon->setPixmap(symbols::icon(QStringLiteral("exclamationmark.triangle"), secondary).pixmap(14, 14));
+            icon->setPixmap(
+                symbols::icon(QStringLiteral("exclamationmark.triangle"), secondary).pixmap(14, 14));
             centre->addWidget(icon);
             auto* label = new QLabel(QStringLiteral("Image file missing"), contentWidget_);
             label->setTextFormat(Qt::PlainText);
@@ -421,17 +423,19 @@ void ItemDetail::rebuildButtons() {
         return made;
     };
     if (item_.isImage() && editable_) {
-        markUp_ = button(QStringLiteral("Mark Up"), QStringLiteral("pencil.tip.crop.circle"),
-                         tooltipWithShortcut(QStringLiteral("Draw arrows, boxes, text, numbers, blur or crop"),
-                                             {QStringLiteral("⌘"), QStringLiteral("D")}));
+        markUp_ =
+            button(QStringLiteral("Mark Up"), QStringLiteral("pencil.tip.crop.circle"),
+                   tooltipWithShortcut(QStringLiteral("Draw arrows, boxes, text, numbers, blur or crop"),
+                                       {QStringLiteral("⌘"), QStringLiteral("D")}));
         connect(markUp_, &QToolButton::clicked, this, [this] { model_.openMarkup(item_); });
         sensitive_ = new SensitiveToggle(buttonRow_);
         buttons->addWidget(sensitive_);
         connect(sensitive_, &SensitiveToggle::clicked, this, [this] { model_.toggleSensitiveBlur(item_); });
     }
-    save_ = button(QStringLiteral("Save"), QStringLiteral("star"),
-                   tooltipWithShortcut(QStringLiteral("Save to Emails, Links, Credentials, Snippets or a folder"),
-                                       {QStringLiteral("⌘"), QStringLiteral("S")}));
+    save_ =
+        button(QStringLiteral("Save"), QStringLiteral("star"),
+               tooltipWithShortcut(QStringLiteral("Save to Emails, Links, Credentials, Snippets or a folder"),
+                                   {QStringLiteral("⌘"), QStringLiteral("S")}));
     // The save picker works on the model's selected item.
     connect(save_, &QToolButton::clicked, this, [this] { model_.saveSelected(); });
     refreshSensitive();
@@ -450,7 +454,8 @@ void ItemDetail::placeOverlays() {
     buttonRow_->adjustSize();
     buttonRow_->move(area.width() - buttonRow_->width(), 0);
     blurredBadge_->resize(blurredBadge_->sizeHint());
-    blurredBadge_->move(int(blurredBadgeInset), area.height() - int(blurredBadgeInset) - blurredBadge_->height());
+    blurredBadge_->move(int(blurredBadgeInset),
+                        area.height() - int(blurredBadgeInset) - blurredBadge_->height());
     savedBadge_->resize(savedBadge_->sizeHint());
     savedBadge_->move(area.width() - savedBadge_->width(), area.height() - savedBadge_->height());
 }

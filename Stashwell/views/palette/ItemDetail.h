@@ -32,8 +32,8 @@ public:
     static constexpr qsizetype maxEditableCharacters = 8000;
     static constexpr double savedBadgeSeconds = 1.4;
 
-    ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info, bool editable,
-               QWidget* parent = nullptr);
+    ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
+               bool editable, QWidget* parent = nullptr);
     // Saves an edit still waiting to be saved.
     ~ItemDetail() override;
 

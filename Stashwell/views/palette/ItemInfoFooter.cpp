@@ -57,7 +57,8 @@ QIcon appIconForAppName(const QString& name) {
 }
 
 QString plural(std::int64_t count, const QString& noun) {
-    return QLocale().toString(qint64(count)) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
+    return QLocale().toString(qint64(count)) + QLatin1Char(' ') + noun +
+           (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 // The header's 16 pt icon: the application's, or the kind's symbol in
@@ -213,8 +214,8 @@ QStringList ItemInfoFooter::metadataLines(const marrowdeck::ClipboardItem& item,
     return lines;
 }
 
-ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
-                               std::optional<QString> folder, QWidget* parent)
+ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardItem& item,
+                               const ItemInfo& info, std::optional<QString> folder, QWidget* parent)
     : QWidget(parent), model_(model), item_(item), info_(info), folder_(std::move(folder)) {
     const Theme& theme = Theme::of(*this);
     auto* layout = new QVBoxLayout(this);
@@ -253,7 +254,8 @@ ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardI
     auto* blockIcon = new QLabel(textBlock_);
     blockIcon->setPixmap(symbols::icon(QStringLiteral("text.viewfinder"), theme.secondary()).pixmap(12, 12));
     blockHeader->addWidget(blockIcon);
-    auto* blockTitle = plainLabel(QStringLiteral("Text in image"), Theme::font(11, QFont::DemiBold), textBlock_);
+    auto* blockTitle =
+        plainLabel(QStringLiteral("Text in image"), Theme::font(11, QFont::DemiBold), textBlock_);
     setTextColor(*blockTitle, theme.secondary());
     blockHeader->addWidget(blockTitle);
     blockHeader->addStretch(1);
@@ -276,10 +278,12 @@ ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardI
     layout->addWidget(textBlock_);
 
     connect(copy_, &QToolButton::clicked, this, [this] {
-        if (const auto recognized = recognizedText()) model_.send(command::CopyText{*recognized, true, false});
+        if (const auto recognized = recognizedText())
+            model_.send(command::CopyText{*recognized, true, false});
     });
     connect(paste_, &QToolButton::clicked, this, [this] {
-        if (const auto recognized = recognizedText()) model_.send(command::PasteText{*recognized, false, false});
+        if (const auto recognized = recognizedText())
+            model_.send(command::PasteText{*recognized, false, false});
     });
     connect(&model_, &PaletteModel::targetAppChanged, this, &ItemInfoFooter::refreshTextBlock);
     connect(&model_, &PaletteModel::sensitiveVersionChanged, this, &ItemInfoFooter::refreshTextBlock);

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 #include "platform/Symbols.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/Theme.h"
@@ -16,11 +18,12 @@ constexpr double iconSide = 13;
 constexpr double spinnerSide = 10;
 constexpr double gap = 5;
 constexpr double sidePadding = 8;
-constexpr int height = 22;
+constexpr int toggleHeight = 22;
 
 }  // namespace
 
-SensitiveToggle::SensitiveToggle(QWidget* parent) : QAbstractButton(parent), spin_(new QVariantAnimation(this)) {
+SensitiveToggle::SensitiveToggle(QWidget* parent)
+    : QAbstractButton(parent), spin_(new QVariantAnimation(this)) {
     setFont(Theme::font(11));
     setCursor(Qt::ArrowCursor);
     spin_->setStartValue(0.0);
@@ -36,13 +39,14 @@ void SensitiveToggle::setState(bool blurred, bool busy) {
     busy_ = busy;
     setEnabled(!busy);
     setText(label());
-    setToolTip(blurred ? tooltipWithShortcut(
-                             QStringLiteral("Sensitive info is blurred in what you paste and save. Click to show "
-                                            "the original"),
-                             {QStringLiteral("⌘"), QStringLiteral("B")})
-                       : tooltipWithShortcut(
-                             QStringLiteral("Blur keys, tokens, IDs, emails and phone numbers in this screenshot"),
-                             {QStringLiteral("⌘"), QStringLiteral("B")}));
+    setToolTip(
+        blurred ? tooltipWithShortcut(
+                      QStringLiteral("Sensitive info is blurred in what you paste and save. Click to show "
+                                     "the original"),
+                      {QStringLiteral("⌘"), QStringLiteral("B")})
+                : tooltipWithShortcut(
+                      QStringLiteral("Blur keys, tokens, IDs, emails and phone numbers in this screenshot"),
+                      {QStringLiteral("⌘"), QStringLiteral("B")}));
     setAccessibleName(QStringLiteral("Sensitive"));
     setAccessibleDescription(blurred ? QStringLiteral("On") : QStringLiteral("Off"));
     if (busy)
@@ -53,7 +57,9 @@ void SensitiveToggle::setState(bool blurred, bool busy) {
     update();
 }
 
-QString SensitiveToggle::label() const { return busy_ ? QStringLiteral("Hiding…") : QStringLiteral("Sensitive"); }
+QString SensitiveToggle::label() const {
+    return busy_ ? QStringLiteral("Hiding…") : QStringLiteral("Sensitive");
+}
 
 QString SensitiveToggle::symbol() const {
     return blurred_ ? QStringLiteral("eye.slash.fill") : QStringLiteral("eye.slash");
@@ -62,7 +68,7 @@ QString SensitiveToggle::symbol() const {
 QSize SensitiveToggle::sizeHint() const {
     const double lead = busy_ ? spinnerSide : iconSide;
     const double width = sidePadding * 2 + lead + gap + fontMetrics().horizontalAdvance(label());
-    return {int(std::ceil(width)), height};
+    return {int(std::ceil(width)), toggleHeight};
 }
 
 void SensitiveToggle::paintEvent(QPaintEvent*) {

@@ -107,9 +107,8 @@ void TablePreview::setTable(const Table& table, const std::set<int>& uncertainRo
         for (int shown = 0; shown < int(columns_.size()); ++shown) {
             const int column = columns_[std::size_t(shown)];
             const auto& fields = table[std::size_t(row)];
-            const QString text = column < int(fields.size())
-                                     ? QString::fromStdString(fields[std::size_t(column)])
-                                     : QString();
+            const QString text =
+                column < int(fields.size()) ? QString::fromStdString(fields[std::size_t(column)]) : QString();
             auto* label = new TableCell(text, header, band, grid_);
             if (review) label->setToolTip(reviewTooltip);
             layout_->addWidget(label, row, shown);
