@@ -126,6 +126,8 @@ public:
     CalendarService& calendar() const { return calendar_; }
     RemindersService& reminders() const { return reminders_; }
     TimeSavedTracker& timeSaved() const { return timeSaved_; }
+    // The views time their short-lived badges on the model's clock.
+    Clock& clock() const { return clock_; }
 
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }
@@ -265,6 +267,9 @@ public:
     void scheduleTextEdit(const QString& itemID, const QString& text);
     // Saves the pending edit now.
     void commitTextEdit();
+    // The editor's text is the stored text again: a pending edit of that
+    // item is dropped, so an older draft cannot overwrite it.
+    void cancelTextEdit(const QString& itemID);
     static bool isTextEditorFocused(const PaletteKeyEvent& event) {
         return event.focus == KeyFocus::textEditor;
     }

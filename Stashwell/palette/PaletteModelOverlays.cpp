@@ -77,6 +77,12 @@ void PaletteModel::commitTextEdit() {
     publish(textSavedToken_, textSavedToken_ + 1, &PaletteModel::textSavedTokenChanged);
 }
 
+void PaletteModel::cancelTextEdit(const QString& itemID) {
+    if (!pendingTextEdit_ || pendingTextEdit_->id != itemID) return;
+    textEditSave_.cancel();
+    pendingTextEdit_.reset();
+}
+
 bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
     if (event.key == PaletteKey::escape) {
         commitTextEdit();

@@ -21,6 +21,28 @@ TEST(PaletteModelOverlaysTest, QuickTypingSavesOnceAfterThePause) {
     EXPECT_EQ(f.model().textSavedToken(), 1);
 }
 
+TEST(PaletteModelOverlaysTest, ARevertedDraftDropsThePendingEditOfThatItemOnly) {
+    PaletteFixture f;
+    const auto other = f.addText("other", 5);
+    const auto item = f.addText("stored");
+    f.show();
+    const QString id = QString::fromStdString(item.id);
+    f.model().scheduleTextEdit(id, "stored and more");
+    f.settle(0.3);
+    // Cancelling another item's edit leaves this one pending.
+    f.model().cancelTextEdit(QString::fromStdString(other.id));
+    f.model().cancelTextEdit(id);
+    f.settle(1);
+    f.model().commitTextEdit();
+    EXPECT_EQ(f.history().item(item.id)->text, "stored");
+    EXPECT_EQ(f.model().textSavedToken(), 0);
+
+    f.model().scheduleTextEdit(id, "kept");
+    f.model().cancelTextEdit(QString::fromStdString(other.id));
+    f.settle(0.6);
+    EXPECT_EQ(f.history().item(item.id)->text, "kept");
+}
+
 TEST(PaletteModelOverlaysTest, AnEditThatEmptiesTheItemIsDropped) {
     PaletteFixture f;
     const auto item = f.addText("keep");

@@ -1,0 +1,142 @@
+#include "views/palette/DetailPane.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "palette/PaletteModel.h"
+#include "platform/Symbols.h"
+#include "views/palette/ItemDetail.h"
+#include "views/palette/KeyHint.h"
+#include "views/palette/Theme.h"
+
+namespace stashwell {
+
+namespace {
+
+QLabel* centredLabel(const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    label->setPalette(colors);
+    return label;
+}
+
+}  // namespace
+
+QString DetailPane::itemCountText(std::int64_t count) {
+    if (count == 1) return QStringLiteral("1 item");
+    return QString::number(count) + QStringLiteral(" items");
+}
+
+DetailPane::DetailPane(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    connect(&model_, &PaletteModel::detailIDChanged, this, &DetailPane::refresh);
+    connect(&model_, &PaletteModel::rowsChanged, this, &DetailPane::refresh);
+    refresh();
+}
+
+DetailPane::~DetailPane() {
+    // The item view saves its edit as it goes; the reload that follows must
+    // not reach a pane half torn down.
+    disconnect(&model_, nullptr, this, nullptr);
+    delete itemDetail_;
+}
+
+// A change that arrives while the pane rebuilds (an edit saved as the old
+// item view leaves reloads the rows) is shown once the rebuild is done.
+void DetailPane::refresh() {
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        rebuild();
+    } while (refreshAgain_);
+    refreshing_ = false;
+}
+
+void DetailPane::clear() {
+    QWidget* old = content_;
+    content_ = nullptr;
+    itemDetail_ = nullptr;
+    folderName_ = folderCount_ = folderHint_ = nullptr;
+    shown_ = Shown::nothing;
+    shownID_.reset();
+    if (!old) return;
+    layout()->removeWidget(old);
+    // Hiding saves a pending edit at once; the view itself goes when the
+    // event that brought the change is done with it.
+    old->hide();
+    old->deleteLater();
+}
+
+void DetailPane::rebuild() {
+    const std::optional<PaletteRow> row = model_.detailRow();
+    const std::optional<QString> id = row ? std::optional(row->id()) : std::nullopt;
+    if (id != shownID_) clear();
+    if (!row) return;
+
+    if (const auto* item = row->item()) {
+        if (itemDetail_) {
+            itemDetail_->setItem(*item, model_.itemInfo(*item));
+            return;
+        }
+        itemDetail_ = new ItemDetail(model_, *item, model_.itemInfo(*item), true, this);
+        content_ = itemDetail_;
+        shown_ = Shown::item;
+    } else if (const auto* summary = row->folder()) {
+        if (!content_) {
+            content_ = folderSummary();
+            shown_ = Shown::folder;
+        }
+        folderName_->setText(QString::fromStdString(summary->folder.name));
+        folderCount_->setText(itemCountText(summary->itemCount));
+    } else if (!content_) {
+        // Saved items are drawn by the saved-item detail, which the shell's
+        // palette column puts here.
+        content_ = new QWidget(this);
+        shown_ = Shown::saved;
+    }
+    if (!shownID_) {
+        shownID_ = id;
+        layout()->addWidget(content_);
+        content_->show();
+    }
+}
+
+QWidget* DetailPane::folderSummary() {
+    const Theme& theme = Theme::of(*this);
+    auto* summary = new QWidget(this);
+    auto* column = new QVBoxLayout(summary);
+    column->setSpacing(8);
+    column->addStretch(1);
+    auto* symbol = new QLabel(summary);
+    symbol->setPixmap(symbols::icon(QStringLiteral("folder.fill"), theme.blue()).pixmap(48, 48));
+    symbol->setAlignment(Qt::AlignCenter);
+    column->addWidget(symbol);
+    folderName_ = centredLabel(Theme::font(15, QFont::DemiBold), theme.primary(), summary);
+    column->addWidget(folderName_);
+    folderCount_ = centredLabel(Theme::font(12), theme.secondary(), summary);
+    column->addWidget(folderCount_);
+    folderHint_ = centredLabel(Theme::captionFont(), theme.tertiary(), summary);
+    folderHint_->setText(
+        QStringLiteral("Press ") + keyHintText({QStringLiteral("↩")}) + QStringLiteral(" to open · ") +
+        keyHintText({QStringLiteral("⌘"), QStringLiteral("K")}) + QStringLiteral(" to rename or delete"));
+    folderHint_->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(folderHint_);
+    column->addStretch(1);
+    return summary;
+}
+
+QString DetailPane::folderName() const { return folderName_ ? folderName_->text() : QString(); }
+QString DetailPane::folderCount() const { return folderCount_ ? folderCount_->text() : QString(); }
+QString DetailPane::folderHint() const { return folderHint_ ? folderHint_->text() : QString(); }
+
+}  // namespace stashwell

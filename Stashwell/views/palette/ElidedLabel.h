@@ -1,0 +1,33 @@
+#pragma once
+// One line of plain text cut at its end with "…" when it is wider than the
+// label: for subtitles and fact lines that must not wrap.
+#include <QColor>
+#include <QWidget>
+
+namespace stashwell {
+
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    // The text as it fits the label's width now.
+    QString shownText() const;
+    // Drawn in this colour; the palette's text colour when invalid.
+    void setColor(const QColor& color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor color_;
+};
+
+}  // namespace stashwell

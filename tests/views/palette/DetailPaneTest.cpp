@@ -1,0 +1,132 @@
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "support/qt/PaletteFixture.h"
+#include "views/palette/DetailPane.h"
+#include "views/palette/ItemDetail.h"
+
+using namespace palettetest;
+using Shown = DetailPane::Shown;
+
+namespace {
+
+void dropDeletedViews() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+TEST(DetailPaneTest, ShowsNothingWithoutADetailRow) {
+    PaletteFixture f;
+    f.show();
+    DetailPane pane(f.model());
+    EXPECT_EQ(pane.shown(), Shown::nothing);
+    EXPECT_FALSE(pane.itemDetail());
+
+    // The row goes in a reload: nothing is shown, and no placeholder either.
+    const auto item = f.addText("gone soon");
+    f.settle();
+    EXPECT_EQ(pane.shown(), Shown::item);
+    f.history().deleteItems({item.id});
+    f.settle();
+    EXPECT_EQ(pane.shown(), Shown::nothing);
+    EXPECT_FALSE(pane.itemDetail());
+}
+
+TEST(DetailPaneTest, AFolderShowsItsNameCountAndKeys) {
+    const struct {
+        int items;
+        QString count;
+    } cases[] = {{0, "0 items"}, {1, "1 item"}, {2, "2 items"}};
+    for (const auto& c : cases) {
+        PaletteFixture f;
+        const auto folder = f.addFolder("Receipts");
+        for (int i = 0; i < c.items; ++i) {
+            const auto item = f.addText("receipt " + std::to_string(i));
+            f.history().setFolder(item.id, folder.id);
+        }
+        f.show();
+        f.model().setScope(PaletteScope::folders);
+        DetailPane pane(f.model());
+        ASSERT_EQ(pane.shown(), Shown::folder);
+        EXPECT_EQ(pane.folderName(), "Receipts");
+        EXPECT_EQ(pane.folderCount(), c.count);
+        EXPECT_EQ(pane.folderHint(), "Press ↩ to open · Ctrl+K to rename or delete");
+    }
+    EXPECT_EQ(DetailPane::itemCountText(1500), "1500 items");
+}
+
+TEST(DetailPaneTest, EachItemGetsAFreshViewAndAnEditIsSavedAsItsViewLeaves) {
+    PaletteFixture f;
+    const auto first = f.addText("first", 2);
+    const auto second = f.addText("second", 1);
+    f.show();
+    DetailPane pane(f.model());
+    pane.resize(430, 420);
+    pane.show();
+    ASSERT_EQ(pane.itemDetail()->item().id, second.id);
+    QPointer<ItemDetail> old = pane.itemDetail();
+    old->textView()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(old->textView(), " edited");
+
+    f.press("down");
+    // Saved at once, before the pause: the view left the screen.
+    EXPECT_EQ(f.history().item(second.id)->text, "second edited");
+    ASSERT_TRUE(pane.itemDetail());
+    EXPECT_EQ(pane.itemDetail()->item().id, first.id);
+    EXPECT_NE(pane.itemDetail(), old.data());
+    dropDeletedViews();
+    EXPECT_FALSE(old);
+
+    f.press("up");
+    ASSERT_TRUE(pane.itemDetail());
+    EXPECT_EQ(pane.itemDetail()->draft(), "second edited");
+    EXPECT_EQ(pane.itemDetail()->textView()->toPlainText(), "second edited");
+}
+
+TEST(DetailPaneTest, ARevertedDraftIsComparedWithTheTextSavedLast) {
+    PaletteFixture f;
+    const auto item = f.addText("note");
+    f.show();
+    DetailPane pane(f.model());
+    QTextEdit* editor = pane.itemDetail()->textView();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "s");
+    f.settle(0.6);
+    ASSERT_EQ(f.history().item(item.id)->text, "notes");
+    // The same view goes on, now over the saved text.
+    ASSERT_EQ(pane.itemDetail()->textView(), editor);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    f.settle(0.6);
+    EXPECT_EQ(f.history().item(item.id)->text, "note");
+    QTest::keyClicks(editor, "s");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    f.settle(1);
+    EXPECT_EQ(f.history().item(item.id)->text, "note");
+    EXPECT_EQ(f.model().textSavedToken(), 2);
+}
+
+TEST(DetailPaneTest, AHeldArrowKeyIsFollowedOnlyWhenItPauses) {
+    PaletteFixture f;
+    for (int i = 0; i < 4; ++i) f.addText("item " + std::to_string(i), 4 - i);
+    f.show();
+    const QStringList ids = f.rowIDs();
+    DetailPane pane(f.model());
+    f.press("repeat+down");
+    f.press("repeat+down");
+    EXPECT_EQ("i-" + QString::fromStdString(pane.itemDetail()->item().id), ids[0]);
+    f.settle(0.09);
+    EXPECT_EQ("i-" + QString::fromStdString(pane.itemDetail()->item().id), ids[2]);
+}
+
+TEST(DetailPaneTest, ASavedItemIsNotTakenForAHistoryItem) {
+    PaletteFixture f;
+    f.addSaved(marrowdeck::SavedKind::snippet, "hello");
+    f.show();
+    f.model().setScope(PaletteScope::saved);
+    DetailPane pane(f.model());
+    EXPECT_EQ(pane.shown(), Shown::saved);
+    EXPECT_FALSE(pane.itemDetail());
+}

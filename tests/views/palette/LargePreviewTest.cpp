@@ -1,0 +1,58 @@
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "support/qt/PaletteFixture.h"
+#include "views/palette/ItemDetail.h"
+#include "views/palette/LargePreview.h"
+
+using namespace palettetest;
+
+TEST(LargePreviewTest, ALongTextIsReadOnlyAndCut) {
+    PaletteFixture f;
+    f.addText(std::string(20000, 'x'));
+    f.show();
+    LargePreview preview(f.model());
+    ASSERT_TRUE(preview.showsItem());
+    ItemDetail* detail = preview.itemDetail();
+    EXPECT_FALSE(detail->isEditable());
+    EXPECT_EQ(detail->content(), ItemDetail::Content::readOnlyText);
+    EXPECT_TRUE(detail->textView()->isReadOnly());
+    EXPECT_TRUE(detail->textView()->toPlainText().endsWith("x\n\n… 12000 more characters"));
+    EXPECT_EQ(preview.card()->size(), QSize(700, 420));
+}
+
+TEST(LargePreviewTest, FollowsTheSelectionInOneView) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    const auto older = f.addText("older", 2);
+    f.addText("newer", 1);
+    f.history().setFolder(older.id, folder.id);
+    f.show();
+    f.press(" ");
+    ASSERT_EQ(f.model().overlay(), PaletteOverlay::preview);
+    LargePreview preview(f.model());
+    ItemDetail* detail = preview.itemDetail();
+    EXPECT_EQ(detail->textView()->toPlainText(), "newer");
+    f.press("down");
+    EXPECT_EQ(preview.itemDetail(), detail);
+    EXPECT_EQ(detail->textView()->toPlainText(), "older");
+
+    // A folder row leaves the card empty.
+    f.model().setOverlay(std::nullopt);
+    f.model().setScope(PaletteScope::folders);
+    EXPECT_FALSE(preview.showsItem());
+    EXPECT_EQ(preview.card()->size(), QSize(700, 420));
+}
+
+TEST(LargePreviewTest, AnEarlierEditSavedWhileOpenShowsTheSavedBadge) {
+    PaletteFixture f;
+    const auto item = f.addText("note");
+    f.show();
+    f.model().scheduleTextEdit(QString::fromStdString(item.id), "note edited");
+    LargePreview preview(f.model());
+    EXPECT_FALSE(preview.itemDetail()->isSavedBadgeShown());
+    f.settle(0.6);
+    EXPECT_TRUE(preview.itemDetail()->isSavedBadgeShown());
+    EXPECT_EQ(preview.itemDetail()->textView()->toPlainText(), "note edited");
+}

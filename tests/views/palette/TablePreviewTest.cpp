@@ -1,0 +1,76 @@
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "views/palette/TablePreview.h"
+
+using namespace stashwell;
+using Table = TablePreview::Table;
+
+namespace {
+
+const Table contacts{
+    {"Name", "Email", "Phone", "Company", "Title", "Address", "Notes"},
+    {"Ann", "ann@example.org", "", "", "", "", ""},
+    {"Bo", "", "+1 555 0100"},
+    {"Cy", "cy@example.org", "", "", "", "", ""},
+};
+
+}  // namespace
+
+TEST(TablePreviewTest, ShowsTheFirstTwoColumnsAndThoseARowFills) {
+    const struct {
+        const char* name;
+        Table table;
+        std::vector<int> columns;
+    } cases[] = {
+        {"seven columns, three filled", contacts, {0, 1, 2}},
+        {"header only", {{"Name", "Email", "Phone"}}, {0, 1}},
+        {"one column", {{"Name"}, {"Ann"}}, {0}},
+        {"a filled last column", {{"A", "B", "C", "D"}, {"", "", "", "x"}}, {0, 1, 3}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TablePreview::visibleColumns(c.table), c.columns) << c.name;
+}
+
+TEST(TablePreviewTest, ShortRowsGetEmptyCellsAndReviewRowsAreTinted) {
+    TablePreview preview(contacts, {0, 7});
+    EXPECT_EQ(preview.rowCount(), 4);
+    EXPECT_EQ(preview.columnCount(), 3);
+    EXPECT_EQ(preview.cell(0, 2)->text(), "Phone");
+    EXPECT_EQ(preview.cell(2, 2)->text(), "+1 555 0100");
+    // A missing or empty field is a single space, so the row keeps its height.
+    EXPECT_EQ(preview.cell(1, 2)->text(), " ");
+    EXPECT_EQ(preview.cell(2, 1)->text(), " ");
+    EXPECT_GE(preview.cell(1, 2)->sizeHint().height(), preview.cell(1, 0)->sizeHint().height());
+    // Row 0 of the review set is the first data row, not the header.
+    const QString review = "Needs review: some fields were guessed or left blank";
+    EXPECT_EQ(preview.cell(0, 0)->toolTip(), "");
+    EXPECT_EQ(preview.cell(1, 0)->toolTip(), review);
+    EXPECT_EQ(preview.cell(1, 2)->toolTip(), review);
+    EXPECT_EQ(preview.cell(2, 0)->toolTip(), "");
+    EXPECT_FALSE(preview.cell(4, 0));
+    EXPECT_FALSE(preview.cell(0, 3));
+}
+
+TEST(TablePreviewTest, CellsKeepBetweenTheirWidthsAndTwoLines) {
+    const std::string longText(400, 'w');
+    TablePreview preview({{"Name", "Notes"}, {"Ann", longText + " and more words to wrap"}}, {});
+    QLabel* cell = preview.cell(1, 1);
+    EXPECT_EQ(cell->minimumWidth(), TablePreview::minCellWidth);
+    EXPECT_EQ(cell->maximumWidth(), TablePreview::maxCellWidth);
+    EXPECT_TRUE(cell->text().endsWith("…"));
+    EXPECT_LE(cell->heightForWidth(TablePreview::maxCellWidth),
+              2 * cell->fontMetrics().lineSpacing() + 12 + 2);
+    EXPECT_TRUE(cell->font().bold() == false);
+    EXPECT_GE(preview.cell(0, 0)->font().weight(), QFont::DemiBold);
+    EXPECT_TRUE(preview.cell(1, 0)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+TEST(TablePreviewTest, AnEmptyTableShowsAnEmptyGrid) {
+    TablePreview preview({}, {0});
+    EXPECT_EQ(preview.rowCount(), 0);
+    EXPECT_EQ(preview.columnCount(), 0);
+    preview.setTable({{"Name", "Email"}, {"Ann", "a@example.org"}}, {});
+    EXPECT_EQ(preview.cell(1, 1)->text(), "a@example.org");
+}
