@@ -2,7 +2,6 @@
 
 #include "platform/fake/FakeKeychain.h"
 #include "services/CredentialStore.h"
-#include "support/qt/LogCapture.h"
 
 using namespace stashwell;
 
@@ -55,9 +54,7 @@ TEST(CredentialStoreTest, FailuresReadAsNoneAndSavesThrowWithTheStoresMessage) {
     }
     EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "id"}));
 
-    testsupport::LogCapture log;
+    // A refused removal reaches the caller, who knows what the secret was for.
     keychain.failure = {"the store is locked", 2};
-    store.remove("id");  // never fails towards the caller, but is not silent
-    EXPECT_EQ(log.count("[app] warning: couldn't remove a saved credential's secret: the store is locked"),
-              1);
+    EXPECT_THROW(store.remove("id"), CredentialStore::StoreError);
 }
