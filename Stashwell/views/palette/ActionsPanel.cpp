@@ -9,9 +9,9 @@
 #include "palette/PaletteModel.h"
 #include "views/palette/ActionListModel.h"
 #include "views/palette/ActionRowDelegate.h"
-#include "views/palette/CardKeyFilter.h"
 #include "views/palette/CardListView.h"
 #include "views/palette/CardStyle.h"
+#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -51,7 +51,7 @@ ActionsPanel::ActionsPanel(PaletteModel& model, QWidget* parent)
     field_->setAccessibleName(QStringLiteral("Search actions"));
     field_->setText(model_.actionQuery());
     row->addWidget(field_, 1);
-    new CardKeyFilter(model_, *field_);
+    (new PaletteKeyForwarder(model_, KeyFocus::textField, field_))->watch(*field_);
     column->addWidget(searchRow);
     setContent(content);
 

@@ -7,6 +7,7 @@
 #include "platform/Symbols.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/SavedItemDetail.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -99,9 +100,8 @@ void DetailPane::rebuild() {
         folderName_->setText(QString::fromStdString(summary->folder.name));
         folderCount_->setText(itemCountText(summary->itemCount));
     } else if (!content_) {
-        // Saved items are drawn by the saved-item detail, which the shell's
-        // palette column puts here.
-        content_ = new QWidget(this);
+        // The saved-item detail follows the detail row by itself.
+        content_ = new SavedItemDetail(model_, this);
         shown_ = Shown::saved;
     }
     if (!shownID_) {

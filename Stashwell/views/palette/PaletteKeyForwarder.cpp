@@ -25,6 +25,15 @@ PaletteKeyForwarder::PaletteKeyForwarder(PaletteModel& model, KeyFocus focus, QO
 void PaletteKeyForwarder::watch(QObject& widget) { widget.installEventFilter(this); }
 
 bool PaletteKeyForwarder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The model's keys win over any shortcut of the window around.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     return model_.handleKey(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(),

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
-#include "views/palette/CardKeyFilter.h"
+#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -39,7 +39,7 @@ RenameCard::RenameCard(PaletteModel& model, QWidget* parent)
     field_->setClearButtonEnabled(false);
     field_->setAccessibleName(QStringLiteral("Name"));
     column->addWidget(field_);
-    new CardKeyFilter(model_, *field_);
+    (new PaletteKeyForwarder(model_, KeyFocus::textField, field_))->watch(*field_);
 
     hint_->setTextFormat(Qt::PlainText);
     hint_->setFont(Theme::captionFont());

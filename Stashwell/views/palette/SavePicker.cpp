@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
-#include "views/palette/CardKeyFilter.h"
 #include "views/palette/CardListView.h"
 #include "views/palette/CardStyle.h"
+#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/SaveTargetDelegate.h"
 #include "views/palette/SaveTargetListModel.h"
 #include "views/palette/Theme.h"
@@ -46,7 +46,7 @@ SavePicker::SavePicker(PaletteModel& model, QWidget* parent)
     field_->setAccessibleName(QStringLiteral("Save to"));
     field_->setText(model_.folderQuery());
     row->addWidget(field_, 1);
-    new CardKeyFilter(model_, *field_);
+    (new PaletteKeyForwarder(model_, KeyFocus::textField, field_))->watch(*field_);
     column->addWidget(fieldRow);
     column->addWidget(separator_);
 

@@ -1,5 +1,7 @@
 #include "views/palette/SaveTargetListModel.h"
 
+#include "views/palette/SavedKindStyle.h"
+
 #include "palette/PaletteModel.h"
 #include "views/palette/CardListDelegate.h"
 #include "views/palette/Theme.h"
@@ -13,19 +15,7 @@ SaveTargetListModel::SaveTargetListModel(PaletteModel& model, QObject* parent)
     refresh();
 }
 
-QString SaveTargetListModel::symbol(SavedKind kind) {
-    switch (kind) {
-        case SavedKind::email:
-            return QStringLiteral("envelope.fill");
-        case SavedKind::link:
-            return QStringLiteral("link");
-        case SavedKind::credential:
-            return QStringLiteral("key.fill");
-        case SavedKind::snippet:
-            return QStringLiteral("text.quote");
-    }
-    return {};
-}
+QString SaveTargetListModel::symbol(SavedKind kind) { return savedkind::symbol(kind); }
 
 SaveTargetListModel::Tint SaveTargetListModel::tint(SavedKind kind) {
     switch (kind) {
@@ -41,19 +31,7 @@ SaveTargetListModel::Tint SaveTargetListModel::tint(SavedKind kind) {
     return Tint::blue;
 }
 
-QString SaveTargetListModel::pluralName(SavedKind kind) {
-    switch (kind) {
-        case SavedKind::email:
-            return QStringLiteral("Emails");
-        case SavedKind::link:
-            return QStringLiteral("Links");
-        case SavedKind::credential:
-            return QStringLiteral("Credentials");
-        case SavedKind::snippet:
-            return QStringLiteral("Snippets");
-    }
-    return {};
-}
+QString SaveTargetListModel::pluralName(SavedKind kind) { return savedkind::pluralName(kind); }
 
 QColor SaveTargetListModel::color(Tint tint, const Theme& theme) {
     switch (tint) {

@@ -9,25 +9,18 @@
 
 namespace stashwell::savedkind {
 
-// "Email", "Link", "Credential", "Snippet".
-inline QString title(marrowdeck::SavedKind kind) {
-    const std::string_view text = marrowdeck::label(kind);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+namespace detail {
+inline QString text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+}  // namespace detail
 
-inline QString symbol(marrowdeck::SavedKind kind) {
-    switch (kind) {
-        case marrowdeck::SavedKind::email:
-            return QStringLiteral("envelope.fill");
-        case marrowdeck::SavedKind::link:
-            return QStringLiteral("link");
-        case marrowdeck::SavedKind::credential:
-            return QStringLiteral("key.fill");
-        case marrowdeck::SavedKind::snippet:
-            break;
-    }
-    return QStringLiteral("text.quote");
-}
+// "Email", "Link", "Credential", "Snippet".
+inline QString title(marrowdeck::SavedKind kind) { return detail::text(marrowdeck::label(kind)); }
+
+// "Emails", "Links", "Credentials", "Snippets".
+inline QString pluralName(marrowdeck::SavedKind kind) { return detail::text(marrowdeck::sectionTitle(kind)); }
+
+// "envelope.fill", "link", "key.fill", "text.quote".
+inline QString symbol(marrowdeck::SavedKind kind) { return detail::text(marrowdeck::symbolName(kind)); }
 
 inline QColor tint(marrowdeck::SavedKind kind, const Theme& theme) {
     switch (kind) {

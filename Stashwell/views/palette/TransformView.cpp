@@ -1,13 +1,11 @@
 #include "views/palette/TransformView.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,6 +14,7 @@
 #include "views/palette/BrandMark.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/PaletteKeyForwarder.h"
+#include "views/palette/TablePreview.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -75,27 +74,9 @@ QList<TransformView::Hint> TransformView::hints(const TransformState& state,
 
 QWidget* TransformView::makeTablePreview(const std::vector<std::vector<std::string>>& table,
                                          const std::set<int>& uncertainRows, QWidget* parent) {
-    // A plain grid until the table preview takes its place.
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QStringLiteral("tablePreview"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    const std::vector<std::string> header = table.empty() ? std::vector<std::string>{} : table.front();
-    const int rows = table.empty() ? 0 : int(table.size()) - 1;
-    grid->setColumnCount(int(header.size()));
-    grid->setRowCount(rows);
-    QStringList titles;
-    for (const std::string& title : header) titles.append(QString::fromStdString(title));
-    grid->setHorizontalHeaderLabels(titles);
-    for (int row = 0; row < rows; ++row) {
-        const auto& cells = table[std::size_t(row) + 1];
-        for (int column = 0; column < int(header.size()) && column < int(cells.size()); ++column) {
-            auto* cell = new QTableWidgetItem(QString::fromStdString(cells[std::size_t(column)]));
-            if (uncertainRows.count(row)) cell->setBackground(QColor::fromRgbF(1, 0.58f, 0, 0.12f));
-            grid->setItem(row, column, cell);
-        }
-    }
-    return grid;
+    auto* preview = new TablePreview(table, uncertainRows, parent);
+    preview->setObjectName(QStringLiteral("tablePreview"));
+    return preview;
 }
 
 TransformView::TransformView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
