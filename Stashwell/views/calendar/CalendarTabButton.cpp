@@ -13,7 +13,7 @@ namespace stashwell {
 namespace {
 
 QFont labelFont() { return Theme::font(11.5, QFont::DemiBold); }
-const QString title = QStringLiteral("Calendar");
+const QString chipTitle = QStringLiteral("Calendar");
 
 QPainterPath capsule(const QRectF& rect) {
     QPainterPath path;
@@ -25,9 +25,9 @@ QPainterPath capsule(const QRectF& rect) {
 
 CalendarTabButton::CalendarTabButton(PaletteModel& model, QWidget* parent)
     : QAbstractButton(parent), model_(model) {
-    setText(title);
+    setText(chipTitle);
     setToolTip(QStringLiteral("Your meetings from every Google account"));
-    setAccessibleName(title);
+    setAccessibleName(chipTitle);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -47,8 +47,8 @@ CalendarTabButton::CalendarTabButton(PaletteModel& model, QWidget* parent)
 bool CalendarTabButton::isActive() const { return model_.scope() == PaletteScope::calendar; }
 
 QSize CalendarTabButton::sizeHint() const {
-    const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(title);
-    return {horizontalPadding * 2 + symbolSide + spacing + textWidth, height};
+    const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(chipTitle);
+    return {horizontalPadding * 2 + symbolSide + spacing + textWidth, chipHeight};
 }
 
 bool CalendarTabButton::hitButton(const QPoint& position) const {
@@ -60,7 +60,7 @@ void CalendarTabButton::paintEvent(QPaintEvent*) {
     const bool active = isActive();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(0, (this->QWidget::height() - height) / 2.0, width(), height);
+    const QRectF bounds(0, (height() - chipHeight) / 2.0, width(), chipHeight);
     QColor fill = theme.red();
     if (!active) fill.setAlphaF(0.12f);
     painter.fillPath(capsule(bounds), fill);
@@ -72,7 +72,7 @@ void CalendarTabButton::paintEvent(QPaintEvent*) {
     painter.setFont(labelFont());
     painter.setPen(ink);
     painter.drawText(QRectF(symbolRect.right() + spacing, bounds.top(), width(), bounds.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
+                     Qt::AlignLeft | Qt::AlignVCenter, chipTitle);
 }
 
 }  // namespace stashwell

@@ -15,7 +15,7 @@ public:
 
     bool isActive() const;
 
-    static constexpr int height = 22;
+    static constexpr int chipHeight = 22;
     static constexpr int horizontalPadding = 10;
     static constexpr int spacing = 5;
     static constexpr int symbolSide = 11;

@@ -182,7 +182,7 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
       timeSaved_(new TimeSavedLabel(model.timeSaved(), timeSavedButton_)),
       hintRow_(new QWidget(this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 0, 16, 0);
     row->setSpacing(8);

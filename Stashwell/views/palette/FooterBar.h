@@ -24,7 +24,7 @@ public:
         bool operator==(const Hint&) const = default;
     };
 
-    static constexpr int height = 36;
+    static constexpr int barHeight = 36;
 
     explicit FooterBar(PaletteModel& model, QWidget* parent = nullptr);
 

@@ -31,7 +31,7 @@ public:
     QSize sizeHint() const override {
         return {QFontMetrics(SegmentedPicker::font()).horizontalAdvance(text()) +
                     2 * SegmentedPicker::segmentPadding,
-                SegmentedPicker::height - 2 * SegmentedPicker::inset};
+                SegmentedPicker::pickerHeight - 2 * SegmentedPicker::inset};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -75,7 +75,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : Q
     }
     // Laid out at its natural size: it neither stretches nor cuts its titles.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedHeight(height);
+    setFixedHeight(pickerHeight);
 }
 
 QAbstractButton* SegmentedPicker::segment(int index) const { return segments_.value(index); }

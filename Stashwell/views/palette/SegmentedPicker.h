@@ -16,7 +16,7 @@ class SegmentedPicker : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int height = 22;
+    static constexpr int pickerHeight = 22;
     static constexpr int inset = 2;
     static constexpr int segmentPadding = 9;
 

@@ -16,6 +16,15 @@ const QStringList copyKeys{"⌘", "C"};
 const QStringList actions{"⌘", "K"};
 const Hint separator{};
 
+CalendarEvent event(const QString& id, const QDateTime& start) {
+    CalendarEvent event;
+    event.id = id;
+    event.title = QStringLiteral("Meeting");
+    event.start = start;
+    event.end = start.addSecs(600);
+    return event;
+}
+
 QString labels(const QList<Hint>& hints) {
     QStringList parts;
     for (const Hint& hint : hints)
@@ -26,7 +35,8 @@ QString labels(const QList<Hint>& hints) {
 struct FooterBarTest : ::testing::Test {
     FooterBarTest() {
         footer.setFadeMilliseconds(0);
-        f.model().setQuery(QString());
+        footer.resize(760, FooterBar::barHeight);
+        footer.show();
     }
     void showWith(bool trusted, bool autoPaste, std::optional<RunningApplication> front = std::nullopt) {
         f.desktop.trusted = trusted;
@@ -81,9 +91,7 @@ TEST_F(FooterBarTest, CountTextFollowsTheScope) {
     for (const auto& c : cases) {
         f.calendar.setAccounts(c.accounts);
         QList<CalendarEvent> events;
-        for (int i = 0; i < c.events; ++i)
-            events.append(
-                CalendarEvent{QString::number(i), "Meeting", f.clock.now(), f.clock.now().addSecs(60)});
+        for (int i = 0; i < c.events; ++i) events.append(event(QString::number(i), f.clock.now()));
         f.calendar.setEvents(events);
         f.model().setScope(c.scope);
         EXPECT_EQ(footer.countShown(), c.text) << rawValue(c.scope).toStdString();
@@ -159,9 +167,9 @@ TEST_F(FooterBarTest, CalendarHints) {
         {MeetingLink::Provider::webex, "Join Webex"}, {MeetingLink::Provider::other, "Join Video call"},
     };
     for (const auto& c : cases) {
-        CalendarEvent event{"e1", "Stand-up", f.clock.now().addSecs(600), f.clock.now().addSecs(1200)};
-        if (c.provider) event.meeting = MeetingLink{QUrl("https://example.com/call"), *c.provider};
-        f.calendar.setEvents({event});
+        CalendarEvent standUp = event("e1", f.clock.now().addSecs(600));
+        if (c.provider) standUp.meeting = MeetingLink{QUrl("https://example.com/call"), *c.provider};
+        f.calendar.setEvents({standUp});
         f.model().selectEvent(QStringLiteral("e1"));
         EXPECT_EQ(labels(footer.hintsShown()), c.first + " ↵, |, Copy Link ⌘C, |, Week ⌘←→");
     }

@@ -35,7 +35,11 @@ void setUpScreenshots(PaletteFixture& f) {
 }
 
 struct NoticeBannersTest : ::testing::Test {
-    NoticeBannersTest() { slot.setFadeMilliseconds(0); }
+    NoticeBannersTest() {
+        slot.setFadeMilliseconds(0);
+        slot.resize(760, 60);
+        slot.show();
+    }
     Notice visible() const {
         Notice shown = Notice::none;
         for (const Notice notice : {Notice::accessibility, Notice::screenshotSetup, Notice::recap})

@@ -68,7 +68,7 @@ TEST(ScopeChipsTest, ThePickerKeepsItsNaturalSizeAndTheRowsBlankAreaIsLeftToTheD
     chips.resize(700, 30);
     chips.show();
     EXPECT_EQ(chips.picker().width(), chips.picker().sizeHint().width());
-    EXPECT_EQ(chips.picker().height(), SegmentedPicker::height);
+    EXPECT_EQ(chips.picker().height(), SegmentedPicker::pickerHeight);
     EXPECT_EQ(chips.calendarButton().x(), chips.picker().geometry().right() + 1 + 10);
     // Nothing of the row takes a press right of the chips: it reaches the
     // drag handle that the palette puts behind the row.

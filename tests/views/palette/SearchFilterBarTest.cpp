@@ -76,7 +76,9 @@ TEST_F(SearchFilterBarTest, APillsLookAndTooltipFollowItsKindAndMatch) {
         const SearchFilterPill& pill = bar.pills().at(i)->pill();
         EXPECT_EQ(FilterPill::symbolFor(pill), expected[i].symbol) << i;
         EXPECT_DOUBLE_EQ(FilterPill::fillOpacity(pill), expected[i].fill) << i;
-        if (!expected[i].tooltip.isEmpty()) EXPECT_EQ(bar.pills().at(i)->toolTip(), expected[i].tooltip) << i;
+        if (!expected[i].tooltip.isEmpty()) {
+            EXPECT_EQ(bar.pills().at(i)->toolTip(), expected[i].tooltip) << i;
+        }
         EXPECT_EQ(bar.pills().at(i)->removeButton().accessibleName(), "Remove " + pill.label + " filter");
     }
     EXPECT_FALSE(bar.pills().at(2)->pill().matched);
