@@ -1,6 +1,7 @@
 #include "views/palette/FooterBar.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -246,6 +247,15 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
 QString FooterBar::countShown() const { return count_->isHidden() ? QString() : count_->text(); }
 
 QString FooterBar::toastShown() const { return toastShown_.value_or(QString()); }
+
+void FooterBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    // Another appearance: every label takes its colours again.
+    hintsShown_.clear();
+    toastShown_.reset();
+    refresh();
+}
 
 void FooterBar::refresh() {
     const Theme& theme = Theme::of(*this);

@@ -44,6 +44,9 @@ public:
     // The length of the toast's fade; 0 makes it come and go at once.
     void setFadeMilliseconds(int milliseconds) { fadeMilliseconds_ = milliseconds; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void showToast(const std::optional<QString>& toast);

@@ -52,6 +52,11 @@ QString TimeSavedLabel::durationShown() const {
     return duration_->isHidden() ? QString() : duration_->text();
 }
 
+void TimeSavedLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
+}
+
 void TimeSavedLabel::refresh() {
     const std::optional<QString> text = duration();
     for (QLabel* label : {dot_, bolt_, duration_, saved_}) label->setVisible(text.has_value());

@@ -21,6 +21,9 @@ public:
     std::optional<QString> duration() const;
     QString durationShown() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
 
