@@ -15,6 +15,7 @@
 #include "views/palette/BrandMark.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 #include "views/palette/TimeSavedLabel.h"
 
@@ -47,6 +48,10 @@ public:
     explicit PlainButton(QWidget* parent) : QAbstractButton(parent) {
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);
+        // A button would hand the button roles down to the labels it holds;
+        // this one is only a clickable stretch of the footer's own text.
+        setBackgroundRole(QPalette::Window);
+        setForegroundRole(QPalette::WindowText);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -54,12 +59,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
-
-void colour(QLabel& label, const QColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
 
 QString counted(qint64 n, const QString& one, const QString& many) {
     return n == 1 ? QStringLiteral("1 ") + one : QString::number(n) + QLatin1Char(' ') + many;
@@ -259,7 +258,7 @@ void FooterBar::changeEvent(QEvent* event) {
 
 void FooterBar::refresh() {
     const Theme& theme = Theme::of(*this);
-    colour(*count_, theme.secondary());
+    setTextColor(*count_, theme.secondary());
     count_->setText(countText(model_));
     showToast(model_.toast());
     const QList<Hint> next = hints(model_);
@@ -271,7 +270,7 @@ void FooterBar::showToast(const std::optional<QString>& toast) {
     toastShown_ = toast;
     if (toast) {
         const QColor accent = Theme::of(*this).accent();
-        colour(*toastText_, accent);
+        setTextColor(*toastText_, accent);
         toastSymbol_->setPixmap(symbols::icon(QStringLiteral("checkmark.circle.fill"), accent)
                                     .pixmap(QSize(12, 12), devicePixelRatioF()));
         toastText_->setText(*toast);
@@ -307,7 +306,7 @@ void FooterBar::rebuildHints(const QList<Hint>& hints) {
         label->setFont(Theme::font(12, QFont::Medium));
         // "Paste to" names another application: plain text.
         label->setTextFormat(Qt::PlainText);
-        colour(*label, theme.primary());
+        setTextColor(*label, theme.primary());
         hintLayout->addWidget(label, 0, Qt::AlignVCenter);
         hintLayout->addWidget(new KeyHint(hint.keys, false, widget), 0, Qt::AlignVCenter);
         widget->setAccessibleName(tooltipWithShortcut(hint.label, hint.keys));

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/Symbols.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -39,11 +40,7 @@ QPushButton* NoticeBanner::prominentButton(const QString& text, QWidget* parent)
     return button;
 }
 
-void NoticeBanner::setTextColor(QLabel& label, const QColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
+void NoticeBanner::setTextColor(QLabel& label, const QColor& color) { stashwell::setTextColor(label, color); }
 
 void NoticeBanner::setSymbol(QLabel& label, const QString& symbol, double side, const QColor& color) {
     const int pixels = int(std::lround(side));

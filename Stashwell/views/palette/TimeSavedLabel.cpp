@@ -6,6 +6,7 @@
 
 #include "platform/Symbols.h"
 #include "services/TimeSavedTracker.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -13,12 +14,6 @@ namespace stashwell {
 namespace {
 
 constexpr int boltSide = 9;
-
-void colour(QLabel& label, const QColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
 
 }  // namespace
 
@@ -67,9 +62,9 @@ void TimeSavedLabel::refresh() {
         return;
     }
     const Theme& theme = Theme::of(*this);
-    colour(*dot_, theme.secondary());
-    colour(*saved_, theme.secondary());
-    colour(*duration_, theme.primary());
+    setTextColor(*dot_, theme.secondary());
+    setTextColor(*saved_, theme.secondary());
+    setTextColor(*duration_, theme.primary());
     bolt_->setPixmap(symbols::icon(QStringLiteral("bolt.fill"), theme.green())
                          .pixmap(QSize(boltSide, boltSide), devicePixelRatioF()));
     duration_->setText(*text);

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/FooterBar.h"
+#include "views/palette/Theme.h"
 #include "views/palette/TimeSavedLabel.h"
 
 namespace palettetest {
@@ -221,6 +223,90 @@ TEST_F(FooterBarTest, TheTimeSavedLabelOpensTheRecap) {
     ASSERT_FALSE(f.model().overlay());
     QTest::mouseClick(&footer.timeSavedButton(), Qt::LeftButton);
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
+}
+
+// The palette window's colours in an appearance, as the panel sets them: the
+// button roles are left as the desktop has them.
+QPalette windowPalette(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
+    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 238) : QColor(29, 29, 31));
+    return palette;
+}
+
+// The colour of a label's text as drawn: of its pixels, the one farthest
+// from the background.
+QColor inkOf(QWidget& window, const QLabel& label) {
+    const QImage image = window.grab().toImage();
+    const QColor ground = window.palette().color(QPalette::Window);
+    const QRect area(label.mapTo(&window, QPoint(0, 0)), label.size());
+    QColor ink = ground;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - ground.lightness()) >
+                std::abs(ink.lightness() - ground.lightness()))
+                ink = pixel;
+        }
+    return ink;
+}
+
+QLabel* labelReading(const QWidget& window, const QString& text) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == text && label->isVisible()) return label;
+    return nullptr;
+}
+
+// A colour with alpha laid over an opaque ground.
+int lightnessOver(const QColor& color, const QColor& ground) {
+    const double a = color.alphaF();
+    return int(std::lround(color.lightness() * a + ground.lightness() * (1 - a)));
+}
+
+TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours) {
+    struct {
+        bool dark;
+        bool builtInside;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dark ? "dark" : "light") +
+                     (c.builtInside ? ", built inside" : ", moved in"));
+        PaletteFixture f;
+        f.addText("hello");
+        // 20 smart actions of 45 s: 15 minutes.
+        for (int i = 0; i < 20; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+        f.show();
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(760, FooterBar::barHeight);
+        FooterBar* footer = nullptr;
+        if (c.builtInside) {
+            window.setPalette(windowPalette(c.dark));
+            footer = new FooterBar(f.model(), &window);
+        } else {
+            footer = new FooterBar(f.model());
+            footer->setParent(&window);
+            window.setPalette(windowPalette(c.dark));
+        }
+        footer->setFadeMilliseconds(0);
+        footer->resize(window.size());
+        window.show();
+
+        const Theme& theme = Theme::forDark(c.dark);
+        ASSERT_TRUE(Theme::of(footer->timeSavedLabel()).isDark() == c.dark);
+        const QColor ground = window.palette().color(QPalette::Window);
+        struct {
+            QString text;
+            QColor color;
+        } texts[] = {
+            {"15 min", theme.primary()}, {"saved", theme.secondary()}, {"1 item", theme.secondary()}};
+        for (const auto& t : texts) {
+            const QLabel* label = labelReading(window, t.text);
+            ASSERT_TRUE(label) << t.text.toStdString();
+            EXPECT_NEAR(inkOf(window, *label).lightness(), lightnessOver(t.color, ground), 14)
+                << t.text.toStdString();
+        }
+    }
 }
 
 TEST(TimeSavedLabelTest, ShowsNothingUnderAMinuteAndTheDurationAbove) {
