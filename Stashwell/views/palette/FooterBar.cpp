@@ -243,6 +243,11 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
     fadeMilliseconds_ = fade;
 }
 
+void FooterBar::setFadeMilliseconds(int milliseconds) {
+    fadeMilliseconds_ = milliseconds;
+    timeSaved_->setCountMilliseconds(milliseconds == 0 ? 0 : TimeSavedLabel::defaultCountMilliseconds);
+}
+
 QString FooterBar::countShown() const { return count_->isHidden() ? QString() : count_->text(); }
 
 QString FooterBar::toastShown() const { return toastShown_.value_or(QString()); }
@@ -276,13 +281,23 @@ void FooterBar::showToast(const std::optional<QString>& toast) {
         toastText_->setText(*toast);
         count_->hide();
         timeSavedButton_->hide();
-        fadeIn(*toast_, fadeMilliseconds_);
+        fadeIn(*toast_, fadeMilliseconds_, toastEdge());
         return;
     }
-    fadeOut(*toast_, fadeMilliseconds_, [this] {
-        count_->show();
-        timeSavedButton_->show();
-    });
+    fadeOut(
+        *toast_, fadeMilliseconds_,
+        [this] {
+            count_->show();
+            timeSavedButton_->show();
+        },
+        toastEdge());
+}
+
+FadeFrom FooterBar::toastEdge() const {
+    // The toast sits centred in the bar; it rises from, and sinks to, just
+    // below the bar's bottom edge.
+    const int toastHeight = toast_->sizeHint().height();
+    return {1, (barHeight + toastHeight) / 2.0};
 }
 
 void FooterBar::rebuildHints(const QList<Hint>& hints) {

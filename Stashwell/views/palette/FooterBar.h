@@ -9,6 +9,8 @@ class QLabel;
 
 namespace stashwell {
 
+struct FadeFrom;
+
 class PaletteModel;
 class TimeSavedLabel;
 
@@ -41,8 +43,10 @@ public:
     TimeSavedLabel& timeSavedLabel() const { return *timeSaved_; }
     QWidget& timeSavedButton() const { return *timeSavedButton_; }
 
-    // The length of the toast's fade; 0 makes it come and go at once.
-    void setFadeMilliseconds(int milliseconds) { fadeMilliseconds_ = milliseconds; }
+    // The length of the toast's fade and of the time saved counting to a new
+    // total; 0 makes them come and go at once.
+    void setFadeMilliseconds(int milliseconds);
+    QWidget& toast() const { return *toast_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -51,6 +55,7 @@ private:
     void refresh();
     void showToast(const std::optional<QString>& toast);
     void rebuildHints(const QList<Hint>& hints);
+    FadeFrom toastEdge() const;
 
     PaletteModel& model_;
     QWidget* toast_;

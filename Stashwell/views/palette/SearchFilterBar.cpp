@@ -2,12 +2,19 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 #include "palette/PaletteModel.h"
 #include "views/palette/AppCompletionHint.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/FilterPill.h"
 
 namespace stashwell {
+
+namespace {
+// A pill grows into place from a little smaller, and shrinks as it leaves.
+constexpr FadeFrom pillEdge{0.85, 0};
+}  // namespace
 
 SearchFilterBar::SearchFilterBar(PaletteModel& model, QWidget* parent)
     : QWidget(parent),
@@ -38,7 +45,7 @@ AppCompletionHint* SearchFilterBar::completionHint() const {
 
 void SearchFilterBar::refresh() {
     auto* row = static_cast<QHBoxLayout*>(layout());
-    // A pill keeps its widget while its filter stays, so only new ones fade in.
+    // A pill keeps its widget while its filter stays, so only new ones enter.
     QList<FilterPill*> next;
     for (const SearchFilterPill& pill : model_.searchPills()) {
         FilterPill* widget = nullptr;
@@ -51,20 +58,33 @@ void SearchFilterBar::refresh() {
             widget = new FilterPill(pill, this);
             connect(widget, &FilterPill::removeRequested, this,
                     [this](const SearchFilterPill& removed) { model_.removePill(removed); });
-            fadeIn(*widget, fadeMilliseconds_);
+            fadeIn(*widget, fadeMilliseconds_, pillEdge);
         }
         next.append(widget);
     }
-    // Removing the pill may run from its own button's click.
-    for (FilterPill* gone : pills_) {
-        row->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
-    }
+    // Pills that go keep their place while they leave.
+    QList<std::pair<int, FilterPill*>> leaving;
+    for (FilterPill* gone : pills_) leaving.append({row->indexOf(gone), gone});
     pills_ = next;
     for (int i = 0; i < pills_.size(); ++i) {
         row->removeWidget(pills_[i]);
         row->insertWidget(i, pills_[i], 0, Qt::AlignVCenter);
+    }
+    std::sort(leaving.begin(), leaving.end());
+    for (const auto& [index, gone] : leaving) {
+        row->removeWidget(gone);
+        row->insertWidget(std::clamp(index, 0, int(pills_.size())), gone, 0, Qt::AlignVCenter);
+        // Removing the pill may run from its own button's click: it is
+        // deleted on a later turn.
+        gone->setEnabled(false);
+        fadeOut(
+            *gone, fadeMilliseconds_,
+            [this, gone] {
+                layout()->removeWidget(gone);
+                gone->deleteLater();
+                updateGeometry();
+            },
+            pillEdge);
     }
 
     if (const std::optional<AppCompletion>& completion = model_.appCompletion()) {

@@ -21,7 +21,7 @@ public:
     // The completion hint while one is offered, else none.
     AppCompletionHint* completionHint() const;
 
-    // The length of a new pill's fade; 0 shows it at once.
+    // The length of a pill's entering and leaving; 0 shows and removes it at once.
     void setFadeMilliseconds(int milliseconds) { fadeMilliseconds_ = milliseconds; }
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/FadeTransition.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/Theme.h"
 #include "views/palette/TimeSavedLabel.h"
@@ -217,6 +218,34 @@ TEST_F(FooterBarTest, AToastTakesThePlaceOfTheCountUntilItClears) {
     EXPECT_FALSE(footer.timeSavedButton().isHidden());
 }
 
+TEST_F(FooterBarTest, TheToastRisesFromTheBottomEdgeAsItFadesInAndSinksBackAsItGoes) {
+    f.addText("hello");
+    f.show();
+    footer.setFadeMilliseconds(defaultFadeMilliseconds);
+    f.model().showToast("Copied");
+    QWidget& toast = footer.toast();
+    EXPECT_FALSE(toast.isHidden());
+    ASSERT_TRUE(isFading(toast));
+    const FadeState start = fadeState(toast);
+    EXPECT_EQ(start.opacity, 0);
+    EXPECT_EQ(start.scale, 1);
+    // Its top starts at the bar's bottom edge.
+    EXPECT_EQ(FooterBar::barHeight / 2.0 - toast.sizeHint().height() / 2.0 + start.drop,
+              FooterBar::barHeight);
+
+    f.settle(PaletteModel::toastSeconds + 0.1);
+    ASSERT_TRUE(isFading(toast));
+    EXPECT_EQ(fadeState(toast).opacity, 1);
+    EXPECT_EQ(fadeState(toast).drop, 0);
+    EXPECT_TRUE(footer.timeSavedButton().isHidden()) << "the count returns once the toast has gone";
+
+    footer.setFadeMilliseconds(0);
+    f.model().showToast("Saved");
+    EXPECT_FALSE(isFading(toast));
+    EXPECT_EQ(fadeState(toast).opacity, 1);
+    EXPECT_EQ(footer.toastShown(), "Saved");
+}
+
 TEST_F(FooterBarTest, TheTimeSavedLabelOpensTheRecap) {
     for (int i = 0; i < 16; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
     f.show();
@@ -312,6 +341,7 @@ TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours)
 TEST(TimeSavedLabelTest, ShowsNothingUnderAMinuteAndTheDurationAbove) {
     PaletteFixture f;
     TimeSavedLabel label(f.timeSaved);
+    label.setCountMilliseconds(0);
     EXPECT_EQ(label.duration(), std::nullopt);
     EXPECT_EQ(label.durationShown(), "");
     EXPECT_EQ(label.sizeHint().width(), 0);
@@ -323,6 +353,32 @@ TEST(TimeSavedLabelTest, ShowsNothingUnderAMinuteAndTheDurationAbove) {
     EXPECT_EQ(label.accessibleName(), "About 12 min saved");
     EXPECT_EQ(label.toolTip(),
               "Estimated time saved compared with doing it by hand:\nSmart actions: 16 × 45 s");
+}
+
+TEST(TimeSavedLabelTest, ANewTotalIsCountedToFromTheOneShown) {
+    PaletteFixture f;
+    TimeSavedLabel label(f.timeSaved);
+    // Two smart actions of 45 s: the first minute appears at once, not counted to.
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_FALSE(label.isCounting());
+    EXPECT_EQ(label.durationShown(), "1 min");
+    label.setCountMilliseconds(0);
+    for (int i = 0; i < 14; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_EQ(label.durationShown(), "12 min");
+
+    label.setCountMilliseconds(TimeSavedLabel::defaultCountMilliseconds);
+    for (int i = 0; i < 4; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_TRUE(label.isCounting());
+    EXPECT_EQ(label.durationShown(), "12 min") << "the count starts from the total shown";
+    EXPECT_EQ(label.duration(), "15 min");
+    EXPECT_EQ(label.accessibleName(), "About 15 min saved") << "assistive tools read the total";
+
+    label.setCountMilliseconds(0);
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_FALSE(label.isCounting());
+    EXPECT_EQ(label.durationShown(), "16 min");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QLayout>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
@@ -10,6 +11,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/AppCompletionHint.h"
 #include "views/palette/AppIcon.h"
+#include "views/palette/FadeTransition.h"
 #include "views/palette/FilterPill.h"
 #include "views/palette/SearchFilterBar.h"
 
@@ -48,6 +50,43 @@ TEST_F(SearchFilterBarTest, AnEmptyQueryShowsNothingAndTakesNoWidth) {
     EXPECT_TRUE(bar.pills().isEmpty());
     EXPECT_EQ(bar.completionHint(), nullptr);
     EXPECT_EQ(bar.sizeHint().width(), 0);
+}
+
+TEST_F(SearchFilterBarTest, PillsGrowInFromAndShrinkOutToAScaleOf085WhileTheyFade) {
+    bar.setFadeMilliseconds(defaultFadeMilliseconds);
+    f.model().setQuery("@chrome hello");
+    ASSERT_EQ(bar.pills().size(), 1);
+    FilterPill* entering = bar.pills().first();
+    EXPECT_TRUE(isFading(*entering));
+    EXPECT_FALSE(entering->isHidden());
+    const FadeState start = fadeState(*entering);
+    EXPECT_EQ(start.opacity, 0);
+    EXPECT_EQ(start.scale, 0.85);
+    EXPECT_EQ(start.drop, 0);
+
+    f.model().setQuery("hello");
+    EXPECT_TRUE(bar.pills().isEmpty());
+    // The leaving pill stays in place, no longer clickable, until it has gone.
+    ASSERT_EQ(bar.findChildren<FilterPill*>().size(), 1);
+    EXPECT_EQ(bar.findChildren<FilterPill*>().first(), entering);
+    EXPECT_TRUE(isFading(*entering));
+    EXPECT_FALSE(entering->isEnabled());
+    EXPECT_EQ(bar.layout()->indexOf(entering), 0);
+    EXPECT_EQ(fadeState(*entering).opacity, 1) << "it leaves from where it stood";
+}
+
+TEST_F(SearchFilterBarTest, WithoutTransitionsARemovedPillIsGoneAtOnce) {
+    f.model().setQuery("@chrome @slack hello");
+    FilterPill* slack = bar.pills().at(1);
+    f.model().setQuery("@slack hello");
+    ASSERT_EQ(bar.pills(), QList<FilterPill*>{slack});
+    for (FilterPill* pill : bar.findChildren<FilterPill*>()) {
+        if (pill == slack) continue;
+        EXPECT_TRUE(pill->isHidden());
+        EXPECT_EQ(bar.layout()->indexOf(pill), -1);
+    }
+    EXPECT_EQ(fadeState(*slack).opacity, 1);
+    EXPECT_EQ(fadeState(*slack).scale, 1);
 }
 
 TEST_F(SearchFilterBarTest, OnePillPerFilterInTheModelsOrder) {
