@@ -255,10 +255,14 @@ QString FooterBar::toastShown() const { return toastShown_.value_or(QString()); 
 void FooterBar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange) return;
-    // Another appearance: every label takes its colours again.
+    // Another appearance: every label takes its colours again, without
+    // replaying the toast's entrance.
     hintsShown_.clear();
     toastShown_.reset();
+    const int fade = fadeMilliseconds_;
+    fadeMilliseconds_ = 0;
     refresh();
+    fadeMilliseconds_ = fade;
 }
 
 void FooterBar::refresh() {
