@@ -1,11 +1,15 @@
 #pragma once
 // Counts time-saving actions for the time-saved estimate.
-// Stand-in of the usage-statistics subsystem: holds only what the shell needs
-// for now (record, seed once, lifetime counters).
+// Stand-in of the usage-statistics subsystem: holds only what the shell and
+// the footer need for now (record, seed once, lifetime counters, the total
+// and its summary). Observable: changed() follows every new count and the
+// baseline.
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace marrowdeck {
 class HistoryRepository;
@@ -17,7 +21,9 @@ class Clock;
 class UserDefaults;
 class WorkQueue;
 
-class TimeSavedTracker {
+class TimeSavedTracker : public QObject {
+    Q_OBJECT
+
 public:
     enum class Event {
         historyPaste,
@@ -31,9 +37,13 @@ public:
         savedPaste,
     };
 
-    explicit TimeSavedTracker(UserDefaults& defaults) : defaults_(defaults) {}
+    explicit TimeSavedTracker(UserDefaults& defaults, QObject* parent = nullptr)
+        : QObject(parent), defaults_(defaults) {}
 
     static QString rawValue(Event event);
+    // What one action saves, in whole seconds, and its line in the summary.
+    static int seconds(Event event);
+    static QString summaryLabel(Event event);
 
     void record(Event event, std::chrono::system_clock::time_point date);
     int count(Event event) const { return counts_.value(rawValue(event)); }
@@ -44,6 +54,14 @@ public:
     void seedInBackground(const marrowdeck::HistoryRepository& repository, WorkQueue& worker, Clock& clock);
     bool isSeeded() const;
     QHash<QString, qint64> lifetimeCounters() const;
+    double baselineSeconds() const;
+    // The baseline plus every counted action at its seconds.
+    double totalSeconds() const;
+    // The help text of the footer's time-saved label, one line per source.
+    QString summaryText() const;
+
+signals:
+    void changed();
 
 private:
     void applyBaseline(std::int64_t itemUses);
@@ -52,5 +70,9 @@ private:
     std::shared_ptr<char> alive_ = std::make_shared<char>();
     QHash<QString, int> counts_;
 };
+
+// A duration for people: "12 min", "1h", "1h 5m", "25 hours"; none under
+// one minute.
+std::optional<QString> durationText(double seconds);
 
 }  // namespace stashwell

@@ -1,0 +1,51 @@
+#include "views/palette/AccessibilityBanner.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "views/palette/KeyHint.h"
+#include "views/palette/Theme.h"
+
+namespace stashwell {
+
+namespace {
+constexpr int maxLines = 2;
+}  // namespace
+
+QString AccessibilityBanner::message() {
+    // A lone modifier is named without the "+" that joins it to a key.
+    QString modifier = keyHintText({QStringLiteral("⌘")});
+    if (modifier.endsWith(QLatin1Char('+'))) modifier.chop(1);
+    return QStringLiteral("Allow Accessibility so Stashwell can paste for you and open with double-tap ") +
+           modifier + QStringLiteral(" or ") + keyHintText({QStringLiteral("⌘"), QStringLiteral("V")}) +
+           QLatin1Char('.');
+}
+
+AccessibilityBanner::AccessibilityBanner(QWidget* parent)
+    : NoticeBanner(8, parent), symbol_(new QLabel(this)), text_(new QLabel(message(), this)) {
+    symbol_->setAccessibleName(QString());
+    row().addWidget(symbol_, 0, Qt::AlignVCenter);
+
+    text_->setFont(Theme::font(11.5));
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setMaximumHeight(QFontMetrics(text_->font()).lineSpacing() * maxLines);
+    text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row().addWidget(text_, 1, Qt::AlignVCenter);
+
+    auto* allow = prominentButton(QStringLiteral("Allow Pasting"), this);
+    connect(allow, &QPushButton::clicked, this, &AccessibilityBanner::allowRequested);
+    row().addWidget(allow, 0, Qt::AlignVCenter);
+    finishSetUp();
+}
+
+QColor AccessibilityBanner::tint(const Theme& theme) const { return theme.orange(); }
+
+void AccessibilityBanner::restyle(const Theme& theme) {
+    setSymbol(*symbol_, QStringLiteral("hand.raised.fill"), 14, theme.orange());
+    setTextColor(*text_, theme.secondary());
+}
+
+}  // namespace stashwell

@@ -1,0 +1,336 @@
+#include "views/palette/FooterBar.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "calendar/CalendarService.h"
+#include "foundation/Preferences.h"
+#include "palette/PaletteModel.h"
+#include "platform/Symbols.h"
+#include "services/RemindersService.h"
+#include "services/TimeSavedTracker.h"
+#include "views/palette/BrandMark.h"
+#include "views/palette/FadeTransition.h"
+#include "views/palette/KeyHint.h"
+#include "views/palette/TextColor.h"
+#include "views/palette/Theme.h"
+#include "views/palette/TimeSavedLabel.h"
+
+namespace stashwell {
+
+namespace {
+
+const QStringList returnKeys{QStringLiteral("↵")};
+const QStringList copyKeys{QStringLiteral("⌘"), QStringLiteral("C")};
+const QStringList weekKeys{QStringLiteral("⌘"), QStringLiteral("←"), QStringLiteral("→")};
+const QStringList editKeys{QStringLiteral("⌘"), QStringLiteral("E")};
+const QStringList newKeys{QStringLiteral("⌘"), QStringLiteral("N")};
+const QStringList actionsKeys{QStringLiteral("⌘"), QStringLiteral("K")};
+
+// The 1 × 14 rule between the brand and the status, and between hints.
+class Separator final : public QWidget {
+public:
+    explicit Separator(QWidget* parent) : QWidget(parent) {
+        setFixedSize(1, 14);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::of(*this).hairline()); }
+};
+
+// A borderless button whose label is the widgets laid out inside it.
+class PlainButton final : public QAbstractButton {
+public:
+    explicit PlainButton(QWidget* parent) : QAbstractButton(parent) {
+        setCursor(Qt::ArrowCursor);
+        setFocusPolicy(Qt::NoFocus);
+        // A button would hand the button roles down to the labels it holds;
+        // this one is only a clickable stretch of the footer's own text.
+        setBackgroundRole(QPalette::Window);
+        setForegroundRole(QPalette::WindowText);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+QString counted(qint64 n, const QString& one, const QString& many) {
+    return n == 1 ? QStringLiteral("1 ") + one : QString::number(n) + QLatin1Char(' ') + many;
+}
+
+QString providerName(MeetingLink::Provider provider) {
+    switch (provider) {
+        case MeetingLink::Provider::meet:
+            return QStringLiteral("Google Meet");
+        case MeetingLink::Provider::zoom:
+            return QStringLiteral("Zoom");
+        case MeetingLink::Provider::teams:
+            return QStringLiteral("Microsoft Teams");
+        case MeetingLink::Provider::webex:
+            return QStringLiteral("Webex");
+        case MeetingLink::Provider::other:
+            break;
+    }
+    return QStringLiteral("Video call");
+}
+
+// Hints of a group with a separator between each two.
+QList<FooterBar::Hint> grouped(const QList<FooterBar::Hint>& hints) {
+    QList<FooterBar::Hint> result;
+    for (const FooterBar::Hint& hint : hints) {
+        if (!result.isEmpty()) result.append(FooterBar::Hint{});
+        result.append(hint);
+    }
+    return result;
+}
+
+bool trimmedOfSpacesAndTabsIsEmpty(const QString& text) {
+    for (const QChar c : text)
+        if (c != u' ' && c != u'\t') return false;
+    return true;
+}
+
+}  // namespace
+
+QString FooterBar::countText(const PaletteModel& model) {
+    switch (model.scope()) {
+        case PaletteScope::saved:
+            return counted(model.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
+        case PaletteScope::calendar:
+            if (model.calendar().accounts().isEmpty()) return QStringLiteral("Calendar");
+            return counted(model.calendar().events().size(), QStringLiteral("meeting"),
+                           QStringLiteral("meetings"));
+        case PaletteScope::reminders:
+            return counted(model.reminders().openItems(), QStringLiteral("reminder"),
+                           QStringLiteral("reminders"));
+        default:
+            return counted(model.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
+    }
+}
+
+QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
+    const bool pastingOn = model.accessibilityTrusted() && model.preferences().get(pref::autoPaste);
+    const bool hasAccounts = !model.calendar().accounts().isEmpty();
+
+    if (model.timeConversion()) {
+        QList<Hint> hints{
+            {pastingOn ? QStringLiteral("Paste Time") : QStringLiteral("Copy Time"), returnKeys},
+            {QStringLiteral("Copy"), copyKeys}};
+        if (hasAccounts) hints.append({QStringLiteral("Week"), weekKeys});
+        return grouped(hints);
+    }
+    switch (model.scope()) {
+        case PaletteScope::calendar: {
+            if (!hasAccounts)
+                return {{model.calendar().isSignInConfigured() ? QStringLiteral("Connect Google")
+                                                               : QStringLiteral("Open Settings"),
+                         returnKeys}};
+            const std::optional<CalendarEvent> event = model.selectedEvent();
+            if (!event) return {};
+            return grouped({{event->meeting ? QStringLiteral("Join ") + providerName(event->meeting->provider)
+                                            : QStringLiteral("Open in Calendar"),
+                             returnKeys},
+                            {QStringLiteral("Copy Link"), copyKeys},
+                            {QStringLiteral("Week"), weekKeys}});
+        }
+        case PaletteScope::reminders: {
+            if (model.editingReminderID()) return {{QStringLiteral("Save"), returnKeys}};
+            if (!trimmedOfSpacesAndTabsIsEmpty(model.query()))
+                return {{QStringLiteral("Add Reminder"), returnKeys}};
+            const std::optional<RemindersService::Item> reminder = model.selectedReminder();
+            if (!reminder) return {};
+            return grouped({{reminder->isDone ? QStringLiteral("Mark Not Done") : QStringLiteral("Mark Done"),
+                             returnKeys},
+                            {QStringLiteral("Edit"), editKeys}});
+        }
+        default:
+            break;
+    }
+    const std::optional<int> index = model.selectedIndex();
+    if (!index) {
+        const Hint actions{QStringLiteral("Actions"), actionsKeys};
+        // Outside the saved scope the separator still stands before "Actions".
+        if (model.scope() == PaletteScope::saved) return {{QStringLiteral("New"), newKeys}, {}, actions};
+        return {{}, actions};
+    }
+    const PaletteRow& row = model.rows().at(*index);
+    if (row.folder())
+        return grouped(
+            {{QStringLiteral("Open Folder"), returnKeys}, {QStringLiteral("Actions"), actionsKeys}});
+    if (pastingOn)
+        return grouped({{QStringLiteral("Paste to ") + model.targetAppName().value_or(QStringLiteral("App")),
+                         returnKeys},
+                        {QStringLiteral("Copy"), copyKeys},
+                        {QStringLiteral("Actions"), actionsKeys}});
+    return grouped({{QStringLiteral("Copy"), returnKeys}, {QStringLiteral("Actions"), actionsKeys}});
+}
+
+FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      toast_(new QWidget(this)),
+      toastSymbol_(new QLabel(toast_)),
+      toastText_(new QLabel(toast_)),
+      count_(new QLabel(this)),
+      timeSavedButton_(new PlainButton(this)),
+      timeSaved_(new TimeSavedLabel(model.timeSaved(), timeSavedButton_)),
+      hintRow_(new QWidget(this)),
+      fadeMilliseconds_(defaultFadeMilliseconds) {
+    setFixedHeight(barHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 0, 16, 0);
+    row->setSpacing(8);
+
+    auto* brand = new QWidget(this);
+    auto* brandRow = new QHBoxLayout(brand);
+    brandRow->setContentsMargins(0, 0, 0, 0);
+    brandRow->setSpacing(5);
+    brandRow->addWidget(new BrandMark(16, brand), 0, Qt::AlignVCenter);
+    auto* name = new QLabel(QStringLiteral("Stashwell"), brand);
+    name->setFont(Theme::font(12, QFont::DemiBold));
+    name->setAccessibleName(QString());
+    brandRow->addWidget(name, 0, Qt::AlignVCenter);
+    brand->setAccessibleName(QStringLiteral("Stashwell"));
+    row->addWidget(brand, 0, Qt::AlignVCenter);
+    row->addWidget(new Separator(this), 0, Qt::AlignVCenter);
+
+    auto* toastRow = new QHBoxLayout(toast_);
+    toastRow->setContentsMargins(0, 0, 0, 0);
+    toastRow->setSpacing(5);
+    toastSymbol_->setFixedSize(12, 12);
+    toastSymbol_->setAccessibleName(QString());
+    toastText_->setFont(Theme::font(12, QFont::Medium));
+    // The toast may name an item or a folder: never read as markup.
+    toastText_->setTextFormat(Qt::PlainText);
+    toastRow->addWidget(toastSymbol_, 0, Qt::AlignVCenter);
+    toastRow->addWidget(toastText_, 0, Qt::AlignVCenter);
+    toast_->hide();
+    row->addWidget(toast_, 0, Qt::AlignVCenter);
+
+    count_->setFont(Theme::captionFont());
+    count_->setTextFormat(Qt::PlainText);
+    row->addWidget(count_, 0, Qt::AlignVCenter);
+
+    auto* timeRow = new QHBoxLayout(timeSavedButton_);
+    timeRow->setContentsMargins(0, 0, 0, 0);
+    timeRow->addWidget(timeSaved_);
+    connect(static_cast<QAbstractButton*>(timeSavedButton_), &QAbstractButton::clicked, this,
+            [this] { model_.openRecap(); });
+    row->addWidget(timeSavedButton_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    auto* hintLayout = new QHBoxLayout(hintRow_);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hintLayout->setSpacing(8);
+    row->addWidget(hintRow_, 0, Qt::AlignVCenter);
+
+    connect(&model, &PaletteModel::changed, this, &FooterBar::refresh);
+    connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
+    connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
+    connect(&model.reminders(), &RemindersService::changed, this, &FooterBar::refresh);
+    connect(&model.timeSaved(), &TimeSavedTracker::changed, this,
+            [this] { timeSavedButton_->updateGeometry(); });
+
+    const int fade = fadeMilliseconds_;
+    fadeMilliseconds_ = 0;
+    refresh();
+    fadeMilliseconds_ = fade;
+}
+
+void FooterBar::setFadeMilliseconds(int milliseconds) {
+    fadeMilliseconds_ = milliseconds;
+    timeSaved_->setCountMilliseconds(milliseconds == 0 ? 0 : TimeSavedLabel::defaultCountMilliseconds);
+}
+
+QString FooterBar::countShown() const { return count_->isHidden() ? QString() : count_->text(); }
+
+QString FooterBar::toastShown() const { return toastShown_.value_or(QString()); }
+
+void FooterBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    // Another appearance: every label takes its colours again, without
+    // replaying the toast's entrance.
+    hintsShown_.clear();
+    toastShown_.reset();
+    const int fade = fadeMilliseconds_;
+    fadeMilliseconds_ = 0;
+    refresh();
+    fadeMilliseconds_ = fade;
+}
+
+void FooterBar::refresh() {
+    const Theme& theme = Theme::of(*this);
+    setTextColor(*count_, theme.secondary());
+    count_->setText(countText(model_));
+    showToast(model_.toast());
+    const QList<Hint> next = hints(model_);
+    if (next != hintsShown_) rebuildHints(next);
+}
+
+void FooterBar::showToast(const std::optional<QString>& toast) {
+    if (toast == toastShown_) return;
+    toastShown_ = toast;
+    if (toast) {
+        const QColor accent = Theme::of(*this).accent();
+        setTextColor(*toastText_, accent);
+        toastSymbol_->setPixmap(symbols::icon(QStringLiteral("checkmark.circle.fill"), accent)
+                                    .pixmap(QSize(12, 12), devicePixelRatioF()));
+        toastText_->setText(*toast);
+        count_->hide();
+        timeSavedButton_->hide();
+        fadeIn(*toast_, fadeMilliseconds_, toastEdge());
+        return;
+    }
+    fadeOut(
+        *toast_, fadeMilliseconds_,
+        [this] {
+            count_->show();
+            timeSavedButton_->show();
+        },
+        toastEdge());
+}
+
+FadeFrom FooterBar::toastEdge() const {
+    // The toast sits centred in the bar; it rises from, and sinks to, just
+    // below the bar's bottom edge.
+    const int toastHeight = toast_->sizeHint().height();
+    return {1, (barHeight + toastHeight) / 2.0};
+}
+
+void FooterBar::rebuildHints(const QList<Hint>& hints) {
+    hintsShown_ = hints;
+    QLayout* layout = hintRow_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Theme& theme = Theme::of(*this);
+    for (const Hint& hint : hints) {
+        if (hint.isSeparator()) {
+            layout->addWidget(new Separator(hintRow_));
+            continue;
+        }
+        auto* widget = new QWidget(hintRow_);
+        auto* hintLayout = new QHBoxLayout(widget);
+        hintLayout->setContentsMargins(0, 0, 0, 0);
+        hintLayout->setSpacing(6);
+        auto* label = new QLabel(hint.label, widget);
+        label->setFont(Theme::font(12, QFont::Medium));
+        // "Paste to" names another application: plain text.
+        label->setTextFormat(Qt::PlainText);
+        setTextColor(*label, theme.primary());
+        hintLayout->addWidget(label, 0, Qt::AlignVCenter);
+        hintLayout->addWidget(new KeyHint(hint.keys, false, widget), 0, Qt::AlignVCenter);
+        widget->setAccessibleName(tooltipWithShortcut(hint.label, hint.keys));
+        static_cast<QHBoxLayout*>(layout)->addWidget(widget, 0, Qt::AlignVCenter);
+    }
+}
+
+}  // namespace stashwell

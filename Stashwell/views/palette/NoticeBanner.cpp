@@ -1,0 +1,70 @@
+#include "views/palette/NoticeBanner.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "platform/Symbols.h"
+#include "views/palette/TextColor.h"
+#include "views/palette/Theme.h"
+
+namespace stashwell {
+
+QColor NoticeBanner::fill(const QColor& tint, double opacity) {
+    QColor color = tint;
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+NoticeBanner::NoticeBanner(int spacing, QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
+    row_->setContentsMargins(10, 7, 10, 7);
+    row_->setSpacing(spacing);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QPushButton* NoticeBanner::prominentButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFont(Theme::font(11));
+    button->setCursor(Qt::ArrowCursor);
+    // The accent is the same in both appearances, so the style is fixed.
+    const QColor accent = Theme::light().accent();
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 5px; padding: 3px 9px; }"
+                                         "QPushButton:pressed { background: %2; }")
+                              .arg(accent.name(), accent.darker(120).name()));
+    return button;
+}
+
+void NoticeBanner::setTextColor(QLabel& label, const QColor& color) { stashwell::setTextColor(label, color); }
+
+void NoticeBanner::setSymbol(QLabel& label, const QString& symbol, double side, const QColor& color) {
+    const int pixels = int(std::lround(side));
+    label.setPixmap(symbols::icon(symbol, color).pixmap(QSize(pixels, pixels), label.devicePixelRatioF()));
+    label.setFixedSize(pixels, pixels);
+}
+
+void NoticeBanner::finishSetUp() {
+    if (polished_) return;
+    polished_ = true;
+    restyle(Theme::of(*this));
+}
+
+void NoticeBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.fillPath(shape, fill(tint(Theme::of(*this)), tintOpacity()));
+}
+
+void NoticeBanner::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && polished_) restyle(Theme::of(*this));
+}
+
+}  // namespace stashwell

@@ -1,0 +1,78 @@
+#include "views/palette/ScopeChips.h"
+
+#include <QHBoxLayout>
+
+#include "palette/PaletteModel.h"
+#include "views/calendar/CalendarTabButton.h"
+#include "views/palette/SegmentedPicker.h"
+
+namespace stashwell {
+
+namespace {
+
+QStringList pickerTitles() {
+    QStringList titles;
+    for (const PaletteScope scope : ScopeChips::pickerScopes()) titles.append(ScopeChips::title(scope));
+    return titles;
+}
+
+}  // namespace
+
+const QList<PaletteScope>& ScopeChips::pickerScopes() {
+    static const QList<PaletteScope> scopes = [] {
+        QList<PaletteScope> list;
+        for (const PaletteScope scope : allPaletteScopes)
+            if (scope != PaletteScope::calendar) list.append(scope);
+        return list;
+    }();
+    return scopes;
+}
+
+QString ScopeChips::title(PaletteScope scope) {
+    switch (scope) {
+        case PaletteScope::all:
+            return QStringLiteral("All");
+        case PaletteScope::screenshots:
+            return QStringLiteral("Screenshots");
+        case PaletteScope::text:
+            return QStringLiteral("Text");
+        case PaletteScope::reminders:
+            return QStringLiteral("Reminders");
+        case PaletteScope::saved:
+            return QStringLiteral("Saved");
+        case PaletteScope::images:
+            return QStringLiteral("Images");
+        case PaletteScope::folders:
+            return QStringLiteral("Folders");
+        case PaletteScope::calendar:
+            return QStringLiteral("Calendar");
+    }
+    return {};
+}
+
+ScopeChips::ScopeChips(PaletteModel& model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      picker_(new SegmentedPicker(pickerTitles(), this)),
+      calendar_(new CalendarTabButton(model, this)) {
+    picker_->setAccessibleName(QStringLiteral("Show"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(picker_, 0, Qt::AlignVCenter);
+    row->addWidget(calendar_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    connect(picker_, &SegmentedPicker::segmentChosen, this,
+            [this](int index) { model_.setScope(pickerScopes().value(index, PaletteScope::all)); });
+    connect(&model, &PaletteModel::scopeChanged, this, &ScopeChips::follow);
+    follow();
+}
+
+void ScopeChips::follow() {
+    const qsizetype index = pickerScopes().indexOf(model_.scope());
+    // The calendar has no segment: while it shows, none is selected.
+    picker_->setSelectedIndex(index < 0 ? std::nullopt : std::optional<int>(int(index)));
+}
+
+}  // namespace stashwell

@@ -1,0 +1,34 @@
+#pragma once
+// The banner that offers to set the desktop's screenshot tool up so that
+// every screenshot lands in the history, or to hide the offer for good.
+#include "views/palette/NoticeBanner.h"
+
+namespace stashwell {
+
+class PaletteModel;
+class Preferences;
+
+class ScreenshotSetupBanner : public NoticeBanner {
+    Q_OBJECT
+
+public:
+    ScreenshotSetupBanner(PaletteModel& model, Preferences& preferences, QWidget* parent = nullptr);
+
+    static QString line();
+
+protected:
+    QColor tint(const Theme& theme) const override;
+    double tintOpacity() const override { return 0.1; }
+    void restyle(const Theme& theme) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elideLine();
+
+    QLabel* symbol_;
+    QLabel* title_;
+    QLabel* line_;
+    QPushButton* notNow_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,385 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "support/qt/PaletteFixture.h"
+#include "views/palette/FadeTransition.h"
+#include "views/palette/FooterBar.h"
+#include "views/palette/Theme.h"
+#include "views/palette/TimeSavedLabel.h"
+
+namespace palettetest {
+namespace {
+
+using Hint = FooterBar::Hint;
+const QStringList enter{"↵"};
+const QStringList copyKeys{"⌘", "C"};
+const QStringList actions{"⌘", "K"};
+const Hint separator{};
+
+CalendarEvent event(const QString& id, const QDateTime& start) {
+    CalendarEvent event;
+    event.id = id;
+    event.title = QStringLiteral("Meeting");
+    event.start = start;
+    event.end = start.addSecs(600);
+    return event;
+}
+
+QString labels(const QList<Hint>& hints) {
+    QStringList parts;
+    for (const Hint& hint : hints)
+        parts.append(hint.isSeparator() ? QStringLiteral("|") : hint.label + " " + hint.keys.join(""));
+    return parts.join(QStringLiteral(", "));
+}
+
+struct FooterBarTest : ::testing::Test {
+    FooterBarTest() {
+        footer.setFadeMilliseconds(0);
+        footer.resize(760, FooterBar::barHeight);
+        footer.show();
+    }
+    void showWith(bool trusted, bool autoPaste, std::optional<RunningApplication> front = std::nullopt) {
+        f.desktop.trusted = trusted;
+        f.prefs.set(pref::autoPaste, autoPaste);
+        f.show(front);
+    }
+
+    PaletteFixture f;
+    FooterBar footer{f.model()};
+};
+
+TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
+    struct {
+        int items;
+        QString text;
+    } cases[] = {{0, "0 items"}, {1, "1 item"}, {2, "2 items"}, {1234, "1234 items"}};
+    for (const auto& c : cases) {
+        PaletteFixture fixture;
+        for (int i = 0; i < c.items; ++i) fixture.addText("copy " + std::to_string(i), i);
+        fixture.show();
+        FooterBar bar(fixture.model());
+        EXPECT_EQ(bar.countShown(), c.text);
+    }
+}
+
+TEST_F(FooterBarTest, CountTextFollowsTheScope) {
+    f.addText("one");
+    f.addText("two", 1);
+    f.addSaved(marrowdeck::SavedKind::email, "a@example.com");
+    f.reminders.setAccess(RemindersService::Access::granted);
+    f.reminders.add("buy milk");
+    const auto done = f.reminders.add("call mum");
+    f.reminders.toggleDone(*done);
+    f.reminders.add("water plants");
+    f.show();
+
+    struct {
+        PaletteScope scope;
+        QStringList accounts;
+        int events;
+        QString text;
+    } cases[] = {
+        {PaletteScope::all, {}, 0, "2 items"},
+        {PaletteScope::text, {}, 0, "2 items"},
+        {PaletteScope::images, {}, 0, "2 items"},
+        {PaletteScope::saved, {}, 0, "1 saved"},
+        {PaletteScope::reminders, {}, 0, "2 reminders"},
+        {PaletteScope::calendar, {}, 0, "Calendar"},
+        {PaletteScope::calendar, {"me@example.com"}, 1, "1 meeting"},
+        {PaletteScope::calendar, {"me@example.com"}, 3, "3 meetings"},
+    };
+    for (const auto& c : cases) {
+        f.calendar.setAccounts(c.accounts);
+        QList<CalendarEvent> events;
+        for (int i = 0; i < c.events; ++i) events.append(event(QString::number(i), f.clock.now()));
+        f.calendar.setEvents(events);
+        f.model().setScope(c.scope);
+        EXPECT_EQ(footer.countShown(), c.text) << rawValue(c.scope).toStdString();
+    }
+}
+
+TEST_F(FooterBarTest, ItemHintsFollowPastingAndTheTargetApplication) {
+    f.addText("hello");
+    struct {
+        bool trusted;
+        bool autoPaste;
+        std::optional<QString> app;
+        QString hints;
+    } cases[] = {
+        {true, true, "Firefox", "Paste to Firefox ↵, |, Copy ⌘C, |, Actions ⌘K"},
+        {true, true, std::nullopt, "Paste to App ↵, |, Copy ⌘C, |, Actions ⌘K"},
+        {false, true, "Firefox", "Copy ↵, |, Actions ⌘K"},
+        {true, false, "Firefox", "Copy ↵, |, Actions ⌘K"},
+    };
+    for (const auto& c : cases) {
+        std::optional<RunningApplication> front;
+        if (c.app) front = RunningApplication{1, "firefox", *c.app, "Firefox", 7};
+        showWith(c.trusted, c.autoPaste, front);
+        EXPECT_EQ(labels(footer.hintsShown()), c.hints) << c.hints.toStdString();
+    }
+}
+
+TEST_F(FooterBarTest, WithoutSelectionOnlyNewAndActions) {
+    f.show();
+    ASSERT_FALSE(f.model().selectedIndex());
+    EXPECT_EQ(footer.hintsShown(), (QList<Hint>{separator, {"Actions", actions}}));
+    f.model().setScope(PaletteScope::saved);
+    EXPECT_EQ(labels(footer.hintsShown()), "New ⌘N, |, Actions ⌘K");
+}
+
+TEST_F(FooterBarTest, AFolderRowOffersToOpenIt) {
+    f.addFolder("Work");
+    f.show();
+    f.model().setScope(PaletteScope::folders);
+    ASSERT_TRUE(f.model().selectedIndex());
+    EXPECT_EQ(labels(footer.hintsShown()), "Open Folder ↵, |, Actions ⌘K");
+}
+
+TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
+    f.addText("hello");
+    showWith(true, true);
+    f.model().setQuery("3pm EST");
+    ASSERT_TRUE(f.model().timeConversion());
+    EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C");
+    f.calendar.setAccounts({"me@example.com"});
+    EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C, |, Week ⌘←→");
+    f.prefs.set(pref::autoPaste, false);
+    EXPECT_EQ(labels(footer.hintsShown()), "Copy Time ↵, |, Copy ⌘C, |, Week ⌘←→");
+}
+
+TEST_F(FooterBarTest, CalendarHints) {
+    f.show();
+    f.model().setScope(PaletteScope::calendar);
+    EXPECT_EQ(labels(footer.hintsShown()), "Open Settings ↵");
+    f.calendar.setSignInConfigured(true);
+    EXPECT_EQ(labels(footer.hintsShown()), "Connect Google ↵");
+
+    f.calendar.setAccounts({"me@example.com"});
+    f.model().selectEvent(std::nullopt);
+    EXPECT_EQ(labels(footer.hintsShown()), "");
+
+    struct {
+        std::optional<MeetingLink::Provider> provider;
+        QString first;
+    } cases[] = {
+        {std::nullopt, "Open in Calendar"},           {MeetingLink::Provider::meet, "Join Google Meet"},
+        {MeetingLink::Provider::zoom, "Join Zoom"},   {MeetingLink::Provider::teams, "Join Microsoft Teams"},
+        {MeetingLink::Provider::webex, "Join Webex"}, {MeetingLink::Provider::other, "Join Video call"},
+    };
+    for (const auto& c : cases) {
+        CalendarEvent standUp = event("e1", f.clock.now().addSecs(600));
+        if (c.provider) standUp.meeting = MeetingLink{QUrl("https://example.com/call"), *c.provider};
+        f.calendar.setEvents({standUp});
+        f.model().selectEvent(QStringLiteral("e1"));
+        EXPECT_EQ(labels(footer.hintsShown()), c.first + " ↵, |, Copy Link ⌘C, |, Week ⌘←→");
+    }
+}
+
+TEST_F(FooterBarTest, ReminderHints) {
+    f.reminders.setAccess(RemindersService::Access::granted);
+    const QString id = *f.reminders.add("buy milk");
+    f.show();
+    f.model().setScope(PaletteScope::reminders);
+    f.model().selectReminder(id);
+    EXPECT_EQ(labels(footer.hintsShown()), "Mark Done ↵, |, Edit ⌘E");
+    f.reminders.toggleDone(id);
+    EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E");
+
+    f.model().setQuery(" \t ");
+    f.model().selectReminder(id);
+    EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E") << "spaces only add nothing";
+    f.model().setQuery("water plants");
+    EXPECT_EQ(labels(footer.hintsShown()), "Add Reminder ↵");
+
+    f.model().setQuery(QString());
+    f.model().beginReminderEdit(id);
+    EXPECT_EQ(labels(footer.hintsShown()), "Save ↵");
+}
+
+TEST_F(FooterBarTest, AToastTakesThePlaceOfTheCountUntilItClears) {
+    f.addText("hello");
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.show();
+    EXPECT_EQ(footer.countShown(), "1 item");
+    EXPECT_FALSE(footer.timeSavedButton().isHidden());
+
+    f.model().showToast("Saved to <b>Work</b>");
+    EXPECT_EQ(footer.toastShown(), "Saved to <b>Work</b>");
+    EXPECT_EQ(footer.countShown(), "");
+    EXPECT_TRUE(footer.timeSavedButton().isHidden());
+
+    f.settle(PaletteModel::toastSeconds + 0.1);
+    EXPECT_EQ(footer.toastShown(), "");
+    EXPECT_EQ(footer.countShown(), "1 item");
+    EXPECT_FALSE(footer.timeSavedButton().isHidden());
+}
+
+TEST_F(FooterBarTest, TheToastRisesFromTheBottomEdgeAsItFadesInAndSinksBackAsItGoes) {
+    f.addText("hello");
+    f.show();
+    footer.setFadeMilliseconds(defaultFadeMilliseconds);
+    f.model().showToast("Copied");
+    QWidget& toast = footer.toast();
+    EXPECT_FALSE(toast.isHidden());
+    ASSERT_TRUE(isFading(toast));
+    const FadeState start = fadeState(toast);
+    EXPECT_EQ(start.opacity, 0);
+    EXPECT_EQ(start.scale, 1);
+    // Its top starts at the bar's bottom edge.
+    EXPECT_EQ(FooterBar::barHeight / 2.0 - toast.sizeHint().height() / 2.0 + start.drop,
+              FooterBar::barHeight);
+
+    f.settle(PaletteModel::toastSeconds + 0.1);
+    ASSERT_TRUE(isFading(toast));
+    EXPECT_EQ(fadeState(toast).opacity, 1);
+    EXPECT_EQ(fadeState(toast).drop, 0);
+    EXPECT_TRUE(footer.timeSavedButton().isHidden()) << "the count returns once the toast has gone";
+
+    footer.setFadeMilliseconds(0);
+    f.model().showToast("Saved");
+    EXPECT_FALSE(isFading(toast));
+    EXPECT_EQ(fadeState(toast).opacity, 1);
+    EXPECT_EQ(footer.toastShown(), "Saved");
+}
+
+TEST_F(FooterBarTest, TheTimeSavedLabelOpensTheRecap) {
+    for (int i = 0; i < 16; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.show();
+    ASSERT_FALSE(f.model().overlay());
+    QTest::mouseClick(&footer.timeSavedButton(), Qt::LeftButton);
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
+}
+
+// The palette window's colours in an appearance, as the panel sets them: the
+// button roles are left as the desktop has them.
+QPalette windowPalette(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
+    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 238) : QColor(29, 29, 31));
+    return palette;
+}
+
+// The colour of a label's text as drawn: of its pixels, the one farthest
+// from the background.
+QColor inkOf(QWidget& window, const QLabel& label) {
+    const QImage image = window.grab().toImage();
+    const QColor ground = window.palette().color(QPalette::Window);
+    const QRect area(label.mapTo(&window, QPoint(0, 0)), label.size());
+    QColor ink = ground;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - ground.lightness()) >
+                std::abs(ink.lightness() - ground.lightness()))
+                ink = pixel;
+        }
+    return ink;
+}
+
+QLabel* labelReading(const QWidget& window, const QString& text) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == text && label->isVisible()) return label;
+    return nullptr;
+}
+
+// A colour with alpha laid over an opaque ground.
+int lightnessOver(const QColor& color, const QColor& ground) {
+    const double a = color.alphaF();
+    return int(std::lround(color.lightness() * a + ground.lightness() * (1 - a)));
+}
+
+TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours) {
+    struct {
+        bool dark;
+        bool builtInside;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dark ? "dark" : "light") +
+                     (c.builtInside ? ", built inside" : ", moved in"));
+        PaletteFixture f;
+        f.addText("hello");
+        // 20 smart actions of 45 s: 15 minutes.
+        for (int i = 0; i < 20; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+        f.show();
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(760, FooterBar::barHeight);
+        FooterBar* footer = nullptr;
+        if (c.builtInside) {
+            window.setPalette(windowPalette(c.dark));
+            footer = new FooterBar(f.model(), &window);
+        } else {
+            footer = new FooterBar(f.model());
+            footer->setParent(&window);
+            window.setPalette(windowPalette(c.dark));
+        }
+        footer->setFadeMilliseconds(0);
+        footer->resize(window.size());
+        window.show();
+
+        const Theme& theme = Theme::forDark(c.dark);
+        ASSERT_TRUE(Theme::of(footer->timeSavedLabel()).isDark() == c.dark);
+        const QColor ground = window.palette().color(QPalette::Window);
+        struct {
+            QString text;
+            QColor color;
+        } texts[] = {
+            {"15 min", theme.primary()}, {"saved", theme.secondary()}, {"1 item", theme.secondary()}};
+        for (const auto& t : texts) {
+            const QLabel* label = labelReading(window, t.text);
+            ASSERT_TRUE(label) << t.text.toStdString();
+            EXPECT_NEAR(inkOf(window, *label).lightness(), lightnessOver(t.color, ground), 14)
+                << t.text.toStdString();
+        }
+    }
+}
+
+TEST(TimeSavedLabelTest, ShowsNothingUnderAMinuteAndTheDurationAbove) {
+    PaletteFixture f;
+    TimeSavedLabel label(f.timeSaved);
+    label.setCountMilliseconds(0);
+    EXPECT_EQ(label.duration(), std::nullopt);
+    EXPECT_EQ(label.durationShown(), "");
+    EXPECT_EQ(label.sizeHint().width(), 0);
+
+    // 16 smart actions of 45 s: 12 minutes.
+    for (int i = 0; i < 16; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_EQ(label.durationShown(), "12 min");
+    EXPECT_GT(label.sizeHint().width(), 0);
+    EXPECT_EQ(label.accessibleName(), "About 12 min saved");
+    EXPECT_EQ(label.toolTip(),
+              "Estimated time saved compared with doing it by hand:\nSmart actions: 16 × 45 s");
+}
+
+TEST(TimeSavedLabelTest, ANewTotalIsCountedToFromTheOneShown) {
+    PaletteFixture f;
+    TimeSavedLabel label(f.timeSaved);
+    // Two smart actions of 45 s: the first minute appears at once, not counted to.
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_FALSE(label.isCounting());
+    EXPECT_EQ(label.durationShown(), "1 min");
+    label.setCountMilliseconds(0);
+    for (int i = 0; i < 14; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_EQ(label.durationShown(), "12 min");
+
+    label.setCountMilliseconds(TimeSavedLabel::defaultCountMilliseconds);
+    for (int i = 0; i < 4; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_TRUE(label.isCounting());
+    EXPECT_EQ(label.durationShown(), "12 min") << "the count starts from the total shown";
+    EXPECT_EQ(label.duration(), "15 min");
+    EXPECT_EQ(label.accessibleName(), "About 15 min saved") << "assistive tools read the total";
+
+    label.setCountMilliseconds(0);
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_FALSE(label.isCounting());
+    EXPECT_EQ(label.durationShown(), "16 min");
+}
+
+}  // namespace
+}  // namespace palettetest
