@@ -14,6 +14,7 @@
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
 #include "app/PasteController.h"
+#include "app/PasteUndoBridge.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
 #include "app/StatusMenuController.h"
@@ -74,8 +75,8 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       upkeepQueue_(platform.workQueues->makeSerialQueue()),
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
-      interceptor_(std::make_unique<PasteKeyInterceptor>()),
       pasteUndo_(std::make_unique<PasteUndo>()),
+      pasteUndoBridge_(std::make_unique<PasteUndoBridge>(*pasteUndo_)),
       namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock,
                                                CaptureCoordinator::ownBundleID)),
       colorPicker_(std::make_unique<ColorPicker>(std::make_unique<ColorHUD>())) {
@@ -132,7 +133,7 @@ bool AppDelegate::finishLaunching() {
     repository_ = std::make_shared<marrowdeck::HistoryRepository>(database, mainThread_);
 
     // 3–5. Images, credentials carried over from the earlier product, the
-    // paste service.
+    // paste service and the key gestures that paste through it.
     images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"),
                                            *platform_.textRecognizer);
     const CredentialStore credentials(*platform_.keychain);
@@ -147,6 +148,8 @@ bool AppDelegate::finishLaunching() {
         credentials, *platform_.keychain);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
+    interceptor_ = std::make_unique<PasteKeyInterceptor>(PasteKeyInterceptor::Dependencies{
+        clock, *platform_.accessibility, *platform_.keyTap, *pasteService_});
 
     // 6–7. The coordinator, and the monitor handing it every copy; what is on
     // the clipboard at launch counts as seen.
@@ -312,7 +315,7 @@ void AppDelegate::connectKeyGestures() {
     KeyGestureController* gestures = gestures_.get();
     ScreenshotController* screenshots = screenshots_.get();
     keys->setQuestions(gestures);
-    keys->undo = pasteUndo_.get();
+    keys->undo = pasteUndoBridge_.get();
     connect(keys, &PasteKeyInterceptor::doubleShiftTapped, gestures, &KeyGestureController::pickColor);
     connect(colorPicker_.get(), &ColorPicker::picked, gestures, &KeyGestureController::recordPickedColor);
     connect(keys, &PasteKeyInterceptor::terminalImagePasteRequested, paste_.get(),

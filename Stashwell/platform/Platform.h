@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/KeyGrabber.h"
 #include "platform/KeySynthesizer.h"
+#include "platform/KeyTap.h"
 #include "platform/Keychain.h"
 #include "platform/LoginItem.h"
 #include "platform/ModalState.h"
@@ -49,6 +50,8 @@ struct Platform {
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<KeyGrabber> keyGrabber;
     std::unique_ptr<KeySynthesizer> keySynthesizer;
+    // Sees every key; lets the synthesizer's own events pass.
+    std::unique_ptr<KeyTap> keyTap;
     std::unique_ptr<AccessibilityTrust> accessibility;
     std::unique_ptr<Keychain> keychain;
     std::unique_ptr<TextRecognizer> textRecognizer;

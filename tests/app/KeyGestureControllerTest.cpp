@@ -147,12 +147,18 @@ TEST(KeyGestureControllerTest, InterceptorSettingsFollowThePreferences) {
          {&pref::doubleCommandEnabled, &pref::doubleShiftColorPicker, &pref::markupAfterScreenshot,
           &pref::screenshotTextPaste, &pref::undoPaste})
         f.prefs.set(*s, false);
+    f.fake.keySynthesizer->layout[QChar('v')] = 33;  // a layout with "v" elsewhere
     f.settle();
     PasteKeyInterceptor& keys = f.delegate->interceptor();
     EXPECT_EQ(keys.mode, PasteTrigger::shortcutOnly);
-    EXPECT_FALSE(keys.isInstalled());
-    EXPECT_EQ(keys.shared.keyCodeV, 55u);
+    EXPECT_EQ(keys.shared.keys().v, 33u);
+    EXPECT_EQ(keys.shared.keys().d, 40u);
+    // With every gesture off the screenshot hand-offs still listen for the
+    // screenshot keys, so the tap stays.
+    EXPECT_TRUE(keys.isInstalled());
     f.prefs.set(pref::doubleShiftColorPicker, true);
     f.settle();
+    EXPECT_TRUE(keys.doubleShiftEnabled);
     EXPECT_TRUE(keys.isInstalled());
+    EXPECT_EQ(f.fake.keyTap->installs, 1);
 }

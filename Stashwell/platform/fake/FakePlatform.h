@@ -9,6 +9,7 @@
 #include "platform/fake/FakeFileSystem.h"
 #include "platform/fake/FakeKeyGrabber.h"
 #include "platform/fake/FakeKeySynthesizer.h"
+#include "platform/fake/FakeKeyTap.h"
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakeNotifications.h"
@@ -47,6 +48,7 @@ struct FakePlatform {
     FakeWorkspace* workspace;
     FakeKeyGrabber* keyGrabber;
     FakeKeySynthesizer* keySynthesizer;
+    FakeKeyTap* keyTap;
     FakeAccessibilityTrust* accessibility;
     FakeKeychain* keychain;
     FakeTextRecognizer* textRecognizer;

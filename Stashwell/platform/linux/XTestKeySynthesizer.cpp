@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -36,10 +37,16 @@ Result<void> XTestKeySynthesizer::post(QKeyCombination combination) {
 
     std::vector<KeyCode> modifiers;
     const Qt::KeyboardModifiers wanted = combination.keyboardModifiers();
+    // A modifier the user holds already stays as it is: pressing it again and
+    // releasing it would leave the keyboard without it while the user's
+    // finger is still on it (a second paste with Ctrl held would type "v").
+    XkbStateRec state{};
+    const unsigned int held = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.base_mods : 0;
     for (const auto& [modifier, modifierSym] :
          {std::pair{Qt::ControlModifier, XK_Control_L}, std::pair{Qt::ShiftModifier, XK_Shift_L},
           std::pair{Qt::AltModifier, XK_Alt_L}, std::pair{Qt::MetaModifier, XK_Super_L}}) {
         if (!(wanted & modifier)) continue;
+        if (held & X11KeyMapping::modifierMask(modifier)) continue;
         const KeyCode code = XKeysymToKeycode(display, modifierSym);
         if (code == 0) return notOnKeyboard;
         modifiers.push_back(code);
