@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -208,14 +209,23 @@ void applyGrabs(const std::shared_ptr<Session>& s) {
     for (const Grab& grab : s->refused) wanted.erase(grab);
     for (const Grab& grab : s->grabs)
         if (!wanted.contains(grab)) XUngrabKey(d, int(grab.keyCode), grab.mask, root);
+    std::vector<Grab> added;
+    for (const Grab& grab : wanted)
+        if (!s->grabs.contains(grab)) added.push_back(grab);
+    const auto grabEach = [&](const std::vector<Grab>& grabs) {
+        for (const Grab& grab : grabs)
+            XGrabKey(d, int(grab.keyCode), grab.mask, root, False, GrabModeAsync, GrabModeSync);
+    };
+    // All in one round trip; only when another program holds some of them
+    // is each tried alone, to learn which, and those are not tried again
+    // until the keys change.
     QStringList refused;
-    for (const Grab& grab : wanted) {
-        if (s->grabs.contains(grab)) continue;
-        const int error = s->display->trapErrors(
-            [&] { XGrabKey(d, int(grab.keyCode), grab.mask, root, False, GrabModeAsync, GrabModeSync); });
-        if (error == 0) continue;
-        s->refused.insert(grab);
-        refused << describe(grab);
+    if (s->display->trapErrors([&] { grabEach(added); }) != 0) {
+        for (const Grab& grab : added) {
+            if (s->display->trapErrors([&] { grabEach({grab}); }) == 0) continue;
+            s->refused.insert(grab);
+            refused << describe(grab);
+        }
     }
     for (const Grab& grab : s->refused) wanted.erase(grab);
     s->grabs = std::move(wanted);
