@@ -14,7 +14,6 @@
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
 #include "app/PasteController.h"
-#include "app/PasteUndoBridge.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
 #include "app/StatusMenuController.h"
@@ -75,11 +74,13 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       upkeepQueue_(platform.workQueues->makeSerialQueue()),
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
-      pasteUndo_(std::make_unique<PasteUndo>()),
-      pasteUndoBridge_(std::make_unique<PasteUndoBridge>(*pasteUndo_)),
+      pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
+          *platform.clock, *platform.workspace, *platform.keySynthesizer, *platform.accessibilityTree,
+          *platform.processList, CaptureCoordinator::ownBundleID})),
       namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock,
                                                CaptureCoordinator::ownBundleID)),
-      colorPicker_(std::make_unique<ColorPicker>(std::make_unique<ColorHUD>())) {
+      colorPicker_(std::make_unique<ColorPicker>(*platform.screenGrabber, *platform.clock,
+                                                 std::make_unique<ColorHUD>(*platform.clock))) {
     ProcessList* processes = platform.processList.get();
     auto screenshotRunning = [processes](double after) {
         return isScreenshotProcessRunning(*processes, after);
@@ -315,7 +316,7 @@ void AppDelegate::connectKeyGestures() {
     KeyGestureController* gestures = gestures_.get();
     ScreenshotController* screenshots = screenshots_.get();
     keys->setQuestions(gestures);
-    keys->undo = pasteUndoBridge_.get();
+    keys->undo = pasteUndo_.get();
     connect(keys, &PasteKeyInterceptor::doubleShiftTapped, gestures, &KeyGestureController::pickColor);
     connect(colorPicker_.get(), &ColorPicker::picked, gestures, &KeyGestureController::recordPickedColor);
     connect(keys, &PasteKeyInterceptor::terminalImagePasteRequested, paste_.get(),

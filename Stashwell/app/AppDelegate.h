@@ -36,7 +36,6 @@ class PasteController;
 class PasteKeyInterceptor;
 class PasteService;
 class PasteUndo;
-class PasteUndoBridge;
 class Preferences;
 class ScreenshotController;
 class ScreenshotLanding;
@@ -126,7 +125,6 @@ private:
     std::unique_ptr<ShortcutRegistry> shortcuts_;
     std::unique_ptr<ClipboardWriter> clipboard_;
     std::unique_ptr<PasteUndo> pasteUndo_;
-    std::unique_ptr<PasteUndoBridge> pasteUndoBridge_;
     std::unique_ptr<ScreenshotNamer> namer_;
     std::unique_ptr<ScreenshotSilencer> silencer_;
     std::unique_ptr<ScreenshotLanding> landing_;

@@ -22,6 +22,8 @@ public:
     // Adds or replaces the secret.
     virtual Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
                                const QString& label) = 0;
+    // Removes the secret; removing one that is not there succeeds.
+    virtual Result<void> remove(const QString& service, const QString& account) = 0;
 };
 
 }  // namespace stashwell

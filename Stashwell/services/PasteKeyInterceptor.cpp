@@ -9,7 +9,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
 #include "services/PasteService.h"
-#include "services/PasteUndoActions.h"
+#include "services/PasteUndo.h"
 
 namespace stashwell {
 
@@ -146,13 +146,13 @@ void PasteKeyInterceptor::interruptTaps() {
 void PasteKeyInterceptor::observe(const KeyEvent& event) {
     switch (event.type) {
         case KeyEventType::mouseDown:
-            if (undo) undo->clearPlan();
+            if (undo) undo->plan.reset();
             interruptTaps();
             return;
         case KeyEventType::keyDown:
             interruptTaps();
             lastKeyDownAt = clock_.uptime();
-            if (undo) undo->clearPlan();
+            if (undo) undo->plan.reset();
             return;
         case KeyEventType::modifiersChanged:
             trackDoubleCommand(event);
@@ -203,7 +203,7 @@ PasteKeyInterceptor::Answer PasteKeyInterceptor::handleUndoKey(const KeyEvent& e
         });
         return Answer::swallow;
     }
-    undo->clearPlan();
+    undo->plan.reset();
     return Answer::notMine;
 }
 

@@ -30,7 +30,7 @@ namespace stashwell {
 class AccessibilityTrust;
 class Clock;
 class PasteService;
-class PasteUndoActions;
+class PasteUndo;
 class ScheduledWork;
 
 // What the interceptor must know at the moment a key goes down. Answered on
@@ -81,7 +81,7 @@ public:
 
     double markupArmedUntil = 0;  // uptime until which Ctrl+D opens the markup editor
     // Paste undo; none turns the Ctrl+Z gesture off.
-    PasteUndoActions* undo = nullptr;
+    PasteUndo* undo = nullptr;
     KeyTapShared shared;
 
     // Whether any gesture needs the tap: a trigger other than shortcutOnly,

@@ -28,6 +28,13 @@ void Telemetry::start(UserDefaults& defaults, const QString& currentVersion, Lif
 
 void Telemetry::recordOpen(const QString& source) { ++counts[QStringLiteral("open_") + source]; }
 
+void Telemetry::recordApp(const QString& kind, const std::optional<QString>& bundleIdentifier,
+                          const std::optional<QString>&) {
+    // Names are not kept: the identifier says which application, in any language.
+    if (!bundleIdentifier || bundleIdentifier->isEmpty()) return;
+    ++apps[kind][*bundleIdentifier];
+}
+
 void Telemetry::send(const QString& event) {
     sentEvents << event;
     counts.clear();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace stashwell {
 
@@ -23,11 +24,15 @@ public:
     const QString& launchKind() const { return launchKind_; }
 
     void recordOpen(const QString& source);
+    // Counts a use of another application (a paste into it) by its
+    // identifier; a use without identifier is not counted.
+    void recordApp(const QString& kind, const std::optional<QString>& bundleIdentifier,
+                   const std::optional<QString>& name);
     void send(const QString& event);
 
     QHash<QString, qint64> counts;
     double secondsSaved = 0;
-    QHash<QString, QHash<QString, qint64>> apps;
+    QHash<QString, QHash<QString, qint64>> apps;  // kind → identifier → uses
     QStringList sentEvents;
 
     bool hasUnsent() const { return !counts.isEmpty() || secondsSaved > 0 || !apps.isEmpty(); }

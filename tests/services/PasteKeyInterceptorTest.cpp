@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/FakeAccessibilityTree.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeySynthesizer.h"
 #include "platform/fake/FakeKeyTap.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
 #include "services/PasteService.h"
-#include "services/PasteUndoActions.h"
+#include "services/PasteUndo.h"
 #include "support/qt/LogCapture.h"
 
 using namespace stashwell;
@@ -51,14 +53,7 @@ struct Questions final : KeyGestureQuestions {
     bool shouldPasteImagePath() override { return imagePath; }
 };
 
-struct Undo final : PasteUndoActions {
-    bool armed = false;
-    int undos = 0;
-    int clears = 0;
-    bool isArmed() override { return armed; }
-    void performUndo() override { ++undos; }
-    void clearPlan() override { ++clears; }
-};
+const RunningApplication terminal{10, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 1};
 
 struct Fixture {
     Fixture() {
@@ -88,6 +83,14 @@ struct Fixture {
     void mouse() { tap.deliver({KeyEventType::mouseDown, 0, 0, false, 0}); }
     void wait(double seconds) { clock.advance(seconds); }
     int pastes() const { return int(synthesizer.posted.size()); }
+    // A paste of five characters into the terminal in front, which undo
+    // takes back with as many BackSpace presses.
+    void armUndo() {
+        workspace.front = terminal;
+        undo.enabled = true;
+        undo.arm(terminal, "hello");
+    }
+    int undos() const { return int(synthesizer.postedCodes.size()); }
 
     testsupport::LogCapture log;
     FakeClock clock;
@@ -103,7 +106,9 @@ struct Fixture {
     PasteService pasteService{clipboard, synthesizer, workspace, clock, images};
     PasteKeyInterceptor interceptor{{clock, trust, tap, pasteService}};
     Questions questions;
-    Undo undo;
+    FakeAccessibilityTree tree;
+    FakeProcessList processes;
+    PasteUndo undo{{clock, workspace, synthesizer, tree, processes, "stashwell"}};
     QSignalSpy opens{&interceptor, &PasteKeyInterceptor::holdToOpen};
     QSignalSpy doubleCommands{&interceptor, &PasteKeyInterceptor::doubleCommandTapped};
     QSignalSpy doubleShifts{&interceptor, &PasteKeyInterceptor::doubleShiftTapped};
@@ -331,25 +336,45 @@ TEST(PasteKeyInterceptorTest, CtrlZUndoesAnArmedPasteAndAnythingElseDropsThePlan
         SCOPED_TRACE(c.name);
         Fixture f;
         f.interceptor.undoEnabled = c.enabled;
-        f.undo.armed = c.armed;
+        if (c.armed) f.armUndo();
         f.questions.palette = c.palette;
         EXPECT_EQ(f.press(Z, c.flags), c.acted);
-        EXPECT_EQ(f.undo.undos, 0) << "undone once the key is let go";
+        EXPECT_EQ(f.undos(), 0) << "undone once the key is let go";
         EXPECT_EQ(f.release(Z, c.flags), c.acted);
         f.wait(0);
-        EXPECT_EQ(f.undo.undos, c.acted ? 1 : 0);
-        EXPECT_EQ(f.undo.clears, c.acted ? 0 : 1);
+        ASSERT_EQ(f.undos(), c.acted ? 1 : 0);
+        if (c.acted) {
+            EXPECT_EQ(f.synthesizer.postedCodes[0], (FakeKeySynthesizer::CodePress{22, Qt::NoModifier, 5}));
+        }
+        EXPECT_FALSE(f.undo.plan) << "used or dropped";
     }
 
-    // Other keys, decided or only seen, and mouse buttons drop the plan.
+    // The plan runs out with its time, and goes when the user moves on:
+    // other keys, decided or only seen, and mouse buttons drop it.
+    const struct {
+        const char* name;
+        std::function<void(Fixture&)> moveOn;
+    } movesOn[] = {
+        {"too late", [](Fixture& f) { f.wait(PasteUndo::armedSeconds); }},
+        {"decided key", [](Fixture& f) { f.press(V); }},
+        {"typed key", [](Fixture& f) { f.press(C, 0); }},
+        {"mouse button", [](Fixture& f) { f.mouse(); }},
+    };
+    for (const auto& m : movesOn) {
+        SCOPED_TRACE(m.name);
+        Fixture f;
+        f.interceptor.undoEnabled = true;
+        f.armUndo();
+        m.moveOn(f);
+        EXPECT_FALSE(f.press(Z));
+        f.wait(0);
+        EXPECT_EQ(f.undos(), 0);
+    }
+
     Fixture f;
     f.interceptor.undoEnabled = true;
-    f.press(V);
-    f.press(C, 0);
-    f.mouse();
-    EXPECT_EQ(f.undo.clears, 3);
+    f.armUndo();
     f.interceptor.undo = nullptr;  // no undo: Ctrl+Z is left alone
-    f.undo.armed = true;
     EXPECT_FALSE(f.press(Z));
 }
 

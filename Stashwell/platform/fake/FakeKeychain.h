@@ -23,6 +23,12 @@ public:
         labels.insert({service, account}, label);
         return Result<void>::success();
     }
+    Result<void> remove(const QString& service, const QString& account) override {
+        if (failingServices.contains(service)) return failure;
+        items.remove({service, account});
+        labels.remove({service, account});
+        return Result<void>::success();
+    }
 
     QHash<QPair<QString, QString>, QByteArray> items;
     QHash<QPair<QString, QString>, QString> labels;

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/XdgPaths.h"
+#include "platform/linux/AtSpiAccessibilityTree.h"
 #include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/DBusNotifications.h"
 #include "platform/linux/GnomeSoundSettings.h"
@@ -23,6 +24,7 @@
 #include "platform/linux/X11KeyGrabber.h"
 #include "platform/linux/X11KeyTap.h"
 #include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11ScreenGrabber.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XTestKeySynthesizer.h"
 
@@ -96,6 +98,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.keySynthesizer = std::make_unique<XTestKeySynthesizer>();
     platform.keyTap = std::make_unique<X11KeyTap>(*platform.clock, platform.keySynthesizer->ownEvents());
     platform.accessibility = std::make_unique<X11AccessibilityTrust>();
+    platform.accessibilityTree = std::make_unique<AtSpiAccessibilityTree>();
     platform.keychain = std::make_unique<SecretServiceKeychain>();
     platform.textRecognizer = std::make_unique<TesseractRecognizer>();
     platform.fileSystem = std::make_unique<LinuxFileSystem>();
@@ -103,6 +106,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.soundSettings = std::make_unique<GnomeSoundSettings>();
     platform.screenshotSettings = std::make_unique<JsonScreenshotSettings>(
         QDir(options.configFolder).filePath(QStringLiteral("screencapture.json")));
+    platform.screenGrabber = std::make_unique<X11ScreenGrabber>();
     platform.loginItem =
         std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
     platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();

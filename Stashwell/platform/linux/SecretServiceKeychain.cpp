@@ -48,4 +48,12 @@ Result<void> SecretServiceKeychain::write(const QString& service, const QString&
     return Result<void>::success();
 }
 
+Result<void> SecretServiceKeychain::remove(const QString& service, const QString& account) {
+    QKeychain::DeletePasswordJob job(service);
+    job.setKey(account);
+    runToEnd(job);
+    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) return failureOf(job);
+    return Result<void>::success();
+}
+
 }  // namespace stashwell

@@ -1,7 +1,9 @@
 #pragma once
 // The Secret Service (GNOME Keyring, KWallet) through QtKeychain. Each call
 // waits for its job in a local event loop, so callers keep the simple
-// synchronous shape of a keychain query.
+// synchronous shape of a keychain query. QtKeychain's plain-file fallback is
+// off: without a Secret Service every call fails with QtKeychain's own code
+// and message, and nothing is written anywhere else.
 #include "platform/Keychain.h"
 
 namespace stashwell {
@@ -11,6 +13,7 @@ public:
     Result<std::optional<QByteArray>> read(const QString& service, const QString& account) override;
     Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
                        const QString& label) override;
+    Result<void> remove(const QString& service, const QString& account) override;
 };
 
 }  // namespace stashwell
