@@ -77,7 +77,6 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       upkeepQueue_(platform.workQueues->makeSerialQueue()),
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
-      interceptor_(std::make_unique<PasteKeyInterceptor>()),
       pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
           *platform.clock, *platform.workspace, *platform.keySynthesizer, *platform.accessibilityTree,
           *platform.processList, CaptureCoordinator::ownBundleID})),
@@ -138,7 +137,7 @@ bool AppDelegate::finishLaunching() {
     repository_ = std::make_shared<marrowdeck::HistoryRepository>(database, mainThread_);
 
     // 3–5. Images, credentials carried over from the earlier product, the
-    // paste service.
+    // paste service and the key gestures that paste through it.
     images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"),
                                            *platform_.textRecognizer);
     credentials_ = std::make_unique<CredentialStore>(*platform_.keychain);
@@ -153,6 +152,8 @@ bool AppDelegate::finishLaunching() {
         *credentials_, *platform_.keychain);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
+    interceptor_ = std::make_unique<PasteKeyInterceptor>(PasteKeyInterceptor::Dependencies{
+        clock, *platform_.accessibility, *platform_.keyTap, *pasteService_});
 
     // 6–7. The coordinator, and the monitor handing it every copy; what is on
     // the clipboard at launch counts as seen.

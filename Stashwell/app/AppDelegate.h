@@ -104,8 +104,8 @@ public:
     KeyGestureController* gestures() const { return gestures_.get(); }
     StatusMenuController* statusMenu() const { return statusMenu_.get(); }
     UrlRoutes* routes() const { return routes_.get(); }
-    // Made at creation.
     PasteKeyInterceptor& interceptor() const { return *interceptor_; }
+    // Made at creation.
     PasteUndo& pasteUndo() const { return *pasteUndo_; }
     ColorPicker& colorPicker() const { return *colorPicker_; }
     ShortcutRegistry& shortcuts() const { return *shortcuts_; }
@@ -130,7 +130,6 @@ private:
     std::unique_ptr<WorkQueue> upkeepQueue_;
     std::unique_ptr<ShortcutRegistry> shortcuts_;
     std::unique_ptr<ClipboardWriter> clipboard_;
-    std::unique_ptr<PasteKeyInterceptor> interceptor_;
     std::unique_ptr<PasteUndo> pasteUndo_;
     std::unique_ptr<ScreenshotNamer> namer_;
     std::unique_ptr<ScreenshotSilencer> silencer_;
@@ -141,6 +140,7 @@ private:
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;
     std::unique_ptr<ImageStore> images_;
     std::unique_ptr<PasteService> pasteService_;
+    std::unique_ptr<PasteKeyInterceptor> interceptor_;
     std::unique_ptr<CaptureCoordinator> capture_;
     std::unique_ptr<ClipboardMonitor> monitor_;
     std::unique_ptr<HistoryUpkeep> upkeep_;

@@ -97,15 +97,7 @@ void KeyGestureController::applyInterceptorSettings() {
     d_.pasteUndo.enabled = keys.undoEnabled;
     if (!keys.undoEnabled) d_.pasteUndo.plan.reset();
     keys.reset();
-    const auto v = d_.pasteService.keyCode(u'v');
-    const auto d = d_.pasteService.keyCode(u'd');
-    const auto z = d_.pasteService.keyCode(u'z');
-    {
-        std::lock_guard lock(keys.shared.lock);
-        keys.shared.keyCodeV = v.value_or(KeyTapShared::defaultV);
-        keys.shared.keyCodeD = d.value_or(KeyTapShared::defaultD);
-        keys.shared.keyCodeZ = z.value_or(KeyTapShared::defaultZ);
-    }
+    keys.resolveKeyCodes();
     if (keys.needsTap())
         keys.install();
     else

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/KeyGrabber.h"
 #include "platform/KeySynthesizer.h"
+#include "platform/KeyTap.h"
 #include "platform/Keychain.h"
 #include "platform/LoginItem.h"
 #include "platform/ModalState.h"
@@ -51,6 +52,8 @@ struct Platform {
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<KeyGrabber> keyGrabber;
     std::unique_ptr<KeySynthesizer> keySynthesizer;
+    // Sees every key; lets the synthesizer's own events pass.
+    std::unique_ptr<KeyTap> keyTap;
     std::unique_ptr<AccessibilityTrust> accessibility;
     // Other applications' focused text fields, for undoing a paste.
     std::unique_ptr<AccessibilityTree> accessibilityTree;

@@ -1,22 +1,40 @@
 #pragma once
-// The global key interceptor: recognises the key gestures (double Ctrl, held
-// Ctrl+V, double Shift, the screenshot keys) and tells the shell through its
-// signals. A key that must be decided before it reaches the application in
-// front is decided by asking the shell's KeyGestureQuestions at once.
-// Stand-in of the capture subsystem: holds only what the shell needs for now
-// (signals, questions, settings, install state); no key watching is built yet.
+// The global key gestures, recognised from the key tap's events whatever
+// application is in front, and told to the shell through signals:
+// - Ctrl+V held past holdThreshold opens the palette; a short Ctrl+V is held
+//   back and pasted again as our own Ctrl+V when the key goes up (mode
+//   holdCommandV); in mode commandV every Ctrl+V opens the palette; in mode
+//   shortcutOnly Ctrl+V is left alone except in a terminal with a bare image
+//   on the clipboard, where the image's path is pasted;
+// - a double tap of Ctrl toggles the palette, a double tap of Shift picks a
+//   colour;
+// - Ctrl+D shortly after a screenshot opens the markup editor, Ctrl+Shift+V
+//   pastes the text of the screenshot on the clipboard, Ctrl+Z shortly after
+//   one of our pastes undoes it;
+// - the screenshot keys announce that a screenshot is coming.
+// What must be known at the moment a key goes down is asked of the shell's
+// KeyGestureQuestions. Main thread only; the tap's thread reads `shared`.
+#include <QMetaObject>
 #include <QObject>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "foundation/PasteTrigger.h"
+#include "platform/KeyTap.h"
 #include "services/KeyTapShared.h"
 
 namespace stashwell {
 
+class AccessibilityTrust;
+class Clock;
+class PasteService;
 class PasteUndo;
+class ScheduledWork;
 
 // What the interceptor must know at the moment a key goes down. Answered on
-// the main thread.
+// the main thread while the key is held back, so each answer must be quick.
 class KeyGestureQuestions {
 public:
     virtual ~KeyGestureQuestions() = default;
@@ -30,18 +48,30 @@ public:
     virtual bool shouldPasteImagePath() = 0;
 };
 
-class PasteKeyInterceptor : public QObject {
+class PasteKeyInterceptor : public QObject, public KeyTapReceiver {
     Q_OBJECT
 
 public:
-    static constexpr double holdThreshold = 0.38;
-    static constexpr double maxTapDuration = 0.3;
-    static constexpr double maxTapGap = 0.4;
+    static constexpr double holdThreshold = 0.38;     // Ctrl+V held this long opens the palette
+    static constexpr double holdGrace = 0.3;          // second look when the first found V up
+    static constexpr double maxTapDuration = 0.3;     // longest press that counts as a tap
+    static constexpr double maxGapBetweenTaps = 0.4;  // from the end of a tap to the next press
+    static constexpr double retryInterval = 1.5;      // while the tap cannot be installed
+    static constexpr double keyDownSlack = 0.005;     // key-downs this close count as before
 
-    using QObject::QObject;
+    struct Dependencies {
+        Clock& clock;
+        AccessibilityTrust& accessibility;
+        KeyTap& tap;
+        PasteService& pasteService;
+    };
+
+    explicit PasteKeyInterceptor(Dependencies dependencies, QObject* parent = nullptr);
+    ~PasteKeyInterceptor() override;
 
     void setQuestions(KeyGestureQuestions* questions) { questions_ = questions; }
 
+    // Settings, copied in by the shell; reset() after changing them.
     PasteTrigger mode = PasteTrigger::shortcutOnly;
     bool doubleCommandEnabled = false;
     bool doubleShiftEnabled = false;
@@ -50,21 +80,34 @@ public:
     bool undoEnabled = false;
 
     double markupArmedUntil = 0;  // uptime until which Ctrl+D opens the markup editor
+    // Paste undo; none turns the Ctrl+Z gesture off.
     PasteUndo* undo = nullptr;
     KeyTapShared shared;
 
-    void reset() { ++resets_; }
-    bool needsTap() const {
-        return mode != PasteTrigger::shortcutOnly || doubleCommandEnabled || doubleShiftEnabled ||
-               markupEnabled || screenshotTextEnabled || undoEnabled;
-    }
-    void install() { installed_ = true; }
-    void stop() { installed_ = false; }
-    bool isInstalled() const { return installed_; }
-    int resetCount() const { return resets_; }
+    // Whether any gesture needs the tap: a trigger other than shortcutOnly,
+    // a gesture turned on, or someone listening for the screenshot keys.
+    bool needsTap() const;
+    // Back to idle: no press in progress, no tap pending. The swallow flags
+    // and markupArmedUntil stay.
+    void reset();
+
+    // Installs the tap unless it is installed; without trust, or when the
+    // display cannot give one, tries again every retryInterval while needed.
+    void install();
+    // Removes the tap, ends the retries and resets.
+    void stop();
+    bool isInstalled() const { return shared.tap() != nullptr; }
+    // Reads the codes of V, D, Z and the screenshot key from the current layout.
+    void resolveKeyCodes();
+    // Tells the tap which keys' releases must be decided.
+    void updateAwaitedKeyUps();
+
+    // KeyTapReceiver.
+    bool decide(const KeyEvent& event) override;
+    void observe(const KeyEvent& event) override;
 
 signals:
-    // Ctrl+V held past holdThreshold.
+    // Ctrl+V held past holdThreshold (or pressed, in mode commandV).
     void holdToOpen();
     void doubleCommandTapped();
     void doubleShiftTapped();
@@ -77,9 +120,51 @@ signals:
     void terminalImagePasteRequested();
 
 private:
+    enum class Answer { notMine, pass, swallow };
+
+    Answer handleUndoKey(const KeyEvent& event);
+    void handleScreenshotShortcut(const KeyEvent& event);
+    Answer handleMarkupKey(const KeyEvent& event, double now);
+    Answer handleScreenshotTextKey(const KeyEvent& event);
+    Answer handleCommandV(const KeyEvent& event);
+    Answer handleTerminalPaste(const KeyEvent& event);
+    void releasePaste();
+    void pasteNow();
+    void scheduleHoldCheck(double delay, bool grace);
+    void holdCheck(bool grace);
+    void startRetryTimer();
+    void retryTick();
+    void trackDoubleCommand(const KeyEvent& event);
+    void trackDoubleShift(const KeyEvent& event, double now);
+    void interruptTaps();
+    // When the system last saw a key go down, from any keyboard.
+    double lastSystemKeyDown() const;
+    bool paletteVisible() const;
+    // Runs on a later turn of the main loop: the key is not held meanwhile.
+    void later(void (PasteKeyInterceptor::*signal)());
+
+    Clock& clock_;
+    AccessibilityTrust& accessibility_;
+    KeyTap& tap_;
+    PasteService& pasteService_;
     KeyGestureQuestions* questions_ = nullptr;
-    bool installed_ = false;
-    int resets_ = 0;
+
+    bool swallowTerminalKeyUp = false;
+    bool swallowMarkupKeyUp = false;
+    bool swallowTextKeyUp = false;
+    bool swallowUndoKeyUp = false;
+    std::unique_ptr<ScheduledWork> retryTimer;
+    QMetaObject::Connection layoutObserver;
+    bool vKeyDown = false;
+    bool triggered = false;
+    std::unique_ptr<ScheduledWork> holdWork;
+    std::optional<double> commandDownAt;
+    std::optional<double> lastCommandTapAt;
+    bool interrupted = false;
+    std::optional<double> shiftDownAt;
+    std::optional<double> lastShiftTapAt;
+    bool shiftInterrupted = false;
+    double lastKeyDownAt = 0;
 };
 
 }  // namespace stashwell

@@ -39,6 +39,48 @@ TEST(KeyGestureControllerTest, DoubleControlTogglesAndCountsOpens) {
     EXPECT_EQ(Telemetry::shared().counts.value("open_holdV"), 0);
 }
 
+TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
+    ShellFixture f;
+    f.fake.loginItem->launchedAtLogin = true;  // no welcome palette
+    ASSERT_TRUE(f.launch());
+    f.prefs.set(pref::pasteTrigger, PasteTrigger::holdCommandV);
+    f.prefs.set(pref::doubleCommandEnabled, true);
+    f.settle();
+    FakeKeyTap& tap = *f.fake.keyTap;
+    const std::uint32_t v = 55, control = 37;
+    const auto key = [&](KeyEventType type, KeyFlags flags) {
+        return tap.deliver({type, v, flags, false, 0});
+    };
+
+    // A quick Ctrl+V pastes once, at the release.
+    EXPECT_TRUE(key(KeyEventType::keyDown, keyFlag::control));
+    f.settle(0.2);
+    EXPECT_TRUE(key(KeyEventType::keyUp, keyFlag::control));
+    EXPECT_EQ(f.fake.keySynthesizer->posted, QList<QKeyCombination>{pasteCombination(false)});
+    EXPECT_FALSE(f.panel().isVisible());
+
+    // Held, it opens the palette and pastes nothing.
+    tap.down.insert(v);
+    EXPECT_TRUE(key(KeyEventType::keyDown, keyFlag::control));
+    f.settle(PasteKeyInterceptor::holdThreshold + 0.01);
+    EXPECT_TRUE(f.panel().isVisible());
+    EXPECT_EQ(Telemetry::shared().counts.value("open_holdV"), 1);
+    tap.down.remove(v);
+    EXPECT_TRUE(key(KeyEventType::keyUp, keyFlag::control));
+    f.settle(1);
+    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+
+    // A double tap of Ctrl hides it again.
+    for (int i = 0; i < 2; ++i) {
+        tap.deliver({KeyEventType::modifiersChanged, control, keyFlag::control, false, keyFlag::control});
+        f.settle(0.1);
+        tap.deliver({KeyEventType::modifiersChanged, control, 0, false, keyFlag::control});
+        f.settle(0.1);
+    }
+    EXPECT_FALSE(f.panel().isVisible());
+    EXPECT_EQ(f.log.count("[keys] double Ctrl detected"), 1);
+}
+
 TEST(KeyGestureControllerTest, PauseShortcutTogglesCapture) {
     Shell f;
     const QKeyCombination keys(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P);
@@ -147,12 +189,18 @@ TEST(KeyGestureControllerTest, InterceptorSettingsFollowThePreferences) {
          {&pref::doubleCommandEnabled, &pref::doubleShiftColorPicker, &pref::markupAfterScreenshot,
           &pref::screenshotTextPaste, &pref::undoPaste})
         f.prefs.set(*s, false);
+    f.fake.keySynthesizer->layout[QChar('v')] = 33;  // a layout with "v" elsewhere
     f.settle();
     PasteKeyInterceptor& keys = f.delegate->interceptor();
     EXPECT_EQ(keys.mode, PasteTrigger::shortcutOnly);
-    EXPECT_FALSE(keys.isInstalled());
-    EXPECT_EQ(keys.shared.keyCodeV, 55u);
+    EXPECT_EQ(keys.shared.keys().v, 33u);
+    EXPECT_EQ(keys.shared.keys().d, 40u);
+    // With every gesture off the screenshot hand-offs still listen for the
+    // screenshot keys, so the tap stays.
+    EXPECT_TRUE(keys.isInstalled());
     f.prefs.set(pref::doubleShiftColorPicker, true);
     f.settle();
+    EXPECT_TRUE(keys.doubleShiftEnabled);
     EXPECT_TRUE(keys.isInstalled());
+    EXPECT_EQ(f.fake.keyTap->installs, 1);
 }

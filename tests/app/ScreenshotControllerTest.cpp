@@ -194,3 +194,29 @@ TEST(ScreenshotControllerTest, MarkupKeyOpensTheLatestScreenshotWithinItsWindow)
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
     EXPECT_EQ(f.model().markup()->source()->id, shot.id);
 }
+
+TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHoldsBackAQuickPaste) {
+    Shell f;
+    f.prefs.set(pref::silentScreenshots, true);
+    f.prefs.set(pref::screenshotImportEnabled, true);
+    f.prefs.set(pref::pasteTrigger, PasteTrigger::holdCommandV);
+    f.settle();
+    FakeKeyTap& tap = *f.fake.keyTap;
+    const std::uint32_t print = 107, v = 55;
+    const auto key = [&](KeyEventType type, std::uint32_t code, KeyFlags flags) {
+        return tap.deliver({type, code, flags, false, 0});
+    };
+    EXPECT_FALSE(key(KeyEventType::keyDown, print, 0)) << "the desktop takes the screenshot";
+    key(KeyEventType::keyUp, print, 0);
+    EXPECT_EQ(f.fake.soundSettings->sounds, false);
+
+    EXPECT_TRUE(key(KeyEventType::keyDown, v, keyFlag::control));
+    f.settle(0.1);
+    EXPECT_TRUE(key(KeyEventType::keyUp, v, keyFlag::control));
+    EXPECT_EQ(f.log.count("[screenshots] Ctrl+V while a screenshot is landing: waiting for it"), 1);
+    EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+    f.screenshotArrives(f.screenshot());
+    EXPECT_EQ(f.fake.keySynthesizer->posted, QList<QKeyCombination>{pasteCombination(false)});
+    f.settle(3);
+    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+}

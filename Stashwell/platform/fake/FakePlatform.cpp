@@ -28,6 +28,7 @@ FakePlatform::FakePlatform(bool withUpdateController)
       workspace(install<FakeWorkspace>(platform.workspace)),
       keyGrabber(install<FakeKeyGrabber>(platform.keyGrabber)),
       keySynthesizer(install<FakeKeySynthesizer>(platform.keySynthesizer)),
+      keyTap(install<FakeKeyTap>(platform.keyTap)),
       accessibility(install<FakeAccessibilityTrust>(platform.accessibility)),
       accessibilityTree(install<FakeAccessibilityTree>(platform.accessibilityTree)),
       keychain(install<FakeKeychain>(platform.keychain)),

@@ -10,6 +10,7 @@
 #include "platform/fake/FakeFileSystem.h"
 #include "platform/fake/FakeKeyGrabber.h"
 #include "platform/fake/FakeKeySynthesizer.h"
+#include "platform/fake/FakeKeyTap.h"
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakeNotifications.h"
@@ -49,6 +50,7 @@ struct FakePlatform {
     FakeWorkspace* workspace;
     FakeKeyGrabber* keyGrabber;
     FakeKeySynthesizer* keySynthesizer;
+    FakeKeyTap* keyTap;
     FakeAccessibilityTrust* accessibility;
     FakeAccessibilityTree* accessibilityTree;
     FakeKeychain* keychain;

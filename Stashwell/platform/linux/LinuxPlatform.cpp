@@ -22,6 +22,7 @@
 #include "platform/linux/TrayStatusItem.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11KeyGrabber.h"
+#include "platform/linux/X11KeyTap.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11ScreenGrabber.h"
 #include "platform/linux/X11Workspace.h"
@@ -95,6 +96,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.workspace = std::make_unique<X11Workspace>();
     platform.keyGrabber = std::make_unique<X11KeyGrabber>();
     platform.keySynthesizer = std::make_unique<XTestKeySynthesizer>();
+    platform.keyTap = std::make_unique<X11KeyTap>(*platform.clock, platform.keySynthesizer->ownEvents());
     platform.accessibility = std::make_unique<X11AccessibilityTrust>();
     platform.accessibilityTree = std::make_unique<AtSpiAccessibilityTree>();
     platform.keychain = std::make_unique<SecretServiceKeychain>();
