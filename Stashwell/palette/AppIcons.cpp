@@ -13,8 +13,14 @@ namespace {
 std::optional<QPixmap> sized(const QIcon& icon) {
     if (icon.isNull()) return std::nullopt;
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap = icon.pixmap(QSize(AppIcons::side, AppIcons::side), ratio);
+    const QSize side(AppIcons::side, AppIcons::side);
+    QPixmap pixmap = icon.pixmap(side, ratio);
     if (pixmap.isNull()) return std::nullopt;
+    // An icon never grows by itself; a small one is scaled up to the size.
+    if (pixmap.deviceIndependentSize().toSize() != side) {
+        pixmap = pixmap.scaled(side * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(ratio);
+    }
     return pixmap;
 }
 

@@ -52,7 +52,12 @@ struct Desktop final : PaletteDesktop {
 struct Setup {
     explicit Setup(std::int64_t items) {
         benchsupport::HistoryGenerator generator(items, benchsupport::benchNow());
-        for (std::int64_t i = 0; i < items; ++i) repository->recordItem(generator.item(i));
+        for (std::int64_t i = 0; i < items; ++i) {
+            marrowdeck::ClipboardItem item = generator.item(i);
+            // The generated folders are not in this history.
+            item.folderID.reset();
+            repository->recordItem(item);
+        }
         // The applications the generator copies from have icons.
         QPixmap square(64, 64);
         square.fill(QColor(40, 120, 200));

@@ -173,7 +173,14 @@ EmptyStateView::EmptyStateView(PaletteModel& model, QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
     layout->addWidget(title_, 0, Qt::AlignHCenter);
-    layout->addWidget(hint_, 0, Qt::AlignHCenter);
+    // Wrapped text needs its width from a layout to know its height: it
+    // takes up to its maximum, centred between two stretches.
+    hint_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addStretch();
+    hintRow->addWidget(hint_, 1);
+    hintRow->addStretch();
+    layout->addLayout(hintRow);
     layout->addWidget(importRow_);
     layout->addWidget(addItemRow_);
     layout->addStretch(1);

@@ -194,6 +194,24 @@ RowPicture ResultRowDelegate::picture(const ResultRow& row, const Theme& theme) 
     return picture;
 }
 
+void ResultRowDelegate::drawSymbol(QPainter& painter, const QRectF& square, const QString& name,
+                                   const QColor& color) const {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = int(std::ceil(std::min(square.width(), square.height()) * ratio));
+    const QString key = name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|') +
+                        QString::number(color.rgba64(), 16);
+    auto found = symbolImages_.constFind(key);
+    if (found == symbolImages_.constEnd()) {
+        QPixmap glyph = QPixmap::fromImage(symbols::image(name, pixels, color));
+        glyph.setDevicePixelRatio(ratio);
+        found = symbolImages_.insert(key, glyph);
+    }
+    if (found->isNull()) return;
+    const QSizeF size = found->deviceIndependentSize();
+    painter.drawPixmap(
+        QPointF(square.center().x() - size.width() / 2, square.center().y() - size.height() / 2), *found);
+}
+
 ResultRowDelegate::Trailing ResultRowDelegate::trailing(const ResultRow& row, const QRect& rowRect,
                                                         bool hovering) const {
     Trailing parts;
@@ -227,12 +245,19 @@ void ResultRowDelegate::paintPicture(QPainter& painter, const RowPicture& pictur
     using Kind = RowPicture::Kind;
     switch (picture.kind) {
         case Kind::symbol:
-            symbols::paint(painter, centred(frame, rowSymbolSide), picture.symbol,
-                           selected ? white() : picture.tint);
+            drawSymbol(painter, centred(frame, rowSymbolSide), picture.symbol,
+                       selected ? white() : picture.tint);
             return;
-        case Kind::tile:
-            SymbolTile::paint(painter, frame, picture.symbol, picture.tint, selected);
+        case Kind::tile: {
+            // SymbolTile's look, with the glyph from the cache.
+            const double radius = SymbolTile::cornerRadius(frame.width());
+            QPainterPath tile;
+            tile.addRoundedRect(frame, radius, radius);
+            painter.fillPath(tile, SymbolTile::fill(picture.tint, selected));
+            drawSymbol(painter, centred(frame, SymbolTile::glyphSide(frame.width())), picture.symbol,
+                       white());
             return;
+        }
         case Kind::swatch: {
             const double radius = swatchCorner * frame.width();
             QPainterPath shape;
@@ -259,7 +284,7 @@ void ResultRowDelegate::paintPicture(QPainter& painter, const RowPicture& pictur
     painter.setPen(Qt::NoPen);
     painter.setBrush(picture.badgeColor);
     painter.drawEllipse(badge);
-    symbols::paint(painter, centred(badge, badgeSymbolSide), picture.badgeSymbol, white());
+    drawSymbol(painter, centred(badge, badgeSymbolSide), picture.badgeSymbol, white());
     painter.setPen(QPen(white(0.8), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -272,7 +297,7 @@ void ResultRowDelegate::paintSection(QPainter& painter, const RowSection& sectio
     const QRect line(rect.left() + headerSide, rect.top(), rect.width() - 2 * headerSide, metrics.height());
     const int glyph = metrics.ascent();
     const QRect symbolRect(line.left(), line.center().y() - glyph / 2, glyph, glyph);
-    symbols::paint(painter, symbolRect, section.symbol, theme.secondary());
+    drawSymbol(painter, symbolRect, section.symbol, theme.secondary());
     painter.setFont(font);
     painter.setPen(theme.secondary());
     const QRect text = line.adjusted(glyph + 6, 0, 0, 0);
@@ -310,22 +335,23 @@ void ResultRowDelegate::paintRow(QPainter& painter, const ResultRow& row, const 
     // Trailing group.
     const Trailing parts = trailing(row, rect, hovering);
     if (!parts.chevron.isNull())
-        symbols::paint(painter, parts.chevron, QStringLiteral("chevron.right"),
-                       selected ? white() : theme.tertiary());
+        drawSymbol(painter, parts.chevron, QStringLiteral("chevron.right"),
+                   selected ? white() : theme.tertiary());
     if (!parts.pin.isNull())
-        symbols::paint(painter, parts.pin, QStringLiteral("pin.fill"), selected ? white() : theme.orange());
+        drawSymbol(painter, parts.pin, QStringLiteral("pin.fill"), selected ? white() : theme.orange());
     if (!parts.folder.isNull())
-        symbols::paint(painter, parts.folder, QStringLiteral("folder.fill"),
-                       selected ? white(0.8) : theme.secondary());
+        drawSymbol(painter, parts.folder, QStringLiteral("folder.fill"),
+                   selected ? white(0.8) : theme.secondary());
     if (!parts.hint.isNull()) KeyHint::paint(painter, parts.hint, row.quickPasteKeys(), selected, theme);
 
     // Text block, centred as a whole.
     const int textLeft = int(frame.right()) + partSpacing;
     const int textRight = parts.left - minimumGap - partSpacing;
-    const QFont titleFont = Theme::rowTitleFont();
-    const QFont captionFont = Theme::captionFont();
-    const QFontMetrics titleMetrics(titleFont);
-    const QFontMetrics captionMetrics(captionFont);
+    // Fonts and their metrics are the same for every row.
+    static const QFont titleFont = Theme::rowTitleFont();
+    static const QFont captionFont = Theme::captionFont();
+    static const QFontMetrics titleMetrics(titleFont);
+    static const QFontMetrics captionMetrics(captionFont);
     const int blockHeight = titleMetrics.height() + 2 + captionMetrics.height();
     const int top = rect.top() + (rect.height() - blockHeight) / 2;
     const int width = std::max(0, textRight - textLeft);

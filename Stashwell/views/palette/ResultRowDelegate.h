@@ -78,6 +78,8 @@ private:
     QPixmap appIcon(const QString& bundleID) const;
     void paintPicture(QPainter& painter, const RowPicture& picture, const QRectF& frame, bool selected,
                       const Theme& theme) const;
+    // A symbol tinted and rendered once, then drawn from the cache.
+    void drawSymbol(QPainter& painter, const QRectF& square, const QString& name, const QColor& color) const;
     void paintSection(QPainter& painter, const RowSection& section, const QRect& rect,
                       const Theme& theme) const;
 
@@ -86,6 +88,8 @@ private:
     // version; a null pixmap remembers an image that could not be read.
     mutable QCache<QString, QPixmap> thumbnails_;
     mutable QHash<QString, QPixmap> appIcons_;
+    // Tinted symbols by name, size and colour: a few dozen in all.
+    mutable QHash<QString, QPixmap> symbolImages_;
     mutable int thumbnailReads_ = 0;
 };
 
