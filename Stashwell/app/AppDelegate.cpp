@@ -26,6 +26,7 @@
 #include "foundation/Log.h"
 #include "foundation/MainThreadScheduler.h"
 #include "foundation/Preferences.h"
+#include "palette/AppIcons.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
@@ -94,6 +95,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
 }
 
 AppDelegate::~AppDelegate() {
+    AppIcons::shared().setWorkspace(nullptr);
     // What runs on the workers uses the history and the image files: let it
     // end before they go.
     upkeep_.reset();
@@ -176,6 +178,7 @@ bool AppDelegate::finishLaunching() {
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);
     meetingLinks_ = std::make_unique<MeetingLinkOpener>(*platform_.workspace);
+    AppIcons::shared().setWorkspace(platform_.workspace.get());
     model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
         repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
         *timeSaved_, Telemetry::shared(), *platform_.textRecognizer, platform_.workQueues->concurrent()});

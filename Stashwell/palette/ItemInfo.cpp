@@ -77,4 +77,15 @@ ItemInfo ItemInfo::of(const marrowdeck::ClipboardItem& item) {
     return info;
 }
 
+QString displayTitle(const marrowdeck::ClipboardItem& item) {
+    if (item.isImage()) {
+        if (item.originalFileName) return QString::fromStdString(*item.originalFileName);
+        return item.isScreenshot() ? QStringLiteral("Screenshot") : QStringLiteral("Image");
+    }
+    if (item.originalFileName && !item.originalFileName->empty())
+        return QString::fromStdString(*item.originalFileName);
+    if (item.preview.empty()) return QStringLiteral("(whitespace)");
+    return QString::fromStdString(item.preview);
+}
+
 }  // namespace stashwell

@@ -32,4 +32,9 @@ struct ItemInfo {
     bool operator==(const ItemInfo&) const = default;
 };
 
+// The one-line title of an item: an image's file name, else "Screenshot" or
+// "Image"; a text's file name when it has a non-empty one, else its preview,
+// else "(whitespace)".
+QString displayTitle(const marrowdeck::ClipboardItem& item);
+
 }  // namespace stashwell

@@ -204,6 +204,8 @@ public:
     bool isKeyRepeating() const { return isKeyRepeating_; }
     // How many reloads ran since the model was made (the first included).
     int reloadCount() const { return reloads_; }
+    // The time on the model's clock, which the views' relative times count from.
+    QDateTime now() const { return clock_.now(); }
 
     // --- State and observation ----------------------------------------------
     // Shows the text for toastSeconds; a newer toast restarts the time.
@@ -399,7 +401,6 @@ private:
         emit changed();
     }
 
-    QDateTime now() const { return clock_.now(); }
     void historyChanged();
     void setSelectedID(const std::optional<QString>& id);
     void setDetailID(const std::optional<QString>& id);

@@ -44,6 +44,10 @@ public:
     virtual QString applicationName(const QString& bundleIdentifier) = 0;
     // The application's icon, or a null icon.
     virtual QIcon applicationIcon(const QString& bundleIdentifier) = 0;
+    // The icon of the application shown under this name (a desktop file's
+    // Name, else a window class, as RunningApplication::name holds it), or
+    // a null icon.
+    virtual QIcon applicationIconForName(const QString& name) = 0;
 };
 
 }  // namespace stashwell

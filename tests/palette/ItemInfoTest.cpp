@@ -66,3 +66,33 @@ TEST(ItemInfoTest, Counts) {
     const std::string far = std::string(25'000, 'x') + " end";
     EXPECT_EQ(ItemInfo::of(withText(far)).characters, 25'004);
 }
+
+TEST(ItemInfoTest, DisplayTitles) {
+    const auto item = [](ContentType type, std::string preview, std::optional<std::string> fileName,
+                         ItemSource source = ItemSource::clipboard) {
+        ClipboardItem result = withText(std::nullopt, type);
+        result.preview = std::move(preview);
+        result.originalFileName = std::move(fileName);
+        result.source = source;
+        return result;
+    };
+    const struct {
+        const char* name;
+        ClipboardItem item;
+        QString title;
+    } cases[] = {
+        {"image with a file name", item(ContentType::image, "", "cat.png"), "cat.png"},
+        {"image with an empty file name", item(ContentType::image, "", ""), ""},
+        {"screenshot", item(ContentType::image, "", std::nullopt, ItemSource::screenshotFolder),
+         "Screenshot"},
+        {"clipboard screenshot", item(ContentType::image, "", std::nullopt, ItemSource::screenshotClipboard),
+         "Screenshot"},
+        {"downloaded image", item(ContentType::image, "", std::nullopt, ItemSource::download), "Image"},
+        {"text from a file", item(ContentType::text, "hello", "notes.txt"), "notes.txt"},
+        {"text with an empty file name", item(ContentType::text, "hello", ""), "hello"},
+        {"link", item(ContentType::url, "https://example.org", std::nullopt), "https://example.org"},
+        {"blank text", item(ContentType::text, "", std::nullopt), "(whitespace)"},
+        {"blank text, empty file name", item(ContentType::text, "", ""), "(whitespace)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(displayTitle(c.item), c.title) << c.name;
+}

@@ -23,7 +23,14 @@ public:
     QString applicationName(const QString& bundleIdentifier) override {
         return names.value(bundleIdentifier, bundleIdentifier);
     }
-    QIcon applicationIcon(const QString& bundleIdentifier) override { return icons.value(bundleIdentifier); }
+    QIcon applicationIcon(const QString& bundleIdentifier) override {
+        ++iconLookups;
+        return icons.value(bundleIdentifier);
+    }
+    QIcon applicationIconForName(const QString& name) override {
+        ++nameIconLookups;
+        return iconsByName.value(name);
+    }
 
     std::optional<RunningApplication> front;
     std::optional<QString> frontTitle;
@@ -32,6 +39,9 @@ public:
     QList<QUrl> opened;
     QHash<QString, QString> names;
     QHash<QString, QIcon> icons;
+    QHash<QString, QIcon> iconsByName;
+    int iconLookups = 0;
+    int nameIconLookups = 0;
 };
 
 }  // namespace stashwell

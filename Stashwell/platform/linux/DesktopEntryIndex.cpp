@@ -130,6 +130,21 @@ std::optional<DesktopEntry> DesktopEntryIndex::byId(const QString& id) {
     return *it;
 }
 
+std::optional<DesktopEntry> DesktopEntryIndex::byName(const QString& name) {
+    if (name.isEmpty()) return std::nullopt;
+    load();
+    const auto find = [&]() -> std::optional<DesktopEntry> {
+        for (const QString& id : std::as_const(order_))
+            if (const auto entry = entries_.constFind(id);
+                entry != entries_.constEnd() && entry->name == name)
+                return *entry;
+        return std::nullopt;
+    };
+    if (auto entry = find()) return entry;
+    if (rereadAfterMiss()) return find();
+    return std::nullopt;
+}
+
 std::optional<DesktopEntry> DesktopEntryIndex::forWindowClass(const QString& instance,
                                                               const QString& windowClass) {
     load();

@@ -38,6 +38,8 @@ public:
     static QStringList standardFolders();
 
     std::optional<DesktopEntry> byId(const QString& id);
+    // The first entry, in lookup order, whose Name is exactly this name.
+    std::optional<DesktopEntry> byName(const QString& name);
     // The entry for a window of this WM_CLASS: its StartupWMClass, else its
     // id (whole or last dotted part) equal to the class or instance,
     // letter case ignored.

@@ -114,12 +114,27 @@ QString X11Workspace::applicationName(const QString& bundleIdentifier) {
     return bundleIdentifier;
 }
 
-QIcon X11Workspace::applicationIcon(const QString& bundleIdentifier) {
-    auto entry = entries_.byId(bundleIdentifier);
-    if (!entry) entry = entries_.forWindowClass(bundleIdentifier, bundleIdentifier);
+namespace {
+
+QIcon iconOf(const std::optional<DesktopEntry>& entry) {
     if (!entry || entry->icon.isEmpty()) return {};
     if (QFileInfo(entry->icon).isAbsolute()) return QIcon(entry->icon);
     return QIcon::fromTheme(entry->icon);
+}
+
+}  // namespace
+
+QIcon X11Workspace::applicationIcon(const QString& bundleIdentifier) {
+    auto entry = entries_.byId(bundleIdentifier);
+    if (!entry) entry = entries_.forWindowClass(bundleIdentifier, bundleIdentifier);
+    return iconOf(entry);
+}
+
+QIcon X11Workspace::applicationIconForName(const QString& name) {
+    // A name with no desktop file of its own is a window's class.
+    auto entry = entries_.byName(name);
+    if (!entry) entry = entries_.forWindowClass(name, name);
+    return iconOf(entry);
 }
 
 }  // namespace stashwell

@@ -25,6 +25,7 @@ public:
     Result<void> openUrl(const QUrl& url) override;
     QString applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
+    QIcon applicationIconForName(const QString& name) override;
 
 private:
     unsigned long activeWindow() const;

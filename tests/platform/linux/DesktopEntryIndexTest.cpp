@@ -74,6 +74,14 @@ TEST(DesktopEntryIndexTest, WindowClassesFindTheirApplications) {
     }
     EXPECT_EQ(index.byId("org.gnome.Terminal")->name, "Terminal");
     EXPECT_EQ(index.byId("kde-konsole"), std::nullopt);
+
+    // Names are what the history records of an application: exact, localised.
+    EXPECT_EQ(index.byName("Terminal")->id, "org.gnome.Terminal");
+    EXPECT_EQ(index.byName("My Firefox")->id, "firefox-esr");
+    EXPECT_EQ(index.byName("Firefox ESR"), std::nullopt) << "the user's copy replaced it";
+    EXPECT_EQ(index.byName("terminal"), std::nullopt);
+    EXPECT_EQ(index.byName("Konsole"), std::nullopt) << "hidden";
+    EXPECT_EQ(index.byName(""), std::nullopt);
 }
 
 TEST(DesktopEntryIndexTest, ApplicationsInstalledLaterAreFoundOnceAMinuteHasPassed) {

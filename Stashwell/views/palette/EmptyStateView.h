@@ -1,0 +1,61 @@
+#pragma once
+// What fills the list when the palette has no rows: why it is empty (no
+// match for the search, an empty folder, nothing yet in the scope) and how
+// to fill it, with a button for the first step in two scopes ("Import
+// Screenshots" in the screenshots scope while import is off, "Add Item" in
+// the saved scope).
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace stashwell {
+
+class PaletteModel;
+
+class EmptyStateView : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the view shows for a state of the model.
+    struct Content {
+        QString symbol;
+        // The icon is yellow in the saved scope, whatever the query.
+        bool yellowIcon = false;
+        QString title;
+        QString hint;
+        bool showsImport = false;
+        bool showsAddItem = false;
+        bool operator==(const Content&) const = default;
+    };
+
+    static constexpr int iconSide = 34;
+    static constexpr int hintWidth = 270;
+
+    explicit EmptyStateView(PaletteModel& model, QWidget* parent = nullptr);
+
+    static Content content(const PaletteModel& model);
+
+    QLabel& icon() const { return *icon_; }
+    QLabel& title() const { return *title_; }
+    QLabel& hint() const { return *hint_; }
+    QPushButton& importButton() const { return *import_; }
+    QPushButton& addItemButton() const { return *addItem_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+
+    PaletteModel& model_;
+    QLabel* icon_;
+    QLabel* title_;
+    QLabel* hint_;
+    QWidget* importRow_;
+    QPushButton* import_;
+    QWidget* addItemRow_;
+    QPushButton* addItem_;
+};
+
+}  // namespace stashwell

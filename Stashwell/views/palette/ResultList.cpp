@@ -1,0 +1,93 @@
+#include "views/palette/ResultList.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "palette/PaletteModel.h"
+#include "views/palette/EmptyStateView.h"
+#include "views/palette/ResultListModel.h"
+#include "views/palette/ResultRowDelegate.h"
+
+namespace stashwell {
+
+ResultList::ResultList(PaletteModel& model, QWidget* parent)
+    : QListView(parent),
+      model_(model),
+      rows_(new ResultListModel(model, this)),
+      delegate_(new ResultRowDelegate(*rows_, this)),
+      emptyState_(new EmptyStateView(model, this)) {
+    setObjectName(QStringLiteral("resultList"));
+    setModel(rows_);
+    setItemDelegate(delegate_);
+    // Keys belong to the model's key handler, by way of the search field.
+    setFocusPolicy(Qt::NoFocus);
+    // The selection is the model's and the rows draw it themselves.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(ResultRowDelegate::rowHeight / 2);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+
+    connect(&model_, &PaletteModel::selectedIDChanged, this, &ResultList::followSelection);
+    connect(rows_, &ResultListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, &ResultList::showEmptyStateWhenEmpty);
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, &ResultList::showEmptyStateWhenEmpty);
+    showEmptyStateWhenEmpty();
+}
+
+ResultList::~ResultList() = default;
+
+void ResultList::followSelection() {
+    const std::optional<QString>& selected = model_.selectedID();
+    if (!selected) return;
+    const int position = rows_->positionOf(*selected);
+    if (position < 0) return;
+    // The least move that shows the whole row, and none when it shows already.
+    scrollTo(rows_->index(position), QAbstractItemView::EnsureVisible);
+}
+
+void ResultList::showEmptyStateWhenEmpty() {
+    const bool empty = rows_->rowCount() == 0;
+    emptyState_->setGeometry(rect());
+    emptyState_->setVisible(empty);
+    if (empty) emptyState_->raise();
+    viewport()->setVisible(!empty);
+    setVerticalScrollBarPolicy(empty ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+bool ResultList::selectAt(const QPoint& position) {
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid()) return false;
+    model_.select(rows_->rowAt(index.row()).row);
+    return true;
+}
+
+void ResultList::mousePressEvent(QMouseEvent* event) {
+    // A click selects at once, without waiting to see whether a second follows.
+    if (event->button() == Qt::LeftButton) selectAt(event->position().toPoint());
+    event->accept();
+}
+
+void ResultList::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && selectAt(event->position().toPoint())) model_.pasteSelected();
+    event->accept();
+}
+
+// Dragging neither selects nor moves rows.
+void ResultList::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void ResultList::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void ResultList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    emptyState_->setGeometry(rect());
+}
+
+}  // namespace stashwell

@@ -1,0 +1,127 @@
+#include "views/palette/ResultListModel.h"
+
+#include "palette/PaletteModel.h"
+
+namespace stashwell {
+
+namespace {
+
+bool sameHeight(const ResultRow& a, const ResultRow& b) {
+    return a.section == b.section && (a.index == 0) == (b.index == 0) && a.isLast == b.isLast;
+}
+
+}  // namespace
+
+ResultListModel::ResultListModel(PaletteModel& model, QObject* parent)
+    : QAbstractListModel(parent), model_(model) {
+    for (auto signal : {&PaletteModel::rowsChanged, &PaletteModel::selectedIDChanged,
+                        &PaletteModel::scopeChanged, &PaletteModel::foldersChanged})
+        connect(&model_, signal, this, &ResultListModel::sync);
+    rows_ = build();
+    for (const ResultRow& row : std::as_const(rows_)) ids_ << row.row.id();
+}
+
+int ResultListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const ResultRow& row = rows_[index.row()];
+    switch (role) {
+        case Qt::DisplayRole:
+            return row.title();
+        case Qt::AccessibleTextRole:
+            return row.accessibleLabel(model_);
+        case RowIDRole:
+            return ids_[index.row()];
+        case SectionTitleRole:
+            return row.section ? QVariant(row.section->title) : QVariant();
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> ResultListModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(RowIDRole, "rowID");
+    names.insert(SectionTitleRole, "sectionTitle");
+    return names;
+}
+
+int ResultListModel::positionOf(const QString& rowID) const { return int(ids_.indexOf(rowID)); }
+
+QList<ResultRow> ResultListModel::build() const {
+    const QList<PaletteRow>& rows = model_.rows();
+    const std::optional<QString>& selected = model_.selectedID();
+    const bool savedScope = model_.scope() == PaletteScope::saved;
+    const bool foldersScope = model_.scope() == PaletteScope::folders;
+    QList<ResultRow> built;
+    built.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const PaletteRow& row = rows[i];
+        std::optional<QString> folderName;
+        if (const auto* item = row.item()) folderName = model_.folderName(item->folderID);
+        built.append(ResultRow{row, i, selected && *selected == row.id(), std::move(folderName), foldersScope,
+                               ResultRow::sectionAt(rows, i, savedScope), i == rows.size() - 1});
+    }
+    return built;
+}
+
+void ResultListModel::sync() {
+    QList<ResultRow> next = build();
+    QList<QString> nextIDs;
+    nextIDs.reserve(next.size());
+    for (const ResultRow& row : std::as_const(next)) nextIDs << row.row.id();
+
+    // Rows are matched by identity: the common run at the start and at the
+    // end stays, the part between is replaced.
+    const int oldCount = int(ids_.size());
+    const int newCount = int(nextIDs.size());
+    int head = 0;
+    while (head < oldCount && head < newCount && ids_[head] == nextIDs[head]) ++head;
+    int tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           ids_[oldCount - 1 - tail] == nextIDs[newCount - 1 - tail])
+        ++tail;
+
+    // What the kept rows were, at their new positions.
+    QList<ResultRow> kept;
+    kept.reserve(head + tail);
+    kept.append(rows_.mid(0, head));
+    kept.append(rows_.mid(oldCount - tail, tail));
+
+    if (oldCount - tail > head) {
+        beginRemoveRows({}, head, oldCount - tail - 1);
+        rows_ = kept;
+        ids_ = ids_.mid(0, head) + ids_.mid(oldCount - tail, tail);
+        endRemoveRows();
+    }
+    if (newCount - tail > head) {
+        beginInsertRows({}, head, newCount - tail - 1);
+        rows_ = next;
+        ids_ = nextIDs;
+        endInsertRows();
+    }
+    rows_ = next;
+    ids_ = nextIDs;
+
+    bool heightChanged = false;
+    QList<int> changed;
+    for (int k = 0; k < kept.size(); ++k) {
+        const int position = k < head ? k : newCount - tail + (k - head);
+        if (kept[k] == next[position]) continue;
+        changed << position;
+        if (!sameHeight(kept[k], next[position])) heightChanged = true;
+    }
+    // Neighbouring changed rows go out as one range.
+    for (qsizetype first = 0; first < changed.size();) {
+        qsizetype last = first;
+        while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1) ++last;
+        emit dataChanged(index(changed[first]), index(changed[last]));
+        first = last + 1;
+    }
+    if (heightChanged && oldCount == newCount) emit heightsChanged();
+}
+
+}  // namespace stashwell

@@ -1,0 +1,52 @@
+#pragma once
+// The palette model's rows as a list model for the result list. It follows
+// the rows, the selection, the scope and the folders, and tells the view
+// only what changed: rows that came or went by their identity, and rows
+// whose inputs (record, position, selection, folder, section) differ, so
+// that a selection move redraws two rows and a reload redraws the rows
+// that are new or different.
+#include <QAbstractListModel>
+
+#include "views/palette/ResultRow.h"
+
+namespace stashwell {
+
+class PaletteModel;
+
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        // The row's identity ("i-…", "f-…", "s-…").
+        RowIDRole = Qt::UserRole + 1,
+        // The section header's title above the row, when it has one.
+        SectionTitleRole,
+    };
+
+    explicit ResultListModel(PaletteModel& model, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const ResultRow& rowAt(int position) const { return rows_[position]; }
+    // The position of the row with that identity, or -1.
+    int positionOf(const QString& rowID) const;
+    PaletteModel& paletteModel() const { return model_; }
+
+signals:
+    // Rows kept their places but some changed height (a section header or
+    // the list's end padding came or went).
+    void heightsChanged();
+
+private:
+    void sync();
+    QList<ResultRow> build() const;
+
+    PaletteModel& model_;
+    QList<ResultRow> rows_;
+    QList<QString> ids_;
+};
+
+}  // namespace stashwell

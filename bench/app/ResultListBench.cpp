@@ -1,0 +1,178 @@
+// What one keystroke costs the palette's list: the model reloads its rows
+// for the new query over a history of a few thousand items, the list model
+// tells the list what changed, and the list repaints its visible rows
+// (rendered offscreen into an image, as the screen would get them). And
+// what painting all 300 rows of a full list costs.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "MarrowdeckCore/History/HistoryDatabase.h"
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "calendar/CalendarService.h"
+#include "foundation/HistoryDate.h"
+#include "foundation/MainThreadScheduler.h"
+#include "foundation/Preferences.h"
+#include "palette/AppIcons.h"
+#include "palette/PaletteDesktop.h"
+#include "palette/PaletteModel.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
+#include "services/CredentialStore.h"
+#include "services/ImageStore.h"
+#include "services/RemindersService.h"
+#include "services/Telemetry.h"
+#include "services/TimeSavedTracker.h"
+#include "support/HistoryGenerator.h"
+#include "support/LatencyStats.h"
+#include "views/palette/ResultList.h"
+#include "views/palette/ResultListModel.h"
+#include "views/palette/ResultRowDelegate.h"
+#include "views/palette/Theme.h"
+
+using namespace stashwell;
+
+namespace {
+
+struct Desktop final : PaletteDesktop {
+    bool isAccessibilityTrusted() override { return true; }
+    bool screenshotThumbnailEnabled() override { return false; }
+    std::optional<QString> clipboardText() override { return std::nullopt; }
+};
+
+// The palette model over an in-memory history of `items` generated items,
+// and the list as the palette shows it (330 × 380 points).
+struct Setup {
+    explicit Setup(std::int64_t items) {
+        benchsupport::HistoryGenerator generator(items, benchsupport::benchNow());
+        for (std::int64_t i = 0; i < items; ++i) {
+            marrowdeck::ClipboardItem item = generator.item(i);
+            // The generated folders are not in this history.
+            item.folderID.reset();
+            repository->recordItem(item);
+        }
+        // The applications the generator copies from have icons.
+        QPixmap square(64, 64);
+        square.fill(QColor(40, 120, 200));
+        for (const char* id : {"org.gnome.TextEditor", "org.gnome.Terminal", "firefox-esr", "code", "slack",
+                               "org.gnome.Nautilus", "thunderbird", "libreoffice-writer"})
+            workspace.icons.insert(QString::fromLatin1(id), QIcon(square));
+        AppIcons::shared().setWorkspace(&workspace);
+        model = std::make_unique<PaletteModel>(
+            PaletteModel::Dependencies{repository, images, prefs, clock, desktop, credentials, calendar,
+                                       reminders, timeSaved, telemetry, recognizer, imageWork});
+        model->setPresented(true);
+        model->willShow(std::nullopt);
+        list = std::make_unique<ResultList>(*model);
+        list->resize(330, 380);
+        list->show();
+        QCoreApplication::processEvents();
+    }
+    ~Setup() {
+        list.reset();
+        model.reset();
+        AppIcons::shared().setWorkspace(nullptr);
+    }
+
+    // The list as it would reach the screen.
+    void repaint() {
+        QCoreApplication::processEvents();
+        frame.fill(Qt::transparent);
+        list->render(&frame);
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    std::shared_ptr<MainThreadScheduler> scheduler = std::make_shared<MainThreadScheduler>(clock);
+    std::shared_ptr<marrowdeck::HistoryRepository> repository =
+        std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>(),
+                                                        scheduler,
+                                                        [this] { return historyDate(clock.now()); });
+    FakeTextRecognizer recognizer;
+    ImageStore images{dir.filePath("Images"), recognizer};
+    FakeUserDefaults defaults;
+    Preferences prefs{defaults};
+    Desktop desktop;
+    FakeKeychain keychain;
+    CredentialStore credentials{keychain};
+    CalendarService calendar;
+    RemindersService reminders;
+    TimeSavedTracker timeSaved{defaults};
+    Telemetry telemetry;
+    InlineWorkQueue imageWork;
+    FakeWorkspace workspace;
+    std::unique_ptr<PaletteModel> model;
+    std::unique_ptr<ResultList> list;
+    QImage frame{330, 380, QImage::Format_ARGB32_Premultiplied};
+};
+
+// Typing, one character per iteration: the query grows through a word and
+// starts over, so every reload answers a different query.
+void BM_KeystrokeToRepaintedList(benchmark::State& state) {
+    Setup setup(state.range(0));
+    const QStringList words{QStringLiteral("invoice"), QStringLiteral("meeting"), QStringLiteral("https"),
+                            QStringLiteral("error")};
+    QStringList queries;
+    for (const QString& word : words)
+        for (qsizetype length = 1; length <= word.size(); ++length) queries << word.left(length);
+    queries << QString();
+    std::size_t next = 0;
+    benchsupport::measure(state, [&] {
+        setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]);
+        setup.repaint();
+    });
+    state.counters["rows"] = double(setup.model->rows().size());
+}
+BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A selection move: two rows change and are drawn again.
+void BM_SelectionMoveRepaint(benchmark::State& state) {
+    Setup setup(state.range(0));
+    int step = 1;
+    benchsupport::measure(state, [&] {
+        const std::optional<int> at = setup.model->selectedIndex();
+        if (at && (*at + step < 0 || *at + step >= setup.model->rows().size())) step = -step;
+        setup.model->moveSelection(step);
+        setup.repaint();
+    });
+}
+BENCHMARK(BM_SelectionMoveRepaint)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// All 300 rows of a full list painted one after another, with warm caches
+// (the state of a list that has been scrolled through once).
+void BM_Paint300Rows(benchmark::State& state) {
+    Setup setup(5000);
+    ResultListModel& rows = setup.list->rows();
+    ResultRowDelegate& delegate = setup.list->delegate();
+    const int count = rows.rowCount();
+    QImage canvas(330, 48 * 2, QImage::Format_ARGB32_Premultiplied);
+    const auto paintAll = [&] {
+        QPainter painter(&canvas);
+        for (int i = 0; i < count; ++i) {
+            const ResultRow& row = rows.rowAt(i);
+            delegate.paintRow(painter, row, QRect(0, 0, 330, 90), Theme::light(), i % 7 == 3);
+        }
+    };
+    paintAll();
+    benchsupport::measure(state, paintAll);
+    state.counters["rows"] = double(count);
+}
+BENCHMARK(BM_Paint300Rows)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
