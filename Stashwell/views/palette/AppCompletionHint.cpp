@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "views/palette/AppIcon.h"
+#include "palette/AppIcons.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -34,7 +34,7 @@ QString AppCompletionHint::tooltip(const AppCompletion& completion) {
     return QStringLiteral("Press Tab to filter by ") + completion.name;
 }
 
-bool AppCompletionHint::showsIcon() const { return !appIcon(completion_.bundleID).isNull(); }
+bool AppCompletionHint::showsIcon() const { return appIconForBundleID(completion_.bundleID).has_value(); }
 
 QFont AppCompletionHint::nameFont() { return Theme::font(12); }
 QFont AppCompletionHint::keyFont() { return Theme::font(9.5, QFont::DemiBold); }
@@ -77,9 +77,10 @@ void AppCompletionHint::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(outline, outline.height() / 2, outline.height() / 2);
 
     double x = horizontalInset;
-    const QIcon icon = appIcon(completion_.bundleID);
-    if (!icon.isNull()) {
-        icon.paint(&painter, QRect(int(x), (height() - iconSide) / 2, iconSide, iconSide));
+    if (const std::optional<QPixmap> icon = appIconForBundleID(completion_.bundleID)) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(x, (height() - iconSide) / 2.0, iconSide, iconSide), *icon,
+                           QRectF(icon->rect()));
         x += iconSide + spacing;
     }
     const QFontMetrics metrics(nameFont());

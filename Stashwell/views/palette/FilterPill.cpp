@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
+#include "palette/AppIcons.h"
 #include "platform/Symbols.h"
-#include "views/palette/AppIcon.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -50,7 +50,7 @@ QString FilterPill::tooltip(const SearchFilterPill& pill) {
 
 QString FilterPill::symbolFor(const SearchFilterPill& pill) {
     if (pill.kind == SearchFilterPill::Kind::date) return QStringLiteral("calendar");
-    return appIcon(pill.bundleID).isNull() ? QStringLiteral("app.dashed") : QString();
+    return appIconForBundleID(pill.bundleID) ? QString() : QStringLiteral("app.dashed");
 }
 
 QFont FilterPill::labelFont() { return Theme::font(12, QFont::DemiBold); }
@@ -104,9 +104,12 @@ void FilterPill::paintEvent(QPaintEvent*) {
     const int side = iconSide();
     const QRectF iconRect(leadingInset, (height() - side) / 2.0, side, side);
     const QString symbol = symbolFor(pill_);
-    if (symbol.isEmpty())
-        appIcon(pill_.bundleID).paint(&painter, iconRect.toAlignedRect());
-    else
+    if (symbol.isEmpty()) {
+        if (const std::optional<QPixmap> icon = appIconForBundleID(pill_.bundleID)) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(iconRect, *icon, QRectF(icon->rect()));
+        }
+    } else
         symbols::paint(painter, iconRect, symbol,
                        pill_.kind == SearchFilterPill::Kind::date ? theme.accent() : theme.primary());
 

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
+#include "palette/AppIcons.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
 #include "platform/Symbols.h"
@@ -39,21 +40,6 @@ std::optional<QString> text(const std::optional<std::string>& value) {
 QDateTime dateTime(marrowdeck::Date date) {
     return QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
-}
-
-// Application icons come from the desktop's icon theme, where an
-// application's icon is named after its desktop id (the identifier the
-// clipboard owner reports) or, failing that, after its name in lower case.
-QIcon appIconForBundleID(const std::optional<std::string>& bundleID) {
-    if (!bundleID || bundleID->empty()) return {};
-    return QIcon::fromTheme(QString::fromStdString(*bundleID));
-}
-
-QIcon appIconForAppName(const QString& name) {
-    if (name.isEmpty()) return {};
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) icon = QIcon::fromTheme(name.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
-    return icon;
 }
 
 QString plural(std::int64_t count, const QString& noun) {
@@ -309,11 +295,12 @@ std::optional<QString> ItemInfoFooter::recognizedText() const {
 void ItemInfoFooter::refresh() {
     const Theme& theme = Theme::of(*this);
     const Origin from = origin(item_);
-    QIcon appIcon;
-    if (!item_.isScreenshot())
-        appIcon = appIconForBundleID(item_.sourceBundleID);
-    else if (from.title)
-        appIcon = appIconForAppName(*from.title);
+    std::optional<QPixmap> found;
+    if (!item_.isScreenshot() && item_.sourceBundleID)
+        found = appIconForBundleID(QString::fromStdString(*item_.sourceBundleID));
+    else if (item_.isScreenshot() && from.title)
+        found = appIconForAppName(*from.title);
+    const QIcon appIcon = found ? QIcon(*found) : QIcon();
     static_cast<HeaderIcon*>(icon_)->set(appIcon, info_.symbol, itemTintColor(info_.tint, theme));
     title_->setText(from.title.value_or(QString()));
     title_->setVisible(from.title.has_value());

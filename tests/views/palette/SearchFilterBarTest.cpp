@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "palette/AppIcons.h"
 #include "platform/Symbols.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/AppCompletionHint.h"
-#include "views/palette/AppIcon.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/FilterPill.h"
 #include "views/palette/SearchFilterBar.h"
@@ -27,13 +27,13 @@ QIcon redSquare() {
 struct SearchFilterBarTest : ::testing::Test {
     SearchFilterBarTest() {
         workspace.icons.insert("Chrome", redSquare());
-        setAppIconWorkspace(&workspace);
+        AppIcons::shared().setWorkspace(&workspace);
         f.addText("from chrome", 0, "Chrome");
         f.addText("from slack", 1, "Slack");
         f.show();
         bar.setFadeMilliseconds(0);
     }
-    ~SearchFilterBarTest() override { setAppIconWorkspace(nullptr); }
+    ~SearchFilterBarTest() override { AppIcons::shared().setWorkspace(nullptr); }
 
     QStringList pillLabels() const {
         QStringList labels;
