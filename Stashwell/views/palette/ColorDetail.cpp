@@ -1,6 +1,5 @@
 #include "views/palette/ColorDetail.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,15 +13,7 @@
 
 namespace stashwell {
 
-namespace {
-
-QFont monospaced(double points) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(Theme::font(points).pointSizeF());
-    return font;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QList<ColorDetail::Row> ColorDetail::rows(const marrowdeck::ColorValue& color) {
     return {{QStringLiteral("HEX"), QString::fromStdString(color.hexString())},
@@ -54,7 +45,7 @@ ColorDetail::ColorDetail(PaletteModel& model, const marrowdeck::ColorValue& colo
         auto* value = new QLabel(row.value, this);
         value->setObjectName(QStringLiteral("value") + row.label);
         value->setTextFormat(Qt::PlainText);
-        value->setFont(monospaced(13));
+        value->setFont(Theme::monospacedFont(13));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         line->addWidget(value);
         line->addStretch(1);

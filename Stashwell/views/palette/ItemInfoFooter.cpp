@@ -21,6 +21,8 @@
 #include "views/palette/ElidedLabel.h"
 #include "views/palette/ItemTintColor.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/PlainLabel.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -137,20 +139,6 @@ protected:
     }
 };
 
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void setTextColor(QWidget& widget, const QColor& color) {
-    QPalette colors = widget.palette();
-    colors.setColor(QPalette::WindowText, color);
-    colors.setColor(QPalette::ButtonText, color);
-    widget.setPalette(colors);
-}
-
 }  // namespace
 
 ItemInfoFooter::Origin ItemInfoFooter::origin(const marrowdeck::ClipboardItem& item) {
@@ -214,7 +202,7 @@ ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardI
     header->setSpacing(6);
     icon_ = new HeaderIcon(this);
     header->addWidget(icon_);
-    title_ = plainLabel({}, Theme::font(12.5, QFont::DemiBold), this);
+    title_ = plainLabel(this, Theme::font(12.5, QFont::DemiBold));
     header->addWidget(title_);
     subtitle_ = new ElidedLabel(this);
     subtitle_->setFont(Theme::font(12.5));
@@ -240,8 +228,8 @@ ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardI
     auto* blockIcon = new QLabel(textBlock_);
     blockIcon->setPixmap(symbols::icon(QStringLiteral("text.viewfinder"), theme.secondary()).pixmap(12, 12));
     blockHeader->addWidget(blockIcon);
-    auto* blockTitle =
-        plainLabel(QStringLiteral("Text in image"), Theme::font(11, QFont::DemiBold), textBlock_);
+    auto* blockTitle = plainLabel(textBlock_, Theme::font(11, QFont::DemiBold));
+    blockTitle->setText(QStringLiteral("Text in image"));
     setTextColor(*blockTitle, theme.secondary());
     blockHeader->addWidget(blockTitle);
     blockHeader->addStretch(1);
@@ -256,7 +244,7 @@ ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardI
         blockHeader->addWidget(button);
     }
     block->addLayout(blockHeader);
-    recognized_ = plainLabel({}, Theme::font(12), textBlock_);
+    recognized_ = plainLabel(textBlock_, Theme::font(12));
     recognized_->setWordWrap(true);
     recognized_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     recognized_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -16,8 +16,10 @@
 #include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
+#include "views/palette/ItemTintColor.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/ResultListModel.h"
+#include "views/palette/SavedKindStyle.h"
 #include "views/palette/SymbolTile.h"
 #include "views/palette/Theme.h"
 
@@ -39,40 +41,6 @@ constexpr int headerSide = 10;  // left and right padding of a section header
 constexpr int headerBelow = 4;
 
 QColor white(double opacity = 1) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
-
-QColor tintColor(ItemTint tint, const Theme& theme) {
-    switch (tint) {
-        case ItemTint::teal:
-            return theme.teal();
-        case ItemTint::pink:
-            return theme.pink();
-        case ItemTint::blue:
-            return theme.blue();
-        case ItemTint::green:
-            return theme.green();
-        case ItemTint::orange:
-            return theme.orange();
-        case ItemTint::purple:
-            return theme.purple();
-        case ItemTint::gray:
-            break;
-    }
-    return theme.gray();
-}
-
-QColor savedTint(marrowdeck::SavedKind kind, const Theme& theme) {
-    switch (kind) {
-        case marrowdeck::SavedKind::email:
-            return theme.blue();
-        case marrowdeck::SavedKind::link:
-            return theme.teal();
-        case marrowdeck::SavedKind::credential:
-            return theme.yellow();
-        case marrowdeck::SavedKind::snippet:
-            break;
-    }
-    return theme.indigo();
-}
 
 int sectionHeight(const ResultRow& row) {
     if (!row.section) return 0;
@@ -156,7 +124,7 @@ RowPicture ResultRowDelegate::picture(const ResultRow& row, const Theme& theme) 
     if (const auto* saved = row.row.saved()) {
         picture.kind = Kind::tile;
         picture.symbol = QString::fromUtf8(marrowdeck::symbolName(saved->kind));
-        picture.tint = savedTint(saved->kind, theme);
+        picture.tint = savedkind::tint(saved->kind, theme);
         return picture;
     }
     const auto& item = *row.row.item();
@@ -185,12 +153,12 @@ RowPicture ResultRowDelegate::picture(const ResultRow& row, const Theme& theme) 
             picture.kind = Kind::appIcon;
             picture.image = icon;
             picture.badgeSymbol = info.symbol;
-            picture.badgeColor = tintColor(info.tint, theme);
+            picture.badgeColor = itemTintColor(info.tint, theme);
             return picture;
         }
     }
     picture.symbol = info.symbol;
-    picture.tint = tintColor(info.tint, theme);
+    picture.tint = itemTintColor(info.tint, theme);
     return picture;
 }
 

@@ -1,5 +1,7 @@
 #include "views/palette/SaveTargetListModel.h"
 
+#include "views/palette/CardListChange.h"
+
 #include "views/palette/SavedKindStyle.h"
 
 #include "palette/PaletteModel.h"
@@ -124,22 +126,21 @@ void SaveTargetListModel::refresh() {
         entries.append(entry);
     }
     const int selected = model_.folderIndex();
-    // Other entries or other sections change the rows' heights: the view
-    // lays out again.
-    bool sameRows = entries.size() == entries_.size();
-    for (qsizetype i = 0; sameRows && i < entries.size(); ++i)
-        sameRows = entries[i].id == entries_[i].id && entries[i].section == entries_[i].section;
-    if (!sameRows) {
-        beginResetModel();
-        entries_ = std::move(entries);
-        selected_ = selected;
-        endResetModel();
-        return;
+    switch (cardListChange(entries_, selected_, entries, selected)) {
+        case CardListChange::none:
+            return;
+        case CardListChange::layout:
+            beginResetModel();
+            entries_ = std::move(entries);
+            selected_ = selected;
+            endResetModel();
+            return;
+        case CardListChange::contents:
+            entries_ = std::move(entries);
+            selected_ = selected;
+            if (!entries_.isEmpty()) emit dataChanged(index(0), index(int(entries_.size()) - 1));
+            return;
     }
-    if (entries == entries_ && selected == selected_) return;
-    entries_ = std::move(entries);
-    selected_ = selected;
-    if (!entries_.isEmpty()) emit dataChanged(index(0), index(int(entries_.size()) - 1));
 }
 
 }  // namespace stashwell

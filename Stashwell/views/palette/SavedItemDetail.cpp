@@ -14,8 +14,11 @@
 #include "palette/PaletteText.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
+#include "views/palette/HairlineRule.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/SavedKindStyle.h"
 #include "views/palette/SymbolTile.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -39,36 +42,6 @@ protected:
     }
 };
 
-// A 1 pt line across the credential box.
-class Separator : public QWidget {
-public:
-    explicit Separator(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::of(*this).hairline()); }
-};
-
-QLabel* plainLabel(QWidget* parent, const QFont& font, const QString& name = {}) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    if (!name.isEmpty()) label->setObjectName(name);
-    return label;
-}
-
-void setColor(QWidget& widget, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget.setPalette(palette);
-}
-
-QFont monospaced(double points) {
-    QFont font = Theme::font(points);
-    font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // The credential box's rows: a caption 80 pt wide, then the content.
@@ -78,7 +51,7 @@ QHBoxLayout* credentialRow(const QString& captionText, QWidget* parent, const Th
     auto* caption = plainLabel(parent, Theme::font(13));
     caption->setText(captionText);
     caption->setFixedWidth(80);
-    setColor(*caption, theme.secondary());
+    setTextColor(*caption, theme.secondary());
     row->addWidget(caption);
     return row;
 }
@@ -138,7 +111,7 @@ void SavedItemDetail::build() {
     title_->setMaximumHeight(2 * QFontMetrics(title_->font()).lineSpacing());
     title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kindTitle_ = plainLabel(this, Theme::font(12), QStringLiteral("kindTitle"));
-    setColor(*kindTitle_, theme.secondary());
+    setTextColor(*kindTitle_, theme.secondary());
     titles->addWidget(title_);
     titles->addWidget(kindTitle_);
     header->addLayout(titles, 1);
@@ -156,9 +129,9 @@ void SavedItemDetail::build() {
     usernameRow->addWidget(username_);
     usernameRow->addStretch();
     box->addLayout(usernameRow);
-    box->addWidget(new Separator(credentialBox_));
+    box->addWidget(new HairlineRule(credentialBox_));
     auto* passwordRow = credentialRow(QStringLiteral("Password"), credentialBox_, theme);
-    password_ = plainLabel(credentialBox_, monospaced(13), QStringLiteral("password"));
+    password_ = plainLabel(credentialBox_, Theme::monospacedFont(13), QStringLiteral("password"));
     // Never selectable, revealed or not: a selection would land on PRIMARY.
     password_->setTextInteractionFlags(Qt::NoTextInteraction);
     reveal_ = new QToolButton(credentialBox_);
@@ -187,7 +160,7 @@ void SavedItemDetail::build() {
         QStringLiteral("Stored in your keyring. Pasting marks it as secret, and the clipboard is cleared "
                        "after 60 seconds."));
     noteText->setWordWrap(true);
-    setColor(*noteText, theme.secondary());
+    setTextColor(*noteText, theme.secondary());
     note->addWidget(lock, 0, Qt::AlignTop);
     note->addWidget(noteText, 1);
     column->addWidget(keyringNote_);
@@ -218,11 +191,11 @@ void SavedItemDetail::build() {
     facts->setVerticalSpacing(5);
     auto* addedCaption = plainLabel(this, Theme::font(11.5));
     addedCaption->setText(QStringLiteral("Added"));
-    setColor(*addedCaption, theme.secondary());
+    setTextColor(*addedCaption, theme.secondary());
     added_ = plainLabel(this, Theme::font(11.5), QStringLiteral("added"));
     usedCaption_ = plainLabel(this, Theme::font(11.5), QStringLiteral("usedCaption"));
     usedCaption_->setText(QStringLiteral("Used"));
-    setColor(*usedCaption_, theme.secondary());
+    setTextColor(*usedCaption_, theme.secondary());
     used_ = plainLabel(this, Theme::font(11.5), QStringLiteral("used"));
     facts->addWidget(addedCaption, 0, 0, Qt::AlignLeft);
     facts->addWidget(added_, 0, 1, Qt::AlignLeft);

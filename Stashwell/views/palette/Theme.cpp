@@ -67,6 +67,13 @@ QFont Theme::font(double points, QFont::Weight weight) {
     return result;
 }
 
+QFont Theme::monospacedFont(double points, QFont::Weight weight) {
+    QFont result = font(points, weight);
+    result.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+    result.setStyleHint(QFont::Monospace);
+    return result;
+}
+
 QString Theme::dateTime(const QDateTime& time, const QDateTime& now) {
     const QLocale locale;
     const QString clock = locale.toString(time.time(), QLocale::ShortFormat);

@@ -58,6 +58,9 @@ public:
     static QFont rowTitleFont() { return font(13); }
     static QFont captionFont() { return font(11); }
     static QFont captionBoldFont() { return font(11, QFont::DemiBold); }
+    // The desktop's fixed-width family at the same sizes, for code,
+    // passwords and values read character by character.
+    static QFont monospacedFont(double points, QFont::Weight weight = QFont::Normal);
 
     // "Today at 09:41", "Yesterday at 18:02", "2 Mar 2026 at 09:41".
     static QString dateTime(const QDateTime& time, const QDateTime& now);

@@ -12,45 +12,19 @@
 #include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "views/palette/BrandMark.h"
+#include "views/palette/HairlineRule.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/PaletteKeyForwarder.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/TablePreview.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
 
 namespace {
 
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::of(*this).hairline()); }
-};
-
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-QLabel* plainLabel(QWidget* parent, const QFont& font, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setObjectName(name);
-    return label;
-}
-
-void setColor(QWidget& widget, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget.setPalette(palette);
-}
-
-QFont monospaced(double points) {
-    QFont font = Theme::font(points);
-    font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
 
 }  // namespace
 
@@ -102,7 +76,7 @@ void TransformView::build() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(buildHeader());
-    stack->addWidget(new Divider(this));
+    stack->addWidget(new HairlineRule(this));
 
     body_ = new QStackedWidget(this);
     emptyPage_ = new QWidget(body_);
@@ -132,7 +106,7 @@ void TransformView::build() {
     editorLayout->setContentsMargins(10, 10, 10, 10);
     editor_ = new QPlainTextEdit(editorPage_);
     editor_->setObjectName(QStringLiteral("editor"));
-    editor_->setFont(monospaced(12));
+    editor_->setFont(Theme::monospacedFont(12));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->viewport()->setAutoFillBackground(false);
     editor_->setAutoFillBackground(false);
@@ -152,7 +126,7 @@ void TransformView::build() {
     body_->addWidget(tablePage_);
 
     stack->addWidget(body_, 1);
-    stack->addWidget(new Divider(this));
+    stack->addWidget(new HairlineRule(this));
     stack->addWidget(buildFooter());
 }
 
@@ -188,7 +162,7 @@ QWidget* TransformView::buildHeader() {
     actionTitle_ = plainLabel(header, Theme::font(15, QFont::DemiBold), QStringLiteral("actionTitle"));
     row->addWidget(actionTitle_);
     notes_ = plainLabel(header, Theme::font(12), QStringLiteral("notes"));
-    setColor(*notes_, theme.secondary());
+    setTextColor(*notes_, theme.secondary());
     notes_->setWordWrap(false);
     row->addWidget(notes_);
     row->addStretch(1);
@@ -220,7 +194,7 @@ QWidget* TransformView::buildFooter() {
     auto* check = new QLabel(toast_);
     check->setPixmap(symbols::icon(QStringLiteral("checkmark.circle.fill"), theme.accent()).pixmap(12, 12));
     toastText_ = plainLabel(toast_, Theme::font(12, QFont::Medium), QStringLiteral("toastText"));
-    setColor(*toastText_, theme.accent());
+    setTextColor(*toastText_, theme.accent());
     toast->addWidget(check);
     toast->addWidget(toastText_);
     row->addWidget(toast_);
@@ -260,7 +234,8 @@ void TransformView::refresh() {
 
     if (state->error) {
         errorText_->setText(*state->error);
-        errorText_->setFont(showsErrorMonospaced(*state->error) ? monospaced(13) : Theme::font(13));
+        errorText_->setFont(showsErrorMonospaced(*state->error) ? Theme::monospacedFont(13)
+                                                                : Theme::font(13));
         body_->setCurrentWidget(errorPage_);
     } else if (state->output && (!hasTable || state->isEditing)) {
         if (editor_->toPlainText() != state->editedText) editor_->setPlainText(state->editedText);
