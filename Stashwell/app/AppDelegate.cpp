@@ -78,10 +78,13 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       interceptor_(std::make_unique<PasteKeyInterceptor>()),
-      pasteUndo_(std::make_unique<PasteUndo>()),
+      pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
+          *platform.clock, *platform.workspace, *platform.keySynthesizer, *platform.accessibilityTree,
+          *platform.processList, CaptureCoordinator::ownBundleID})),
       namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock,
                                                CaptureCoordinator::ownBundleID)),
-      colorPicker_(std::make_unique<ColorPicker>(std::make_unique<ColorHUD>())) {
+      colorPicker_(std::make_unique<ColorPicker>(*platform.screenGrabber, *platform.clock,
+                                                 std::make_unique<ColorHUD>(*platform.clock))) {
     ProcessList* processes = platform.processList.get();
     auto screenshotRunning = [processes](double after) {
         return isScreenshotProcessRunning(*processes, after);

@@ -155,7 +155,7 @@ void PasteController::pasteBack() {
         self->d_.pasteService.paste(target, [self, target, pastedText] {
             if (!self) return;
             const auto application = target ? target : self->d_.workspace.frontmostApplication();
-            self->d_.pasteUndo.arm(application, pastedText, self->d_.clock.uptime());
+            self->d_.pasteUndo.arm(application, pastedText);
         });
     });
 }
@@ -171,11 +171,14 @@ void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem
                              ? QString::fromStdString(*item.originalFileName)
                              : (item.isScreenshot() ? QStringLiteral("screenshot") : QStringLiteral("image"));
     const auto file = TerminalPaste::writeTerminalImage(*data, base);
-    if (!file) {
+    const auto quoted = file ? TerminalPaste::shellEscapedPath(*file) : std::nullopt;
+    if (!quoted) {
+        if (file)
+            logWarning(logTerminal, QStringLiteral("the terminal pastes folder has control characters"));
         d_.model.showToast(failure);
         return;
     }
-    d_.clipboard.writeText(TerminalPaste::shellEscapedPath(*file));
+    d_.clipboard.writeText(*quoted);
     markUsed(item);
     pasteBack();
 
@@ -200,12 +203,15 @@ bool PasteController::shouldPasteImagePath() {
 void PasteController::pasteClipboardImagePath() {
     const Pasteboard& pasteboard = d_.clipboard.pasteboard();
     const auto file = TerminalPaste::terminalImageFileForClipboard(pasteboard);
-    if (!file) {
+    const auto quoted = file ? TerminalPaste::shellEscapedPath(*file) : std::nullopt;
+    if (!quoted) {
+        if (file)
+            logWarning(logTerminal, QStringLiteral("the terminal pastes folder has control characters"));
         d_.pasteService.postCommandV();  // the swallowed key press, replayed
         return;
     }
     std::shared_ptr<QMimeData> saved = TerminalPaste::copyPasteboardItems(pasteboard);
-    d_.clipboard.writeText(TerminalPaste::shellEscapedPath(*file));
+    d_.clipboard.writeText(*quoted);
     d_.pasteService.postCommandV();
     const std::int64_t pathWrite = d_.clipboard.changeCount();
     d_.clock.after(keyRoadRestoreSeconds, this, [this, pathWrite, saved] {

@@ -216,12 +216,10 @@ void PaletteModel::commitSavedDraft() {
     }
     QString failure;
     if (!writeSavedRecord(record, draft.existingID.has_value(), failure)) {
-        if (credential) {
+        if (credential && !previousSecret) credentials_.remove(id);  // logs when the store refuses
+        if (credential && previousSecret) {
             try {
-                if (previousSecret)
-                    credentials_.save(*previousSecret, id);
-                else
-                    credentials_.remove(id);
+                credentials_.save(*previousSecret, id);
             } catch (const std::exception& error) {
                 logError(logPalette, QStringLiteral("can't take back a credential's secret: ") +
                                          QString::fromUtf8(error.what()));
@@ -232,14 +230,7 @@ void PaletteModel::commitSavedDraft() {
     }
     // The row no longer is a credential: its secret goes only now that the
     // row says so.
-    if (!credential && draft.existingID) {
-        try {
-            credentials_.remove(id);
-        } catch (const std::exception& error) {
-            logWarning(logPalette, QStringLiteral("can't remove a former credential's secret: ") +
-                                       QString::fromUtf8(error.what()));
-        }
-    }
+    if (!credential && draft.existingID) credentials_.remove(id);
     if (draft.replacesHistoryItemID) {
         try {
             const auto files = repository_->deleteItems({draft.replacesHistoryItemID->toStdString()});
@@ -319,14 +310,7 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
                                         QStringLiteral("delete a saved item"), error);
                 return;
             }
-            if (credential) {
-                try {
-                    self->credentials_.remove(QString::fromStdString(item.id));
-                } catch (const std::exception& error) {
-                    logWarning(logPalette, QStringLiteral("can't remove a deleted credential's secret: ") +
-                                               QString::fromUtf8(error.what()));
-                }
-            }
+            if (credential) self->credentials_.remove(QString::fromStdString(item.id));
             self->showToast(QStringLiteral("Deleted"));
         })));
 }

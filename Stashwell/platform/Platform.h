@@ -3,6 +3,7 @@
 // (makeLinuxPlatform, or FakePlatform in tests) and handed down to whatever
 // needs them. Nothing else creates a backend, and no facility is a
 // process-wide singleton.
+#include "platform/AccessibilityTree.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 #include "platform/Notifications.h"
 #include "platform/Pasteboard.h"
 #include "platform/ProcessList.h"
+#include "platform/ScreenGrabber.h"
 #include "platform/ScreenshotSettings.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundSettings.h"
@@ -50,12 +52,15 @@ struct Platform {
     std::unique_ptr<KeyGrabber> keyGrabber;
     std::unique_ptr<KeySynthesizer> keySynthesizer;
     std::unique_ptr<AccessibilityTrust> accessibility;
+    // Other applications' focused text fields, for undoing a paste.
+    std::unique_ptr<AccessibilityTree> accessibilityTree;
     std::unique_ptr<Keychain> keychain;
     std::unique_ptr<TextRecognizer> textRecognizer;
     std::unique_ptr<FileSystem> fileSystem;
     std::unique_ptr<ProcessList> processList;
     std::unique_ptr<SoundSettings> soundSettings;
     std::unique_ptr<ScreenshotSettings> screenshotSettings;
+    std::unique_ptr<ScreenGrabber> screenGrabber;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<WakeMonitor> wakeMonitor;
     std::unique_ptr<UpdateController> updateController;  // none in developer builds

@@ -1,5 +1,6 @@
 #pragma once
-// The running processes: their command names and when they started.
+// The running processes: their command names, when they started, and the
+// program files they run.
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,9 @@ public:
     virtual ~ProcessList() = default;
     // Every process we may see; fails when they cannot be listed.
     virtual Result<std::vector<ProcessInfo>> processes() = 0;
+    // The path of the program file the process runs; fails when the process
+    // is gone or not ours to look at.
+    virtual Result<QString> executablePath(std::int64_t pid) = 0;
 };
 
 }  // namespace stashwell

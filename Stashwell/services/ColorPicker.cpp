@@ -1,28 +1,55 @@
 #include "services/ColorPicker.h"
 
-#include <QColorDialog>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Log.h"
+#include "platform/Clock.h"
+#include "platform/ScreenGrabber.h"
+#include "services/ColorSamplerOverlay.h"
 
 namespace stashwell {
 
-ColorPicker::ColorPicker(std::unique_ptr<ColorHUD> hud, QObject* parent)
-    : QObject(parent), hud_(std::move(hud)) {}
+namespace {
 
-ColorPicker::~ColorPicker() { delete sampler_; }
+int component(double value) { return int(std::clamp(std::round(value * 255.0), 0.0, 255.0)); }
+
+}  // namespace
+
+ColorPicker::ColorPicker(ScreenGrabber& screens, Clock& clock, std::unique_ptr<ColorHUD> hud, QObject* parent)
+    : QObject(parent), screens_(screens), clock_(clock), hud_(std::move(hud)) {}
+
+ColorPicker::~ColorPicker() = default;
+
+marrowdeck::ColorValue ColorPicker::colorValue(double red, double green, double blue) {
+    return {component(red), component(green), component(blue)};
+}
 
 void ColorPicker::pick() {
     if (sampler_) return;
-    auto* dialog = new QColorDialog;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Pick a Color"));
-    connect(dialog, &QColorDialog::colorSelected, this,
-            [this](const QColor& c) { deliver(marrowdeck::ColorValue(c.red(), c.green(), c.blue())); });
-    sampler_ = dialog;
-    dialog->show();
+    Result<ScreenGrab> grab = screens_.grab();
+    if (!grab) {
+        logWarning(logColor,
+                   QStringLiteral("couldn't read the screen to pick a color: ") + grab.error().reason);
+        return;
+    }
+    sampler_ = std::make_unique<ColorSamplerOverlay>(std::move(*grab));
+    // The sampler reports from inside its own event handling; the answer is
+    // taken on a later turn, when the sampler can go.
+    connect(sampler_.get(), &ColorSamplerOverlay::sampled, this,
+            [this](const QColor& color) { clock_.post(this, [this, color] { samplerDidSelect(color); }); });
+    connect(sampler_.get(), &ColorSamplerOverlay::cancelled, this,
+            [this] { clock_.post(this, [this] { samplerDidSelect(std::nullopt); }); });
+    sampler_->open();
 }
 
-void ColorPicker::deliver(const marrowdeck::ColorValue& color) {
-    if (hud_) hud_->show(color);
-    emit picked(color);
+void ColorPicker::samplerDidSelect(const std::optional<QColor>& color) {
+    sampler_.reset();  // also when nothing was picked: the next pick opens a new sampler
+    if (!color || !color->isValid()) return;
+    const QColor srgb = color->toRgb();  // any other model (and extended range) as sRGB
+    const marrowdeck::ColorValue value = colorValue(srgb.redF(), srgb.greenF(), srgb.blueF());
+    emit picked(value);
+    hud_->show(value);
 }
 
 }  // namespace stashwell

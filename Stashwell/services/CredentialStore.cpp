@@ -2,12 +2,22 @@
 
 #include <QStringDecoder>
 
+#include "foundation/Log.h"
 #include "platform/Keychain.h"
 
 namespace stashwell {
 
-CredentialStore::StoreError::StoreError(int status)
-    : std::runtime_error("Keychain error " + std::to_string(status)), status_(status) {}
+namespace {
+
+std::string describe(int status, const QString& message) {
+    if (!message.isEmpty()) return message.toStdString();
+    return "Keychain error " + std::to_string(status);
+}
+
+}  // namespace
+
+CredentialStore::StoreError::StoreError(int status, const QString& message)
+    : std::runtime_error(describe(status, message)), status_(status) {}
 
 std::optional<QString> CredentialStore::read(const QString& account) const {
     // An unreadable store answers like a missing secret, as read() promises
@@ -22,12 +32,13 @@ std::optional<QString> CredentialStore::read(const QString& account) const {
 
 void CredentialStore::save(const QString& secret, const QString& account) const {
     const Result<void> result = keychain_.write(service, account, secret.toUtf8(), label);
-    if (!result) throw StoreError(result.error().code);
+    if (!result) throw StoreError(result.error().code, result.error().reason);
 }
 
 void CredentialStore::remove(const QString& account) const {
-    const Result<void> result = keychain_.remove(service, account);
-    if (!result) throw StoreError(result.error().code);
+    if (const Result<void> removed = keychain_.remove(service, account); !removed)
+        logWarning(logApp,
+                   QStringLiteral("couldn't remove a saved credential's secret: ") + removed.error().reason);
 }
 
 }  // namespace stashwell

@@ -1,7 +1,8 @@
 #pragma once
 // The secrets of saved credentials, one generic password per saved item in
 // the service "com.quorvy.stashwell.credentials", the saved item's id as the
-// account. The history database never holds a secret.
+// account. The history database never holds a secret, and neither does any
+// file of ours: without a secret store that answers, saving fails.
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -15,9 +16,12 @@ public:
     static inline const QString service = QStringLiteral("com.quorvy.stashwell.credentials");
     static inline const QString label = QStringLiteral("Stashwell saved credential");
 
+    // What the secret store answered. The description is the store's own
+    // message when it gives one, else "Keychain error " and the status; the
+    // saved-item editor shows it after "Couldn't save: ".
     class StoreError : public std::runtime_error {
     public:
-        explicit StoreError(int status);
+        StoreError(int status, const QString& message);
         int status() const { return status_; }
 
     private:
@@ -30,8 +34,8 @@ public:
     std::optional<QString> read(const QString& account) const;
     // Adds or replaces the secret; throws StoreError when the store refuses.
     void save(const QString& secret, const QString& account) const;
-    // Removes the secret (one that is missing counts as removed); throws
-    // StoreError when the store refuses.
+    // Removes the secret. Never fails visibly: a secret that stays behind is
+    // logged, and removing one that is not there is no failure.
     void remove(const QString& account) const;
 
 private:

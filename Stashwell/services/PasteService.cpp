@@ -12,15 +12,10 @@
 #include "platform/Pasteboard.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
+#include "services/Telemetry.h"
 #include "services/TerminalPaste.h"
 
 namespace stashwell {
-
-namespace {
-
-QString toQString(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 PasteService::PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace,
                            Clock& clock, ImageStore& images, QObject* parent)
@@ -36,52 +31,74 @@ std::optional<QByteArray> PasteService::imageData(const marrowdeck::ClipboardIte
     if (!path) return std::nullopt;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return data;
 }
 
-bool PasteService::write(const marrowdeck::ClipboardItem& item) {
-    if (item.contentType != marrowdeck::ContentType::image) {
-        if (!item.text) return false;
-        auto content = std::make_unique<QMimeData>();
-        const QString text = toQString(*item.text);
-        content->setText(text);
-        if (item.contentType == marrowdeck::ContentType::url) content->setUrls({QUrl(text)});
-        return clipboard_.write(std::move(content));
-    }
-    const auto data = imageData(item);
-    if (!data) return false;
-    const auto path = images_.fileURL(item);
-    return writeImage(*data, QFileInfo(*path).suffix().toLower() == u"png", std::nullopt);
-}
-
-bool PasteService::writePNG(const QByteArray& png) { return writeImage(png, true, std::nullopt); }
-
-bool PasteService::writeImageItem(const marrowdeck::ClipboardItem& item, const QString& filePath) {
-    const auto data = imageData(item);
-    if (!data) return false;
-    const auto path = images_.fileURL(item);
-    const bool blurred = item.imageFile && QFileInfo(*path).fileName() != toQString(*item.imageFile);
-    const bool offerFile = !blurred && QFileInfo::exists(filePath);
-    return writeImage(*data, QFileInfo(*path).suffix().toLower() == u"png",
-                      offerFile ? std::optional<QString>(filePath) : std::nullopt);
-}
-
-bool PasteService::writeImageData(const QByteArray& data, const QString& extension) {
-    return writeImage(data, extension == u"png", std::nullopt);
-}
-
-bool PasteService::writeImage(const QByteArray& data, bool isPng, const std::optional<QString>& fileUrl) {
-    const QImage image = QImage::fromData(data);
-    if (image.isNull()) return false;
+std::unique_ptr<QMimeData> PasteService::imageContent(const QByteArray& data, bool isPng) const {
     auto content = std::make_unique<QMimeData>();
     if (isPng) content->setData(PasteboardType::png, data);
-    content->setImageData(image);  // offered in every image format the toolkit converts to
-    if (fileUrl) content->setUrls({QUrl::fromLocalFile(*fileUrl)});
+    // The decoded image is offered in every image format the toolkit
+    // converts to (the counterpart of a TIFF rendering).
+    if (const QImage image = QImage::fromData(data); !image.isNull()) content->setImageData(image);
+    if (content->formats().isEmpty()) return nullptr;
+    return content;
+}
+
+bool PasteService::writeContent(std::unique_ptr<QMimeData> content) {
+    if (!content) return false;  // nothing to offer: the clipboard keeps what it holds
     return clipboard_.write(std::move(content));
 }
 
-void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> hook) {
-    ++pastes_;
+bool PasteService::write(const std::optional<marrowdeck::ClipboardItem>& item,
+                         const std::optional<QString>& text, bool concealed) {
+    if (text) return clipboard_.writeText(*text, concealed);
+    if (!item) return false;
+    if (item->contentType != marrowdeck::ContentType::image) {
+        if (!item->text) return false;
+        auto content = std::make_unique<QMimeData>();
+        const QString itemText = QString::fromStdString(*item->text);
+        content->setText(itemText);
+        if (item->contentType == marrowdeck::ContentType::url) content->setUrls({QUrl(itemText)});
+        return clipboard_.write(std::move(content));
+    }
+    if (!item->imageFile) return false;
+    const auto data = imageData(*item);
+    if (!data) return false;
+    return writeContent(imageContent(*data, images_.fileExtension(*item) == u"png"));
+}
+
+bool PasteService::writeImageItem(const marrowdeck::ClipboardItem& item,
+                                  const std::optional<QString>& filePath) {
+    if (!item.imageFile) return false;
+    const bool blurred = images_.hasBlurredCopy(item);
+    const auto data = imageData(item);
+    if (!data) return false;
+    std::unique_ptr<QMimeData> content = imageContent(*data, images_.fileExtension(item) == u"png");
+    // The blurred copy stands for the file: the file itself must not leak
+    // what the copy hides.
+    if (filePath && !filePath->isEmpty() && !blurred && !images_.hasBlurredCopy(item) &&
+        QFileInfo::exists(*filePath)) {
+        if (!content) content = std::make_unique<QMimeData>();
+        const QUrl url = QUrl::fromLocalFile(*filePath);
+        content->setUrls({url});
+        // File managers of the GNOME family read copied files from their own type.
+        content->setData(PasteboardType::gnomeCopiedFiles, "copy\n" + url.toEncoded());
+    }
+    return writeContent(std::move(content));
+}
+
+bool PasteService::writeImageData(const QByteArray& data, const QString& extension) {
+    return writeContent(imageContent(data, extension == u"png"));
+}
+
+bool PasteService::writePNG(const QByteArray& png) { return writeContent(imageContent(png, true)); }
+
+void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> before) {
+    Telemetry::shared().recordApp(QStringLiteral("paste"),
+                                  target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
+                                  target ? std::optional<QString>(target->name) : std::nullopt);
     const auto front = workspace_.frontmostApplication();
     if (target && (!front || front->processId != target->processId)) {
         // The keys still go out: they reach whatever is in front, as a paste by hand would.
@@ -89,8 +106,8 @@ void PasteService::paste(const std::optional<RunningApplication>& target, std::f
             logWarning(logKeys, QStringLiteral("couldn't bring the target application forward: ") +
                                     activated.error().reason);
     }
-    clock_.after(keyDelaySeconds, this, [this, hook = std::move(hook)] {
-        if (hook) hook();
+    clock_.after(keyDelaySeconds, this, [this, before = std::move(before)] {
+        if (before) before();
         postCommandV();
     });
 }

@@ -1,32 +1,108 @@
 #pragma once
-// Undoing a paste made from the palette with Ctrl+Z for a short while.
-// Stand-in of the capture subsystem: holds only what the shell needs for now
-// (enabled, the armed plan and arming); restoring the field is not built yet.
+// Takes back a paste we made into another application when the user presses
+// Ctrl+Z within 15 s. The plan is made just before the synthetic paste: in a
+// terminal, as many BackSpace presses as the pasted text has characters; in
+// an ordinary text field, through the accessibility tree, the field, where
+// the paste goes and the text it replaces, to be put back. Browsers and
+// Electron applications get no plan: their own Ctrl+Z is better at it.
+//
+// The key interceptor asks isArmed() when Ctrl+Z goes down, schedules
+// performUndo() on the main loop when it is, and clears `plan` on any other
+// key-down and every mouse-down. Main thread only.
+#include <QHash>
 #include <QString>
-#include <optional>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "platform/AccessibilityTree.h"
 #include "platform/Workspace.h"
 
 namespace stashwell {
 
+class Clock;
+class KeySynthesizer;
+class ProcessList;
+
 class PasteUndo {
 public:
     static constexpr double armedSeconds = 15;
+    // Longer texts are not taken back key by key in a terminal.
+    static constexpr qsizetype maxBackspaces = 500;
+    // Longer fields are not read whole before every paste.
+    static constexpr qsizetype maxFieldLength = 500'000;
+    // The BackSpace key's code on a standard (evdev) keyboard, used when the
+    // layout does not say.
+    static constexpr std::uint32_t defaultBackspaceKey = 22;
 
-    struct Plan {
-        std::optional<RunningApplication> application;
-        std::optional<QString> pastedText;
-        double armedUntil = 0;  // uptime
+    // Put back `original` (selected as `range`) where `pasted` now starts
+    // at `location`. Locations and lengths count UTF-16 units.
+    struct Replace {
+        std::shared_ptr<AccessibleElement> element;
+        qsizetype location = 0;
+        QString pasted;  // line endings made LF
+        QString original;
+        TextRange range;
+    };
+    // Press BackSpace `count` times.
+    struct Backspace {
+        qsizetype count = 0;
+    };
+    using Plan = std::variant<Replace, Backspace>;
+
+    struct Dependencies {
+        Clock& clock;
+        Workspace& workspace;
+        KeySynthesizer& keys;
+        AccessibilityTree& accessibilityTree;
+        ProcessList& processes;
+        QString ownBundleIdentifier;
     };
 
-    bool enabled = true;
-    std::optional<Plan> plan;
+    explicit PasteUndo(Dependencies dependencies);
 
-    void arm(const std::optional<RunningApplication>& application, const std::optional<QString>& pastedText,
-             double uptimeNow) {
-        if (!enabled) return;
-        plan = Plan{application, pastedText, uptimeNow + armedSeconds};
-    }
+    // The shell copies the paste-undo setting here (and clears `plan` when
+    // it is turned off).
+    bool enabled = false;
+    // What the next undo does; setting it to none disarms.
+    std::optional<Plan> plan;
+    std::int64_t pid = 0;   // the application that received the paste
+    double armedUntil = 0;  // uptime until which the plan may be used
+
+    // Prepares (or drops) the plan for a paste of `text` into `application`,
+    // immediately before the synthetic paste.
+    void arm(const std::optional<RunningApplication>& application, const std::optional<QString>& text);
+    // A plan is there, still in time, and its application is in front.
+    // Asked while the key watcher waits: it only compares and asks for the
+    // front application.
+    bool isArmed();
+    // Carries out and clears the plan.
+    void performUndo();
+
+    // Whether the application is built on Electron (its program's folder
+    // holds Electron's resources); remembered per application.
+    bool isElectronApp(const RunningApplication& application);
+    // The replace plan for the focused field of the process, or none when it
+    // cannot be read or set.
+    std::optional<Plan> makeReplacePlan(std::int64_t processId, const QString& text);
+    // Presses the key `presses` times with exactly `modifiers` held.
+    void postKey(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers, int presses);
+
+    // The terminals whose prompt takes a paste back with BackSpace, and the
+    // browsers, told by desktop id or window class.
+    static bool isUndoTerminal(const RunningApplication& application);
+    static bool isBrowser(const RunningApplication& application);
+
+private:
+    void restore(const Replace& replace);
+    void passUndoToApplication();
+
+    Dependencies d_;
+    // Without a process id the application is told by its identifier too.
+    QString armedIdentifier_;
+    QHash<QString, bool> electronCache_;
 };
 
 }  // namespace stashwell

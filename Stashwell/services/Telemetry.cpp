@@ -39,6 +39,13 @@ void Telemetry::panelHidden(const QDateTime& now) {
     if (seconds >= 1 && seconds <= 3599) counts[QStringLiteral("panelSeconds")] += seconds;
 }
 
+void Telemetry::recordApp(const QString& kind, const std::optional<QString>& bundleIdentifier,
+                          const std::optional<QString>&) {
+    // Names are not kept: the identifier says which application, in any language.
+    if (!bundleIdentifier || bundleIdentifier->isEmpty()) return;
+    ++apps[kind][*bundleIdentifier];
+}
+
 void Telemetry::send(const QString& event) {
     sentEvents << event;
     counts.clear();

@@ -30,11 +30,15 @@ public:
     // since, when between 1 and 3,599, under "panelSeconds".
     void panelShown(const QDateTime& now);
     void panelHidden(const QDateTime& now);
+    // Counts a use of another application (a paste into it) by its
+    // identifier; a use without identifier is not counted.
+    void recordApp(const QString& kind, const std::optional<QString>& bundleIdentifier,
+                   const std::optional<QString>& name);
     void send(const QString& event);
 
     QHash<QString, qint64> counts;
     double secondsSaved = 0;
-    QHash<QString, QHash<QString, qint64>> apps;
+    QHash<QString, QHash<QString, qint64>> apps;  // kind → identifier → uses
     QStringList sentEvents;
 
     bool hasUnsent() const { return !counts.isEmpty() || secondsSaved > 0 || !apps.isEmpty(); }

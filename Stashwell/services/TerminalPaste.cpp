@@ -1,7 +1,6 @@
 #include "services/TerminalPaste.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -32,6 +31,7 @@ const QSet<QString>& terminalIdentifiers() {
         "urxvt",
         "rxvt",
         "alacritty",
+        "org.alacritty",
         "kitty",
         "org.wezfurlong.wezterm",
         "wezterm",
@@ -50,37 +50,32 @@ const QSet<QString>& terminalIdentifiers() {
         "io.elementary.terminal",
         "com.mitchellh.ghostty",
         "ghostty",
+        "dev.warp.warp",
+        "warp",
+        "hyper",
+        "tabby",
+        "rio",
+        "com.raphaelamorim.rio",
     };
     return ids;
 }
 
-QString stamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")); }
+// The last file made for the clipboard's image, and the clipboard state it
+// was made from.
+struct LastTerminalImage {
+    std::int64_t changeCount = -1;
+    QString path;
+};
+LastTerminalImage lastTerminalImage;
 
-std::optional<QString> writePrivatePng(const QByteArray& data, const QString& fileName) {
-    QByteArray png = data;
-    if (!data.startsWith("\x89PNG\r\n\x1a\n")) {
-        const QImage image = QImage::fromData(data);
-        png.clear();
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.isNull() || !image.save(&buffer, "PNG")) {
-            logWarning(logTerminal, QStringLiteral("could not convert the image to PNG for a terminal"));
-            return std::nullopt;
-        }
-    }
-    const QString dir = TerminalPaste::folder();
-    if (const Result<void> made = XdgPaths::makePrivateFolder(dir); !made) {
-        logWarning(logTerminal,
-                   QStringLiteral("could not create the terminal pastes folder: ") + made.error().reason);
-        return std::nullopt;
-    }
-    const QString path = dir + u'/' + fileName;
-    if (const Result<void> written = WholeFileWriter::replace(path, png, WholeFileWriter::ownerOnly);
-        !written) {
-        logWarning(logTerminal, QStringLiteral("could not write terminal image: ") + written.error().reason);
-        return std::nullopt;
-    }
-    return path;
+std::optional<QByteArray> asPng(const QByteArray& data) {
+    if (data.startsWith("\x89PNG\r\n\x1a\n")) return data;
+    const QImage image = QImage::fromData(data);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) return std::nullopt;
+    return png;
 }
 
 }  // namespace
@@ -106,40 +101,73 @@ bool TerminalPaste::clipboardHasBareImage(const Pasteboard& pasteboard) {
 }
 
 std::optional<QString> TerminalPaste::terminalImageFileForClipboard(const Pasteboard& pasteboard) {
-    static std::int64_t cachedCount = -1;
-    static QString cachedPath;
     const std::int64_t count = pasteboard.changeCount();
-    if (count == cachedCount && QFileInfo::exists(cachedPath)) return cachedPath;
+    if (count == lastTerminalImage.changeCount && QFileInfo::exists(lastTerminalImage.path))
+        return lastTerminalImage.path;
     auto data = pasteboard.data(PasteboardType::png);
     if (!data) data = pasteboard.data(PasteboardType::tiff);
     if (!data) return std::nullopt;
-    const auto path = writePrivatePng(*data, QStringLiteral("clipboard-") + stamp() + QStringLiteral(".png"));
+    const auto path = writeTerminalImage(*data, QStringLiteral("screenshot"));
     if (!path) return std::nullopt;
-    cachedCount = count;
-    cachedPath = *path;
+    lastTerminalImage = {count, *path};
     return path;
 }
 
-QString TerminalPaste::safeBaseName(const QString& baseName) {
-    QString name =
-        QFileInfo(baseName).completeBaseName().isEmpty() ? baseName : QFileInfo(baseName).completeBaseName();
-    QString safe;
-    for (const QChar c : name) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                           c == u'.' || c == u'_' || c == u'-';
-        safe += plain ? c : u'_';
+QString TerminalPaste::safeBaseName(const QString& name) {
+    // Runs of anything but letters and digits become one "-", none at the
+    // ends; the base is cut by characters, never inside a surrogate pair.
+    QList<char32_t> base;
+    bool pendingDash = false;
+    for (const char32_t c : name.toLower().toUcs4()) {
+        if (!QChar::isLetterOrNumber(c)) {
+            pendingDash = !base.isEmpty();
+            continue;
+        }
+        if (pendingDash) base << U'-';
+        pendingDash = false;
+        base << c;
     }
-    while (!safe.isEmpty() && (safe.front() == u'.' || safe.front() == u'-')) safe.remove(0, 1);
-    safe.truncate(80);
-    if (safe.isEmpty() || safe.count(u'_') == safe.size()) return QStringLiteral("image");
-    return safe;
+    base = base.mid(0, maxBaseLength);
+    while (!base.isEmpty() && base.back() == U'-') base.removeLast();
+    if (base.isEmpty()) return QStringLiteral("image");
+    return QString::fromUcs4(base.constData(), base.size());
 }
 
-std::optional<QString> TerminalPaste::writeTerminalImage(const QByteArray& data, const QString& baseName) {
-    return writePrivatePng(data, safeBaseName(baseName) + u'-' + stamp() + QStringLiteral(".png"));
+QString TerminalPaste::fileName(const QString& name, const QDateTime& now) {
+    return safeBaseName(name) + u'-' + now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss")) +
+           QStringLiteral(".png");
 }
 
-QString TerminalPaste::shellEscapedPath(const QString& path) {
+std::optional<QString> TerminalPaste::writeTerminalImage(const QByteArray& data, const QString& name,
+                                                         const QDateTime& now) {
+    const auto png = asPng(data);
+    if (!png) {
+        logWarning(logTerminal, QStringLiteral("couldn't write image for pasting: not an image"));
+        return std::nullopt;
+    }
+    const QString dir = folder();
+    if (const Result<void> made = XdgPaths::makePrivateFolder(dir); !made) {
+        logWarning(logTerminal, QStringLiteral("couldn't write image for pasting: ") + made.error().reason);
+        return std::nullopt;
+    }
+    // A second image under the same name within the same second gets a name
+    // of its own: a path pasted before must keep showing its own image.
+    const QString file = fileName(name, now);
+    QString path = dir + u'/' + file;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir + u'/' + file.chopped(4) + u'-' + QString::number(n) + QStringLiteral(".png");
+    if (const Result<void> written = WholeFileWriter::replace(path, *png, WholeFileWriter::ownerOnly);
+        !written) {
+        logWarning(logTerminal,
+                   QStringLiteral("couldn't write image for pasting: ") + written.error().reason);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> TerminalPaste::shellEscapedPath(const QString& path) {
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control) return std::nullopt;
     QString quoted = path;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
     return u'\'' + quoted + u'\'';
@@ -155,8 +183,11 @@ std::unique_ptr<QMimeData> TerminalPaste::copyPasteboardItems(const Pasteboard& 
 void TerminalPaste::cleanTerminalPastes(const QDateTime& now) {
     const QFileInfoList files =
         QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& file : files)
-        if (file.lastModified().secsTo(now) > keepSeconds) QFile::remove(file.filePath());
+    for (const QFileInfo& file : files) {
+        // A file whose time cannot be read counts as old.
+        const QDateTime modified = file.lastModified();
+        if (!modified.isValid() || modified.secsTo(now) > keepSeconds) QFile::remove(file.filePath());
+    }
 }
 
 }  // namespace stashwell

@@ -209,7 +209,9 @@ TEST(AppDelegateTest, SettingsReconfigureTheirServices) {
     EXPECT_TRUE(f.panel().isVisible());    // and shown again
 
     f.prefs.set(pref::undoPaste, false);
-    f.delegate->pasteUndo().arm(std::nullopt, QString("x"), 0);
+    f.delegate->pasteUndo().arm(
+        RunningApplication{5, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 1}, QString("x"));
+    ASSERT_TRUE(f.delegate->pasteUndo().plan);  // the setting reaches paste undo on a later turn
     f.settle();
     EXPECT_FALSE(f.delegate->interceptor().undoEnabled);
     EXPECT_FALSE(f.delegate->pasteUndo().plan);  // dropped at once

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include "ShellFixture.h"
 #include "platform/Pasteboard.h"
+
+#include "services/ColorHUDView.h"
 #include "services/ColorPicker.h"
+#include "services/ColorSamplerOverlay.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
@@ -104,4 +108,32 @@ TEST(CommandRouterTest, SmallCommands) {
     EXPECT_FALSE(f.delegate->colorPicker().hasSampler());
     f.settle(0.1);
     EXPECT_TRUE(f.delegate->colorPicker().hasSampler());
+}
+
+TEST(CommandRouterTest, APickedColourGoesOnTheClipboardIntoTheHistoryAndOnTheDisplay) {
+    Shell f;
+    f.fake.screenGrabber->screen.image.setPixelColor(5, 6, QColor(0x0a, 0xab, 0xff));
+    f.send(command::PickColor{});
+    f.settle(0.1);
+    ColorPicker& picker = f.delegate->colorPicker();
+    ASSERT_TRUE(picker.sampler());
+    QTest::mouseClick(picker.sampler(), Qt::LeftButton, {}, QPoint(5, 6));
+    f.settle();
+    EXPECT_FALSE(picker.hasSampler());
+    EXPECT_EQ(f.pasteboard.text(), QString("#0AABFF"));
+    EXPECT_EQ(f.items().front().text, std::optional<std::string>("#0AABFF"));
+    ASSERT_TRUE(picker.hud().view());
+    EXPECT_EQ(picker.hud().view()->hexText(), "#0AABFF");
+    EXPECT_TRUE(picker.hud().panel()->isVisible());
+    f.settle(ColorHUD::visibleSeconds + ColorHUD::fadeSeconds + 0.05);
+    EXPECT_FALSE(picker.hud().panel()->isVisible());
+
+    // Escape picks nothing.
+    f.send(command::PickColor{});
+    f.settle(0.1);
+    ASSERT_TRUE(picker.sampler());
+    QTest::keyClick(picker.sampler(), Qt::Key_Escape);
+    f.settle();
+    EXPECT_FALSE(picker.hasSampler());
+    EXPECT_EQ(f.log.count("[color] picked a color from the screen"), 1);
 }

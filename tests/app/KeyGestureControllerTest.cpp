@@ -59,7 +59,7 @@ TEST(KeyGestureControllerTest, PickedColoursAreFiledInTheColorsFolder) {
     f.repository().recordItem(
         marrowdeck::ClipboardItem::textItem("#fff", std::nullopt, std::string("Editor"), now));
 
-    f.delegate->colorPicker().deliver(marrowdeck::ColorValue(10, 171, 255));
+    f.delegate->colorPicker().samplerDidSelect(QColor(10, 171, 255));
     EXPECT_EQ(f.pasteboard.text(), QString("#0AABFF"));
     const auto folders = f.repository().folderSummaries();
     ASSERT_EQ(folders.size(), 1u);
@@ -70,8 +70,8 @@ TEST(KeyGestureControllerTest, PickedColoursAreFiledInTheColorsFolder) {
 
     // The same colour again bumps its row; a renamed folder keeps receiving.
     f.repository().renameFolder(folders[0].folder.id, "Palette");
-    f.delegate->colorPicker().deliver(marrowdeck::ColorValue(10, 171, 255));
-    f.delegate->colorPicker().deliver(marrowdeck::ColorValue(0, 0, 0));
+    f.delegate->colorPicker().samplerDidSelect(QColor(10, 171, 255));
+    f.delegate->colorPicker().samplerDidSelect(QColor(0, 0, 0));
     const auto after = f.repository().folderSummaries();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].itemCount, 5);

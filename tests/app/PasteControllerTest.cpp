@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "ShellFixture.h"
+#include "app/PasteController.h"
 #include "platform/Pasteboard.h"
 #include "services/ClipboardMonitor.h"
 #include "services/TimeSavedTracker.h"
@@ -54,6 +55,8 @@ const RunningApplication terminal{202, "org.gnome.Terminal", "Terminal", "gnome-
 
 TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     Shell f;
+    f.showOver(editor);
+    f.fake.accessibilityTree->focus(editor.processId, "say ", {4, 0});
     const auto item = recordedText(f, "hello");
     f.send(command::Paste{item});
     EXPECT_EQ(f.pasteboard.text(), QString("hello"));
@@ -67,7 +70,11 @@ TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     EXPECT_EQ(f.fake.keySynthesizer->posted,
               QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_V)});
     ASSERT_TRUE(f.delegate->pasteUndo().plan);
-    EXPECT_EQ(f.delegate->pasteUndo().plan->pastedText, QString("hello"));
+    const auto* replace = std::get_if<PasteUndo::Replace>(&*f.delegate->pasteUndo().plan);
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->pasted, QString("hello"));
+    EXPECT_EQ(replace->location, 4);
+    EXPECT_EQ(f.delegate->pasteUndo().pid, editor.processId);
 }
 
 TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
@@ -79,6 +86,42 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::historyPaste), 0);
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+}
+
+TEST(PasteControllerTest, AnImageThatIsNeitherPngNorDecodableLeavesTheClipboardAlone) {
+    Shell f;
+    f.pasteboard.copyTextFromElsewhere("the user's");
+    auto item = f.imageItem("damaged", "img.jpg");
+    QFile file(f.imagesFolder() + "/img.jpg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image at all");
+    file.close();
+    f.send(command::Paste{item});
+    EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
+    EXPECT_EQ(f.pasteboard.text(), QString("the user's"));
+    f.settle(1);
+    EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+}
+
+TEST(PasteControllerTest, APasteIntoATerminalIsTakenBackWithBackSpaces) {
+    Shell f;
+    f.showOver(terminal);
+    f.send(command::PasteText{"ls -la", false, false});
+    f.settle(0.2);
+    ASSERT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    PasteUndo& undo = f.delegate->pasteUndo();
+    ASSERT_TRUE(undo.isArmed());
+    undo.performUndo();
+    EXPECT_EQ(f.fake.keySynthesizer->postedCodes,
+              (QList<FakeKeySynthesizer::CodePress>{{22, Qt::NoModifier, 6}}));
+    EXPECT_EQ(f.log.count("[undo] removed a terminal paste with 6 backspaces"), 1);
+    EXPECT_FALSE(undo.isArmed());
+
+    // Two lines may have run a command already: nothing is armed.
+    f.panel().show();
+    f.send(command::PasteText{"cd /\nls", false, false});
+    f.settle(0.2);
+    EXPECT_FALSE(undo.plan);
 }
 
 TEST(PasteControllerTest, CopyMarksUsedAndHides) {
@@ -186,6 +229,7 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
 TEST(PasteControllerTest, PasteActivatesThePreviousApplicationAndArmsUndoForIt) {
     Shell f;
     f.showOver(editor);
+    f.fake.accessibilityTree->focus(editor.processId, "");
     f.fake.workspace->front =
         RunningApplication{1, "stashwell", "Stashwell", "stashwell", 9};  // our panel in front
     f.send(command::PasteText{"pasted", false, false});
@@ -195,7 +239,7 @@ TEST(PasteControllerTest, PasteActivatesThePreviousApplicationAndArmsUndoForIt) 
     f.settle(0.08);
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
     ASSERT_TRUE(f.delegate->pasteUndo().plan);
-    EXPECT_EQ(f.delegate->pasteUndo().plan->application, editor);
+    EXPECT_EQ(f.delegate->pasteUndo().pid, editor.processId);
 }
 
 TEST(PasteControllerTest, NoRememberedApplicationPastesIntoTheFrontOne) {
@@ -205,11 +249,13 @@ TEST(PasteControllerTest, NoRememberedApplicationPastesIntoTheFrontOne) {
     f.fake.workspace->front.reset();
     f.panel().show();
     f.fake.workspace->front = editor;
+    f.fake.accessibilityTree->focus(editor.processId, "");
     f.send(command::PasteText{"pasted", false, false});
     f.settle(0.2);
     EXPECT_TRUE(f.fake.workspace->activated.isEmpty());
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
-    EXPECT_EQ(f.delegate->pasteUndo().plan->application, editor);
+    ASSERT_TRUE(f.delegate->pasteUndo().plan);
+    EXPECT_EQ(f.delegate->pasteUndo().pid, editor.processId);
 }
 
 TEST(PasteControllerTest, TerminalGetsASafelyQuotedPathThenTheImageBack) {
@@ -223,7 +269,7 @@ TEST(PasteControllerTest, TerminalGetsASafelyQuotedPathThenTheImageBack) {
     const QString file = path.mid(1, path.size() - 2);
     EXPECT_TRUE(QFileInfo::exists(file));
     const QString name = QFileInfo(file).fileName();
-    EXPECT_TRUE(QRegularExpression("^it_s[A-Za-z0-9._-]*\\.png$").match(name).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^it-s-rm-rf-x-png-\\d{8}T\\d{6}\\.png$").match(name).hasMatch())
         << name.toStdString();
     for (const QChar bad : {'\'', '$', '(', ' ', '`', ';', '~'}) EXPECT_FALSE(name.contains(bad));
     EXPECT_EQ(f.log.count("[terminal] pasted image path into a terminal"), 1);
@@ -264,6 +310,32 @@ TEST(PasteControllerTest, TerminalRoadOnlyForImagesWithTheSettingOn) {
     f.send(command::Paste{item});
     EXPECT_FALSE(f.pasteboard.text());
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
+}
+
+TEST(PasteControllerTest, AQuotedPathWithControlCharactersIsNeverPasted) {
+    Shell f;
+    // A cache folder whose name would break the line at the prompt.
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", (f.tmp.path() + "/cache\nrm -rf ~").toUtf8());
+    const auto item = f.imageItem("e");
+    f.showOver(terminal);
+    f.pasteboard.copyTextFromElsewhere("the user's");
+    f.send(command::Paste{item});
+    EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
+    EXPECT_EQ(f.pasteboard.text(), QString("the user's"));
+
+    // Ctrl+V with a bare image: the key goes through as it was.
+    auto image = std::make_unique<QMimeData>();
+    image->setData(PasteboardType::png, ShellFixture::png());
+    f.pasteboard.copyFromElsewhere(std::move(image));
+    f.fake.workspace->front = terminal;
+    ASSERT_TRUE(f.delegate->paste()->shouldPasteImagePath());
+    f.delegate->paste()->pasteClipboardImagePath();
+    EXPECT_FALSE(f.pasteboard.text());
+    EXPECT_EQ(f.fake.keySynthesizer->posted,
+              QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V)});
+    EXPECT_EQ(f.log.count("[terminal] warning: the terminal pastes folder has control characters"), 2);
+    qputenv("XDG_CACHE_HOME", cache);
 }
 
 TEST(PasteControllerTest, UnreadableTerminalImageSaysSo) {

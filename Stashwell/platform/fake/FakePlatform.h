@@ -2,6 +2,7 @@
 // A Platform made of fakes, with typed handles on each so tests can steer
 // them after the Platform has been handed over.
 #include "platform/Platform.h"
+#include "platform/fake/FakeAccessibilityTree.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeApplication.h"
 #include "platform/fake/FakeClock.h"
@@ -14,6 +15,7 @@
 #include "platform/fake/FakeNotifications.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeProcessList.h"
+#include "platform/fake/FakeScreenGrabber.h"
 #include "platform/fake/FakeScreenshotSettings.h"
 #include "platform/fake/FakeSingleInstance.h"
 #include "platform/fake/FakeSoundSettings.h"
@@ -48,12 +50,14 @@ struct FakePlatform {
     FakeKeyGrabber* keyGrabber;
     FakeKeySynthesizer* keySynthesizer;
     FakeAccessibilityTrust* accessibility;
+    FakeAccessibilityTree* accessibilityTree;
     FakeKeychain* keychain;
     FakeTextRecognizer* textRecognizer;
     FakeFileSystem* fileSystem;
     FakeProcessList* processList;
     FakeSoundSettings* soundSettings;
     FakeScreenshotSettings* screenshotSettings;
+    FakeScreenGrabber* screenGrabber;
     FakeLoginItem* loginItem;
     FakeWakeMonitor* wakeMonitor;
     FakeUpdateController* updateController;  // null without one

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/XdgPaths.h"
+#include "platform/linux/AtSpiAccessibilityTree.h"
 #include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/DBusNotifications.h"
 #include "platform/linux/GnomeSoundSettings.h"
@@ -22,6 +23,7 @@
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11KeyGrabber.h"
 #include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11ScreenGrabber.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XTestKeySynthesizer.h"
 
@@ -94,6 +96,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.keyGrabber = std::make_unique<X11KeyGrabber>();
     platform.keySynthesizer = std::make_unique<XTestKeySynthesizer>();
     platform.accessibility = std::make_unique<X11AccessibilityTrust>();
+    platform.accessibilityTree = std::make_unique<AtSpiAccessibilityTree>();
     platform.keychain = std::make_unique<SecretServiceKeychain>();
     platform.textRecognizer = std::make_unique<TesseractRecognizer>();
     platform.fileSystem = std::make_unique<LinuxFileSystem>();
@@ -101,6 +104,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.soundSettings = std::make_unique<GnomeSoundSettings>();
     platform.screenshotSettings = std::make_unique<JsonScreenshotSettings>(
         QDir(options.configFolder).filePath(QStringLiteral("screencapture.json")));
+    platform.screenGrabber = std::make_unique<X11ScreenGrabber>();
     platform.loginItem =
         std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
     platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace stashwell {
@@ -48,6 +51,21 @@ Result<std::vector<ProcessInfo>> ProcProcessList::processes() {
         result.push_back(std::move(info));
     }
     return result;
+}
+
+Result<QString> ProcProcessList::executablePath(std::int64_t pid) {
+    const QByteArray link =
+        QFile::encodeName(root_ + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/exe"));
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (length < 0) {
+        const int error = errno;
+        return PlatformError{QStringLiteral("readlink: ") + QString::fromLocal8Bit(std::strerror(error)),
+                             error};
+    }
+    if (length >= target.size()) return PlatformError{QStringLiteral("the program path is too long")};
+    target.truncate(length);
+    return QFile::decodeName(target);
 }
 
 }  // namespace stashwell

@@ -1,7 +1,9 @@
 #pragma once
 // The Secret Service (GNOME Keyring, KWallet) through QtKeychain. Each call
 // waits for its job in a local event loop, so callers keep the simple
-// synchronous shape of a keychain query.
+// synchronous shape of a keychain query. QtKeychain's plain-file fallback is
+// off: without a Secret Service every call fails with QtKeychain's own code
+// and message, and nothing is written anywhere else.
 #include "platform/Keychain.h"
 
 namespace stashwell {

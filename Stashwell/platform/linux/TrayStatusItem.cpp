@@ -1,18 +1,14 @@
 #include "platform/linux/TrayStatusItem.h"
 
 #include <QCursor>
-#include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-// The symbols live in a resource of this static library, which the linker
-// would drop unless something names it.
-static void initSymbolResources() { Q_INIT_RESOURCE(symbols); }
+#include "platform/Symbols.h"
 
 namespace stashwell {
 
 TrayStatusItem::TrayStatusItem(QObject* parent) : QObject(parent), tray_(new QSystemTrayIcon(this)) {
-    initSymbolResources();
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger && menu_) menu_->popup(QCursor::pos());
     });
@@ -20,10 +16,8 @@ TrayStatusItem::TrayStatusItem(QObject* parent) : QObject(parent), tray_(new QSy
 
 TrayStatusItem::~TrayStatusItem() = default;
 
-QString TrayStatusItem::symbolPath(const QString& symbol) {
-    const QString path = QStringLiteral(":/symbols/%1.svg").arg(symbol);
-    return symbol.isEmpty() || symbol.contains(QLatin1Char('/')) || !QFile::exists(path) ? QString() : path;
-}
+// A mid grey that reads on light and dark panels alike.
+const QColor TrayStatusItem::symbolColor = QColor(0xb8, 0xbc, 0xc4);
 
 bool TrayStatusItem::show() {
     // Shown even while no tray exists: at login the panel often starts after
@@ -38,10 +32,10 @@ bool TrayStatusItem::isVisible() const {
 }
 
 Result<void> TrayStatusItem::setSymbol(const QString& symbol) {
-    const QString path = symbolPath(symbol);
-    symbol_ = path.isEmpty() ? QString() : symbol;
-    tray_->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
-    if (path.isEmpty()) return PlatformError{QStringLiteral("unknown symbol ") + symbol};
+    const bool known = symbols::exists(symbol);
+    symbol_ = known ? symbol : QString();
+    tray_->setIcon(known ? QIcon(QPixmap::fromImage(symbols::image(symbol, 64, symbolColor))) : QIcon());
+    if (!known) return PlatformError{QStringLiteral("unknown symbol ") + symbol};
     // Qt will not show an icon without an image.
     if (wanted_) tray_->show();
     return Result<void>::success();

@@ -4,6 +4,7 @@
 // menu as a right click, as the status item's single click does elsewhere.
 #include "platform/StatusItem.h"
 
+#include <QColor>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -19,8 +20,8 @@ public:
     explicit TrayStatusItem(QObject* parent = nullptr);
     ~TrayStatusItem() override;
 
-    // The file behind a symbol name, or an empty text for an unknown one.
-    static QString symbolPath(const QString& symbol);
+    // The colour the symbol is drawn in.
+    static const QColor symbolColor;
 
     bool show() override;
     bool isVisible() const override;

@@ -51,6 +51,22 @@ std::optional<unsigned long> keySym(Qt::Key key) {
 
 unsigned long keySymForCharacter(QChar character) {
     const char16_t code = character.toLower().unicode();
+    // The keys that type a control character have their own symbols (X
+    // puts them at 0xff00 plus the character).
+    switch (code) {
+        case u'\b':
+            return XK_BackSpace;
+        case u'\t':
+            return XK_Tab;
+        case u'\r':
+            return XK_Return;
+        case 0x1b:
+            return XK_Escape;
+        case 0x7f:
+            return XK_Delete;
+        default:
+            break;
+    }
     // Latin-1 characters are their own key symbols; the rest of Unicode
     // lives at 0x01000000 plus the code point.
     if (code >= 0x20 && code <= 0xff) return code;

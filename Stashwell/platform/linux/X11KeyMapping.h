@@ -10,7 +10,8 @@ namespace stashwell::X11KeyMapping {
 
 // The key symbol (an X KeySym) of a Qt key; none for keys X cannot name.
 std::optional<unsigned long> keySym(Qt::Key key);
-// The key symbol that types the character.
+// The key symbol that types the character; backspace, tab, return, escape
+// and delete name their keys.
 unsigned long keySymForCharacter(QChar character);
 // The X modifier mask of Qt modifiers (Control, Shift, Alt as Mod1, Meta as Mod4).
 unsigned int modifierMask(Qt::KeyboardModifiers modifiers);

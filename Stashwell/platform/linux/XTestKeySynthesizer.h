@@ -1,7 +1,9 @@
 #pragma once
 // Synthetic keys through the XTEST extension, sent on a connection of our
 // own. The display marks nothing as synthetic, so each event is noted in
-// ownEvents() just before it is sent.
+// ownEvents() just before it is sent. The modifiers the user holds are read
+// from the server's key map, so a key goes out with exactly the modifiers
+// asked for.
 #include "platform/KeySynthesizer.h"
 #include "platform/OwnKeyEvents.h"
 
@@ -17,6 +19,7 @@ public:
     ~XTestKeySynthesizer() override;
 
     Result<void> post(QKeyCombination combination) override;
+    Result<void> postKeyCode(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers, int presses) override;
     std::optional<std::uint32_t> keyCode(QChar character) override;
     OwnKeyEvents& ownEvents() override { return own_; }
 

@@ -173,12 +173,14 @@ TEST_F(CaptureEndToEndTest, CopiesOfOtherProgramsBecomeHistoryRows) {
 
 TEST_F(CaptureEndToEndTest, RapidCopiesAreEachRecorded) {
     // The monitor reads the clipboard as soon as another program takes it
-    // over, so copies 20 ms apart are not lost between two looks.
+    // over, so copies 50 ms apart (far closer than any timed poll) are not
+    // lost between two looks. Closer still, a copy's owner can be replaced
+    // before anyone could ask it for its text.
     ASSERT_FALSE(monitor->isPolling());
     constexpr int copies = 12;
     for (int i = 0; i < copies; ++i) {
         xclip("rapid copy " + QByteArray::number(i));
-        QTest::qWait(20);
+        QTest::qWait(50);
     }
     ASSERT_TRUE(waitFor([&] { return hasText("rapid copy " + std::to_string(copies - 1)); }));
     for (int i = 0; i < copies; ++i) EXPECT_TRUE(hasText("rapid copy " + std::to_string(i))) << i;

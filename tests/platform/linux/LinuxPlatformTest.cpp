@@ -42,10 +42,10 @@ TEST(LinuxPlatformTest, EveryFacilityExistsAndDeveloperBuildsHaveNoUpdates) {
                     platform.systemLog && platform.singleInstance && platform.userDefaults &&
                     platform.dialogs && platform.statusItem && platform.notifications &&
                     platform.pasteboard && platform.workspace && platform.keyGrabber &&
-                    platform.keySynthesizer && platform.accessibility && platform.keychain &&
-                    platform.textRecognizer && platform.fileSystem && platform.processList &&
-                    platform.soundSettings && platform.screenshotSettings && platform.loginItem &&
-                    platform.wakeMonitor);
+                    platform.keySynthesizer && platform.accessibility && platform.accessibilityTree &&
+                    platform.keychain && platform.screenGrabber && platform.textRecognizer &&
+                    platform.fileSystem && platform.processList && platform.soundSettings &&
+                    platform.screenshotSettings && platform.loginItem && platform.wakeMonitor);
         EXPECT_EQ(platform.updateController != nullptr, updates);
         EXPECT_TRUE(platform.loginItem->launchedAsLoginItem());
     }

@@ -1,9 +1,12 @@
 #include "platform/linux/ProcProcessList.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -42,6 +45,22 @@ TEST(ProcProcessListTest, FindsItselfOnTheRealSystem) {
     for (const ProcessInfo& process : list.processes().value())
         if (process.pid == ::getpid()) found = process.startSeconds > 1'000'000'000;
     EXPECT_TRUE(found);
+}
+
+TEST(ProcProcessListTest, NamesTheProgramAProcessRuns) {
+    ProcProcessList list;
+    const Result<QString> own = list.executablePath(::getpid());
+    ASSERT_TRUE(own.ok());
+    EXPECT_EQ(QFileInfo(*own).canonicalFilePath(),
+              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+
+    QTemporaryDir proc;
+    ASSERT_TRUE(QDir(proc.path()).mkpath("7"));
+    ASSERT_TRUE(QFile::link("/opt/Some App/some-app", proc.filePath("7/exe")));
+    EXPECT_EQ(ProcProcessList(proc.path()).executablePath(7).value(), "/opt/Some App/some-app");
+    const Result<QString> gone = ProcProcessList(proc.path()).executablePath(8);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().code, ENOENT);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(TrayStatusItemTest, KnownSymbolsHaveIconsAndUnknownOnesLeaveNone) {
     EXPECT_TRUE(item.setSymbol("list.clipboard"));
     EXPECT_EQ(item.symbol(), "list.clipboard");
     EXPECT_TRUE(item.setSymbol("pause.circle"));
-    for (const char* unknown : {"star.fill", "", "../symbols/list.clipboard", "list.clipboard/"}) {
+    for (const char* unknown : {"no.such.symbol", "", "../symbols/list.clipboard", "list.clipboard/"}) {
         EXPECT_FALSE(item.setSymbol(unknown)) << unknown;
         EXPECT_EQ(item.symbol(), "");
     }

@@ -36,6 +36,10 @@ TEST(X11KeyMappingTest, CharactersAndModifiers) {
     EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar('V')), XK_v);
     EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar(0x00e9)), XK_eacute);
     EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar(0x0436)), 0x01000436UL);  // Cyrillic zhe
+    EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar('\b')), XK_BackSpace);
+    EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar('\r')), XK_Return);
+    EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar(0x1b)), XK_Escape);
+    EXPECT_EQ(X11KeyMapping::keySymForCharacter(QChar(0x7f)), XK_Delete);
 
     EXPECT_EQ(X11KeyMapping::modifierMask(Qt::ControlModifier | Qt::ShiftModifier), ControlMask | ShiftMask);
     EXPECT_EQ(X11KeyMapping::modifierMask(Qt::AltModifier | Qt::MetaModifier), Mod1Mask | Mod4Mask);

@@ -51,3 +51,16 @@ TEST_F(SecretServiceKeychainTest, CredentialStoreKeepsSecretsInTheKeyring) {
     EXPECT_EQ(store.read("saved-item-7"), QString("hunter2"));
     EXPECT_EQ(keychain.read(CredentialStore::service, "saved-item-7").value(), QByteArray("hunter2"));
 }
+
+TEST_F(SecretServiceKeychainTest, RemovedSecretsAreGone) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.test");
+    ASSERT_TRUE(keychain.write(service, "id-2", "gone soon", "label").ok());
+    ASSERT_TRUE(keychain.remove(service, "id-2").ok());
+    EXPECT_EQ(keychain.read(service, "id-2").value(), std::nullopt);
+    EXPECT_TRUE(keychain.remove(service, "id-2").ok());  // nothing left to remove
+
+    CredentialStore store(keychain);
+    store.save("hunter3", "saved-item-8");
+    store.remove("saved-item-8");
+    EXPECT_EQ(store.read("saved-item-8"), std::nullopt);
+}

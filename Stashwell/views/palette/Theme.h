@@ -1,0 +1,73 @@
+#pragma once
+// The shared styles of the views: colours, fonts and formatters that the
+// palette, the markup editor, the calendar, the reminders tab and the
+// settings pages take instead of building their own. Colours follow the
+// appearance (light or dark), so a Theme is made for one appearance; fonts
+// and formatters are the same in both.
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+
+namespace stashwell {
+
+class Theme {
+public:
+    // The theme of an appearance.
+    static const Theme& light();
+    static const Theme& dark();
+    static const Theme& forDark(bool dark) { return dark ? Theme::dark() : light(); }
+
+    bool isDark() const { return dark_; }
+
+    // The hierarchical text styles.
+    QColor primary() const;
+    QColor secondary() const;
+    QColor tertiary() const;
+    // The primary colour at the opacities the views fill, separate and border with.
+    QColor hairline() const { return primaryAt(0.07); }
+    QColor faintFill() const { return primaryAt(0.045); }
+    QColor softFill() const { return primaryAt(0.05); }
+    QColor fieldFill() const { return primaryAt(0.06); }
+    QColor primaryAt(double opacity) const;
+    QColor accent() const;
+    // The system colours, each in its light or dark shade.
+    QColor blue() const;
+    QColor gray() const;
+    QColor purple() const;
+    QColor orange() const;
+    QColor teal() const;
+    QColor green() const;
+    QColor pink() const;
+    QColor yellow() const;
+    QColor red() const;
+    QColor indigo() const;
+    // A window's own background, under cards.
+    QColor windowBackground() const;
+    // The palette's solid background where nothing composites translucency.
+    QColor solidPanel() const;
+
+    // The app's one type family at the views' point sizes.
+    static QFont font(double points, QFont::Weight weight = QFont::Normal);
+    static QFont headerFont() { return font(22); }
+    static QFont rowTitleFont() { return font(13); }
+    static QFont captionFont() { return font(11); }
+    static QFont captionBoldFont() { return font(11, QFont::DemiBold); }
+
+    // "Today at 09:41", "Yesterday at 18:02", "2 Mar 2026 at 09:41".
+    static QString dateTime(const QDateTime& time, const QDateTime& now);
+    // "now", "5 min. ago", "3 hr. ago", "2 days ago", "in 5 min."…
+    static QString relative(const QDateTime& time, const QDateTime& now);
+    // "Zero KB", "512 bytes", "12 KB", "3.4 MB" (decimal units, as files are counted).
+    static QString byteCount(qint64 bytes);
+
+private:
+    explicit Theme(bool dark) : dark_(dark) {}
+    QColor shade(QRgb lightShade, QRgb darkShade) const {
+        return QColor::fromRgb(dark_ ? darkShade : lightShade);
+    }
+
+    bool dark_;
+};
+
+}  // namespace stashwell
