@@ -136,6 +136,9 @@ void countPerfLines(QtMsgType type, const QMessageLogContext& context, const QSt
 void enterScope(const ScopeCase& scope) {
     PaletteModel& model = palette->model;
     model.setQuery(QString());
+    // The folder list is measured with no folder open, whatever the case
+    // before it left open.
+    model.setOpenFolder(std::nullopt);
     model.setScope(scope.scope);
     if (scope.openFolder && !model.folders().empty()) model.enterFolder(model.folders().front().folder);
 }

@@ -323,6 +323,9 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         {onlyApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
         {commonApp, SearchScope::all(), SearchForm::appMerge, SearchForm::probing},
         {commonApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
+        // A rare application still has more rows than a small folder.
+        {rareApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
+        {onlyApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {
