@@ -291,6 +291,17 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     if (!fullText) {
         if (smallFolder()) return {SearchForm::folderFirst, {}, {}, {}};
         if (auto apps = rareApps(connection, conditions)) return std::move(*apps);
+        // Images are few among the rows: a walk of every row, testing each
+        // for its kind and its application (which lies past the text, in its
+        // overflow pages), reads many rows for each image it finds. The few
+        // applications' own rows through their indexes are fewer to read,
+        // even for a common application.
+        if (isScope(conditions, "item.contentType = 'image'") ||
+            isScope(conditions, "item.source IN ('screenshotFolder', 'screenshotClipboard')")) {
+            auto passing = passingApps(connection, conditions);
+            if (passing && passing->size() <= fewApps)
+                return {SearchForm::appFirst, {}, {}, std::move(*passing)};
+        }
         if (!ordered) return {SearchForm::reference, {}, {}, {}};
         return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
     }
