@@ -131,24 +131,32 @@ DatabaseArguments appRowsArguments(const AppKey& key) {
     return {key.name, key.bundleID};
 }
 
-std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
-                                               const std::vector<SearchCondition>& conditions) {
-    const SearchCondition* apps = find(conditions, Kind::apps);
-    if (!apps) return std::nullopt;
+std::optional<std::vector<AppKey>> appNameKeys(const Connection& connection) {
     std::vector<AppKey> listed;
-    const auto keep = [&](AppKey key) {
-        listed.push_back(std::move(key));
-        return listed.size() <= static_cast<std::size_t>(manyValues);
-    };
     DistinctValues names(connection, "item_on_app_lastUsedAt", "1", nameValue);
     DistinctValues bundles(connection, "item_on_app_lastUsedAt", std::string(nameValue) + " = ?",
                            bundleValue);
     for (auto name = names.next({}, std::nullopt); name; name = names.next({}, name)) {
         for (auto bundle = bundles.next({*name}, std::nullopt); bundle;
              bundle = bundles.next({*name}, bundle)) {
-            if (!keep({false, *name, *bundle})) return std::nullopt;
+            listed.push_back({false, *name, *bundle});
+            if (listed.size() > static_cast<std::size_t>(manyValues)) return std::nullopt;
         }
     }
+    return listed;
+}
+
+std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
+                                               const std::vector<SearchCondition>& conditions) {
+    const SearchCondition* apps = find(conditions, Kind::apps);
+    if (!apps) return std::nullopt;
+    std::optional<std::vector<AppKey>> named = appNameKeys(connection);
+    if (!named) return std::nullopt;
+    std::vector<AppKey> listed = std::move(*named);
+    const auto keep = [&](AppKey key) {
+        listed.push_back(std::move(key));
+        return listed.size() <= static_cast<std::size_t>(manyValues);
+    };
     DistinctValues prefixes(connection, "item_on_screenshotApp_lastUsedAt", isScreenshot, prefixValue);
     for (auto prefix = prefixes.next({}, std::nullopt); prefix; prefix = prefixes.next({}, prefix)) {
         if (!keep({true, *prefix, {}})) return std::nullopt;

@@ -35,6 +35,11 @@ struct AppKey {
 std::string appRowsFrom(const AppKey& key);
 DatabaseArguments appRowsArguments(const AppKey& key);
 
+// Every value of the indexed name and bundle identifier (the screenshot
+// prefixes aside), in index order; none when they are too many to list
+// cheaply.
+std::optional<std::vector<AppKey>> appNameKeys(const Connection& connection);
+
 // The values passing the application filter of `conditions`; none when there
 // is no filter or when the columns take too many distinct values to list
 // cheaply.

@@ -41,9 +41,12 @@ void HistoryRepository::reorderFolders(const std::vector<std::string>& ids) cons
 }
 
 std::vector<FolderSummary> HistoryRepository::folderSummaries() const {
+    // Counting the folder column keeps the count inside the folder index;
+    // counting any other column reads every filed row from the table (30 ms
+    // in a history of a million items, on every keystroke in the palette).
     return pool().read([](const Connection& connection) {
         return readAll(connection,
-                       "SELECT folder.*, COUNT(item.id) AS itemCount\n"
+                       "SELECT folder.*, COUNT(item.folderID) AS itemCount\n"
                        "FROM folder LEFT JOIN item ON item.folderID = folder.id\n"
                        "GROUP BY folder.id\n"
                        "ORDER BY folder.sortIndex, folder.createdAt",

@@ -1,5 +1,6 @@
 // The palette's search over the history, and the completion of "@" filters.
 #include "MarrowdeckCore/Common/Unicode.h"
+#include "MarrowdeckCore/History/AppCompletionPlan.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/SearchPlan.h"
@@ -20,18 +21,10 @@ std::vector<ClipboardItem> HistoryRepository::searchText(const std::string& text
 
 std::vector<HistoryRepository::AppCompletion> HistoryRepository::appCompletions(const std::string& prefix,
                                                                                 std::int64_t limit) const {
-    const auto escaped = escapeLikePattern(unicode::toLower(prefix));
+    const std::string lowered = unicode::toLower(prefix);
     return pool().read([&](const Connection& connection) {
-        return readAll(
-            connection,
-            "SELECT sourceAppName, MAX(sourceBundleID) AS bundleID FROM item\n"
-            "WHERE sourceAppName IS NOT NULL\n"
-            "  AND (LOWER(sourceAppName) LIKE ? ESCAPE '\\' OR LOWER(sourceAppName) LIKE ? ESCAPE '\\'\n"
-            "       OR REPLACE(LOWER(sourceAppName), ' ', '') LIKE ? ESCAPE '\\')\n"
-            "GROUP BY sourceAppName ORDER BY MAX(lastUsedAt) DESC LIMIT ?",
-            {escaped + "%", "% " + escaped + "%", escaped + "%", limit}, [](const Row& row) {
-                return AppCompletion{row.text("sourceAppName"), row.optionalText("bundleID")};
-            });
+        if (auto planned = plannedAppCompletions(connection, lowered, limit)) return std::move(*planned);
+        return referenceAppCompletions(connection, lowered, limit);
     });
 }
 

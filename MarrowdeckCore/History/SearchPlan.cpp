@@ -280,8 +280,28 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     // Pinned items have their own index in date order: without words it is
     // the page itself, with words few pinned items are tested one by one.
     if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}, {}};
+    // A small folder is walked whole before any application's rows: those
+    // of a rare application can still be many more than the folder holds.
+    const auto smallFolder = [&] {
+        const SearchCondition* scope = find(conditions, Kind::scope);
+        return ordered && isScope(conditions, "item.folderID = ?") &&
+               countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)",
+                         {scope->arguments[0]}) < fewMatches;
+    };
     if (!fullText) {
+        if (smallFolder()) return {SearchForm::folderFirst, {}, {}, {}};
         if (auto apps = rareApps(connection, conditions)) return std::move(*apps);
+        // Images are few among the rows: a walk of every row, testing each
+        // for its kind and its application (which lies past the text, in its
+        // overflow pages), reads many rows for each image it finds. The few
+        // applications' own rows through their indexes are fewer to read,
+        // even for a common application.
+        if (isScope(conditions, "item.contentType = 'image'") ||
+            isScope(conditions, "item.source IN ('screenshotFolder', 'screenshotClipboard')")) {
+            auto passing = passingApps(connection, conditions);
+            if (passing && passing->size() <= fewApps)
+                return {SearchForm::appFirst, {}, {}, std::move(*passing)};
+        }
         if (!ordered) return {SearchForm::reference, {}, {}, {}};
         return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
     }
@@ -306,16 +326,10 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
                 SearchForm::appMerge, {}, lowestRowidOfRange(connection, conditions), std::move(*passing)};
         }
     }
+    // A folder smaller than the matches is cheaper to walk whole.
+    if (smallFolder()) return {SearchForm::folderFirst, {}, {}, {}};
     if (auto apps = rareApps(connection, conditions)) return std::move(*apps);
     if (!ordered) return {SearchForm::probing, {}, {}, {}};
-    if (isScope(conditions, "item.folderID = ?")) {
-        // A folder smaller than the matches is cheaper to walk whole.
-        const SearchCondition* scope = find(conditions, Kind::scope);
-        if (countUpTo(connection, "SELECT count(*) FROM (SELECT 1 FROM item WHERE folderID = ? LIMIT ?)",
-                      {scope->arguments[0]}) < fewMatches) {
-            return {SearchForm::folderFirst, {}, {}, {}};
-        }
-    }
     // Under a date range the walk newest first ends at the range's lowest
     // rowid, so it visits no more matches than the range holds and those
     // used since.

@@ -430,7 +430,7 @@ private:
     QString targetAppTitle() const;
 
     bool writeSavedRecord(const marrowdeck::SavedItem& record, bool existing, QString& failure);
-    void finishBlur(const QString& itemID, const marrowdeck::ClipboardItem& item,
+    void finishBlur(const marrowdeck::ClipboardItem& item,
                     const std::optional<std::pair<QByteArray, int>>& result);
 
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
+#include "foundation/HistoryDate.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
 #include "services/ImageStore.h"
@@ -49,10 +50,6 @@ QString transformSymbol(marrowdeck::LocalAction action) {
 }
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-std::chrono::system_clock::time_point timePoint(const QDateTime& date) {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(date.toMSecsSinceEpoch()));
-}
 
 // The link a saved link opens: the value itself when it is a web address,
 // else the value as an https address; none when that makes no valid URL.
@@ -504,7 +501,7 @@ void PaletteModel::runSmartAction(marrowdeck::LocalAction action, const marrowde
         marrowdeck::TransformOutput output = action.run(*item.text);
         const QString text = QString::fromStdString(output.text);
         setTransform(TransformState{action, item, std::move(output), std::nullopt, text, false});
-        timeSaved_.record(TimeSavedTracker::Event::smartAction, timePoint(now()));
+        timeSaved_.record(TimeSavedTracker::Event::smartAction, historyDate(now()));
     } catch (const marrowdeck::TransformError& error) {
         // The panel shows the failure in place of the result.
         setTransform(

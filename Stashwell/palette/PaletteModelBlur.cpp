@@ -38,15 +38,15 @@ void PaletteModel::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
     QPointer<PaletteModel> self(this);
     Clock& clock = clock_;
     TextRecognizer& recognizer = recognizer_;
-    imageWork_.post([self, item, itemID, original, &clock, &recognizer] {
+    imageWork_.post([self, item, original, &clock, &recognizer] {
         std::optional<std::pair<QByteArray, int>> result = SensitiveRedactor::redact(original, recognizer);
-        clock.dispatch([self, item, itemID, result = std::move(result)] {
-            if (self) self->finishBlur(itemID, item, result);
+        clock.dispatch([self, item, result = std::move(result)] {
+            if (self) self->finishBlur(item, result);
         });
     });
 }
 
-void PaletteModel::finishBlur(const QString&, const marrowdeck::ClipboardItem& item,
+void PaletteModel::finishBlur(const marrowdeck::ClipboardItem& item,
                               const std::optional<std::pair<QByteArray, int>>& result) {
     publish(sensitiveBusyID_, std::optional<QString>(), &PaletteModel::sensitiveBusyIDChanged);
     if (!result) {

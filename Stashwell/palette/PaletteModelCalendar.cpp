@@ -1,6 +1,7 @@
 // The calendar scope: the week's events filtered by the query, the selected
 // event, joining its meeting and copying its link.
 #include "calendar/CalendarService.h"
+#include "foundation/HistoryDate.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
@@ -69,9 +70,7 @@ void PaletteModel::joinMeeting(const CalendarEvent& event) {
     const bool useProfiles = preferences_.get(pref::calendarChromeProfiles);
     if (event.meeting) {
         send(command::JoinMeeting{*event.meeting, event.account, useProfiles});
-        timeSaved_.record(
-            TimeSavedTracker::Event::meetingJoin,
-            std::chrono::system_clock::time_point(std::chrono::milliseconds(now().toMSecsSinceEpoch())));
+        timeSaved_.record(TimeSavedTracker::Event::meetingJoin, historyDate(now()));
     } else if (event.pageURL) {
         send(command::OpenCalendarPage{*event.pageURL, event.account, useProfiles});
     } else {

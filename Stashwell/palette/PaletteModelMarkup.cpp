@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "foundation/HistoryDate.h"
 #include "foundation/Preferences.h"
 #include "markup/MarkupDocument.h"
 #include "palette/PaletteModel.h"
@@ -10,14 +11,6 @@
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
-
-namespace {
-
-std::chrono::system_clock::time_point timePoint(const QDateTime& date) {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(date.toMSecsSinceEpoch()));
-}
-
-}  // namespace
 
 void PaletteModel::openMarkup(const marrowdeck::ClipboardItem& item) {
     if (!item.isImage()) return;
@@ -54,7 +47,7 @@ void PaletteModel::finishMarkup(bool paste) {
         showToast(QStringLiteral("Couldn't create the image"));
         return;
     }
-    timeSaved_.record(TimeSavedTracker::Event::markup, timePoint(now()));
+    timeSaved_.record(TimeSavedTracker::Event::markup, historyDate(now()));
     const std::optional<marrowdeck::ClipboardItem> source = markup_->source();
     publish(markup_, std::unique_ptr<MarkupDocument>(), &PaletteModel::markupChanged);
     setOverlay(std::nullopt);

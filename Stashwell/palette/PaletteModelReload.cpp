@@ -11,6 +11,7 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "calendar/CalendarService.h"
+#include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
@@ -18,10 +19,6 @@
 namespace stashwell {
 
 namespace {
-
-std::chrono::system_clock::time_point timePoint(const QDateTime& date) {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(date.toMSecsSinceEpoch()));
-}
 
 std::optional<marrowdeck::SearchScope> searchScope(PaletteScope scope,
                                                    const std::optional<marrowdeck::Folder>& openFolder) {
@@ -123,7 +120,7 @@ void PaletteModel::reload(bool resetSelection) {
 void PaletteModel::reloadTimeConversion() {
     std::optional<marrowdeck::TimeConversion> conversion;
     if ((scope_ == PaletteScope::all || scope_ == PaletteScope::calendar) && !openFolder_)
-        conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), timePoint(now()),
+        conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), historyDate(now()),
                                                        QTimeZone::systemTimeZoneId().toStdString());
     if (conversion == timeConversion_) return;
     // A live "now in this zone" moves on with every reload; only a new
@@ -140,7 +137,7 @@ QList<PaletteRow> PaletteModel::searchRows(PaletteScope scope) {
     const std::optional<marrowdeck::SearchScope> where = searchScope(scope, openFolder_);
     const std::string text = paletteText::utf8(query_);
     const marrowdeck::SearchQuery parsed =
-        searchCalendar_ ? marrowdeck::SearchQuery::parse(text, timePoint(now()), *searchCalendar_)
+        searchCalendar_ ? marrowdeck::SearchQuery::parse(text, historyDate(now()), *searchCalendar_)
                         : marrowdeck::SearchQuery::plainText(text);
     std::vector<marrowdeck::ClipboardItem> items;
     if (where) {

@@ -1,6 +1,7 @@
 // The reminders scope: the search field doubles as the entry line, the
 // arrows move the selection, Return or Space completes, Ctrl+E renames in
 // place, Ctrl+Delete deletes after a confirmation.
+#include "foundation/HistoryDate.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
 #include "services/TimeSavedTracker.h"
@@ -35,9 +36,7 @@ void PaletteModel::addReminderFromQuery() {
     if (title.isEmpty()) return;
     const std::optional<QString> id = reminders_.add(title);
     if (!id) return;  // no access, no list, or the store refused (the service reports it)
-    timeSaved_.record(
-        TimeSavedTracker::Event::reminder,
-        std::chrono::system_clock::time_point(std::chrono::milliseconds(now().toMSecsSinceEpoch())));
+    timeSaved_.record(TimeSavedTracker::Event::reminder, historyDate(now()));
     setQuery(QString());
     selectReminder(id);
 }

@@ -222,12 +222,10 @@ void PaletteModel::commitSavedDraft() {
     }
     QString failure;
     if (!writeSavedRecord(record, draft.existingID.has_value(), failure)) {
-        if (credential) {
+        if (credential && !previousSecret) credentials_.remove(id);  // logs when the store refuses
+        if (credential && previousSecret) {
             try {
-                if (previousSecret)
-                    credentials_.save(*previousSecret, id);
-                else
-                    credentials_.remove(id);
+                credentials_.save(*previousSecret, id);
             } catch (const std::exception& error) {
                 logError(logPalette, QStringLiteral("can't take back a credential's secret: ") +
                                          QString::fromUtf8(error.what()));
@@ -238,14 +236,7 @@ void PaletteModel::commitSavedDraft() {
     }
     // The row no longer is a credential: its secret goes only now that the
     // row says so.
-    if (!credential && draft.existingID) {
-        try {
-            credentials_.remove(id);
-        } catch (const std::exception& error) {
-            logWarning(logPalette, QStringLiteral("can't remove a former credential's secret: ") +
-                                       QString::fromUtf8(error.what()));
-        }
-    }
+    if (!credential && draft.existingID) credentials_.remove(id);
     if (draft.replacesHistoryItemID) {
         try {
             const auto files = repository_->deleteItems({draft.replacesHistoryItemID->toStdString()});
@@ -330,14 +321,7 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
                                         QStringLiteral("delete a saved item"), error);
                 return;
             }
-            if (credential) {
-                try {
-                    self->credentials_.remove(QString::fromStdString(item.id));
-                } catch (const std::exception& error) {
-                    logWarning(logPalette, QStringLiteral("can't remove a deleted credential's secret: ") +
-                                               QString::fromUtf8(error.what()));
-                }
-            }
+            if (credential) self->credentials_.remove(QString::fromStdString(item.id));
             self->showToast(QStringLiteral("Deleted"));
         })));
 }

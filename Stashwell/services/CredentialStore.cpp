@@ -36,8 +36,9 @@ void CredentialStore::save(const QString& secret, const QString& account) const 
 }
 
 void CredentialStore::remove(const QString& account) const {
-    const Result<void> result = keychain_.remove(service, account);
-    if (!result) throw StoreError(result.error().code, result.error().reason);
+    if (const Result<void> removed = keychain_.remove(service, account); !removed)
+        logWarning(logApp,
+                   QStringLiteral("couldn't remove a saved credential's secret: ") + removed.error().reason);
 }
 
 }  // namespace stashwell

@@ -34,8 +34,8 @@ public:
     std::optional<QString> read(const QString& account) const;
     // Adds or replaces the secret; throws StoreError when the store refuses.
     void save(const QString& secret, const QString& account) const;
-    // Removes the secret (one that is missing counts as removed); throws
-    // StoreError when the store refuses.
+    // Removes the secret. Never fails visibly: a secret that stays behind is
+    // logged, and removing one that is not there is no failure.
     void remove(const QString& account) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeKeychain.h"
 #include "services/CredentialStore.h"
+#include "support/qt/LogCapture.h"
 
 using namespace stashwell;
 
@@ -54,7 +55,9 @@ TEST(CredentialStoreTest, FailuresReadAsNoneAndSavesThrowWithTheStoresMessage) {
     }
     EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "id"}));
 
-    // A refused removal reaches the caller, who knows what the secret was for.
+    testsupport::LogCapture log;
     keychain.failure = {"the store is locked", 2};
-    EXPECT_THROW(store.remove("id"), CredentialStore::StoreError);
+    store.remove("id");  // never fails towards the caller, but is not silent
+    EXPECT_EQ(log.count("[app] warning: couldn't remove a saved credential's secret: the store is locked"),
+              1);
 }

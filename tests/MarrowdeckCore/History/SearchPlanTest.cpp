@@ -300,6 +300,8 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     commonApp.apps = {"chat"};
     SearchQuery onlyApp = rareApp;
     onlyApp.text = "";
+    SearchQuery onlyCommonApp = commonApp;
+    onlyCommonApp.text = "";
     struct Case {
         SearchQuery query;
         SearchScope scope;
@@ -323,6 +325,14 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         {onlyApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
         {commonApp, SearchScope::all(), SearchForm::appMerge, SearchForm::probing},
         {commonApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
+        // A rare application still has more rows than a small folder.
+        {rareApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
+        {onlyApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
+        // Among the few images even a common application walks its own rows.
+        {onlyCommonApp, SearchScope::all(), SearchForm::streaming, SearchForm::reference},
+        {onlyCommonApp, SearchScope::text(), SearchForm::streaming, SearchForm::reference},
+        {onlyCommonApp, SearchScope::images(), SearchForm::appFirst, SearchForm::appFirst},
+        {onlyCommonApp, SearchScope::screenshots(), SearchForm::appFirst, SearchForm::appFirst},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {
