@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PaletteFixture.h"
+#include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
 using marrowdeck::SavedKind;
@@ -91,7 +91,8 @@ TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
     f.model().setFolderQuery("credential");
     f.press("return");
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    EXPECT_EQ(f.model().savedDraft()->secret, "hunter2");
+    // A password keeps its blanks: they may belong to it.
+    EXPECT_EQ(f.model().savedDraft()->secret, " hunter2 ");
     EXPECT_EQ(f.model().savedDraft()->title, "");
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
 
@@ -100,7 +101,7 @@ TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
     const auto saved = f.history().searchSavedItems("");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_FALSE(saved.front().value);
-    EXPECT_EQ(f.secret(saved.front().id), "hunter2");
+    EXPECT_EQ(f.secret(saved.front().id), " hunter2 ");
     EXPECT_FALSE(f.history().item(secret.id));
 }
 
@@ -264,7 +265,7 @@ TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
     f.model().setSavedDraft(credentialDraft("pw"));
     f.model().setOverlay(PaletteOverlay::editSaved);
     f.model().commitSavedDraft();
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save: the store is locked"));  // the store's own message
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save: the store is locked"));
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
 }
