@@ -44,6 +44,9 @@ public:
     virtual QString applicationName(const QString& bundleIdentifier) = 0;
     // The application's icon, or a null icon.
     virtual QIcon applicationIcon(const QString& bundleIdentifier) = 0;
+    // Whether a compositing manager runs, so that windows can be translucent
+    // and shaped by their alpha; without one they are drawn solid.
+    virtual bool isCompositing() = 0;
 };
 
 }  // namespace stashwell

@@ -24,10 +24,12 @@ public:
         return names.value(bundleIdentifier, bundleIdentifier);
     }
     QIcon applicationIcon(const QString& bundleIdentifier) override { return icons.value(bundleIdentifier); }
+    bool isCompositing() override { return compositing; }
 
     std::optional<RunningApplication> front;
     std::optional<QString> frontTitle;
     bool activationSucceeds = true;
+    bool compositing = true;
     QList<RunningApplication> activated;
     QList<QUrl> opened;
     QHash<QString, QString> names;

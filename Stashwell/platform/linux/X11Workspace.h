@@ -25,6 +25,8 @@ public:
     Result<void> openUrl(const QUrl& url) override;
     QString applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
+    // A compositing manager owns the _NET_WM_CM_Sn selection of the screen.
+    bool isCompositing() override;
 
 private:
     unsigned long activeWindow() const;

@@ -1,0 +1,49 @@
+#include "views/palette/CardBackdrop.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "palette/PaletteModel.h"
+#include "views/palette/Theme.h"
+
+namespace stashwell {
+
+namespace {
+constexpr double panelCornerRadius = 24;
+}
+
+CardBackdrop::CardBackdrop(PaletteModel& model, QWidget* card, QWidget* parent)
+    : QWidget(parent), model_(model), card_(card) {
+    setObjectName(QStringLiteral("cardBackdrop"));
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    card->setParent(this);
+    // A card of fixed size sits at the bottom-trailing corner; one that
+    // grows takes the whole column and places itself.
+    if (card->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
+        layout->addWidget(card, 0, 0, Qt::AlignBottom | Qt::AlignRight);
+    else
+        layout->addWidget(card, 0, 0);
+}
+
+void CardBackdrop::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor dim(Qt::black);
+    dim.setAlphaF(dimming(Theme::of(*this).isDark()));
+    painter.setBrush(dim);
+    painter.drawRoundedRect(QRectF(rect()), panelCornerRadius, panelCornerRadius);
+}
+
+void CardBackdrop::mousePressEvent(QMouseEvent* event) {
+    // Clicks on the card's own blank parts come here too: only the dimmed
+    // part closes it.
+    if (card_ && card_->geometry().contains(event->position().toPoint())) return;
+    model_.setOverlay(std::nullopt);
+    model_.setSavedDraft(std::nullopt);
+    model_.bumpSearchFocus();
+}
+
+}  // namespace stashwell
