@@ -32,7 +32,11 @@ QString flag(bool value) { return value ? QStringLiteral("true") : QStringLitera
 
 // The platform's rectangle text form, "{{x, y}, {w, h}}".
 QString rectText(const QRect& rect) {
-    return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 panelPlacement::Screens currentScreens() {
@@ -215,8 +219,8 @@ void PanelController::show() {
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
-    log(logPanel, QStringLiteral("after show visible=") + flag(panel_->isVisible()) + QStringLiteral(" key=") +
-                      flag(panel_->isActiveWindow()) + QStringLiteral(" took=") +
+    log(logPanel, QStringLiteral("after show visible=") + flag(panel_->isVisible()) +
+                      QStringLiteral(" key=") + flag(panel_->isActiveWindow()) + QStringLiteral(" took=") +
                       QString::number(took.elapsed()) + QStringLiteral("ms"));
     const int generation = showGeneration_;
     clock_.after(probeSeconds, this, [this, generation] {
@@ -256,8 +260,9 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     // The clock, not the animation, ends the hide, so that it ends on time
     // (and in tests, on the virtual clock).
-    clock_.after(fadeSeconds, this,
-                 [this, generation, completion = std::move(completion)] { finishHide(generation, completion); });
+    clock_.after(fadeSeconds, this, [this, generation, completion = std::move(completion)] {
+        finishHide(generation, completion);
+    });
 }
 
 void PanelController::finishHide(int generation, const std::function<void()>& completion) {
@@ -295,8 +300,9 @@ bool PanelController::handleKey(QObject* watched, QEvent* event) {
     if (!widget || !panel_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_R)
-        log(logKeys, QStringLiteral("⌘R reached Stashwell window=") + widget->window()->metaObject()->className() +
-                         QStringLiteral(" panelVisible=") + flag(isVisible()));
+        log(logKeys, QStringLiteral("⌘R reached Stashwell window=") +
+                         widget->window()->metaObject()->className() + QStringLiteral(" panelVisible=") +
+                         flag(isVisible()));
     if (widget->window() != panel_) return false;
     // A key travels from the focused widget up to its parents; the model
     // sees it once, where it starts.
@@ -310,8 +316,8 @@ bool PanelController::handleKey(QObject* watched, QEvent* event) {
 
 void PanelController::resignKey() {
     if (modal_.isActive() || QApplication::activeModalWidget()) return;
-    if (model_.overlay() && (*model_.overlay() == PaletteOverlay::settings ||
-                             *model_.overlay() == PaletteOverlay::markup))
+    if (model_.overlay() &&
+        (*model_.overlay() == PaletteOverlay::settings || *model_.overlay() == PaletteOverlay::markup))
         return;
     const std::optional<RunningApplication> front = workspace_.frontmostApplication();
     log(logPanel, QStringLiteral("resignKey visible=") + flag(isVisible()) + QStringLiteral(" appActive=") +

@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "palette/PanelPlacement.h"
-#include "foundation/PreferenceKeys.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -86,7 +86,8 @@ TEST(PanelControllerTest, ShowingOverOurOwnWindowKeepsTheLastOtherApplication) {
     f.panel.show();
     f.panel.hide("test");
     f.clock.advance(0.1);
-    f.workspace.front = RunningApplication{QCoreApplication::applicationPid(), "stashwell", "Stashwell", "s", 2};
+    f.workspace.front =
+        RunningApplication{QCoreApplication::applicationPid(), "stashwell", "Stashwell", "s", 2};
     f.panel.show();
     ASSERT_TRUE(f.panel.previousApp());
     EXPECT_EQ(f.panel.previousApp()->processId, 5);

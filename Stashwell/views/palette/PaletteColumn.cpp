@@ -20,9 +20,7 @@ public:
     explicit Rule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), Theme::of(*this).hairline());
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::of(*this).hairline()); }
 };
 
 // A piece inside a drag handle that holds it: clicks its blank parts let

@@ -89,14 +89,16 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     newSaved_->setIcon(symbols::icon(QStringLiteral("plus"), theme.secondary()));
     newSaved_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     applyAdaptiveButtonStyle(*newSaved_);
-    newSaved_->setToolTip(tooltipWithShortcut(QStringLiteral("New saved item"), {QStringLiteral("⌘"), QStringLiteral("N")}));
+    newSaved_->setToolTip(
+        tooltipWithShortcut(QStringLiteral("New saved item"), {QStringLiteral("⌘"), QStringLiteral("N")}));
     newSaved_->setAccessibleName(QStringLiteral("New saved item"));
     connect(newSaved_, &QToolButton::clicked, this, [this] { model_.startNewSavedItem(); });
     row->addWidget(newSaved_);
 
     settings_ = symbolButton(QStringLiteral("gearshape"), theme, this);
     settings_->setObjectName(QStringLiteral("settingsButton"));
-    settings_->setToolTip(tooltipWithShortcut(QStringLiteral("Settings"), {QStringLiteral("⌘"), QStringLiteral(",")}));
+    settings_->setToolTip(
+        tooltipWithShortcut(QStringLiteral("Settings"), {QStringLiteral("⌘"), QStringLiteral(",")}));
     settings_->setAccessibleName(QStringLiteral("Settings"));
     connect(settings_, &QToolButton::clicked, this, [this] {
         model_.setTransform(std::nullopt);
@@ -120,7 +122,9 @@ QWidget* PaletteHeader::makeFilterBar(PaletteModel&, QWidget* parent) {
 }
 
 QString PaletteHeader::prompt(const PaletteModel& model) {
-    if (model.openFolder()) return QStringLiteral("Search ") + QString::fromStdString(model.openFolder()->name) + QStringLiteral("…");
+    if (model.openFolder())
+        return QStringLiteral("Search ") + QString::fromStdString(model.openFolder()->name) +
+               QStringLiteral("…");
     switch (model.scope()) {
         case PaletteScope::reminders:
             return QStringLiteral("New reminder… press ↩ to add");
@@ -163,7 +167,7 @@ void PaletteHeader::refresh() {
     if (field_->text() != model_.query()) field_->setText(model_.query());
     field_->setPlaceholderText(prompt(model_));
     field_->setAccessibleName(model_.scope() == PaletteScope::reminders ? QStringLiteral("New reminder")
-                                                                         : QStringLiteral("Search"));
+                                                                        : QStringLiteral("Search"));
     newSaved_->setVisible(model_.scope() == PaletteScope::saved);
 }
 

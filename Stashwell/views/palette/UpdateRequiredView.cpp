@@ -38,7 +38,8 @@ protected:
 
 }  // namespace
 
-UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("updateRequired"));
     const Theme& theme = Theme::of(*this);
     auto* stack = new QVBoxLayout(this);

@@ -125,8 +125,8 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     EXPECT_FALSE(f.model().openFolder());
     EXPECT_EQ(f.model().query(), "");
     EXPECT_EQ(header.searchField()->text(), "");
-    EXPECT_EQ(f.model().selectedID(), f.model().rows().isEmpty() ? std::nullopt
-                                                                 : std::optional(f.model().rows().first().id()));
+    EXPECT_EQ(f.model().selectedID(),
+              f.model().rows().isEmpty() ? std::nullopt : std::optional(f.model().rows().first().id()));
 }
 
 TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {

@@ -43,9 +43,7 @@ struct ObservedUpdates final : PaletteUpdates {
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> observers;
 };
 
-void click(QWidget* widget, QPoint at) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-}
+void click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 
 TEST(PaletteViewTest, TheOverlayChoosesTheSurfaceAndTheCard) {
     PaletteFixture f;
