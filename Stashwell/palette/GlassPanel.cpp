@@ -34,7 +34,7 @@ GlassPanel::GlassPanel(bool dark, bool translucent)
     setObjectName(QStringLiteral("StashwellPalette"));
     setWindowTitle(QStringLiteral("Stashwell"));
     setAccessibleName(QStringLiteral("Stashwell"));
-    setFixedSize(width, height);
+    setFixedSize(panelWidth, panelHeight);
     setPalette(paletteFor(dark));
     setAutoFillBackground(false);
     if (translucent) {
@@ -78,7 +78,7 @@ void GlassPanel::setContent(QWidget* content) {
 
 QRegion GlassPanel::roundedRegion() const {
     QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width, height), cornerRadius, cornerRadius);
+    path.addRoundedRect(QRectF(0, 0, panelWidth, panelHeight), cornerRadius, cornerRadius);
     return QRegion(path.toFillPolygon().toPolygon());
 }
 

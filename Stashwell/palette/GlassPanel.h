@@ -12,8 +12,8 @@ class GlassPanel : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int width = 760;
-    static constexpr int height = 480;
+    static constexpr int panelWidth = 760;
+    static constexpr int panelHeight = 480;
     static constexpr double cornerRadius = 24;
 
     GlassPanel(bool dark, bool translucent);

@@ -202,13 +202,13 @@ void PanelController::show() {
     if (panel_->isTranslucent()) {
         // A short fade in, where a compositor can draw one.
         panel_->setWindowOpacity(0);
-        auto* fade = new QVariantAnimation(panel_);
+        auto* fade = new QVariantAnimation(panel_.data());
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         fade->setDuration(int(fadeSeconds * 1000));
         fade->setEasingCurve(QEasingCurve::OutCubic);
         QPointer<GlassPanel> panel = panel_;
-        connect(fade, &QVariantAnimation::valueChanged, panel_, [panel](const QVariant& value) {
+        connect(fade, &QVariantAnimation::valueChanged, panel_.data(), [panel](const QVariant& value) {
             if (panel) panel->setWindowOpacity(value.toDouble());
         });
         fade_ = fade;
@@ -248,12 +248,12 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
         return;
     }
     if (fade_) fade_->stop();
-    auto* fade = new QVariantAnimation(panel_);
+    auto* fade = new QVariantAnimation(panel_.data());
     fade->setStartValue(panel_->windowOpacity());
     fade->setEndValue(0.0);
     fade->setDuration(int(fadeSeconds * 1000));
     QPointer<GlassPanel> panel = panel_;
-    connect(fade, &QVariantAnimation::valueChanged, panel_, [panel](const QVariant& value) {
+    connect(fade, &QVariantAnimation::valueChanged, panel_.data(), [panel](const QVariant& value) {
         if (panel) panel->setWindowOpacity(value.toDouble());
     });
     fade_ = fade;
@@ -290,7 +290,10 @@ void PanelController::removeKeyMonitor() {
 }
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && keyMonitor_) return handleKey(watched, event);
+    if (keyMonitor_) {
+        if (event->type() == QEvent::KeyPress) return handleKey(watched, event);
+        if (event->type() == QEvent::KeyRelease) lastKey_ = nullptr;
+    }
     if (watched == panel_ && event->type() == QEvent::WindowDeactivate) resignKey();
     return QObject::eventFilter(watched, event);
 }
@@ -299,19 +302,19 @@ bool PanelController::handleKey(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !panel_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // A key the focused widget leaves travels on to its parents: the model
+    // sees it once, where it starts.
+    if (event == lastKey_) return false;
+    lastKey_ = event;
     if (key->key() == Qt::Key_R)
         log(logKeys, QStringLiteral("⌘R reached Stashwell window=") +
-                         widget->window()->metaObject()->className() + QStringLiteral(" panelVisible=") +
-                         flag(isVisible()));
+                         QString::fromLatin1(widget->window()->metaObject()->className()) +
+                         QStringLiteral(" panelVisible=") + flag(isVisible()));
     if (widget->window() != panel_) return false;
-    // A key travels from the focused widget up to its parents; the model
-    // sees it once, where it starts.
-    QWidget* focus = QApplication::focusWidget();
-    if (widget != (focus && focus->window() == panel_ ? focus : panel_.data())) return false;
     bool hasSelection = false;
-    const KeyFocus focusKind = focusOf(focus, hasSelection);
+    const KeyFocus focus = focusOf(widget, hasSelection);
     return model_.handleKey(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(),
-                                                    key->isAutoRepeat(), focusKind, hasSelection));
+                                                    key->isAutoRepeat(), focus, hasSelection));
 }
 
 void PanelController::resignKey() {

@@ -94,6 +94,8 @@ private:
     std::optional<RunningApplication> previousApp_;
     bool hiding_ = false;
     bool keyMonitor_ = false;
+    // The key press being delivered, while it travels up the widgets.
+    const QEvent* lastKey_ = nullptr;
     int showGeneration_ = 0;
 };
 

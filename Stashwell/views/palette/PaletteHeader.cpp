@@ -45,7 +45,7 @@ QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* pa
 }  // namespace
 
 PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
-    setFixedHeight(height);
+    setFixedHeight(headerHeight);
     dragHandle_ = WindowDragHandle::forModel(model, this);
     const Theme& theme = Theme::of(*this);
 

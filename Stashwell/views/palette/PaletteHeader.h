@@ -17,7 +17,7 @@ class PaletteHeader : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int height = 60;
+    static constexpr int headerHeight = 60;
 
     explicit PaletteHeader(PaletteModel& model, QWidget* parent = nullptr);
 

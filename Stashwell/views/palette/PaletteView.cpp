@@ -71,7 +71,7 @@ std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model)
 
 PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("paletteView"));
-    setFixedSize(width, height);
+    setFixedSize(panelWidth, panelHeight);
     column_ = new PaletteColumn(model, this);
     if (model.updates()) updateCover_ = new UpdateRequiredView(model, this);
     connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
@@ -111,7 +111,7 @@ void PaletteView::refresh() {
 }
 
 QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget* parent) {
-    const QSize full(width, height);
+    const QSize full(panelWidth, panelHeight);
     switch (surface) {
         case Surface::video:
             return new VideoScreen(model, parent);

@@ -21,8 +21,8 @@ class PaletteView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int width = 760;
-    static constexpr int height = 480;
+    static constexpr int panelWidth = 760;
+    static constexpr int panelHeight = 480;
 
     // What fills the palette.
     enum class Surface { column, settings, onboarding, video, transform, markup };

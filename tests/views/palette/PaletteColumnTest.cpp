@@ -70,6 +70,7 @@ TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {
     PaletteColumn column(f.model());
     column.resize(760, 480);
     column.show();
+    QCoreApplication::processEvents();
     QWidget* list = column.findChild<QWidget*>("resultListPlaceholder");
     QWidget* detail = column.findChild<QWidget*>("detailPane");
     ASSERT_TRUE(list && detail);

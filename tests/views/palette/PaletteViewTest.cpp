@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +101,7 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     f.model().setOverlay(PaletteOverlay::actions);
     backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
     ASSERT_TRUE(backdrop);
+    QCoreApplication::processEvents();
     const QRect card = backdrop->card()->geometry();
     EXPECT_EQ(card.bottomRight(), QPoint(759, 479));  // the bottom-trailing corner
     click(backdrop, card.center());
