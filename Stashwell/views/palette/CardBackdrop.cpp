@@ -1,6 +1,5 @@
 #include "views/palette/CardBackdrop.h"
 
-#include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,15 +15,20 @@ constexpr double panelCornerRadius = 24;
 CardBackdrop::CardBackdrop(PaletteModel& model, QWidget* card, QWidget* parent)
     : QWidget(parent), model_(model), card_(card) {
     setObjectName(QStringLiteral("cardBackdrop"));
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     card->setParent(this);
+    card->show();
+}
+
+void CardBackdrop::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
     // A card of fixed size sits at the bottom-trailing corner; one that
     // grows takes the whole column and places itself.
-    if (card->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
-        layout->addWidget(card, 0, 0, Qt::AlignBottom | Qt::AlignRight);
-    else
-        layout->addWidget(card, 0, 0);
+    if (card_->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+        const QSize size = card_->sizeHint().expandedTo(card_->minimumSize());
+        card_->setGeometry(QRect(QPoint(width() - size.width(), height() - size.height()), size));
+    } else {
+        card_->setGeometry(rect());
+    }
 }
 
 void CardBackdrop::paintEvent(QPaintEvent*) {

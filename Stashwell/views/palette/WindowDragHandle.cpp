@@ -30,12 +30,14 @@ void WindowDragHandle::mousePressEvent(QMouseEvent* event) {
     dragging_ = true;
     pressPoint_ = event->globalPosition().toPoint();
     windowOrigin_ = window()->pos();
+    target_ = windowOrigin_;
     setCursor(Qt::ClosedHandCursor);
 }
 
 void WindowDragHandle::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return QWidget::mouseMoveEvent(event);
-    window()->move(windowOrigin_ + event->globalPosition().toPoint() - pressPoint_);
+    target_ = windowOrigin_ + event->globalPosition().toPoint() - pressPoint_;
+    window()->move(target_);
 }
 
 void WindowDragHandle::mouseReleaseEvent(QMouseEvent* event) {
@@ -43,7 +45,7 @@ void WindowDragHandle::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
     setCursor(Qt::OpenHandCursor);
     // A click, or a drag back to where it began, moved nothing.
-    if (window()->pos() != windowOrigin_) emit moved(window()->pos());
+    if (target_ != windowOrigin_) emit moved(window()->pos());
 }
 
 void WindowDragHandle::mouseDoubleClickEvent(QMouseEvent* event) {

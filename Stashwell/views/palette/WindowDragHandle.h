@@ -35,6 +35,7 @@ private:
     bool dragging_ = false;
     QPoint pressPoint_;    // global position of the press
     QPoint windowOrigin_;  // the window's origin at the press
+    QPoint target_;        // where the drag last asked the window to go
 };
 
 }  // namespace stashwell

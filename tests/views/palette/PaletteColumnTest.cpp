@@ -62,7 +62,9 @@ TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
     }
     f.model().setScope(PaletteScope::all);
     f.model().setQuery("3pm PST");
-    if (f.model().timeConversion()) EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter);
+    if (f.model().timeConversion()) {
+        EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter);
+    }
 }
 
 TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {

@@ -76,7 +76,9 @@ TEST(PaletteViewTest, TheOverlayChoosesTheSurfaceAndTheCard) {
         EXPECT_EQ(view.shownSurface(), c.surface) << kind;
         EXPECT_EQ(view.column()->isVisible(), c.surface == PaletteView::Surface::column) << kind;
         EXPECT_EQ(view.surfaceWidget() != nullptr, c.surface != PaletteView::Surface::column) << kind;
-        if (view.surfaceWidget()) EXPECT_EQ(view.surfaceWidget()->geometry(), QRect(0, 0, 760, 480)) << kind;
+        if (view.surfaceWidget()) {
+            EXPECT_EQ(view.surfaceWidget()->geometry(), QRect(0, 0, 760, 480)) << kind;
+        }
         EXPECT_EQ(view.cardLayer() != nullptr, c.card) << kind;
     }
     f.model().setOverlay(PaletteOverlay::video);
@@ -140,6 +142,7 @@ TEST(PaletteViewTest, TheSearchFieldTakesTheFocusWhenShownAndWhenAsked) {
 
 TEST(PaletteViewTest, TheUpdateScreenCoversEverythingWhileTheGateBlocks) {
     PaletteFixture f;
+    f.model().setUpdates(nullptr);
     {
         PaletteView view(f.model());  // no updates in the model: no cover at all
         EXPECT_FALSE(view.updateCover());
