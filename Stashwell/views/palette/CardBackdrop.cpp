@@ -21,9 +21,18 @@ CardBackdrop::CardBackdrop(PaletteModel& model, QWidget* card, QWidget* parent)
 
 void CardBackdrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeCard();
+}
+
+void CardBackdrop::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeCard();
+}
+
+void CardBackdrop::placeCard() {
     // A card of fixed size sits at the bottom-trailing corner; one that
     // grows takes the whole column and places itself.
-    if (card_->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+    if (card_->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed || card_->maximumWidth() < width()) {
         const QSize size = card_->sizeHint().expandedTo(card_->minimumSize());
         card_->setGeometry(QRect(QPoint(width() - size.width(), height() - size.height()), size));
     } else {

@@ -19,6 +19,7 @@ QWidget* placeholder(const QString& name, QSize size, QWidget* parent) {
     widget->setObjectName(name);
     if (size.isValid()) {
         widget->setFixedSize(size);
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else {
         widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
