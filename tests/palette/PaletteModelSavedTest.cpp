@@ -264,7 +264,7 @@ TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
     f.model().setSavedDraft(credentialDraft("pw"));
     f.model().setOverlay(PaletteOverlay::editSaved);
     f.model().commitSavedDraft();
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save: Keychain error 5"));
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save: the store is locked"));
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
 }

@@ -10,7 +10,7 @@ void applyAdaptiveButtonStyle(QAbstractButton& button) {
     // hovered, the same for symbol, text and symbol-and-text labels.
     if (auto* tool = qobject_cast<QToolButton*>(&button)) {
         tool->setAutoRaise(true);
-        tool->setToolButtonStyle(button.text().isEmpty()   ? Qt::ToolButtonIconOnly
+        tool->setToolButtonStyle(button.text().isEmpty()  ? Qt::ToolButtonIconOnly
                                  : button.icon().isNull() ? Qt::ToolButtonTextOnly
                                                           : Qt::ToolButtonTextBesideIcon);
     } else if (auto* push = qobject_cast<QPushButton*>(&button)) {

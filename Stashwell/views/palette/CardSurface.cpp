@@ -24,7 +24,8 @@ void paintCardSurface(QPainter& painter, const QRectF& rect, double cornerRadius
     painter.restore();
 }
 
-CardSurface::CardSurface(double cornerRadius, QWidget* parent) : QWidget(parent), cornerRadius_(cornerRadius) {
+CardSurface::CardSurface(double cornerRadius, QWidget* parent)
+    : QWidget(parent), cornerRadius_(cornerRadius) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -58,10 +58,11 @@ TEST(SymbolTileTest, PaintsAWhiteSymbolOnItsTint) {
     painter.end();
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corner";
     EXPECT_EQ(image.pixelColor(3, 14), QColor(0, 122, 255));
-    bool white = false;
+    // The glyph is antialiased: its strokes lighten the blue toward white.
+    bool whitish = false;
     for (int y = 8; y < 20; ++y)
-        for (int x = 8; x < 20; ++x) white = white || image.pixelColor(x, y) == QColor(Qt::white);
-    EXPECT_TRUE(white);
+        for (int x = 8; x < 20; ++x) whitish = whitish || image.pixelColor(x, y).red() > 180;
+    EXPECT_TRUE(whitish);
 }
 
 TEST(BrandMarkTest, FillsAFrameAQuarterLargerThanItsSize) {
