@@ -13,6 +13,7 @@
 #include <QStyleHints>
 #include <QTextEdit>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
@@ -166,7 +167,8 @@ void PanelController::followDesktopAppearance() {
 void PanelController::prewarm() {
     if (!panel_) makePanel();
     if (!panel_) return;
-    model_.willShow(std::nullopt);
+    // Not the model's willShow: that belongs to a real show (it takes the
+    // pending update notice, among others), and the rows are loaded already.
     panel_->setGeometry(frameForShow());
     // Polish, lay out and draw the whole tree once without putting the
     // window on screen (a window mapped at zero opacity still flashes where
@@ -219,6 +221,12 @@ void PanelController::show() {
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
+    // Qt asks for the focus as an application that the user has not touched
+    // lately (nothing of ours saw the key that opened the palette when it
+    // came through another program), and a window manager that prevents
+    // focus stealing refuses that from the second show on. Once the panel is
+    // on screen, it is asked for as the user's own choice as well.
+    if (QWindow* window = panel_->windowHandle()) window->installEventFilter(this);
     log(logPanel, QStringLiteral("after show visible=") + flag(panel_->isVisible()) +
                       QStringLiteral(" key=") + flag(panel_->isActiveWindow()) + QStringLiteral(" took=") +
                       QString::number(took.elapsed()) + QStringLiteral("ms"));
@@ -287,6 +295,9 @@ void PanelController::removeKeyMonitor() {
     if (!keyMonitor_) return;
     if (qApp) qApp->removeEventFilter(this);
     keyMonitor_ = false;
+    // The release of the key that hid the panel goes unseen; a later press
+    // may come in an event at the same address and must not pass for it.
+    lastKey_ = nullptr;
 }
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
@@ -295,7 +306,25 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyRelease) lastKey_ = nullptr;
     }
     if (watched == panel_ && event->type() == QEvent::WindowDeactivate) resignKey();
+    if (event->type() == QEvent::Expose && panel_ && watched == panel_->windowHandle()) askForFocus();
     return QObject::eventFilter(watched, event);
+}
+
+void PanelController::askForFocus() {
+    if (!panel_->windowHandle()->isExposed() || panel_->isActiveWindow() || hiding_) return;
+    // Shown again before Qt noticed that the focus had left (it waits a
+    // moment for the focus to come back), the panel's window still holds
+    // the application's focus, so its return changes nothing that Qt
+    // reports, and the panel would stay without the keys.
+    if (QGuiApplication::focusWindow() == panel_->windowHandle()) {
+        QApplication::setActiveWindow(panel_);
+        if (panel_->isActiveWindow()) return;
+    }
+    RunningApplication own;
+    own.window = panel_->winId();
+    own.processId = QCoreApplication::applicationPid();
+    if (const Result<void> asked = workspace_.activate(own); !asked)
+        log(logPanel, QStringLiteral("can't ask for the focus: ") + asked.error().reason);
 }
 
 bool PanelController::handleKey(QObject* watched, QEvent* event) {

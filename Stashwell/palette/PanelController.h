@@ -80,6 +80,7 @@ private:
     void removeKeyMonitor();
     bool handleKey(QObject* watched, QEvent* event);
     void resignKey();
+    void askForFocus();
     void finishHide(int generation, const std::function<void()>& completion);
     void followDesktopAppearance();
 

@@ -59,11 +59,15 @@ struct NoReminders final : RemindersService {
     void openPrivacySettings() override {}
 };
 
-// Counts the frames the panel paints.
+// Counts the paint events of the panel's widgets: a child that covers what
+// it draws (the list) repaints without its window hearing of it.
 struct PaintCounter : QObject {
+    QWidget* window = nullptr;
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window)
+            ++paints;
         return false;
     }
 };
@@ -106,7 +110,8 @@ struct Palette {
         workspace.compositing = false;  // no fade: the first frame is the whole panel
         panel.setContentMaker([this](QWidget* parent) { return new PaletteView(model, parent); });
         panel.prewarm();
-        panel.panel()->installEventFilter(&counter);
+        counter.window = panel.panel();
+        qApp->installEventFilter(&counter);
     }
     // Runs the event loop until the panel paints a frame after `before`.
     void waitForPaint(int before) {
@@ -116,7 +121,8 @@ struct Palette {
     }
     void hide() {
         panel.hide(QStringLiteral("bench"));
-        QTest::qWaitFor([this] { return !panel.panel()->isVisible(); }, 5000);
+        if (!QTest::qWaitFor([this] { return !panel.panel()->isVisible(); }, 5000))
+            qFatal("the panel did not hide");
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -173,6 +174,18 @@ TEST(PanelControllerTest, KeysOfThePanelReachTheModelFirst) {
     QTest::keyClick(field, Qt::Key_B);  // a hidden panel's keys are not monitored
     EXPECT_EQ(field->text(), "ab");
     EXPECT_EQ(f.palette.commandNames().count("hide"), 1);
+
+    // A key that hid the panel is let go unseen; a press after the next show
+    // may come in an event at the same address, and still reaches the model.
+    f.panel.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_EQ(f.palette.commandNames().count("hide"), 2);
+    f.panel.hide("test");
+    f.clock.advance(0.1);
+    f.panel.show();
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_EQ(f.palette.commandNames().count("hide"), 3);
 }
 
 TEST(PanelControllerTest, LosingFocusKeepsThePanelForSettingsAndMarkup) {

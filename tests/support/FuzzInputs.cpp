@@ -7,7 +7,7 @@
 namespace testsupport {
 
 std::vector<FuzzInput> savedFuzzInputs(const std::string& target) {
-    const std::filesystem::path fuzz = std::filesystem::path(__FILE__).parent_path() / "../../fuzz";
+    const std::filesystem::path fuzz = std::filesystem::path(STASHWELL_SOURCE_DIR) / "fuzz";
     std::vector<FuzzInput> inputs;
     for (const char* folder : {"seeds", "regressions"}) {
         const std::filesystem::path path = fuzz / folder / target;

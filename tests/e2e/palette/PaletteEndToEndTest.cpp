@@ -15,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include "MarrowdeckCore/History/HistoryRepository.h"
 #include "app/AppDelegate.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace stashwell {
@@ -28,13 +30,6 @@ namespace {
 constexpr int deadlineMs = 60000;
 
 bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, deadlineMs); }
-
-bool runs(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(deadlineMs) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // Another program copies the text, with xclip (which stays as the owner).
 void copy(const QByteArray& text) {
@@ -66,6 +61,10 @@ root.mainloop()
 class PaletteEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // openbox keeps its own files under HOME: the test's folder, not the user's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), data.path());
+        windowManager.setProcessEnvironment(environment);
         windowManager.setProgram(QStringLiteral("openbox"));
         windowManager.setArguments({QStringLiteral("--sm-disable")});
         windowManager.start();
@@ -77,17 +76,27 @@ protected:
             return probe.waitForFinished(5000) && probe.readAll().contains("window id");
         })) << "openbox did not start";
 
+        // Every file the program keeps goes to the test's folder.
         LinuxPlatformOptions options = defaultLinuxPlatformOptions();
         options.withUpdateController = false;
+        options.configFolder = data.filePath(QStringLiteral("config"));
+        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
+        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
         platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
-        ASSERT_TRUE(QDir().mkpath(data.path()));
-        delegate = std::make_unique<AppDelegate>(*platform, *preferences,
-                                                 AppDelegate::Options{data.path(), true, true});
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
+        delegate = std::make_unique<AppDelegate>(
+            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
         ASSERT_TRUE(delegate->finishLaunching());
 
         target.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(targetScript)});
         ASSERT_TRUE(waitFor([this] { return targetOutput().contains("READY"); }));
+        // The window manager has given the entry the focus: it is the window in front.
+        ASSERT_TRUE(waitFor([this] {
+            const std::optional<RunningApplication> front = platform->workspace->frontmostApplication();
+            return front && front->processId != QCoreApplication::applicationPid();
+        })) << "the paste target never came to the front";
     }
 
     void TearDown() override {
@@ -103,6 +112,10 @@ protected:
         return output;
     }
     PanelController& panel() { return *delegate->panel(); }
+    bool panelHasFocus() { return panel().isVisible() && panel().panel()->isActiveWindow(); }
+    // Opens the palette through the program's own route, as the double tap
+    // of Control does through the key interceptor.
+    void open() { delegate->handleURL({QStringLiteral("stashwell://open")}); }
     PaletteModel& model() { return *delegate->model(); }
 
     QTemporaryDir data;
@@ -120,19 +133,36 @@ QStringList titles(const QAbstractItemModel& rows) {
     return result;
 }
 
+TEST_F(PaletteEndToEndTest, ThePanelComesUpWithTheFocusOverTheWindowInFrontAndEscapeHidesIt) {
+    for (int round = 0; round < 2; ++round) {
+        open();
+        ASSERT_TRUE(waitFor([this] { return panelHasFocus(); }))
+            << "the panel did not come up with the focus in round " << round;
+        ASSERT_TRUE(panel().previousApp()) << "no window was remembered as the paste target";
+        EXPECT_EQ(panel().panel()->size(), QSize(PanelController::width, PanelController::height));
+        EXPECT_TRUE(panel().panel()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(panel().panel()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // The keys go to the palette: the focus is inside the panel.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->window(), panel().panel());
+
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }))
+            << "Escape did not hide the panel";
+    }
+}
+
 TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront) {
     const QList<QByteArray> copies{"alpha one", "beta two", "gamma three"};
     for (const QByteArray& text : copies) {
         copy(text);
-        ASSERT_TRUE(waitFor([&] { return model().totalCount() >= copies.indexOf(text) + 1; }))
+        ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() >= copies.indexOf(text) + 1; }))
             << "not recorded: " << text.constData();
     }
 
-    // The double tap of Control comes with the key interceptor; the
-    // program's own route opens the palette the same way.
-    delegate->handleURL({QStringLiteral("stashwell://open")});
-    ASSERT_TRUE(waitFor([this] { return panel().isVisible() && panel().panel()->isActiveWindow(); }))
-        << "the panel did not come up with the focus";
+    open();
+    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the panel did not come up with the focus";
     ASSERT_TRUE(panel().previousApp()) << "no window was remembered as the paste target";
 
     auto* list = panel().panel()->findChild<QListView*>(QStringLiteral("resultList"));
@@ -160,8 +190,8 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
         << "the pasted text did not reach the window in front: " << output.toStdString();
     EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }));
 
-    delegate->handleURL({QStringLiteral("stashwell://open")});
-    ASSERT_TRUE(waitFor([this] { return panel().isVisible() && panel().panel()->isActiveWindow(); }));
+    open();
+    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }));
 }
