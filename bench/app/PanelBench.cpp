@@ -5,6 +5,9 @@
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -126,6 +129,15 @@ struct Palette {
     }
 };
 
+// The median and the 90th percentile of the iterations, in milliseconds:
+// one slow reload would move the mean that Google Benchmark reports.
+void reportSpread(benchmark::State& state, std::vector<double> samples) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2];
+    state.counters["p90_ms"] = samples[std::min(samples.size() - 1, samples.size() * 9 / 10)];
+}
+
 Palette& palette() {
     static Palette* shared = new Palette;  // lives to the end, like the app's
     return *shared;
@@ -133,6 +145,7 @@ Palette& palette() {
 
 void BM_PanelShowToFirstFrame(benchmark::State& state) {
     Palette& p = palette();
+    std::vector<double> samples;
     for (auto _ : state) {
         p.hide();
         const int before = p.counter.paints;
@@ -141,9 +154,11 @@ void BM_PanelShowToFirstFrame(benchmark::State& state) {
         p.panel.show();
         p.waitForPaint(before);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (p.model.rows().isEmpty()) state.SkipWithError("the rows were not ready");
     }
     state.counters["items"] = double(p.model.totalCount());
+    reportSpread(state, samples);
 }
 
 void BM_TypedCharacterToRepaint(benchmark::State& state) {
@@ -154,6 +169,7 @@ void BM_TypedCharacterToRepaint(benchmark::State& state) {
     field->setFocus();
     const QString word = QStringLiteral("report");
     int typed = 0;
+    std::vector<double> samples;
     for (auto _ : state) {
         // Type the word one character at a time, then take it back the same way.
         const bool erase = (typed / word.size()) % 2 == 1;
@@ -166,8 +182,10 @@ void BM_TypedCharacterToRepaint(benchmark::State& state) {
             QTest::keyClick(field, word.at(typed % word.size()).toLatin1());
         p.waitForPaint(before);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         ++typed;
     }
+    reportSpread(state, samples);
 }
 
 BENCHMARK(BM_PanelShowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
