@@ -51,6 +51,7 @@
 #include "services/Telemetry.h"
 #include "services/TerminalPaste.h"
 #include "services/TimeSavedTracker.h"
+#include "views/palette/PaletteView.h"
 
 namespace stashwell {
 
@@ -198,6 +199,10 @@ bool AppDelegate::finishLaunching() {
                                                      QStringLiteral("updates/minimum.json"), {});
                                  },
                                  buildNumber(), appShortVersion(), options_.developerBuild});
+    // Linux has no in-app installer: the update-required screen sends the
+    // user to the download page.
+    updates_->setDownloadPage(platform_.workspace.get(), endpoint(serviceBaseURL(*platform_.userDefaults),
+                                                                  QStringLiteral("download"), {}));
     model_->setUpdates(updates_.get());
     QPointer<PaletteModel> model(model_.get());
     Telemetry::shared().start(*platform_.userDefaults, appShortVersion(), [model] {
@@ -210,6 +215,8 @@ bool AppDelegate::finishLaunching() {
     // the keys and the menu ask for.
     panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace,
                                                *platform_.modalState, clock);
+    panel_->setContentMaker(
+        [model = model_.get()](QWidget* panel) { return new PaletteView(*model, panel); });
     buildControllers();
     connectCapture();
 

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "platform/Application.h"
 #include "platform/UpdateController.h"
+#include "platform/Workspace.h"
 
 namespace stashwell {
 
@@ -26,6 +27,20 @@ void UpdateManager::checkForUpdates() {
     }
     if (application_) application_->activate();
     controller_->checkForUpdates();
+}
+
+void UpdateManager::observe(QObject* context, std::function<void()> changed) {
+    connect(gate_, &VersionGate::blockedChanged, context, [changed] { changed(); });
+    connect(gate_, &VersionGate::messageChanged, context, [changed] { changed(); });
+}
+
+void UpdateManager::openDownloadPage() {
+    if (!controller_ || !workspace_) {
+        log(logUpdates, QStringLiteral("developer build: updates are off"));
+        return;
+    }
+    if (Result<void> opened = workspace_->openUrl(downloadPage_); !opened)
+        logWarning(logUpdates, QStringLiteral("the download page did not open: ") + opened.error().reason);
 }
 
 }  // namespace stashwell

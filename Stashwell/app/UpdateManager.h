@@ -3,6 +3,7 @@
 // user-initiated check, and the minimum-version gate. Developer builds have
 // no controller and a gate that never runs.
 #include <QObject>
+#include <QUrl>
 #include <memory>
 
 #include "app/VersionGate.h"
@@ -12,6 +13,7 @@ namespace stashwell {
 
 class Application;
 class UpdateController;
+class Workspace;
 
 class UpdateManager : public QObject, public PaletteUpdates {
     Q_OBJECT
@@ -26,11 +28,22 @@ public:
 
     bool isBlocked() const override { return gate_->isBlocked(); }
     void checkForUpdates() override;
+    QString message() const override { return gate_->message(); }
+    void observe(QObject* context, std::function<void()> changed) override;
+    // Opens the download page with the workspace's link handler (a
+    // developer build only logs that updates are off).
+    void openDownloadPage() override;
+    void setDownloadPage(Workspace* workspace, QUrl page) {
+        workspace_ = workspace;
+        downloadPage_ = std::move(page);
+    }
 
 private:
     UpdateController* controller_;
     Application* application_;
     VersionGate* gate_;
+    Workspace* workspace_ = nullptr;
+    QUrl downloadPage_;
 };
 
 }  // namespace stashwell

@@ -1,40 +1,92 @@
 #include "palette/PanelController.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
-#include <QShortcut>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QStyleHints>
+#include <QTextEdit>
+#include <QVariantAnimation>
+#include <QWindow>
 
 #include "foundation/Log.h"
+#include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
+#include "palette/GlassPanel.h"
 #include "palette/PaletteModel.h"
+#include "palette/PanelPlacement.h"
 #include "platform/Clock.h"
 #include "platform/ModalState.h"
+#include "platform/UserDefaults.h"
 
 namespace stashwell {
 
 namespace {
 
-QString screenName() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->name() : QString();
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// The platform's rectangle text form, "{{x, y}, {w, h}}".
+QString rectText(const QRect& rect) {
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
-QString overlayText(const PaletteModel& model) {
-    if (!model.overlay()) return {};
-    switch (model.overlay()->kind()) {
-        case PaletteOverlay::settings:
-            return QStringLiteral("Settings");
-        case PaletteOverlay::onboarding:
-            return QStringLiteral("Welcome to Stashwell");
-        case PaletteOverlay::markup:
-            return QStringLiteral("Markup");
-        default:
-            return {};
+panelPlacement::Screens currentScreens() {
+    panelPlacement::Screens screens;
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        screens.screens.append({all[i]->geometry(), all[i]->availableGeometry()});
+        if (all[i] == QGuiApplication::primaryScreen()) screens.primary = i;
     }
+    screens.pointer = QCursor::pos();
+    return screens;
+}
+
+// What held the keyboard focus, as the palette's key handling tells it.
+KeyFocus focusOf(const QWidget* widget, bool& hasSelection) {
+    hasSelection = false;
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        hasSelection = field->hasSelectedText();
+        return field->isReadOnly() ? KeyFocus::readOnlyText : KeyFocus::textField;
+    }
+    if (const auto* editor = qobject_cast<const QPlainTextEdit*>(widget)) {
+        hasSelection = editor->textCursor().hasSelection();
+        return editor->isReadOnly() ? KeyFocus::readOnlyText : KeyFocus::textEditor;
+    }
+    if (const auto* editor = qobject_cast<const QTextEdit*>(widget)) {
+        hasSelection = editor->textCursor().hasSelection();
+        return editor->isReadOnly() ? KeyFocus::readOnlyText : KeyFocus::textEditor;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->textInteractionFlags() & Qt::TextSelectableByKeyboard) {
+            hasSelection = label->hasSelectedText();
+            return KeyFocus::readOnlyText;
+        }
+    }
+    return KeyFocus::none;
+}
+
+bool desktopIsDark() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    switch (QGuiApplication::styleHints()->colorScheme()) {
+        case Qt::ColorScheme::Dark:
+            return true;
+        case Qt::ColorScheme::Light:
+            return false;
+        default:
+            break;
+    }
+#endif
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 }  // namespace
@@ -47,81 +99,146 @@ PanelController::PanelController(PaletteModel& model, Preferences& preferences, 
       workspace_(workspace),
       modal_(modal),
       clock_(clock) {
-    connect(&model_, &PaletteModel::changed, this, &PanelController::refresh);
     // A dialog of ours took the focus; the palette takes it back afterwards.
+    // A panel hidden before the dialog comes back as it was left.
     connect(&modal_, &ModalState::modalDidEnd, this, [this] {
-        if (isVisible()) {
+        if (panel_ && panel_->isVisible()) {
             panel_->raise();
             panel_->activateWindow();
         }
     });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            &PanelController::followDesktopAppearance);
+#endif
 }
 
-PanelController::~PanelController() { delete panel_; }
+PanelController::~PanelController() {
+    removeKeyMonitor();
+    delete panel_;
+}
+
+void PanelController::setContentMaker(ContentMaker maker) {
+    makeContent_ = std::move(maker);
+    if (panel_) makePanel();
+}
+
+QWidget* PanelController::panel() const { return panel_; }
 
 bool PanelController::isVisible() const { return panel_ && panel_->isVisible() && !hiding_; }
 
+bool PanelController::wantsDark() const {
+    switch (preferences_.get(pref::appearance)) {
+        case AppearancePreference::dark:
+            return true;
+        case AppearancePreference::light:
+            return false;
+        case AppearancePreference::system:
+            break;
+    }
+    return desktopIsDark();
+}
+
 void PanelController::makePanel() {
-    const bool wasVisible = panel_ && panel_->isVisible();
+    const bool wasVisible = panel_ && panel_->isVisible() && !hiding_;
     // Let go of the old panel before it goes: losing the focus as it is
     // hidden must not read as the user clicking elsewhere. It is deleted on a
     // later turn, since the change may come from a control inside it.
-    if (QWidget* old = panel_) {
+    if (GlassPanel* old = panel_) {
         panel_ = nullptr;
         old->removeEventFilter(this);
         old->hide();
         old->deleteLater();
     }
-    auto* panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    panel->setObjectName(QStringLiteral("StashwellPalette"));
-    panel->setWindowTitle(QStringLiteral("Stashwell"));
-    panel->resize(width, height);
-    const AppearancePreference appearance = preferences_.get(pref::appearance);
-    if (appearance != AppearancePreference::system) {
-        const bool dark = appearance == AppearancePreference::dark;
-        panel->setStyleSheet(dark ? QStringLiteral("background:#1e1e22;color:#f2f2f5;")
-                                  : QStringLiteral("background:#f7f7f9;color:#1e1e22;"));
-    }
-    auto* layout = new QVBoxLayout(panel);
-    auto* title = new QLabel(QStringLiteral("Stashwell"), panel);
-    title->setStyleSheet(QStringLiteral("font-size:20px;font-weight:600;"));
-    overlayLabel_ = new QLabel(panel);
-    toastLabel_ = new QLabel(panel);
-    layout->addWidget(title);
-    layout->addWidget(overlayLabel_);
-    layout->addStretch();
-    layout->addWidget(toastLabel_);
-    // Escape puts the palette away, and so does clicking elsewhere, unless a
-    // dialog of ours took the focus.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
-    connect(escape, &QShortcut::activated, this, [this] { hide(QStringLiteral("escape")); });
+    auto* panel = new GlassPanel(wantsDark(), workspace_.isCompositing());
+    panel->setContent(makeContent_ ? makeContent_(panel) : new QWidget(panel));
     panel->installEventFilter(this);
+    connect(panel, &GlassPanel::desktopAppearanceChanged, this, &PanelController::followDesktopAppearance,
+            Qt::QueuedConnection);
     panel_ = panel;
-    refresh();
-    if (wasVisible) {
-        place();
-        panel_->show();
-    }
+    if (wasVisible) show();
+}
+
+void PanelController::followDesktopAppearance() {
+    if (!panel_ || preferences_.get(pref::appearance) != AppearancePreference::system) return;
+    if (panel_->isDark() != desktopIsDark()) makePanel();
 }
 
 void PanelController::prewarm() {
     if (!panel_) makePanel();
-    panel_->setWindowOpacity(0);
-    panel_->show();
-    panel_->hide();
-    panel_->setWindowOpacity(1);
+    if (!panel_) return;
+    // Not the model's willShow: that belongs to a real show (it takes the
+    // pending update notice, among others), and the rows are loaded already.
+    panel_->setGeometry(frameForShow());
+    // Polish, lay out and draw the whole tree once without putting the
+    // window on screen (a window mapped at zero opacity still flashes where
+    // nothing composites).
+    panel_->ensurePolished();
+    if (QLayout* layout = panel_->content() ? panel_->content()->layout() : nullptr) layout->activate();
+    panel_->grab();
+    panel_->winId();
     log(logPanel, QStringLiteral("prewarmed"));
 }
 
 void PanelController::show() {
+    QElapsedTimer took;
+    took.start();
+    // Showing over one of our own windows keeps the last other application
+    // as the target of pastes.
+    const std::optional<RunningApplication> front = workspace_.frontmostApplication();
+    if (!front || front->processId != QCoreApplication::applicationPid()) previousApp_ = front;
     if (!panel_) makePanel();
-    if (!isVisible()) previousApp_ = workspace_.frontmostApplication();
+    if (!panel_) return;
+    model_.setPresented(true);
+    model_.willShow(previousApp_);
+    const QRect frame = frameForShow();
+    ++showGeneration_;
+    log(logPanel, QStringLiteral("show frame=") + rectText(frame) + QStringLiteral(" target=") +
+                      (previousApp_ ? previousApp_->bundleIdentifier : QStringLiteral("none")) +
+                      QStringLiteral(" appActive=") +
+                      flag(QGuiApplication::applicationState() == Qt::ApplicationActive));
     hiding_ = false;
-    place();
-    panel_->setWindowOpacity(1);
+    installKeyMonitor();
+    if (fade_) fade_->stop();
+    panel_->setGeometry(frame);
+    if (panel_->isTranslucent()) {
+        // A short fade in, where a compositor can draw one.
+        panel_->setWindowOpacity(0);
+        auto* fade = new QVariantAnimation(panel_.data());
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(int(fadeSeconds * 1000));
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        QPointer<GlassPanel> panel = panel_;
+        connect(fade, &QVariantAnimation::valueChanged, panel_.data(), [panel](const QVariant& value) {
+            if (panel) panel->setWindowOpacity(value.toDouble());
+        });
+        fade_ = fade;
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        panel_->setWindowOpacity(1);
+    }
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
+    // Qt asks for the focus as an application that the user has not touched
+    // lately (nothing of ours saw the key that opened the palette when it
+    // came through another program), and a window manager that prevents
+    // focus stealing refuses that from the second show on. Once the panel is
+    // on screen, it is asked for as the user's own choice as well.
+    if (QWindow* window = panel_->windowHandle()) window->installEventFilter(this);
+    log(logPanel, QStringLiteral("after show visible=") + flag(panel_->isVisible()) +
+                      QStringLiteral(" key=") + flag(panel_->isActiveWindow()) + QStringLiteral(" took=") +
+                      QString::number(took.elapsed()) + QStringLiteral("ms"));
+    const int generation = showGeneration_;
+    clock_.after(probeSeconds, this, [this, generation] {
+        if (!panel_ || generation != showGeneration_) return;
+        const QScreen* screen = panel_->screen();
+        log(logPanel, QStringLiteral("probe visible=") + flag(panel_->isVisible()) + QStringLiteral(" key=") +
+                          flag(panel_->isActiveWindow()) + QStringLiteral(" alpha=") +
+                          QString::number(panel_->windowOpacity()) + QStringLiteral(" screen=") +
+                          (screen ? rectText(screen->geometry()) : QStringLiteral("nil")));
+    });
 }
 
 void PanelController::hide(const QString& reason, std::function<void()> completion) {
@@ -131,43 +248,146 @@ void PanelController::hide(const QString& reason, std::function<void()> completi
     }
     log(logPanel, QStringLiteral("hide reason=") + reason);
     hiding_ = true;
-    clock_.after(fadeSeconds, this, [this, completion = std::move(completion)] {
-        if (panel_) panel_->hide();
-        hiding_ = false;
-        if (completion) completion();
+    removeKeyMonitor();
+    const int generation = showGeneration_;
+    if (!panel_->isTranslucent()) {
+        // Nothing could draw the fade: the panel goes at once.
+        finishHide(generation, completion);
+        return;
+    }
+    if (fade_) fade_->stop();
+    auto* fade = new QVariantAnimation(panel_.data());
+    fade->setStartValue(panel_->windowOpacity());
+    fade->setEndValue(0.0);
+    fade->setDuration(int(fadeSeconds * 1000));
+    QPointer<GlassPanel> panel = panel_;
+    connect(fade, &QVariantAnimation::valueChanged, panel_.data(), [panel](const QVariant& value) {
+        if (panel) panel->setWindowOpacity(value.toDouble());
+    });
+    fade_ = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    // The clock, not the animation, ends the hide, so that it ends on time
+    // (and in tests, on the virtual clock).
+    clock_.after(fadeSeconds, this, [this, generation, completion = std::move(completion)] {
+        finishHide(generation, completion);
     });
 }
 
+void PanelController::finishHide(int generation, const std::function<void()>& completion) {
+    // A show that came during the fade wins: the panel stays up.
+    if (generation == showGeneration_ && panel_) {
+        if (fade_) fade_->stop();
+        panel_->hide();
+        panel_->setWindowOpacity(1);
+        model_.setPresented(false);
+    }
+    hiding_ = false;
+    if (completion) completion();
+}
+
+void PanelController::installKeyMonitor() {
+    if (keyMonitor_) return;
+    qApp->installEventFilter(this);
+    keyMonitor_ = true;
+}
+
+void PanelController::removeKeyMonitor() {
+    if (!keyMonitor_) return;
+    if (qApp) qApp->removeEventFilter(this);
+    keyMonitor_ = false;
+    // The release of the key that hid the panel goes unseen; a later press
+    // may come in an event at the same address and must not pass for it.
+    lastKey_ = nullptr;
+}
+
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_ && event->type() == QEvent::WindowDeactivate && isVisible() && !modal_.isActive())
-        hide(QStringLiteral("resign key"));
+    if (keyMonitor_) {
+        if (event->type() == QEvent::KeyPress) return handleKey(watched, event);
+        if (event->type() == QEvent::KeyRelease) lastKey_ = nullptr;
+    }
+    if (watched == panel_ && event->type() == QEvent::WindowDeactivate) resignKey();
+    if (event->type() == QEvent::Expose && panel_ && watched == panel_->windowHandle()) askForFocus();
     return QObject::eventFilter(watched, event);
 }
 
+void PanelController::askForFocus() {
+    if (!panel_->windowHandle()->isExposed() || panel_->isActiveWindow() || hiding_) return;
+    // Shown again before Qt noticed that the focus had left (it waits a
+    // moment for the focus to come back), the panel's window still holds
+    // the application's focus, so its return changes nothing that Qt
+    // reports, and the panel would stay without the keys.
+    if (QGuiApplication::focusWindow() == panel_->windowHandle()) {
+        QApplication::setActiveWindow(panel_);
+        if (panel_->isActiveWindow()) return;
+    }
+    RunningApplication own;
+    own.window = panel_->winId();
+    own.processId = QCoreApplication::applicationPid();
+    if (const Result<void> asked = workspace_.activate(own); !asked)
+        log(logPanel, QStringLiteral("can't ask for the focus: ") + asked.error().reason);
+}
+
+bool PanelController::handleKey(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !panel_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key the focused widget leaves travels on to its parents: the model
+    // sees it once, where it starts.
+    if (event == lastKey_) return false;
+    lastKey_ = event;
+    if (key->key() == Qt::Key_R)
+        log(logKeys, QStringLiteral("⌘R reached Stashwell window=") +
+                         QString::fromLatin1(widget->window()->metaObject()->className()) +
+                         QStringLiteral(" panelVisible=") + flag(isVisible()));
+    if (widget->window() != panel_) return false;
+    bool hasSelection = false;
+    const KeyFocus focus = focusOf(widget, hasSelection);
+    return model_.handleKey(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(),
+                                                    key->isAutoRepeat(), focus, hasSelection));
+}
+
+void PanelController::resignKey() {
+    if (modal_.isActive() || QApplication::activeModalWidget()) return;
+    if (model_.overlay() &&
+        (*model_.overlay() == PaletteOverlay::settings || *model_.overlay() == PaletteOverlay::markup))
+        return;
+    const std::optional<RunningApplication> front = workspace_.frontmostApplication();
+    log(logPanel, QStringLiteral("resignKey visible=") + flag(isVisible()) + QStringLiteral(" appActive=") +
+                      flag(QGuiApplication::applicationState() == Qt::ApplicationActive) +
+                      QStringLiteral(" front=") + (front ? front->bundleIdentifier : QStringLiteral("-")));
+    if (isVisible()) hide(QStringLiteral("resignKey"));
+}
+
+QRect PanelController::frameForShow() {
+    UserDefaults& defaults = preferences_.defaults();
+    const panelPlacement::ShowPlacement placement = panelPlacement::panelFrameForShow(
+        {defaults.stringValue(relativeOriginKey), defaults.stringValue(absoluteOriginKey)}, currentScreens());
+    if (placement.storeRelativeOrigin) defaults.setValue(relativeOriginKey, *placement.storeRelativeOrigin);
+    if (placement.removeAbsoluteOrigin) defaults.remove(absoluteOriginKey);
+    if (placement.frame) return *placement.frame;
+    // No screen at all: the panel stays where it was.
+    return panel_ ? panel_->geometry() : QRect(0, 0, width, height);
+}
+
 void PanelController::rememberPosition(double x, double y) {
-    positions_.insert(screenName(), QPoint(static_cast<int>(x), static_cast<int>(y)));
+    const std::optional<QString> relative =
+        panelPlacement::rememberedOrigin(QPointF(x, y).toPoint(), currentScreens());
+    if (!relative) return;
+    UserDefaults& defaults = preferences_.defaults();
+    defaults.setValue(relativeOriginKey, *relative);
+    defaults.remove(absoluteOriginKey);
+    log(logPanel, QStringLiteral("moved to ") + *relative + QStringLiteral(" of the screen"));
 }
 
 void PanelController::resetPosition() {
-    positions_.clear();
-    if (panel_) place();
-}
-
-void PanelController::place() {
-    const auto stored = positions_.constFind(screenName());
-    if (stored != positions_.constEnd()) {
-        panel_->move(*stored);
-        return;
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        panel_->move(area.center().x() - width / 2, area.top() + area.height() / 4);
-    }
-}
-
-void PanelController::refresh() {
-    if (overlayLabel_) overlayLabel_->setText(overlayText(model_));
-    if (toastLabel_) toastLabel_->setText(model_.toast().value_or(QString()));
+    UserDefaults& defaults = preferences_.defaults();
+    defaults.remove(relativeOriginKey);
+    defaults.remove(absoluteOriginKey);
+    // A window manager moves a window in one step; an animated move would
+    // only stutter. A hidden panel takes the default place at its next show.
+    if (!isVisible()) return;
+    const std::optional<panelPlacement::Screen> screen = panelPlacement::screenUnderPointer(currentScreens());
+    if (screen) panel_->move(panelPlacement::defaultPanelFrame(screen->visibleFrame).topLeft());
 }
 
 }  // namespace stashwell

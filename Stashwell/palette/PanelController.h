@@ -1,26 +1,28 @@
 #pragma once
-// Shows and hides the palette panel over the application in front.
-// Stand-in of the palette subsystem: holds only what the shell needs for now
-// (a 760 × 480 panel that shows, fades out, remembers where it was moved and
-// which application was in front).
-#include <QHash>
+// Shows and hides the palette's panel over the window in front: builds the
+// panel with its content, places it on the screen under the pointer where
+// the user last left it, remembers which window was in front (the paste
+// goes back there), feeds the panel's key presses to the palette model
+// first, and hides the panel when it loses the focus, unless a dialog of
+// ours took it. The shell makes one at launch; every show and hide request
+// goes through it. Main thread only.
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <optional>
 
 #include "platform/Workspace.h"
 
-#include <QLabel>
-#include <QWidget>
+class QVariantAnimation;
 
 namespace stashwell {
 
+class Clock;
+class GlassPanel;
 class ModalState;
 class PaletteModel;
 class Preferences;
-class Clock;
 
 class PanelController : public QObject {
     Q_OBJECT
@@ -29,42 +31,73 @@ public:
     static constexpr int width = 760;
     static constexpr int height = 480;
     static constexpr double fadeSeconds = 0.1;
+    static constexpr double probeSeconds = 0.6;
+    // The stored place of a panel the user moved, as fractions of the free
+    // space of the screen's visible area; and the absolute origin an
+    // earlier version stored.
+    static inline const QString relativeOriginKey = QStringLiteral("panelRelativeOrigin");
+    static inline const QString absoluteOriginKey = QStringLiteral("panelOrigin");
+
+    // Makes the panel's content (the palette's root view) as a child of the
+    // given panel. The palette layer cannot see the views, so the shell
+    // hands the maker in.
+    using ContentMaker = std::function<QWidget*(QWidget* panel)>;
 
     PanelController(PaletteModel& model, Preferences& preferences, Workspace& workspace, ModalState& modal,
                     Clock& clock, QObject* parent = nullptr);
     ~PanelController() override;
 
+    // Builds the panel again with it (when one exists already).
+    void setContentMaker(ContentMaker maker);
+
     void show();
     void hide(const QString& reason, std::function<void()> completion = {});
+    // Builds and lays out the panel and draws it once off screen, so that
+    // the first show does not wait for it.
     void prewarm();
+    // Builds the panel, or builds it again (a change of appearance); a
+    // visible panel is shown again.
     void makePanel();
+    // The user dragged the panel to this origin (Qt's global coordinates).
     void rememberPosition(double x, double y);
+    // Forgets the remembered place; a visible panel goes back to the default.
     void resetPosition();
 
     const std::optional<RunningApplication>& previousApp() const { return previousApp_; }
     bool isHiding() const { return hiding_; }
-    QWidget* panel() const { return panel_; }
+    QWidget* panel() const;
     // The panel exists, is on screen and is not fading out.
     bool isVisible() const;
+    // The appearance the panel is built with: the preference, or the desktop's.
+    bool wantsDark() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void place();
-    void refresh();
+    QRect frameForShow();
+    void installKeyMonitor();
+    void removeKeyMonitor();
+    bool handleKey(QObject* watched, QEvent* event);
+    void resignKey();
+    void askForFocus();
+    void finishHide(int generation, const std::function<void()>& completion);
+    void followDesktopAppearance();
 
     PaletteModel& model_;
     Preferences& preferences_;
     Workspace& workspace_;
     ModalState& modal_;
     Clock& clock_;
-    QPointer<QWidget> panel_;
-    QPointer<QLabel> toastLabel_;
-    QPointer<QLabel> overlayLabel_;
+    ContentMaker makeContent_;
+    QPointer<GlassPanel> panel_;
+    QPointer<QVariantAnimation> fade_;
     std::optional<RunningApplication> previousApp_;
     bool hiding_ = false;
-    QHash<QString, QPoint> positions_;  // by screen name
+    bool keyMonitor_ = false;
+    // The key press being delivered, while it travels up the widgets.
+    const QEvent* lastKey_ = nullptr;
+    int showGeneration_ = 0;
 };
 
 }  // namespace stashwell

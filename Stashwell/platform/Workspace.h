@@ -48,6 +48,9 @@ public:
     // Name, else a window class, as RunningApplication::name holds it), or
     // a null icon.
     virtual QIcon applicationIconForName(const QString& name) = 0;
+    // Whether a compositing manager runs, so that windows can be translucent
+    // and shaped by their alpha; without one they are drawn solid.
+    virtual bool isCompositing() = 0;
 };
 
 }  // namespace stashwell

@@ -2,10 +2,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
+#include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
+#include "palette/PanelPlacement.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -61,4 +68,159 @@ TEST(PanelControllerTest, LosingFocusHidesUnlessOurDialogTookIt) {
     f.deactivate();
     f.clock.advance(0.1);
     EXPECT_FALSE(f.panel.isVisible());
+}
+
+namespace {
+
+QWidget* pageMaker(QWidget* panel) {
+    auto* page = new QWidget(panel);
+    page->setObjectName("page");
+    new QLineEdit(page);
+    return page;
+}
+
+}  // namespace
+
+TEST(PanelControllerTest, ShowingOverOurOwnWindowKeepsTheLastOtherApplication) {
+    PanelFixture f;
+    f.workspace.front = RunningApplication{5, "org.gnome.TextEditor", "Text Editor", "x", 1};
+    f.panel.show();
+    f.panel.hide("test");
+    f.clock.advance(0.1);
+    f.workspace.front =
+        RunningApplication{QCoreApplication::applicationPid(), "stashwell", "Stashwell", "s", 2};
+    f.panel.show();
+    ASSERT_TRUE(f.panel.previousApp());
+    EXPECT_EQ(f.panel.previousApp()->processId, 5);
+    EXPECT_EQ(f.model.targetAppName(), std::optional<QString>("Text Editor"));
+    EXPECT_TRUE(f.model.isPresented());
+    f.panel.hide("test");
+    f.clock.advance(0.1);
+    EXPECT_FALSE(f.model.isPresented());
+    f.workspace.front = std::nullopt;  // nothing in front: no target
+    f.panel.show();
+    EXPECT_FALSE(f.panel.previousApp());
+    EXPECT_EQ(f.palette.log.lines().filter("target=none").size(), 1);
+}
+
+TEST(PanelControllerTest, AShowDuringTheFadeWinsButTheCompletionStillRuns) {
+    PanelFixture f;
+    f.panel.show();
+    bool first = false, second = false;
+    f.panel.hide("one", [&] { first = true; });
+    f.panel.hide("two", [&] { second = true; });  // already hiding: at once
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    f.panel.show();
+    f.clock.advance(0.1);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(f.panel.isVisible());
+    EXPECT_TRUE(f.model.isPresented());
+}
+
+TEST(PanelControllerTest, WithoutACompositorThePanelIsSolidAndHidesAtOnce) {
+    PanelFixture f;
+    f.workspace.compositing = false;
+    f.panel.show();
+    QWidget* panel = f.panel.panel();
+    EXPECT_FALSE(panel->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(panel->mask().isEmpty());  // the corners cut by the shape
+    EXPECT_EQ(panel->size(), QSize(760, 480));
+    EXPECT_TRUE(panel->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
+    bool done = false;
+    f.panel.hide("test", [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(panel->isVisible());
+
+    PanelFixture g;
+    g.panel.show();
+    EXPECT_TRUE(g.panel.panel()->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(PanelControllerTest, TheAppearanceSetsThePanelsColours) {
+    PanelFixture f;
+    f.panel.setContentMaker(pageMaker);
+    f.prefs.set(pref::appearance, AppearancePreference::dark);
+    f.panel.makePanel();
+    QWidget* page = f.panel.panel()->findChild<QWidget*>("page");
+    ASSERT_TRUE(page);
+    EXPECT_LT(page->palette().color(QPalette::Window).lightness(), 128);  // what the views' theme reads
+    f.prefs.set(pref::appearance, AppearancePreference::light);
+    f.panel.makePanel();
+    page = f.panel.panel()->findChild<QWidget*>("page");
+    EXPECT_GE(page->palette().color(QPalette::Window).lightness(), 128);
+    EXPECT_EQ(page->geometry(), QRect(0, 0, 760, 480));
+}
+
+TEST(PanelControllerTest, KeysOfThePanelReachTheModelFirst) {
+    PanelFixture f;
+    f.palette.addText("one");
+    f.palette.addText("two", 1);
+    f.panel.setContentMaker(pageMaker);
+    f.panel.show();
+    auto* field = f.panel.panel()->findChild<QLineEdit*>();
+    field->setFocus();
+    f.model.reload(true);
+    const auto first = f.model.selectedID();
+    QTest::keyClick(field, Qt::Key_Down);  // taken by the model: the selection moves
+    EXPECT_NE(f.model.selectedID(), first);
+    QTest::keyClick(field, Qt::Key_A);  // declined: the field types it
+    EXPECT_EQ(field->text(), "a");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(f.palette.commandNames().count("hide"), 1);
+    f.panel.hide("test");
+    f.clock.advance(0.1);
+    QTest::keyClick(field, Qt::Key_B);  // a hidden panel's keys are not monitored
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(f.palette.commandNames().count("hide"), 1);
+
+    // A key that hid the panel is let go unseen; a press after the next show
+    // may come in an event at the same address, and still reaches the model.
+    f.panel.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_EQ(f.palette.commandNames().count("hide"), 2);
+    f.panel.hide("test");
+    f.clock.advance(0.1);
+    f.panel.show();
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_EQ(f.palette.commandNames().count("hide"), 3);
+}
+
+TEST(PanelControllerTest, LosingFocusKeepsThePanelForSettingsAndMarkup) {
+    PanelFixture f;
+    f.panel.show();
+    f.model.setOverlay(PaletteOverlay::settings);
+    f.deactivate();
+    f.clock.advance(0.1);
+    EXPECT_TRUE(f.panel.isVisible());
+    EXPECT_TRUE(f.palette.log.lines().filter("resignKey").isEmpty());
+    f.model.setOverlay(std::nullopt);
+    f.deactivate();
+    EXPECT_EQ(f.palette.log.count("[panel] hide reason=resignKey"), 1);
+}
+
+TEST(PanelControllerTest, APlaceTheUserChoseIsKeptAsFractionsOfTheScreen) {
+    PanelFixture f;
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    f.panel.show();
+    const QPoint defaultOrigin = f.panel.panel()->pos();
+    EXPECT_EQ(QRect(defaultOrigin, QSize(760, 480)), panelPlacement::defaultPanelFrame(visible));
+    f.panel.rememberPosition(visible.x() + 10, visible.y() + 20);
+    EXPECT_TRUE(f.palette.defaults.hasStoredValue(PanelController::relativeOriginKey));
+    EXPECT_EQ(f.palette.log.lines().filter("[panel] moved to {").size(), 1);
+    f.panel.show();
+    EXPECT_EQ(f.panel.panel()->pos(), QPoint(visible.x() + 10, visible.y() + 20));
+    f.panel.resetPosition();  // forgets, and a visible panel goes back at once
+    EXPECT_FALSE(f.palette.defaults.hasStoredValue(PanelController::relativeOriginKey));
+    EXPECT_EQ(f.panel.panel()->pos(), defaultOrigin);
+
+    // An absolute origin of an earlier version is converted at the next show.
+    f.palette.defaults.setValue(PanelController::absoluteOriginKey,
+                                QStringLiteral("{%1, %2}").arg(visible.x() + 10).arg(visible.y() + 20));
+    f.panel.show();
+    EXPECT_FALSE(f.palette.defaults.hasStoredValue(PanelController::absoluteOriginKey));
+    EXPECT_TRUE(f.palette.defaults.hasStoredValue(PanelController::relativeOriginKey));
+    EXPECT_EQ(f.panel.panel()->pos(), QPoint(visible.x() + 10, visible.y() + 20));
 }

@@ -31,10 +31,12 @@ public:
         ++nameIconLookups;
         return iconsByName.value(name);
     }
+    bool isCompositing() override { return compositing; }
 
     std::optional<RunningApplication> front;
     std::optional<QString> frontTitle;
     bool activationSucceeds = true;
+    bool compositing = true;
     QList<RunningApplication> activated;
     QList<QUrl> opened;
     QHash<QString, QString> names;

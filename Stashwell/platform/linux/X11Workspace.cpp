@@ -137,4 +137,10 @@ QIcon X11Workspace::applicationIconForName(const QString& name) {
     return iconOf(entry);
 }
 
+bool X11Workspace::isCompositing() {
+    if (!display_) return false;
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display_->get()));
+    return XGetSelectionOwner(display_->get(), display_->atom(selection.constData())) != None;
+}
+
 }  // namespace stashwell

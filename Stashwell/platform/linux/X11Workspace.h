@@ -26,6 +26,8 @@ public:
     QString applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
     QIcon applicationIconForName(const QString& name) override;
+    // A compositing manager owns the _NET_WM_CM_Sn selection of the screen.
+    bool isCompositing() override;
 
 private:
     unsigned long activeWindow() const;

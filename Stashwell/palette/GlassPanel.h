@@ -1,0 +1,48 @@
+#pragma once
+// The palette's window: a frameless, always-on-top tool window of 760 × 480
+// whose rounded surface is translucent where a compositing manager blends
+// windows, and solid (the "reduced transparency" look) where none does. It
+// sets the appearance in its colours, so every view inside draws light or
+// dark by them. The content fills it.
+#include <QWidget>
+
+namespace stashwell {
+
+class GlassPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 760;
+    static constexpr int panelHeight = 480;
+    static constexpr double cornerRadius = 24;
+
+    GlassPanel(bool dark, bool translucent);
+
+    bool isDark() const { return dark_; }
+    bool isTranslucent() const { return translucent_; }
+    // Takes the content and makes it fill the panel.
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+
+    // The colours of an appearance, as the views read them (Theme::of).
+    static QPalette paletteFor(bool dark);
+
+signals:
+    // The desktop's colours or theme changed: a panel that follows the
+    // desktop's appearance may have to be built again.
+    void desktopAppearanceChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QRegion roundedRegion() const;
+
+    bool dark_;
+    bool translucent_;
+    QWidget* content_ = nullptr;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,35 @@
+#pragma once
+// The layer of an overlay card: the column dimmed behind it (darker in the
+// dark appearance), the card at the bottom-trailing corner, and a click on
+// the dimmed part closes the card (dropping an unsaved saved-item draft)
+// and hands the focus back to the search field.
+#include <QWidget>
+
+namespace stashwell {
+
+class PaletteModel;
+
+class CardBackdrop : public QWidget {
+    Q_OBJECT
+
+public:
+    CardBackdrop(PaletteModel& model, QWidget* card, QWidget* parent = nullptr);
+
+    QWidget* card() const { return card_; }
+    // The backdrop's opacity of black in an appearance.
+    static double dimming(bool dark) { return dark ? 0.22 : 0.06; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placeCard();
+
+    PaletteModel& model_;
+    QWidget* card_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,153 @@
+#include "views/palette/PaletteColumn.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "palette/PaletteModel.h"
+#include "views/palette/PaletteHeader.h"
+#include "views/palette/Theme.h"
+#include "views/palette/WindowDragHandle.h"
+
+namespace stashwell {
+
+namespace {
+
+// The hairline between the content and the footer.
+class Rule : public QWidget {
+public:
+    explicit Rule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::of(*this).hairline()); }
+};
+
+// A piece inside a drag handle that holds it: clicks its blank parts let
+// through reach the handle and move the panel.
+QWidget* overDragHandle(PaletteModel& model, QWidget* piece, QWidget* parent) {
+    WindowDragHandle* handle = WindowDragHandle::forModel(model, parent);
+    auto* layout = new QVBoxLayout(handle);
+    layout->setContentsMargins(0, 0, 0, 0);
+    piece->setParent(handle);
+    layout->addWidget(piece);
+    return handle;
+}
+
+// Stands in for a view that another part of the palette provides.
+QWidget* placeholder(const QString& name, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+}  // namespace
+
+PaletteColumn::Notice PaletteColumn::notice(const PaletteModel& model) {
+    if (!model.accessibilityTrusted()) return Notice::accessibility;
+    if (model.needsScreenshotSetup()) return Notice::screenshotSetup;
+    if (model.recapBannerVisible()) return Notice::recap;
+    return Notice::none;
+}
+
+PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
+    if (model.timeConversion()) return Content::timeConverter;
+    if (model.scope() == PaletteScope::reminders) return Content::reminders;
+    if (model.scope() == PaletteScope::calendar) return Content::calendar;
+    return Content::list;
+}
+
+PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    header_ = new PaletteHeader(model, this);
+    column->addWidget(header_);
+
+    auto* chips = new QWidget(this);
+    auto* chipsRow = new QVBoxLayout(chips);
+    chipsRow->setContentsMargins(14, 0, 14, 10);
+    chipsRow->addWidget(makeChips(model, chips));
+    column->addWidget(chips);
+
+    noticeSlot_ = new QWidget(this);
+    noticeSlot_->setObjectName(QStringLiteral("noticeSlot"));
+    auto* noticeRow = new QVBoxLayout(noticeSlot_);
+    noticeRow->setContentsMargins(14, 0, 14, 10);
+    noticeRow->addWidget(makeBanners(model, noticeSlot_));
+    column->addWidget(noticeSlot_);
+
+    content_ = new QStackedWidget(this);
+    auto* list = new QWidget(content_);
+    auto* listRow = new QHBoxLayout(list);
+    listRow->setContentsMargins(0, 0, 0, 0);
+    listRow->setSpacing(0);
+    QWidget* resultList = makeResultList(model, list);
+    resultList->setFixedWidth(resultListWidth);
+    listRow->addWidget(resultList);
+    listRow->addWidget(makeDetailPane(model, list), 1);
+    content_->addWidget(list);
+    content_->addWidget(makeTimeConverter(model, content_));
+    content_->addWidget(makeReminders(model, content_));
+    content_->addWidget(makeCalendar(model, content_));
+    column->addWidget(content_, 1);
+
+    auto* ruleRow = new QHBoxLayout;
+    ruleRow->setContentsMargins(24, 0, 24, 0);
+    ruleRow->addWidget(new Rule(this));
+    column->addLayout(ruleRow);
+
+    column->addWidget(overDragHandle(model, makeFooter(model, this), this));
+
+    connect(&model_, &PaletteModel::changed, this, &PaletteColumn::refresh);
+    refresh();
+}
+
+PaletteColumn::Content PaletteColumn::shownContent() const { return Content(content_->currentIndex()); }
+
+void PaletteColumn::refresh() {
+    noticeSlot_->setVisible(notice(model_) != Notice::none);
+    content_->setCurrentIndex(int(content(model_)));
+}
+
+QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
+    // The chips lie over a drag handle of their own.
+    QWidget* chips = placeholder(QStringLiteral("scopeChips"), parent);
+    chips->setFixedHeight(24);
+    return overDragHandle(model, chips, parent);
+}
+
+QWidget* PaletteColumn::makeBanners(PaletteModel&, QWidget* parent) {
+    QWidget* banners = placeholder(QStringLiteral("noticeBanners"), parent);
+    banners->setFixedHeight(40);
+    return banners;
+}
+
+QWidget* PaletteColumn::makeResultList(PaletteModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("resultListPlaceholder"), parent);
+}
+
+QWidget* PaletteColumn::makeDetailPane(PaletteModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("detailPane"), parent);
+}
+
+QWidget* PaletteColumn::makeTimeConverter(PaletteModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("timeConverter"), parent);
+}
+
+QWidget* PaletteColumn::makeReminders(PaletteModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("remindersView"), parent);
+}
+
+QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {
+    return placeholder(QStringLiteral("calendarView"), parent);
+}
+
+QWidget* PaletteColumn::makeFooter(PaletteModel&, QWidget* parent) {
+    QWidget* footer = placeholder(QStringLiteral("footerBar"), parent);
+    footer->setFixedHeight(footerHeight);
+    return footer;
+}
+
+}  // namespace stashwell

@@ -1,0 +1,54 @@
+#pragma once
+// The normal palette: the search header, the scope chips, at most one
+// notice banner, the content of the scope (the result list beside the
+// detail pane, or the calendar, reminders or time converter), a hairline
+// rule and the footer. Drag handles lie behind the header and the footer.
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace stashwell {
+
+class PaletteHeader;
+class PaletteModel;
+
+class PaletteColumn : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int resultListWidth = 330;
+    static constexpr int footerHeight = 36;
+
+    // The banner the notice slot shows, the first that applies.
+    enum class Notice { none, accessibility, screenshotSetup, recap };
+    static Notice notice(const PaletteModel& model);
+    // What the content area shows.
+    enum class Content { list, timeConverter, reminders, calendar };
+    static Content content(const PaletteModel& model);
+
+    explicit PaletteColumn(PaletteModel& model, QWidget* parent = nullptr);
+
+    PaletteHeader* header() const { return header_; }
+    Content shownContent() const;
+    QWidget* noticeSlot() const { return noticeSlot_; }
+
+    // The pieces the column places, one maker each.
+    static QWidget* makeChips(PaletteModel& model, QWidget* parent);
+    static QWidget* makeBanners(PaletteModel& model, QWidget* parent);
+    static QWidget* makeResultList(PaletteModel& model, QWidget* parent);
+    static QWidget* makeDetailPane(PaletteModel& model, QWidget* parent);
+    static QWidget* makeTimeConverter(PaletteModel& model, QWidget* parent);
+    static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
+    static QWidget* makeCalendar(PaletteModel& model, QWidget* parent);
+    static QWidget* makeFooter(PaletteModel& model, QWidget* parent);
+
+private:
+    void refresh();
+
+    PaletteModel& model_;
+    PaletteHeader* header_;
+    QWidget* noticeSlot_;
+    QStackedWidget* content_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,185 @@
+#include "views/palette/PaletteHeader.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "palette/PaletteModel.h"
+#include "platform/Symbols.h"
+#include "views/palette/AdaptiveButtonStyle.h"
+#include "views/palette/KeyHint.h"
+#include "views/palette/Theme.h"
+#include "views/palette/WindowDragHandle.h"
+
+namespace stashwell {
+
+namespace {
+
+constexpr int symbolFrameWidth = 22;
+constexpr int symbolSide = 17;
+
+QColor scopeSymbolColor(PaletteScope scope, const Theme& theme) {
+    switch (scope) {
+        case PaletteScope::calendar:
+            return theme.red();
+        case PaletteScope::saved:
+            return theme.yellow();
+        case PaletteScope::reminders:
+            // The reminders service names no current list here: its fallback.
+            return theme.orange();
+        default:
+            return theme.secondary();
+    }
+}
+
+QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(symbols::icon(symbol, theme.secondary()));
+    button->setIconSize(QSize(16, 16));
+    applyAdaptiveButtonStyle(*button);
+    return button;
+}
+
+}  // namespace
+
+PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setFixedHeight(headerHeight);
+    dragHandle_ = WindowDragHandle::forModel(model, this);
+    const Theme& theme = Theme::of(*this);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 0, 18, 0);
+    row->setSpacing(12);
+
+    back_ = symbolButton(QStringLiteral("chevron.left"), theme, this);
+    back_->setObjectName(QStringLiteral("backButton"));
+    back_->setAccessibleName(QStringLiteral("Back to folders"));
+    connect(back_, &QToolButton::clicked, this, [this] {
+        model_.setOpenFolder(std::nullopt);
+        model_.setQuery(QString());
+        model_.reload(true);
+    });
+    row->addWidget(back_);
+
+    symbol_ = new QLabel(this);
+    symbol_->setObjectName(QStringLiteral("scopeSymbol"));
+    symbol_->setFixedWidth(symbolFrameWidth);
+    symbol_->setAlignment(Qt::AlignCenter);
+    symbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(symbol_);
+
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("searchField"));
+    field_->setFrame(false);
+    field_->setFont(Theme::headerFont());
+    field_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // The field only edits the text: Return, Escape and the arrows reach the
+    // model's key handling first.
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text); });
+    row->addWidget(field_, 1);
+
+    row->addWidget(makeFilterBar(model, this));
+
+    newSaved_ = new QToolButton(this);
+    newSaved_->setObjectName(QStringLiteral("newSavedButton"));
+    newSaved_->setText(QStringLiteral("New"));
+    newSaved_->setIcon(symbols::icon(QStringLiteral("plus"), theme.secondary()));
+    newSaved_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    applyAdaptiveButtonStyle(*newSaved_);
+    newSaved_->setToolTip(
+        tooltipWithShortcut(QStringLiteral("New saved item"), {QStringLiteral("⌘"), QStringLiteral("N")}));
+    newSaved_->setAccessibleName(QStringLiteral("New saved item"));
+    connect(newSaved_, &QToolButton::clicked, this, [this] { model_.startNewSavedItem(); });
+    row->addWidget(newSaved_);
+
+    settings_ = symbolButton(QStringLiteral("gearshape"), theme, this);
+    settings_->setObjectName(QStringLiteral("settingsButton"));
+    settings_->setToolTip(
+        tooltipWithShortcut(QStringLiteral("Settings"), {QStringLiteral("⌘"), QStringLiteral(",")}));
+    settings_->setAccessibleName(QStringLiteral("Settings"));
+    connect(settings_, &QToolButton::clicked, this, [this] {
+        model_.setTransform(std::nullopt);
+        model_.setOverlay(PaletteOverlay::settings);
+    });
+    row->addWidget(settings_);
+
+    connect(&model_, &PaletteModel::queryChanged, this, &PaletteHeader::refresh);
+    connect(&model_, &PaletteModel::scopeChanged, this, &PaletteHeader::refresh);
+    connect(&model_, &PaletteModel::openFolderChanged, this, &PaletteHeader::refresh);
+    refresh();
+}
+
+QWidget* PaletteHeader::makeFilterBar(PaletteModel&, QWidget* parent) {
+    // Stands in for the search filter pills.
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("searchFilterBar"));
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    bar->setFixedWidth(0);
+    return bar;
+}
+
+QString PaletteHeader::prompt(const PaletteModel& model) {
+    if (model.openFolder())
+        return QStringLiteral("Search ") + QString::fromStdString(model.openFolder()->name) +
+               QStringLiteral("…");
+    switch (model.scope()) {
+        case PaletteScope::reminders:
+            return QStringLiteral("New reminder… press ↩ to add");
+        case PaletteScope::saved:
+            return QStringLiteral("Search saved and pinned…");
+        case PaletteScope::folders:
+            return QStringLiteral("Search folders…");
+        case PaletteScope::calendar:
+            return QStringLiteral("Search meetings…");
+        default:
+            return QStringLiteral("Search history… try @chrome or yesterday");
+    }
+}
+
+QString PaletteHeader::scopeSymbol(const PaletteModel& model) {
+    switch (model.scope()) {
+        case PaletteScope::calendar:
+            return QStringLiteral("calendar");
+        case PaletteScope::saved:
+            return QStringLiteral("star.fill");
+        case PaletteScope::reminders:
+            return QStringLiteral("plus.circle.fill");
+        default:
+            return QStringLiteral("magnifyingglass");
+    }
+}
+
+void PaletteHeader::refresh() {
+    const Theme& theme = Theme::of(*this);
+    const bool inFolder = model_.openFolder().has_value();
+    back_->setVisible(inFolder);
+    symbol_->setVisible(!inFolder);
+    if (!inFolder) {
+        const qreal ratio = devicePixelRatioF();
+        QImage image = symbols::image(scopeSymbol(model_), qRound(symbolSide * ratio),
+                                      scopeSymbolColor(model_.scope(), theme));
+        image.setDevicePixelRatio(ratio);
+        symbol_->setPixmap(QPixmap::fromImage(image));
+    }
+    if (field_->text() != model_.query()) field_->setText(model_.query());
+    field_->setPlaceholderText(prompt(model_));
+    field_->setAccessibleName(model_.scope() == PaletteScope::reminders ? QStringLiteral("New reminder")
+                                                                        : QStringLiteral("Search"));
+    newSaved_->setVisible(model_.scope() == PaletteScope::saved);
+}
+
+void PaletteHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    dragHandle_->setGeometry(rect());
+    dragHandle_->lower();
+}
+
+void PaletteHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
+}
+
+}  // namespace stashwell

@@ -1,0 +1,172 @@
+#include "views/palette/PaletteView.h"
+
+#include <QLineEdit>
+
+#include "palette/PaletteModel.h"
+#include "views/palette/CardBackdrop.h"
+#include "views/palette/PaletteColumn.h"
+#include "views/palette/PaletteHeader.h"
+#include "views/palette/UpdateRequiredView.h"
+#include "views/palette/VideoScreen.h"
+
+namespace stashwell {
+
+namespace {
+
+// Stands in for a screen or card that another part of the program provides.
+QWidget* placeholder(const QString& name, QSize size, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    if (size.isValid()) {
+        widget->setFixedSize(size);
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    return widget;
+}
+
+// A widget going away may be the one whose click made it go.
+void retire(QWidget* widget) {
+    if (!widget) return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+}  // namespace
+
+PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
+    if (!model.overlay()) return Surface::column;
+    switch (model.overlay()->kind()) {
+        case PaletteOverlay::settings:
+            return Surface::settings;
+        case PaletteOverlay::onboarding:
+            return Surface::onboarding;
+        case PaletteOverlay::video:
+            return Surface::video;
+        case PaletteOverlay::transform:
+            return Surface::transform;
+        case PaletteOverlay::markup:
+            return model.markup() ? Surface::markup : Surface::column;
+        default:
+            return Surface::column;
+    }
+}
+
+std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model) {
+    if (!model.overlay()) return std::nullopt;
+    switch (model.overlay()->kind()) {
+        case PaletteOverlay::confirm:
+        case PaletteOverlay::renameFolder:
+        case PaletteOverlay::renameItem:
+        case PaletteOverlay::actions:
+        case PaletteOverlay::folderPicker:
+        case PaletteOverlay::editSaved:
+        case PaletteOverlay::preview:
+        case PaletteOverlay::recap:
+            return model.overlay()->kind();
+        default:
+            return std::nullopt;
+    }
+}
+
+PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("paletteView"));
+    setFixedSize(panelWidth, panelHeight);
+    column_ = new PaletteColumn(model, this);
+    if (model.updates()) updateCover_ = new UpdateRequiredView(model, this);
+    connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
+    connect(&model_, &PaletteModel::markupChanged, this, &PaletteView::refresh);
+    connect(&model_, &PaletteModel::searchFocusTokenChanged, this, &PaletteView::focusSearch);
+    refresh();
+}
+
+void PaletteView::refresh() {
+    const Surface wanted = surface(model_);
+    if (wanted != shownSurface_ || (wanted != Surface::column && !surface_)) {
+        retire(surface_);
+        surface_ = nullptr;
+        shownSurface_ = wanted;
+        if (wanted != Surface::column) {
+            surface_ = makeSurface(wanted, model_, this);
+            surface_->setGeometry(rect());
+            surface_->show();
+        }
+    }
+    column_->setVisible(shownSurface_ == Surface::column);
+
+    // A card goes with the column: a full-surface screen replaces both.
+    std::optional<PaletteOverlay> wantedCard;
+    if (shownSurface_ == Surface::column && card(model_)) wantedCard = model_.overlay();
+    if (wantedCard != shownCard_) {
+        retire(cardLayer_);
+        cardLayer_ = nullptr;
+        shownCard_ = wantedCard;
+        if (wantedCard) {
+            cardLayer_ = new CardBackdrop(model_, makeCard(wantedCard->kind(), model_, nullptr), this);
+            cardLayer_->setGeometry(rect());
+            cardLayer_->show();
+        }
+    }
+    if (updateCover_) updateCover_->raise();
+}
+
+QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget* parent) {
+    const QSize full(panelWidth, panelHeight);
+    switch (surface) {
+        case Surface::video:
+            return new VideoScreen(model, parent);
+        case Surface::settings:
+            return placeholder(QStringLiteral("settingsPanel"), full, parent);
+        case Surface::onboarding:
+            return placeholder(QStringLiteral("onboardingView"), full, parent);
+        case Surface::transform:
+            return placeholder(QStringLiteral("transformView"), full, parent);
+        case Surface::markup:
+            return placeholder(QStringLiteral("markupView"), full, parent);
+        case Surface::column:
+            break;
+    }
+    return nullptr;
+}
+
+QWidget* PaletteView::makeCard(PaletteOverlay::Kind overlay, PaletteModel&, QWidget* parent) {
+    switch (overlay) {
+        case PaletteOverlay::confirm:
+            return placeholder(QStringLiteral("confirmCard"), QSize(340, 150), parent);
+        case PaletteOverlay::renameFolder:
+        case PaletteOverlay::renameItem:
+            return placeholder(QStringLiteral("renameCard"), QSize(340, 150), parent);
+        case PaletteOverlay::actions:
+            return placeholder(QStringLiteral("actionsPanel"), QSize(352, 344), parent);
+        case PaletteOverlay::folderPicker:
+            return placeholder(QStringLiteral("savePicker"), QSize(), parent);
+        case PaletteOverlay::editSaved:
+            return placeholder(QStringLiteral("savedForm"), QSize(), parent);
+        case PaletteOverlay::preview:
+            return placeholder(QStringLiteral("largePreview"), QSize(), parent);
+        case PaletteOverlay::recap:
+            return placeholder(QStringLiteral("recapCard"), QSize(), parent);
+        default:
+            return placeholder(QStringLiteral("card"), QSize(), parent);
+    }
+}
+
+void PaletteView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    column_->setGeometry(rect());
+    if (surface_) surface_->setGeometry(rect());
+    if (cardLayer_) cardLayer_->setGeometry(rect());
+    if (updateCover_) updateCover_->setGeometry(rect());
+}
+
+void PaletteView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusSearch();
+}
+
+void PaletteView::focusSearch() {
+    if (column_->isVisible()) column_->header()->searchField()->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace stashwell

@@ -1,0 +1,64 @@
+#pragma once
+// The root of the palette: 760 × 480, it shows the palette column, or the
+// full-surface screen the model's overlay asks for (settings, onboarding,
+// video, transform, markup); lays the overlay cards over the column on a
+// dimmed backdrop that closes them when clicked; covers everything with the
+// update-required screen while this build is shut out; and gives the search
+// field the keyboard focus whenever the model asks for it.
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "palette/PaletteOverlay.h"
+
+namespace stashwell {
+
+class PaletteColumn;
+class PaletteModel;
+class UpdateRequiredView;
+
+class PaletteView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 760;
+    static constexpr int panelHeight = 480;
+
+    // What fills the palette.
+    enum class Surface { column, settings, onboarding, video, transform, markup };
+    static Surface surface(const PaletteModel& model);
+    // The overlay shown as a card over the column, if any.
+    static std::optional<PaletteOverlay::Kind> card(const PaletteModel& model);
+
+    explicit PaletteView(PaletteModel& model, QWidget* parent = nullptr);
+
+    PaletteColumn* column() const { return column_; }
+    Surface shownSurface() const { return shownSurface_; }
+    // The full-surface screen, the card layer (backdrop and card) and the
+    // update cover, when present.
+    QWidget* surfaceWidget() const { return surface_; }
+    QWidget* cardLayer() const { return cardLayer_; }
+    UpdateRequiredView* updateCover() const { return updateCover_; }
+
+    // The screens and cards the root places, one maker each.
+    static QWidget* makeSurface(Surface surface, PaletteModel& model, QWidget* parent);
+    static QWidget* makeCard(PaletteOverlay::Kind overlay, PaletteModel& model, QWidget* parent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void focusSearch();
+
+    PaletteModel& model_;
+    PaletteColumn* column_;
+    Surface shownSurface_ = Surface::column;
+    QPointer<QWidget> surface_;
+    std::optional<PaletteOverlay> shownCard_;
+    QPointer<QWidget> cardLayer_;
+    UpdateRequiredView* updateCover_ = nullptr;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,88 @@
+#include "views/palette/VideoScreen.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "palette/PaletteModel.h"
+#include "views/palette/BrandMark.h"
+#include "views/palette/Theme.h"
+#include "views/palette/WindowDragHandle.h"
+
+namespace stashwell {
+
+namespace {
+
+// The video's poster: a rounded dark frame with the brand mark, shown where
+// no player runs.
+class VideoPoster : public QWidget {
+public:
+    explicit VideoPoster(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("onboardingVideo"));
+        setFixedSize(VideoScreen::videoSize);
+        auto* centre = new QVBoxLayout(this);
+        centre->addWidget(new BrandMark(48, this), 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::of(*this).primaryAt(0.06));
+        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+};
+
+}  // namespace
+
+VideoScreen::VideoScreen(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("videoScreen"));
+    setFixedSize(760, 480);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    // The bar is the drag handle: clicks on its blank parts reach it.
+    WindowDragHandle* titleBar = WindowDragHandle::forModel(model, this);
+    titleBar->setFixedHeight(titleBarHeight);
+    auto* row = new QHBoxLayout(titleBar);
+    row->setContentsMargins(18, 0, 18, 0);
+    row->setSpacing(6);
+    row->addWidget(new BrandMark(16, titleBar));
+    auto* title = new QLabel(QStringLiteral("How to use Stashwell like a pro"), titleBar);
+    title->setFont(Theme::font(12, QFont::DemiBold));
+    row->addWidget(title);
+    row->addStretch(1);
+    done_ = new QPushButton(QStringLiteral("Done"), titleBar);
+    done_->setObjectName(QStringLiteral("doneButton"));
+    connect(done_, &QPushButton::clicked, this, &VideoScreen::done);
+    row->addWidget(done_);
+    stack->addWidget(titleBar);
+
+    stack->addWidget(makeVideo(model, this), 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+}
+
+QWidget* VideoScreen::makeVideo(PaletteModel&, QWidget* parent) { return new VideoPoster(parent); }
+
+// "Done" is the screen's cancel action: Escape does it too.
+void VideoScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        done();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void VideoScreen::done() {
+    if (model_.videoReturnsToOnboarding())
+        model_.setOverlay(PaletteOverlay::onboarding);
+    else
+        model_.closeOverlay();
+}
+
+}  // namespace stashwell

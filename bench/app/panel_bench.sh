@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The palette measured from outside the process: starts the real program on
+# a private Xvfb with openbox, with "Ctrl+Alt+P" as its palette shortcut and
+# optionally a copy of a large history, then runs PanelXBench against it.
+#   bench/app/panel_bench.sh BUILD [HISTORY-FILE] [ROUNDS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "$1" && pwd)
+history=${2:-}
+rounds=${3:-20}
+# shellcheck source=../../tests/e2e/desktop-session.sh
+source tests/e2e/desktop-session.sh
+e2e_program="$build/Stashwell/stashwell"
+e2e_start_desktop
+home=$(e2e_new_home)
+mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
+printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P"}\n' >"$home/.config/Stashwell/preferences.json"
+if [ -n "$history" ]; then cp "$history" "$home/.local/share/Stashwell/history.sqlite"; fi
+e2e_launch "$home" --login-item
+log="$home/.local/state/Stashwell/diagnostics.log"
+e2e_wait_for 600 grep -q "\[app\] launched" "$log" || { echo "the program did not finish launching" >&2; exit 1; }
+"$build/bench/PanelXBench" p "$rounds"
+grep -o "after show .*took=[0-9]*ms" "$log" | sed 's/.*took=/in-process show took /' | sort | uniq -c | sort -rn | head -5

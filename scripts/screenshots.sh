@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders the palette in its main states to docs/screenshots/*.png, light and
+# dark, with the Inter font the set-up installs (fonts-inter).
+#   scripts/screenshots.sh [BUILD-FOLDER] [STATE...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+shift || true
+cmake --build "$build" --target stashwell-screenshots
+QT_QPA_PLATFORM=offscreen "$build/tools/screenshots/stashwell-screenshots" docs/screenshots "$@"

@@ -1,0 +1,163 @@
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "foundation/PreferenceKeys.h"
+#include "platform/Symbols.h"
+#include "support/qt/PaletteFixture.h"
+#include "views/palette/PaletteColumn.h"
+#include "views/palette/PaletteHeader.h"
+
+namespace stashwell {
+namespace {
+
+using palettetest::PaletteFixture;
+
+void setUpScreenshots(PaletteFixture& f, bool done) {
+    f.prefs.set(pref::screenshotImportEnabled, done);
+    f.prefs.set(pref::trashScreenshotsAfterImport, done);
+    f.model().setScreenshotThumbnailOn(!done);
+}
+
+TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
+    PaletteFixture f;
+    PaletteColumn column(f.model());
+    column.show();
+    // Accessibility wins over the screenshot set-up, which wins over nothing.
+    f.desktop.trusted = false;
+    setUpScreenshots(f, false);
+    f.show();
+    EXPECT_EQ(PaletteColumn::notice(f.model()), PaletteColumn::Notice::accessibility);
+    EXPECT_TRUE(column.noticeSlot()->isVisible());
+    f.desktop.trusted = true;
+    f.show();
+    EXPECT_EQ(PaletteColumn::notice(f.model()), PaletteColumn::Notice::screenshotSetup);
+    f.prefs.set(pref::screenshotSetupDismissed, true);
+    EXPECT_EQ(PaletteColumn::notice(f.model()), PaletteColumn::Notice::none);
+    f.model().setScope(PaletteScope::text);  // any change redraws the slot
+    EXPECT_FALSE(column.noticeSlot()->isVisible());
+}
+
+TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
+    PaletteFixture f;
+    PaletteColumn column(f.model());
+    struct {
+        PaletteScope scope;
+        PaletteColumn::Content content;
+    } cases[] = {
+        {PaletteScope::all, PaletteColumn::Content::list},
+        {PaletteScope::screenshots, PaletteColumn::Content::list},
+        {PaletteScope::text, PaletteColumn::Content::list},
+        {PaletteScope::saved, PaletteColumn::Content::list},
+        {PaletteScope::images, PaletteColumn::Content::list},
+        {PaletteScope::folders, PaletteColumn::Content::list},
+        {PaletteScope::reminders, PaletteColumn::Content::reminders},
+        {PaletteScope::calendar, PaletteColumn::Content::calendar},
+    };
+    for (const auto& c : cases) {
+        f.model().setScope(c.scope);
+        EXPECT_EQ(column.shownContent(), c.content) << rawValue(c.scope).toStdString();
+    }
+    f.model().setScope(PaletteScope::all);
+    f.model().setQuery("3pm PST");
+    if (f.model().timeConversion()) {
+        EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter);
+    }
+}
+
+TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {
+    PaletteFixture f;
+    PaletteColumn column(f.model());
+    column.resize(760, 480);
+    column.show();
+    QCoreApplication::processEvents();
+    QWidget* list = column.findChild<QWidget*>("resultListPlaceholder");
+    QWidget* detail = column.findChild<QWidget*>("detailPane");
+    ASSERT_TRUE(list && detail);
+    EXPECT_EQ(list->width(), 330);
+    EXPECT_EQ(detail->width(), 430);
+    EXPECT_EQ(column.header()->height(), 60);
+}
+
+TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {
+    PaletteFixture f;
+    PaletteHeader header(f.model());
+    struct {
+        PaletteScope scope;
+        QString prompt;
+        QString symbol;
+    } cases[] = {
+        {PaletteScope::all, "Search history… try @chrome or yesterday", "magnifyingglass"},
+        {PaletteScope::screenshots, "Search history… try @chrome or yesterday", "magnifyingglass"},
+        {PaletteScope::reminders, "New reminder… press ↩ to add", "plus.circle.fill"},
+        {PaletteScope::saved, "Search saved and pinned…", "star.fill"},
+        {PaletteScope::folders, "Search folders…", "magnifyingglass"},
+        {PaletteScope::calendar, "Search meetings…", "calendar"},
+    };
+    for (const auto& c : cases) {
+        f.model().setScope(c.scope);
+        EXPECT_EQ(header.searchField()->placeholderText(), c.prompt);
+        EXPECT_EQ(PaletteHeader::scopeSymbol(f.model()), c.symbol);
+        EXPECT_TRUE(symbols::exists(c.symbol));
+        EXPECT_EQ(header.searchField()->accessibleName(),
+                  c.scope == PaletteScope::reminders ? "New reminder" : "Search");
+    }
+    for (const char* symbol : {"chevron.left", "plus", "gearshape", "arrow.down.circle.fill"})
+        EXPECT_TRUE(symbols::exists(symbol)) << symbol;
+}
+
+TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
+    PaletteFixture f;
+    const marrowdeck::Folder work = f.addFolder("Work");
+    f.addText("alpha");
+    PaletteHeader header(f.model());
+    header.show();
+    auto* back = header.findChild<QToolButton*>("backButton");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isVisible());
+    f.model().setScope(PaletteScope::folders);
+    f.model().enterFolder(work);
+    f.model().setQuery("zz");
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_FALSE(header.findChild<QWidget*>("scopeSymbol")->isVisible());
+    EXPECT_EQ(header.searchField()->placeholderText(), "Search Work…");
+    EXPECT_EQ(back->accessibleName(), "Back to folders");
+    back->click();
+    EXPECT_FALSE(f.model().openFolder());
+    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(header.searchField()->text(), "");
+    EXPECT_EQ(f.model().selectedID(),
+              f.model().rows().isEmpty() ? std::nullopt : std::optional(f.model().rows().first().id()));
+}
+
+TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
+    PaletteFixture f;
+    f.addText("apple");
+    f.addText("banana", 1);
+    PaletteHeader header(f.model());
+    header.show();
+    QTest::keyClicks(header.searchField(), "ban");
+    EXPECT_EQ(f.model().query(), "ban");
+    EXPECT_EQ(f.model().rows().size(), 1);
+    f.model().setQuery("app");  // and back from the model
+    EXPECT_EQ(header.searchField()->text(), "app");
+
+    auto* newSaved = header.findChild<QToolButton*>("newSavedButton");
+    auto* settings = header.findChild<QToolButton*>("settingsButton");
+    ASSERT_TRUE(newSaved && settings);
+    EXPECT_FALSE(newSaved->isVisible());  // only in the saved scope
+    EXPECT_EQ(settings->toolTip(), "Settings (Ctrl+,)");
+    EXPECT_EQ(newSaved->toolTip(), "New saved item (Ctrl+N)");
+    f.model().setScope(PaletteScope::saved);
+    EXPECT_TRUE(newSaved->isVisible());
+    newSaved->click();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    settings->click();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
+    EXPECT_FALSE(f.model().transform());
+}
+
+}  // namespace
+}  // namespace stashwell

@@ -1,0 +1,195 @@
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "foundation/PreferenceKeys.h"
+#include "support/qt/PaletteFixture.h"
+#include "views/palette/CardBackdrop.h"
+#include "views/palette/PaletteColumn.h"
+#include "views/palette/PaletteHeader.h"
+#include "views/palette/PaletteView.h"
+#include "views/palette/UpdateRequiredView.h"
+#include "views/palette/VideoScreen.h"
+
+namespace stashwell {
+namespace {
+
+using palettetest::PaletteFixture;
+
+// Updates whose gate the test moves, telling the views like the real ones.
+struct ObservedUpdates final : PaletteUpdates {
+    bool isBlocked() const override { return blocked; }
+    void checkForUpdates() override { ++checks; }
+    QString message() const override { return text; }
+    void observe(QObject* context, std::function<void()> changed) override {
+        observers.emplace_back(context, std::move(changed));
+    }
+    void openDownloadPage() override { ++pageOpenings; }
+    void set(bool isBlocked, const QString& message) {
+        blocked = isBlocked;
+        text = message;
+        for (auto& [context, changed] : observers)
+            if (context) changed();
+    }
+
+    bool blocked = false;
+    QString text;
+    int checks = 0;
+    int pageOpenings = 0;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> observers;
+};
+
+void click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
+
+TEST(PaletteViewTest, TheOverlayChoosesTheSurfaceAndTheCard) {
+    PaletteFixture f;
+    PaletteView view(f.model());
+    struct {
+        std::optional<PaletteOverlay> overlay;
+        PaletteView::Surface surface;
+        bool card;
+    } cases[] = {
+        {std::nullopt, PaletteView::Surface::column, false},
+        {PaletteOverlay::settings, PaletteView::Surface::settings, false},
+        {PaletteOverlay::onboarding, PaletteView::Surface::onboarding, false},
+        {PaletteOverlay::video, PaletteView::Surface::video, false},
+        {PaletteOverlay::transform, PaletteView::Surface::transform, false},
+        // Markup without a document shows the column, and no card.
+        {PaletteOverlay::markup, PaletteView::Surface::column, false},
+        {PaletteOverlay::actions, PaletteView::Surface::column, true},
+        {PaletteOverlay::folderPicker, PaletteView::Surface::column, true},
+        {PaletteOverlay::editSaved, PaletteView::Surface::column, true},
+        {PaletteOverlay::preview, PaletteView::Surface::column, true},
+        {PaletteOverlay::recap, PaletteView::Surface::column, true},
+        {PaletteOverlay::itemRename(f.addText("a")), PaletteView::Surface::column, true},
+        {std::nullopt, PaletteView::Surface::column, false},
+    };
+    view.show();
+    for (const auto& c : cases) {
+        f.model().setOverlay(c.overlay);
+        const int kind = c.overlay ? int(c.overlay->kind()) : -1;
+        EXPECT_EQ(view.shownSurface(), c.surface) << kind;
+        EXPECT_EQ(view.column()->isVisible(), c.surface == PaletteView::Surface::column) << kind;
+        EXPECT_EQ(view.surfaceWidget() != nullptr, c.surface != PaletteView::Surface::column) << kind;
+        if (view.surfaceWidget()) {
+            EXPECT_EQ(view.surfaceWidget()->geometry(), QRect(0, 0, 760, 480)) << kind;
+        }
+        EXPECT_EQ(view.cardLayer() != nullptr, c.card) << kind;
+    }
+    f.model().setOverlay(PaletteOverlay::video);
+    EXPECT_TRUE(qobject_cast<VideoScreen*>(view.surfaceWidget()));
+}
+
+TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
+    PaletteFixture f;
+    f.addText("one");
+    f.addText("two", 1);
+    f.model().setQuery("o");
+    const QStringList rows = f.rowIDs();
+    PaletteView view(f.model());
+    view.show();
+    f.model().startNewSavedItem();
+    ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    ASSERT_TRUE(f.model().savedDraft());
+    auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
+    ASSERT_TRUE(backdrop);
+    const qint64 token = f.model().searchFocusToken();
+    // The card's own area keeps it open; the dimmed part closes it.
+    f.model().setOverlay(PaletteOverlay::actions);
+    backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
+    ASSERT_TRUE(backdrop);
+    QCoreApplication::processEvents();
+    const QRect card = backdrop->card()->geometry();
+    EXPECT_EQ(card.bottomRight(), QPoint(759, 479));  // the bottom-trailing corner
+    click(backdrop, card.center());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
+    click(backdrop, QPoint(20, 20));
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_FALSE(f.model().savedDraft());
+    EXPECT_EQ(f.model().searchFocusToken(), token + 1);
+    EXPECT_EQ(f.model().query(), "o");  // nothing reloaded or cleared
+    EXPECT_EQ(f.rowIDs(), rows);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view.cardLayer());
+}
+
+TEST(PaletteViewTest, TheBackdropIsDarkerInTheDarkAppearance) {
+    EXPECT_DOUBLE_EQ(CardBackdrop::dimming(true), 0.22);
+    EXPECT_DOUBLE_EQ(CardBackdrop::dimming(false), 0.06);
+}
+
+TEST(PaletteViewTest, TheSearchFieldTakesTheFocusWhenShownAndWhenAsked) {
+    PaletteFixture f;
+    QWidget window;
+    window.resize(760, 480);
+    auto* view = new PaletteView(f.model(), &window);
+    QLineEdit* field = view->column()->header()->searchField();
+    auto* other = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(field->hasFocus());
+    other->setFocus();
+    EXPECT_FALSE(field->hasFocus());
+    f.model().bumpSearchFocus();
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST(PaletteViewTest, TheUpdateScreenCoversEverythingWhileTheGateBlocks) {
+    PaletteFixture f;
+    f.model().setUpdates(nullptr);
+    {
+        PaletteView view(f.model());  // no updates in the model: no cover at all
+        EXPECT_FALSE(view.updateCover());
+    }
+    ObservedUpdates updates;
+    f.model().setUpdates(&updates);
+    PaletteView view(f.model());
+    view.show();
+    ASSERT_TRUE(view.updateCover());
+    EXPECT_FALSE(view.updateCover()->isVisible());
+    updates.set(true, "Version 3 is required. <b>Update</b> now.");
+    EXPECT_TRUE(view.updateCover()->isVisible());
+    EXPECT_EQ(view.updateCover()->message(), "Version 3 is required. <b>Update</b> now.");
+    f.model().setOverlay(PaletteOverlay::settings);  // covers settings too
+    EXPECT_TRUE(view.updateCover()->isVisible());
+    EXPECT_GT(view.children().indexOf(view.updateCover()), view.children().indexOf(view.surfaceWidget()));
+    auto* button = view.updateCover()->findChild<QPushButton*>("updateButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), "Update Stashwell");
+    button->click();
+    EXPECT_EQ(updates.pageOpenings, 1);
+    updates.set(true, "A new message");  // replaced without a restart
+    EXPECT_EQ(view.updateCover()->message(), "A new message");
+    updates.set(false, "A new message");
+    EXPECT_FALSE(view.updateCover()->isVisible());
+    f.model().setUpdates(nullptr);
+}
+
+TEST(PaletteViewTest, VideoDoneReturnsToTheOnboardingOrClosesTheOverlay) {
+    PaletteFixture f;
+    PaletteView view(f.model());
+    view.show();
+    f.model().showVideo();
+    auto* screen = qobject_cast<VideoScreen*>(view.surfaceWidget());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->findChild<QWidget*>("onboardingVideo")->size(), QSize(720, 405));
+    screen->doneButton()->click();
+    EXPECT_FALSE(f.model().overlay());
+
+    f.model().showOnboarding();
+    f.model().showVideo();
+    ASSERT_TRUE(f.model().videoReturnsToOnboarding());
+    screen = qobject_cast<VideoScreen*>(view.surfaceWidget());
+    ASSERT_TRUE(screen);
+    screen->doneButton()->click();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
+}
+
+}  // namespace
+}  // namespace stashwell

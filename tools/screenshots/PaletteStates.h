@@ -1,0 +1,21 @@
+#pragma once
+// The states of the palette the screenshots show, each a name and the steps
+// that bring a fresh in-memory palette into it. Add a state by adding a row.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace palettetest {
+struct PaletteFixture;
+}
+
+namespace screenshots {
+
+struct PaletteState {
+    QString name;
+    std::function<void(palettetest::PaletteFixture&)> setUp;
+};
+
+QList<PaletteState> paletteStates();
+
+}  // namespace screenshots
