@@ -6,7 +6,12 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
+#include "views/palette/DetailPane.h"
+#include "views/palette/FooterBar.h"
+#include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteHeader.h"
+#include "views/palette/ResultList.h"
+#include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 
@@ -113,23 +118,25 @@ void PaletteColumn::refresh() {
 
 QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
     // The chips lie over a drag handle of their own.
-    QWidget* chips = placeholder(QStringLiteral("scopeChips"), parent);
-    chips->setFixedHeight(24);
+    auto* chips = new ScopeChips(model, parent);
+    chips->setObjectName(QStringLiteral("scopeChips"));
     return overDragHandle(model, chips, parent);
 }
 
-QWidget* PaletteColumn::makeBanners(PaletteModel&, QWidget* parent) {
-    QWidget* banners = placeholder(QStringLiteral("noticeBanners"), parent);
-    banners->setFixedHeight(40);
+QWidget* PaletteColumn::makeBanners(PaletteModel& model, QWidget* parent) {
+    auto* banners = new NoticeBanners(model, parent);
+    banners->setObjectName(QStringLiteral("noticeBanners"));
     return banners;
 }
 
-QWidget* PaletteColumn::makeResultList(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("resultListPlaceholder"), parent);
+QWidget* PaletteColumn::makeResultList(PaletteModel& model, QWidget* parent) {
+    return new ResultList(model, parent);
 }
 
-QWidget* PaletteColumn::makeDetailPane(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("detailPane"), parent);
+QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, QWidget* parent) {
+    auto* detail = new DetailPane(model, parent);
+    detail->setObjectName(QStringLiteral("detailPane"));
+    return detail;
 }
 
 QWidget* PaletteColumn::makeTimeConverter(PaletteModel&, QWidget* parent) {
@@ -144,8 +151,9 @@ QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {
     return placeholder(QStringLiteral("calendarView"), parent);
 }
 
-QWidget* PaletteColumn::makeFooter(PaletteModel&, QWidget* parent) {
-    QWidget* footer = placeholder(QStringLiteral("footerBar"), parent);
+QWidget* PaletteColumn::makeFooter(PaletteModel& model, QWidget* parent) {
+    auto* footer = new FooterBar(model, parent);
+    footer->setObjectName(QStringLiteral("footerBar"));
     footer->setFixedHeight(footerHeight);
     return footer;
 }

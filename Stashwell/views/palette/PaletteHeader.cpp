@@ -10,6 +10,7 @@
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/SearchFilterBar.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 
@@ -112,12 +113,9 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     refresh();
 }
 
-QWidget* PaletteHeader::makeFilterBar(PaletteModel&, QWidget* parent) {
-    // Stands in for the search filter pills.
-    auto* bar = new QWidget(parent);
+QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, QWidget* parent) {
+    auto* bar = new SearchFilterBar(model, parent);
     bar->setObjectName(QStringLiteral("searchFilterBar"));
-    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    bar->setFixedWidth(0);
     return bar;
 }
 

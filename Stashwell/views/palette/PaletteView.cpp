@@ -3,9 +3,16 @@
 #include <QLineEdit>
 
 #include "palette/PaletteModel.h"
+#include "views/palette/ActionsPanel.h"
 #include "views/palette/CardBackdrop.h"
+#include "views/palette/ConfirmCard.h"
+#include "views/palette/LargePreview.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
+#include "views/palette/RenameCard.h"
+#include "views/palette/SavePicker.h"
+#include "views/palette/SavedForm.h"
+#include "views/palette/TransformView.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
 
@@ -103,7 +110,7 @@ void PaletteView::refresh() {
         cardLayer_ = nullptr;
         shownCard_ = wantedCard;
         if (wantedCard) {
-            cardLayer_ = new CardBackdrop(model_, makeCard(wantedCard->kind(), model_, nullptr), this);
+            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, nullptr), this);
             cardLayer_->setGeometry(rect());
             cardLayer_->show();
         }
@@ -121,7 +128,7 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget*
         case Surface::onboarding:
             return placeholder(QStringLiteral("onboardingView"), full, parent);
         case Surface::transform:
-            return placeholder(QStringLiteral("transformView"), full, parent);
+            return new TransformView(model, parent);
         case Surface::markup:
             return placeholder(QStringLiteral("markupView"), full, parent);
         case Surface::column:
@@ -130,21 +137,21 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget*
     return nullptr;
 }
 
-QWidget* PaletteView::makeCard(PaletteOverlay::Kind overlay, PaletteModel&, QWidget* parent) {
-    switch (overlay) {
+QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& model, QWidget* parent) {
+    switch (overlay.kind()) {
         case PaletteOverlay::confirm:
-            return placeholder(QStringLiteral("confirmCard"), QSize(340, 150), parent);
+            return new ConfirmCard(model, *overlay.confirmRequest(), parent);
         case PaletteOverlay::renameFolder:
         case PaletteOverlay::renameItem:
-            return placeholder(QStringLiteral("renameCard"), QSize(340, 150), parent);
+            return new RenameCard(model, parent);
         case PaletteOverlay::actions:
-            return placeholder(QStringLiteral("actionsPanel"), QSize(352, 344), parent);
+            return new ActionsPanel(model, parent);
         case PaletteOverlay::folderPicker:
-            return placeholder(QStringLiteral("savePicker"), QSize(), parent);
+            return new SavePicker(model, parent);
         case PaletteOverlay::editSaved:
-            return placeholder(QStringLiteral("savedForm"), QSize(), parent);
+            return new SavedForm(model, parent);
         case PaletteOverlay::preview:
-            return placeholder(QStringLiteral("largePreview"), QSize(), parent);
+            return new LargePreview(model, parent);
         case PaletteOverlay::recap:
             return placeholder(QStringLiteral("recapCard"), QSize(), parent);
         default:

@@ -42,7 +42,7 @@ public:
 
     // The screens and cards the root places, one maker each.
     static QWidget* makeSurface(Surface surface, PaletteModel& model, QWidget* parent);
-    static QWidget* makeCard(PaletteOverlay::Kind overlay, PaletteModel& model, QWidget* parent);
+    static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -166,9 +166,7 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
     ASSERT_TRUE(panel().previousApp()) << "no window was remembered as the paste target";
 
     auto* list = panel().panel()->findChild<QListView*>(QStringLiteral("resultList"));
-    if (!list)
-        GTEST_SKIP() << "the result list (a QListView named resultList) is not on this branch yet: "
-                        "the panel came up, the list checks wait for it";
+    ASSERT_TRUE(list) << "the panel has no result list";
     QAbstractItemModel& rows = *list->model();
     EXPECT_EQ(titles(rows).mid(0, 3), (QStringList{"gamma three", "beta two", "alpha one"}));
 

@@ -73,7 +73,7 @@ TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {
     column.resize(760, 480);
     column.show();
     QCoreApplication::processEvents();
-    QWidget* list = column.findChild<QWidget*>("resultListPlaceholder");
+    QWidget* list = column.findChild<QWidget*>("resultList");
     QWidget* detail = column.findChild<QWidget*>("detailPane");
     ASSERT_TRUE(list && detail);
     EXPECT_EQ(list->width(), 330);
