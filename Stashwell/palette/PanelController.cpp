@@ -116,6 +116,9 @@ PanelController::PanelController(PaletteModel& model, Preferences& preferences, 
 PanelController::~PanelController() {
     removeKeyMonitor();
     delete panel_;
+    // A replaced panel still waiting for its later turn goes now: its views
+    // hold the model, which does not outlive this controller's owner.
+    for (const QPointer<GlassPanel>& retired : retired_) delete retired.data();
 }
 
 void PanelController::setContentMaker(ContentMaker maker) {
@@ -149,6 +152,8 @@ void PanelController::makePanel() {
         old->removeEventFilter(this);
         old->hide();
         old->deleteLater();
+        retired_.removeAll(nullptr);
+        retired_.append(old);
     }
     auto* panel = new GlassPanel(wantsDark(), workspace_.isCompositing());
     panel->setContent(makeContent_ ? makeContent_(panel) : new QWidget(panel));

@@ -6,6 +6,7 @@
 // first, and hides the panel when it loses the focus, unless a dialog of
 // ours took it. The shell makes one at launch; every show and hide request
 // goes through it. Main thread only.
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -91,6 +92,8 @@ private:
     Clock& clock_;
     ContentMaker makeContent_;
     QPointer<GlassPanel> panel_;
+    // Replaced panels whose deletion waits for a later turn.
+    QList<QPointer<GlassPanel>> retired_;
     QPointer<QVariantAnimation> fade_;
     std::optional<RunningApplication> previousApp_;
     bool hiding_ = false;

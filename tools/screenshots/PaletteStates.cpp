@@ -27,6 +27,23 @@ void someTexts(PaletteFixture& f) {
     f.addText("hello@example.org", 5);
 }
 
+// One text on its own, newest, so that the detail pane shows it.
+void detailOf(PaletteFixture& f, const std::string& text) {
+    someTexts(f);
+    f.addText(text, 1, "org.gnome.TextEditor");
+    quiet(f);
+}
+
+void contactsTransform(PaletteFixture& f) {
+    const marrowdeck::ClipboardItem contacts = f.addText(
+        "Ada Lovelace <ada@example.org>, +44 20 7946 0000\n"
+        "Grace Hopper <grace@example.org>\n"
+        "Alan Turing <alan@example.org>, +44 161 496 0000",
+        1);
+    quiet(f);
+    f.model().runSmartAction(*marrowdeck::LocalAction::fromRawValue("contactsToCSV"), contacts);
+}
+
 }  // namespace
 
 QList<PaletteState> paletteStates() {
@@ -114,6 +131,82 @@ QList<PaletteState> paletteStates() {
              quiet(f);
              f.model().openActions();
          }},
+        {"detail-code",
+         [](PaletteFixture& f) {
+             detailOf(f,
+                      "for (const auto& row : rows) {\n    if (row.isItem()) count += 1;\n}\nreturn count;");
+         }},
+        {"detail-json",
+         [](PaletteFixture& f) {
+             detailOf(f, "{\"name\": \"Stashwell\", \"version\": 1, \"tags\": [\"clipboard\", \"linux\"]}");
+         }},
+        {"detail-link", [](PaletteFixture& f) { detailOf(f, "https://example.org/releases/2026/notes"); }},
+        {"detail-colour", [](PaletteFixture& f) { detailOf(f, "#3B5BDB"); }},
+        {"detail-long-text",
+         [](PaletteFixture& f) {
+             std::string text;
+             for (int i = 1; i <= 60; ++i)
+                 text += "Line " + std::to_string(i) + " of a long note that goes on past the pane.\n";
+             detailOf(f, text);
+         }},
+        {"card-confirm",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().confirmDeleteSelected();
+         }},
+        {"card-rename",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().beginRenameItem(*f.model().selectedItem());
+         }},
+        {"card-save-picker",
+         [](PaletteFixture& f) {
+             f.addFolder("Work");
+             f.addFolder("Recipes");
+             someTexts(f);
+             quiet(f);
+             f.model().saveSelected();
+         }},
+        {"large-preview",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().setOverlay(PaletteOverlay::preview);
+         }},
+        {"saved-form-email",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().startNewSavedItem(SavedKind::email);
+         }},
+        {"saved-form-link",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().startNewSavedItem(SavedKind::link);
+         }},
+        {"saved-form-credential",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().startNewSavedItem(SavedKind::credential);
+         }},
+        {"saved-form-snippet",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             quiet(f);
+             f.model().startNewSavedItem(SavedKind::snippet);
+         }},
+        {"saved-credential-detail",
+         [](PaletteFixture& f) {
+             f.addSaved(SavedKind::email, "hello@example.org", "Work email");
+             f.addSaved(SavedKind::credential, "", "Router admin", std::string("admin"));
+             quiet(f);
+             f.model().setScope(PaletteScope::saved);
+         }},
+        {"transform-table", [](PaletteFixture& f) { contactsTransform(f); }},
         {"update-required",
          [](PaletteFixture& f) {
              someTexts(f);

@@ -154,7 +154,7 @@ TEST_F(PaletteEndToEndTest, ThePanelComesUpWithTheFocusOverTheWindowInFrontAndEs
 }
 
 TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront) {
-    const QList<QByteArray> copies{"alpha one", "beta two", "gamma three"};
+    const QList<QByteArray> copies{"alpha one", "beta shared", "gamma shared"};
     for (const QByteArray& text : copies) {
         copy(text);
         ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() >= copies.indexOf(text) + 1; }))
@@ -168,23 +168,25 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
     auto* list = panel().panel()->findChild<QListView*>(QStringLiteral("resultList"));
     ASSERT_TRUE(list) << "the panel has no result list";
     QAbstractItemModel& rows = *list->model();
-    EXPECT_EQ(titles(rows).mid(0, 3), (QStringList{"gamma three", "beta two", "alpha one"}));
+    EXPECT_EQ(titles(rows).mid(0, 3), (QStringList{"gamma shared", "beta shared", "alpha one"}));
 
     QWidget* typing = QApplication::focusWidget();
     ASSERT_TRUE(typing);
-    QTest::keyClicks(typing, QStringLiteral("t"));  // "beta two", "gamma three"
-    ASSERT_TRUE(waitFor([&] { return rows.rowCount() == 2; }));
-    EXPECT_EQ(titles(rows), (QStringList{"gamma three", "beta two"}));
-    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClicks(typing, QStringLiteral("shared"));
+    ASSERT_TRUE(waitFor([&] { return rows.rowCount() == 2; }))
+        << "typed into " << typing->metaObject()->className() << ", query \"" << model().query().toStdString()
+        << "\", rows: " << titles(rows).join(" | ").toStdString();
+    EXPECT_EQ(titles(rows), (QStringList{"gamma shared", "beta shared"}));
+    EXPECT_EQ(model().selectedIndex(), std::optional<int>(0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(model().selectedIndex(), std::optional<int>(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(model().selectedID(),
               std::optional(QStringLiteral("i-") + QString::fromStdString(model().rows().at(1).item()->id)));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:beta two"); }))
+    EXPECT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:beta shared"); }))
         << "the pasted text did not reach the window in front: " << output.toStdString();
     EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }));
 
