@@ -4,14 +4,9 @@
 # the Debian package bootstrap-icons (MIT licence), whose licence text is
 # installed with the program.
 set(STASHWELL_BOOTSTRAP_ICONS "/usr/share/bootstrap-icons/svg" CACHE PATH "Folder of the Bootstrap Icons SVG files")
-# symbols.txt holds the table; further tables beside it (<area>.txt) add to it.
-file(GLOB symbol_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/symbols/*.txt)
-set(symbol_lines "")
-foreach(symbol_table ${symbol_tables})
-  file(STRINGS ${symbol_table} table_lines REGEX "^[^#]")
-  list(APPEND symbol_lines ${table_lines})
-endforeach()
-list(REMOVE_DUPLICATES symbol_lines)
+set(symbol_table ${CMAKE_CURRENT_LIST_DIR}/symbols/symbols.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${symbol_table})
+file(STRINGS ${symbol_table} symbol_lines REGEX "^[^#]")
 set(symbol_qrc "<RCC>\n  <qresource prefix=\"/\">\n")
 foreach(line ${symbol_lines})
   string(REGEX MATCH "^([^ ]+) +([^ ]+)" matched "${line}")
