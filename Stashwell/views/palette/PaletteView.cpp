@@ -6,6 +6,7 @@
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/ConfirmCard.h"
+#include "views/palette/FadeTransition.h"
 #include "views/palette/LargePreview.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
@@ -106,13 +107,26 @@ void PaletteView::refresh() {
     std::optional<PaletteOverlay> wantedCard;
     if (shownSurface_ == Surface::column && card(model_)) wantedCard = model_.overlay();
     if (wantedCard != shownCard_) {
-        retire(cardLayer_);
+        // On screen, the backdrop and its card fade in and out; a view not
+        // yet shown starts with its card in place.
+        const bool animate = isVisible() && cardFadeMilliseconds_ > 0;
+        if (QWidget* leaving = cardLayer_; leaving && animate) {
+            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            fadeOut(*leaving, cardFadeMilliseconds_, [layer = QPointer<QWidget>(leaving)] {
+                if (layer) layer->deleteLater();
+            });
+        } else {
+            retire(cardLayer_);
+        }
         cardLayer_ = nullptr;
         shownCard_ = wantedCard;
         if (wantedCard) {
             cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, nullptr), this);
             cardLayer_->setGeometry(rect());
-            cardLayer_->show();
+            if (animate)
+                fadeIn(*cardLayer_, cardFadeMilliseconds_);
+            else
+                cardLayer_->show();
         }
     }
     if (updateCover_) updateCover_->raise();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "palette/PaletteOverlay.h"
+#include "views/palette/FadeTransition.h"
 
 namespace stashwell {
 
@@ -38,6 +39,8 @@ public:
     // update cover, when present.
     QWidget* surfaceWidget() const { return surface_; }
     QWidget* cardLayer() const { return cardLayer_; }
+    // How long a card's backdrop takes to fade in or out (0: at once).
+    void setCardFadeMilliseconds(int milliseconds) { cardFadeMilliseconds_ = milliseconds; }
     UpdateRequiredView* updateCover() const { return updateCover_; }
 
     // The screens and cards the root places, one maker each.
@@ -58,6 +61,7 @@ private:
     QPointer<QWidget> surface_;
     std::optional<PaletteOverlay> shownCard_;
     QPointer<QWidget> cardLayer_;
+    int cardFadeMilliseconds_ = defaultFadeMilliseconds;
     UpdateRequiredView* updateCover_ = nullptr;
 };
 

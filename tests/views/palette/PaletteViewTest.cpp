@@ -10,6 +10,7 @@
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/CardBackdrop.h"
+#include "views/palette/FadeTransition.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
@@ -116,6 +117,29 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     EXPECT_EQ(f.rowIDs(), rows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view.cardLayer());
+}
+
+TEST(PaletteViewTest, OnScreenACardFadesInAndTheLeavingOneLetsClicksThrough) {
+    PaletteFixture f;
+    f.addText("one");
+    PaletteView view(f.model());
+    view.show();
+    f.model().openActions();
+    QWidget* entering = view.cardLayer();
+    ASSERT_TRUE(entering);
+    EXPECT_TRUE(isFading(*entering));
+    EXPECT_LT(fadeState(*entering).opacity, 1.0);
+
+    f.model().setOverlay(std::nullopt);
+    EXPECT_FALSE(view.cardLayer());
+    ASSERT_TRUE(isFading(*entering)) << "the leaving card fades out";
+    EXPECT_TRUE(entering->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Without a fade the card is in place at once.
+    view.setCardFadeMilliseconds(0);
+    f.model().openActions();
+    ASSERT_TRUE(view.cardLayer());
+    EXPECT_FALSE(isFading(*view.cardLayer()));
 }
 
 TEST(PaletteViewTest, TheBackdropIsDarkerInTheDarkAppearance) {
