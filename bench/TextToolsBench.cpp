@@ -58,6 +58,8 @@ void runAction(benchmark::State& state, LocalAction action, const std::string& t
         try {
             benchmark::DoNotOptimize(action.run(text));
         } catch (const TransformError&) {
+            // Refusing an input is the work being timed here, as much as a
+            // result: the refusal's cost belongs in the figure.
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -41,6 +41,9 @@ void checkDecoding(const JSONValue& value, Decode decode) {
         const auto record = decode(value);
         require(decode(toJSON(record)) == record);
     } catch (const RecordDecodingError&) {
+        // Most fuzzed values are no record: refusing them is the right
+        // answer. Only a decoded record must survive the round trip, and
+        // any other exception still ends the run.
     }
 }
 

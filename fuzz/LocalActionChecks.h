@@ -19,6 +19,8 @@ inline void checkLocalAction(std::string_view input) {
     try {
         action.run(text);
     } catch (const marrowdeck::TransformError&) {
+        // A tool may refuse a text with its own error (that is how users are
+        // told); anything else escaping, or a crash, is what the fuzzer seeks.
     }
 }
 

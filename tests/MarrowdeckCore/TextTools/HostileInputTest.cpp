@@ -102,6 +102,8 @@ TEST(HostileInputTest, JSONAndContactToolsAnswer) {
             const auto value = JSONTools::parse(hostile.text);
             EXPECT_EQ(JSONTools::parse(JSONTools::render(value, 2, false)), value);
         } catch (const JSONParseError&) {
+            // Most hostile texts are no JSON: a parse error is the expected
+            // answer; only what parses must render and parse back the same.
         }
         EXPECT_NO_THROW(JSONTools::looksLikeJSON(hostile.text));
         EXPECT_NO_THROW(JSONTools::quote(hostile.text));

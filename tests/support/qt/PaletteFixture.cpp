@@ -16,18 +16,18 @@ struct Overloaded : Ts... {
 
 }  // namespace
 
-PaletteKeyEvent key(const QString& spec, KeyFocus focus, bool selection) {
+PaletteKeyEvent key(const QString& written, KeyFocus focus, bool selection) {
     PaletteKeyEvent event;
     event.focus = focus;
     event.focusHasSelection = selection;
-    QStringList parts = spec == u" " ? QStringList{spec} : spec.split(u'+');
+    QStringList names = written == u" " ? QStringList{written} : written.split(u'+');
     // "ctrl++" is Control with the plus key.
-    if (spec.endsWith(QStringLiteral("++"))) {
-        parts.removeLast();
-        parts.last() = QStringLiteral("+");
+    if (written.endsWith(QStringLiteral("++"))) {
+        names.removeLast();
+        names.last() = QStringLiteral("+");
     }
-    const QString name = parts.takeLast();
-    for (const QString& modifier : parts) {
+    const QString name = names.takeLast();
+    for (const QString& modifier : names) {
         if (modifier == u"ctrl") event.command = true;
         if (modifier == u"shift") event.shift = true;
         if (modifier == u"alt") event.option = true;

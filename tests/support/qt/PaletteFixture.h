@@ -77,7 +77,7 @@ struct FakeUpdates final : PaletteUpdates {
 };
 
 // A key press written as "ctrl+shift+s", "return", "down", "a" or " ".
-PaletteKeyEvent key(const QString& spec, KeyFocus focus = KeyFocus::none, bool selection = false);
+PaletteKeyEvent key(const QString& written, KeyFocus focus = KeyFocus::none, bool selection = false);
 
 // The name of a command's case, for the recorder's checks.
 std::string commandName(const PaletteCommand& command);
@@ -104,8 +104,8 @@ struct PaletteFixture {
 
     // The panel shows: presented, then the will-show hook.
     void show(std::optional<RunningApplication> front = std::nullopt);
-    bool press(const QString& spec, KeyFocus focus = KeyFocus::none, bool selection = false) {
-        return model().handleKey(key(spec, focus, selection));
+    bool press(const QString& written, KeyFocus focus = KeyFocus::none, bool selection = false) {
+        return model().handleKey(key(written, focus, selection));
     }
     // Lets queued work run (store changes, posted blocks).
     void settle(double seconds = 0) {
