@@ -21,7 +21,7 @@ std::optional<marrowdeck::HistoryRepository::AppCompletion> completion(
     try {
         auto found = repository.appCompletions(prefix, 1);
         if (!found.empty()) return std::move(found.front());
-    } catch (const std::exception&) {  // nothing found, as the palette's contract says
+    } catch (const std::exception&) {  // nothing found: a completion is only a hint
     }
     return std::nullopt;
 }
