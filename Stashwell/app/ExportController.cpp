@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QTextBoundaryFinder>
 
 #include <cerrno>
 
 #include "foundation/Log.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteText.h"
 #include "palette/PanelController.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -21,20 +21,6 @@
 namespace stashwell {
 
 namespace {
-
-// The first n user-perceived characters.
-QString firstGraphemes(const QString& text, int n) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype position = 0;
-    while (count < n) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) return text;
-        position = next;
-        ++count;
-    }
-    return text.left(position);
-}
 
 // A folder's own name, also when its path ends with a slash.
 QString lastPathComponent(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
@@ -82,7 +68,7 @@ std::pair<QString, QString> ExportController::imageFileName(const marrowdeck::Cl
     while (end > start && trimmed(base[end - 1])) --end;
     base = base.mid(start, end - start);
     if (base.isEmpty()) base = QStringLiteral("Image");
-    return {firstGraphemes(base, maxBaseNameLength), extension};
+    return {paletteText::firstGraphemes(base, maxBaseNameLength), extension};
 }
 
 std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardItem& item,

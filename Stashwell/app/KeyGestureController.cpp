@@ -10,6 +10,7 @@
 #include "foundation/Preferences.h"
 #include "palette/PanelController.h"
 #include "platform/Clock.h"
+#include "services/CaptureCoordinator.h"
 #include "services/ClipboardWriter.h"
 #include "services/ColorPicker.h"
 #include "services/ColorsFolder.h"
@@ -18,10 +19,6 @@
 #include "services/Telemetry.h"
 
 namespace stashwell {
-
-namespace {
-const std::string ownBundleID = "stashwell";
-}
 
 KeyGestureController::KeyGestureController(Dependencies dependencies, QObject* parent)
     : QObject(parent), d_(dependencies) {}
@@ -63,8 +60,8 @@ void KeyGestureController::recordPickedColor(const marrowdeck::ColorValue& color
     d_.clipboard.writeText(text);
     try {
         const auto result = d_.repository.recordItem(marrowdeck::ClipboardItem::textItem(
-            text.toStdString(), ownBundleID, ColorsFolder::pickerSource.toStdString(),
-            historyDate(d_.clock.now())));
+            text.toStdString(), CaptureCoordinator::ownBundleID.toStdString(),
+            ColorsFolder::pickerSource.toStdString(), historyDate(d_.clock.now())));
         if (const auto folder = d_.colorsFolder.id()) d_.repository.setFolder(result.item.id, *folder);
     } catch (const std::exception& error) {
         // The colour is on the clipboard all the same.

@@ -22,11 +22,6 @@
 
 namespace stashwell {
 
-namespace {
-const QString ownAppName = QStringLiteral("Stashwell");
-const QString ownBundleID = QStringLiteral("stashwell");
-}  // namespace
-
 PasteController::PasteController(Dependencies dependencies, QObject* parent)
     : QObject(parent), d_(dependencies) {}
 
@@ -101,9 +96,9 @@ void PasteController::writeText(const QString& text, bool concealed) {
 
 void PasteController::recordText(const QString& text) {
     try {
-        d_.repository.recordItem(
-            marrowdeck::ClipboardItem::textItem(text.toStdString(), ownBundleID.toStdString(),
-                                                ownAppName.toStdString(), historyDate(d_.clock.now())));
+        d_.repository.recordItem(marrowdeck::ClipboardItem::textItem(
+            text.toStdString(), CaptureCoordinator::ownBundleID.toStdString(),
+            CaptureCoordinator::ownAppName.toStdString(), historyDate(d_.clock.now())));
     } catch (const std::exception& error) {
         // The text was pasted or copied all the same; only its history entry is missing.
         logWarning(logCapture,

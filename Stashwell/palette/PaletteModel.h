@@ -201,7 +201,6 @@ public:
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
     void setPresented(bool presented);
-    bool isKeyRepeating() const { return isKeyRepeating_; }
     // How many reloads ran since the model was made (the first included).
     int reloadCount() const { return reloads_; }
     // The time on the model's clock, which the views' relative times count from.

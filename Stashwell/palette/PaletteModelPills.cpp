@@ -39,8 +39,11 @@ void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
     if (query) {
         const std::optional<std::string> pending =
             marrowdeck::SearchQuery::pendingAppToken(paletteText::utf8(query_));
+        // The word being typed is looked up once, for its completion and its pill.
+        std::optional<marrowdeck::HistoryRepository::AppCompletion> pendingFound;
         if (pending) {
-            if (const auto found = completion(*repository_, *pending)) {
+            pendingFound = completion(*repository_, *pending);
+            if (const auto& found = pendingFound) {
                 const std::string token = marrowdeck::SearchQuery::normalizeAppName(found->name);
                 if (token != *pending)
                     offered = AppCompletion{qt(found->name), qtOptional(found->bundleID), qt(token)};
@@ -51,7 +54,8 @@ void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
             if (offered && pending && word == *pending) continue;
             SearchFilterPill pill{SearchFilterPill::Kind::app, qt(word), QStringLiteral("@") + qt(word),
                                   std::nullopt, false};
-            if (const auto found = completion(*repository_, word)) {
+            const auto found = pending && word == *pending ? pendingFound : completion(*repository_, word);
+            if (found) {
                 pill.label = qt(found->name);
                 pill.bundleID = qtOptional(found->bundleID);
                 pill.matched = true;

@@ -1,6 +1,7 @@
 #include "services/CaptureCoordinator.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "platform/Clock.h"
@@ -56,9 +57,7 @@ void CaptureCoordinator::inBackground(std::function<void()> work) {
     });
 }
 
-marrowdeck::Date CaptureCoordinator::now() const {
-    return marrowdeck::Date(std::chrono::milliseconds(clock_.now().toMSecsSinceEpoch()));
-}
+marrowdeck::Date CaptureCoordinator::now() const { return historyDate(clock_.now()); }
 
 std::function<void(std::function<void()>)> CaptureCoordinator::onMain() {
     return [&clock = clock_, weak = std::weak_ptr<char>(alive_)](std::function<void()> step) {

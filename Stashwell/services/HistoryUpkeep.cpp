@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "platform/Clock.h"
@@ -19,10 +20,6 @@ QStringList toNames(const std::vector<std::string>& files) {
     names.reserve(qsizetype(files.size()));
     for (const std::string& name : files) names << QString::fromStdString(name);
     return names;
-}
-
-marrowdeck::Date dateOf(const QDateTime& time) {
-    return marrowdeck::Date(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ void HistoryUpkeep::prune() {
 
 void HistoryUpkeep::runPrune() {
     const marrowdeck::RetentionPolicy limits = preferences_.pruneLimits();
-    const marrowdeck::Date now = dateOf(clock_.now());
+    const marrowdeck::Date now = historyDate(clock_.now());
     onWorker([this, limits, now, alive = std::weak_ptr<char>(alive_)] {
         std::optional<QString> failure;
         std::int64_t removed = 0;

@@ -9,6 +9,7 @@
 #include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteText.h"
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "services/TimeSavedTracker.h"
@@ -90,12 +91,6 @@ QList<FooterBar::Hint> grouped(const QList<FooterBar::Hint>& hints) {
     return result;
 }
 
-bool trimmedOfSpacesAndTabsIsEmpty(const QString& text) {
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t') return false;
-    return true;
-}
-
 }  // namespace
 
 QString FooterBar::countText(const PaletteModel& model) {
@@ -141,7 +136,7 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
         }
         case PaletteScope::reminders: {
             if (model.editingReminderID()) return {{QStringLiteral("Save"), returnKeys}};
-            if (!trimmedOfSpacesAndTabsIsEmpty(model.query()))
+            if (!paletteText::trimmedSpacesAndTabs(model.query()).isEmpty())
                 return {{QStringLiteral("Add Reminder"), returnKeys}};
             const std::optional<RemindersService::Item> reminder = model.selectedReminder();
             if (!reminder) return {};

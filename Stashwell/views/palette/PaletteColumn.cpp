@@ -8,6 +8,7 @@
 #include "palette/PaletteModel.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
+#include "views/palette/HairlineRule.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/ResultList.h"
@@ -18,15 +19,6 @@
 namespace stashwell {
 
 namespace {
-
-// The hairline between the content and the footer.
-class Rule : public QWidget {
-public:
-    explicit Rule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::of(*this).hairline()); }
-};
 
 // A piece inside a drag handle that holds it: clicks its blank parts let
 // through reach the handle and move the panel.
@@ -47,13 +39,6 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
-
-PaletteColumn::Notice PaletteColumn::notice(const PaletteModel& model) {
-    if (!model.accessibilityTrusted()) return Notice::accessibility;
-    if (model.needsScreenshotSetup()) return Notice::screenshotSetup;
-    if (model.recapBannerVisible()) return Notice::recap;
-    return Notice::none;
-}
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     if (model.timeConversion()) return Content::timeConverter;
@@ -100,7 +85,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
 
     auto* ruleRow = new QHBoxLayout;
     ruleRow->setContentsMargins(24, 0, 24, 0);
-    ruleRow->addWidget(new Rule(this));
+    ruleRow->addWidget(new HairlineRule(this));
     column->addLayout(ruleRow);
 
     column->addWidget(overDragHandle(model, makeFooter(model, this), this));

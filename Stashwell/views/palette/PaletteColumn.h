@@ -5,6 +5,8 @@
 // rule and the footer. Drag handles lie behind the header and the footer.
 #include <QWidget>
 
+#include "views/palette/NoticeBanners.h"
+
 class QStackedWidget;
 
 namespace stashwell {
@@ -20,8 +22,8 @@ public:
     static constexpr int footerHeight = 36;
 
     // The banner the notice slot shows, the first that applies.
-    enum class Notice { none, accessibility, screenshotSetup, recap };
-    static Notice notice(const PaletteModel& model);
+    using Notice = NoticeBanners::Notice;
+    static Notice notice(const PaletteModel& model) { return NoticeBanners::noticeFor(model); }
     // What the content area shows.
     enum class Content { list, timeConverter, reminders, calendar };
     static Content content(const PaletteModel& model);

@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
+#include "palette/PaletteText.h"
 #include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/Theme.h"
 
@@ -63,17 +63,7 @@ QString RenameCard::placeholder(const PaletteModel& model) {
     if (!renamingItem(model)) return QStringLiteral("Folder name");
     const marrowdeck::ClipboardItem* item = model.overlay()->item();
     if (!item || item->isImage() || !item->text || item->text->empty()) return QStringLiteral("Name");
-    // Characters as the user sees them: an emoji or an accented letter
-    // counts once and is never cut in half.
-    const QString text = QString::fromStdString(*item->text);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype count = 0; count < placeholderLength; ++count) {
-        const qsizetype next = characters.toNextBoundary();
-        if (next < 0) break;
-        end = next;
-    }
-    return text.left(end);
+    return paletteText::firstGraphemes(QString::fromStdString(*item->text), placeholderLength);
 }
 
 QString RenameCard::hint(const PaletteModel& model) {

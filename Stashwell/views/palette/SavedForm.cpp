@@ -22,7 +22,9 @@
 #include "views/palette/CardSurface.h"
 #include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/PaletteKeyForwarder.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/SavedKindStyle.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -32,9 +34,8 @@ using marrowdeck::SavedKind;
 namespace {
 
 QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(11, QFont::Medium));
+    QLabel* label = plainLabel(parent, Theme::font(11, QFont::Medium));
+    label->setText(text);
     return label;
 }
 
@@ -62,18 +63,6 @@ QToolButton* smallButton(QWidget* parent) {
     button->setIconSize(QSize(14, 14));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-void setColor(QWidget& widget, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget.setPalette(palette);
-}
-
-// The draft the controls read while the model has none.
-const SavedDraft& blankDraft() {
-    static const SavedDraft draft{std::nullopt, SavedKind::snippet, {}, {}, {}, {}, std::nullopt};
-    return draft;
 }
 
 }  // namespace
@@ -242,7 +231,7 @@ void SavedForm::buildCard() {
     fields->addWidget(valueBlock_);
 
     for (QLabel* label : {titleCaption, usernameCaption, secretCaption, valueCaption_})
-        setColor(*label, theme.secondary());
+        setTextColor(*label, theme.secondary());
     for (QToolButton* paste : {pasteSecret, pasteValue}) {
         paste->setIcon(symbols::icon(QStringLiteral("doc.on.clipboard"), theme.secondary()));
         paste->setToolTip(QStringLiteral("Paste from clipboard"));
@@ -287,7 +276,7 @@ void SavedForm::buildCard() {
     noteText->setTextFormat(Qt::PlainText);
     noteText->setFont(Theme::font(11));
     noteText->setWordWrap(true);
-    setColor(*noteText, theme.secondary());
+    setTextColor(*noteText, theme.secondary());
     note->addWidget(lock, 0, Qt::AlignTop);
     note->addWidget(noteText, 1);
     column->addWidget(credentialNote_);
@@ -335,7 +324,8 @@ void SavedForm::refresh() {
         showSecret_ = false;
         focusPending_ = true;
     }
-    const SavedDraft& draft = current.value_or(blankDraft());
+    // A copy: filling the controls below writes the model's draft.
+    const SavedDraft draft = *current;
     const bool credential = draft.kind == SavedKind::credential;
     refreshing_ = true;
     heading_->setText(heading(draft));
