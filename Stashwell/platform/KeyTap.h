@@ -93,7 +93,8 @@ signals:
     void layoutChanged();
     // A held-back key went on undecided because the answer took too long.
     void decisionTimedOut();
-    // Some of the keys to hold back are held by another program.
+    // Some of the keys to hold back are out of reach: another program holds
+    // them, or the display is gone.
     void keysUnavailable(const QString& reason);
 };
 

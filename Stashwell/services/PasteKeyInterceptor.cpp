@@ -45,7 +45,7 @@ PasteKeyInterceptor::PasteKeyInterceptor(Dependencies dependencies, QObject* par
     connect(&tap_, &KeyTap::decisionTimedOut, this,
             [] { logWarning(logKeys, QStringLiteral("tap re-enabled after system timeout")); });
     connect(&tap_, &KeyTap::keysUnavailable, this, [](const QString& reason) {
-        logWarning(logKeys, QStringLiteral("keys held by another program pass untouched: ") + reason);
+        logWarning(logKeys, QStringLiteral("keys pass untouched, ") + reason);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/linux/X11Display.h"
 
 #include <mutex>
+#include <set>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,11 +20,30 @@ int recordError(Display*, XErrorEvent* event) {
     return 0;
 }
 
+// A lost connection (the X server ended) is fatal in Xlib: its handler, and
+// Qt's before it, end the process from whichever thread noticed. For our
+// own connections the handler returns instead, the connection is marked
+// lost and its user stops; Qt's connection to the same server ends the
+// program once, from the main thread. Two threads ending the process at
+// once crash it.
+std::mutex displaysMutex;
+std::set<Display*> ownDisplays;
+XIOErrorHandler previousConnectionHandler = nullptr;
+
+int connectionBroke(Display* display) {
+    {
+        std::lock_guard lock(displaysMutex);
+        if (ownDisplays.count(display) > 0) return 0;
+    }
+    return previousConnectionHandler ? previousConnectionHandler(display) : 0;
+}
+
 void installErrorHandler() {
     static std::once_flag once;
     std::call_once(once, [] {
         XInitThreads();
         XSetErrorHandler(recordError);
+        previousConnectionHandler = XSetIOErrorHandler(connectionBroke);
     });
 }
 
@@ -33,10 +53,25 @@ std::unique_ptr<X11Display> X11Display::open() {
     installErrorHandler();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
-    return std::unique_ptr<X11Display>(new X11Display(display));
+    std::unique_ptr<X11Display> own(new X11Display(display));
+    {
+        std::lock_guard lock(displaysMutex);
+        ownDisplays.insert(display);
+    }
+    XSetIOErrorExitHandler(display, &X11Display::markLost, own.get());
+    return own;
 }
 
-X11Display::~X11Display() { XCloseDisplay(display_); }
+X11Display::~X11Display() {
+    // Xlib leaves a lost connection locked to the thread that found it lost,
+    // and closing it from any other thread waits forever. A lost connection
+    // holds no server resources; only its memory stays behind.
+    if (!lost_) XCloseDisplay(display_);
+    std::lock_guard lock(displaysMutex);
+    ownDisplays.erase(display_);
+}
+
+void X11Display::markLost(_XDisplay*, void* self) { static_cast<X11Display*>(self)->lost_ = true; }
 
 XAtom X11Display::atom(const char* name) const { return XInternAtom(display_, name, False); }
 

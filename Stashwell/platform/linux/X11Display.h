@@ -5,6 +5,7 @@
 // return value instead of Xlib's default of ending the process.
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,9 +44,15 @@ public:
     std::optional<std::pair<QString, QString>> windowClass(XWindowId window) const;
     bool windowExists(XWindowId window) const;
 
+    // Whether the X server went away. Requests on a lost connection fail at
+    // once; whoever reads events from it should stop.
+    bool connectionLost() const { return lost_; }
+
 private:
     explicit X11Display(_XDisplay* display) : display_(display) {}
+    static void markLost(_XDisplay* display, void* self);
     _XDisplay* display_;
+    std::atomic<bool> lost_{false};
 };
 
 }  // namespace stashwell

@@ -232,7 +232,9 @@ void applyGrabs(const std::shared_ptr<Session>& s) {
     s->heldBack = {keys.v, keys.d, keys.z};
     s->heldBack.insert(keys.awaiting.begin(), keys.awaiting.end());
     XFlush(d);
-    if (!refused.isEmpty()) notifyOwner(s, &KeyTap::keysUnavailable, refused.join(QStringLiteral(", ")));
+    if (!refused.isEmpty())
+        notifyOwner(s, &KeyTap::keysUnavailable,
+                    QStringLiteral("held by another program: ") + refused.join(QStringLiteral(", ")));
 }
 
 void releaseGrabs(Session& s) {
@@ -434,6 +436,10 @@ void run(const std::shared_ptr<Session>& s) {
             notifyOwner(s, &KeyTap::layoutChanged);
         }
         if (s->stopping) break;
+        if (s->display->connectionLost()) {
+            notifyOwner(s, &KeyTap::keysUnavailable, QStringLiteral("the connection to the display is lost"));
+            return;
+        }
         if (::poll(watched, 2, -1) < 0 && errno != EINTR) break;
         if (watched[1].revents & POLLIN) {
             std::uint64_t count = 0;

@@ -395,5 +395,45 @@ TEST_F(TapFixture, ALayoutChangeIsReported) {
     XCloseDisplay(display);
 }
 
+// An X server of the test's own, which it can end: Xvfb reports the display
+// it took on its standard output.
+struct PrivateServer {
+    QProcess xvfb;
+    QString display;
+    PrivateServer() {
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (xvfb.waitForReadyRead(promptDeadlineMs))
+            display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+    }
+    ~PrivateServer() {
+        xvfb.kill();
+        xvfb.waitForFinished();
+    }
+};
+
+TEST(X11KeyTapTest, AServerThatEndsStopsTheTapAndNotTheProgram) {
+    PrivateServer server;
+    ASSERT_FALSE(server.display.isEmpty());
+    const QByteArray shared = qgetenv("DISPLAY");
+    qputenv("DISPLAY", server.display.toLocal8Bit());
+    QtClock clock;
+    XTestKeySynthesizer synthesizer;
+    X11KeyTap tap{clock, synthesizer.ownEvents()};
+    KeyTapShared rules;
+    Receiver receiver;
+    const bool installed = bool(tap.install(rules, receiver));
+    qputenv("DISPLAY", shared);
+    ASSERT_TRUE(installed);
+    QSignalSpy unavailable(&tap, &KeyTap::keysUnavailable);
+
+    server.xvfb.terminate();
+    ASSERT_TRUE(server.xvfb.waitForFinished(promptDeadlineMs));
+    // Xlib would have ended the whole test program here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unavailable.count() == 1; }, promptDeadlineMs));
+    EXPECT_EQ(unavailable.at(0).at(0).toString(), "the connection to the display is lost");
+    tap.stop();  // closes the lost connection
+}
+
 }  // namespace
 }  // namespace stashwell
