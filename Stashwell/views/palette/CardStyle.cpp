@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "platform/Symbols.h"
+#include "views/palette/BorderlessField.h"
 #include "views/palette/CardListDelegate.h"
 #include "views/palette/Theme.h"
 
@@ -31,14 +32,7 @@ void styleCardSeparator(QWidget& separator, const Theme& theme) {
 }
 
 void styleCardField(QLineEdit& field, const Theme& theme) {
-    field.setFrame(false);
-    field.setFont(Theme::font(13));
-    field.setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, theme.primary());
-    palette.setColor(QPalette::PlaceholderText, theme.tertiary());
-    field.setPalette(palette);
+    styleBorderlessField(field, Theme::font(13), theme);
 }
 
 void styleCardSymbol(QLabel& label, const QString& symbol, const Theme& theme) {

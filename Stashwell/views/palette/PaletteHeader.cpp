@@ -9,6 +9,7 @@
 #include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
+#include "views/palette/BorderlessField.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/SearchFilterBar.h"
 #include "views/palette/Theme.h"
@@ -73,10 +74,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("searchField"));
-    field_->setFrame(false);
-    field_->setFont(Theme::headerFont());
-    field_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    styleBorderlessField(*field_, Theme::headerFont(), theme);
     // The field only edits the text: Return, Escape and the arrows reach the
     // model's key handling first.
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text); });
@@ -155,13 +153,7 @@ void PaletteHeader::refresh() {
     const bool inFolder = model_.openFolder().has_value();
     back_->setVisible(inFolder);
     symbol_->setVisible(!inFolder);
-    if (!inFolder) {
-        const qreal ratio = devicePixelRatioF();
-        QImage image = symbols::image(scopeSymbol(model_), qRound(symbolSide * ratio),
-                                      scopeSymbolColor(model_.scope(), theme));
-        image.setDevicePixelRatio(ratio);
-        symbol_->setPixmap(QPixmap::fromImage(image));
-    }
+    if (!inFolder) showScopeSymbol(theme);
     if (field_->text() != model_.query()) field_->setText(model_.query());
     field_->setPlaceholderText(prompt(model_));
     field_->setAccessibleName(model_.scope() == PaletteScope::reminders ? QStringLiteral("New reminder")
@@ -175,9 +167,25 @@ void PaletteHeader::resizeEvent(QResizeEvent* event) {
     dragHandle_->lower();
 }
 
+void PaletteHeader::showScopeSymbol(const Theme& theme) {
+    const QString symbol = scopeSymbol(model_);
+    const QColor color = scopeSymbolColor(model_.scope(), theme);
+    const qreal ratio = devicePixelRatioF();
+    // The header refreshes on every keystroke; the symbol only changes with
+    // the scope or the appearance.
+    const QString drawn = symbol + color.name(QColor::HexArgb) + QString::number(ratio);
+    if (drawn == drawnSymbol_) return;
+    drawnSymbol_ = drawn;
+    QImage image = symbols::image(symbol, qRound(symbolSide * ratio), color);
+    image.setDevicePixelRatio(ratio);
+    symbol_->setPixmap(QPixmap::fromImage(image));
+}
+
 void PaletteHeader::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refresh();
+    if (event->type() != QEvent::PaletteChange) return;
+    styleBorderlessField(*field_, Theme::headerFont(), Theme::of(*this));
+    refresh();
 }
 
 }  // namespace stashwell

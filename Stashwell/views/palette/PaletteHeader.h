@@ -12,6 +12,7 @@ class QToolButton;
 namespace stashwell {
 
 class PaletteModel;
+class Theme;
 
 class PaletteHeader : public QWidget {
     Q_OBJECT
@@ -37,6 +38,7 @@ protected:
 
 private:
     void refresh();
+    void showScopeSymbol(const Theme& theme);
 
     PaletteModel& model_;
     QWidget* dragHandle_;
@@ -45,6 +47,7 @@ private:
     QLineEdit* field_;
     QToolButton* newSaved_;
     QToolButton* settings_;
+    QString drawnSymbol_;  // what the scope symbol shows: name, colour and scale
 };
 
 }  // namespace stashwell

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PreferenceKeys.h"
+#include "palette/GlassPanel.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
+#include "views/palette/Theme.h"
 
 namespace stashwell {
 namespace {
@@ -157,6 +159,23 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     settings->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
     EXPECT_FALSE(f.model().transform());
+}
+
+TEST(PaletteHeaderTest, TheFieldTakesThePanelsAppearance) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        GlassPanel panel(dark, false);
+        // Built before the panel takes it, as the panel controller does.
+        auto* header = new PaletteHeader(f.model());
+        panel.setContent(header);
+        panel.show();
+        const QPalette palette = header->searchField()->palette();
+        const Theme& theme = Theme::forDark(dark);
+        EXPECT_EQ(palette.color(QPalette::Text), theme.primary());
+        EXPECT_EQ(palette.color(QPalette::PlaceholderText), theme.tertiary());
+        EXPECT_EQ(palette.color(QPalette::Base).alpha(), 0);
+    }
 }
 
 }  // namespace
