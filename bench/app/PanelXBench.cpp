@@ -1,14 +1,22 @@
 // The palette measured from outside the process, over a second X connection:
 // the time from the synthetic release of the palette's global shortcut to
 // the panel's MapNotify and to its first drawn pixels, and from a synthetic
-// key press in the search field to the changed pixels of the panel.
+// key press in the search field to the panel's next drawing.
 //   PanelXBench SHORTCUT-KEY [ROUNDS]
 // SHORTCUT-KEY is the key that, with Control and Alt, opens the palette (the
 // program's "shortcut.openPaletteShortcut" set to "Ctrl+Alt+KEY"); run it
 // on the display where the program runs (bench/app/panel_bench.sh does).
+//
+// Drawing is observed with the Damage extension on the panel's own window:
+// the X server reports it as it executes the program's drawing, so nothing
+// here polls the server (reading back a 760 x 480 window costs Xvfb several
+// milliseconds a time and delays the program it measures). The first round
+// finds the panel's window and is not counted.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <sys/select.h>
 
@@ -16,9 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -39,22 +45,57 @@ void tap(Display* display, KeySym symbol) {
     XFlush(display);
 }
 
-// The next event of the wanted type, within the seconds; none at the deadline.
-std::optional<XEvent> nextEvent(Display* display, int type, double seconds) {
+// The next event that `wanted` accepts, within the seconds; none at the
+// deadline. Other events are dropped.
+template <class Wanted>
+std::optional<XEvent> nextEvent(Display* display, double seconds, Wanted wanted) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < deadline) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == type) return event;
+            if (wanted(event)) return event;
         }
         fd_set descriptors;
         FD_ZERO(&descriptors);
         FD_SET(ConnectionNumber(display), &descriptors);
-        timeval wait{0, 1000};
+        timeval wait{0, 500};
         select(ConnectionNumber(display) + 1, &descriptors, nullptr, nullptr, &wait);
     }
     return std::nullopt;
+}
+
+std::optional<XEvent> nextEventOfType(Display* display, int type, double seconds) {
+    return nextEvent(display, seconds, [type](const XEvent& event) { return event.type == type; });
+}
+
+void drain(Display* display, double seconds) {
+    nextEvent(display, seconds, [](const XEvent&) { return false; });
+}
+
+// The application's window inside what was mapped: the window manager maps
+// a frame of its own around it; the client is the window with WM_STATE.
+Window clientWindow(Display* display, Window window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success) {
+        if (data) XFree(data);
+        if (type != None) return window;
+    }
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    Window found = None;
+    if (XQueryTree(display, window, &root, &parent, &children, &childCount)) {
+        for (unsigned int i = 0; i < childCount && found == None; ++i)
+            found = clientWindow(display, children[i]);
+        if (children) XFree(children);
+    }
+    return found;
 }
 
 std::vector<char> pixels(Display* display, Window window) {
@@ -67,17 +108,17 @@ std::vector<char> pixels(Display* display, Window window) {
     return data;
 }
 
-bool uniform(const std::vector<char>& data) {
-    return data.size() < 8 || std::all_of(data.begin(), data.end(), [&](char c) { return c == data[0]; });
+bool blank(const std::vector<char>& data) {
+    return std::all_of(data.begin(), data.end(), [&](char c) { return c == data.front(); });
 }
 
-// Polls the window's pixels until `done` says so; the time it took, or none.
-template <class Done>
-std::optional<double> waitForPixels(Display* display, Window window, Clock::time_point start, Done done) {
-    while (millisecondsSince(start) < 5000) {
-        if (done(pixels(display, window))) return millisecondsSince(start);
-    }
-    return std::nullopt;
+// Whether the first drawing was already the frame the panel settled on: a
+// blinking text cursor may differ, a list drawn later would not.
+bool sameFrame(const std::vector<char>& first, const std::vector<char>& settled) {
+    if (first.size() != settled.size() || first.empty()) return false;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); i += 4) differing += first[i] != settled[i];
+    return differing * 4 * 100 < first.size();  // under 1% of the pixels
 }
 
 void report(const char* what, std::vector<double> values) {
@@ -106,10 +147,42 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display, or an unknown key\n");
         return 1;
     }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "the X server has no Damage extension\n");
+        return 1;
+    }
+    const int damageNotify = damageEvent + XDamageNotify;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
+    Window panel = None;
+    Damage damage = None;
+    // Forgets what was drawn so far, so that the next DamageNotify is news.
+    auto resetDamage = [&] {
+        if (damage == None) return;
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, False);
+        drain(display, 0.001);
+    };
+    auto nextDrawing = [&](Clock::time_point start) -> std::optional<double> {
+        if (!nextEvent(display, 5, [&](const XEvent& event) { return event.type == damageNotify; }))
+            return std::nullopt;
+        return millisecondsSince(start);
+    };
+
     std::vector<double> mapped, drawn, typed;
-    for (int round = 0; round < rounds; ++round) {
+    int blankFrames = 0, unfinishedFrames = 0;
+    // Right after a first drawing: was that drawing the whole frame?
+    auto checkFirstFrame = [&](double settleSeconds) {
+        const std::vector<char> first = pixels(display, panel);
+        drain(display, settleSeconds);
+        const std::vector<char> settled = pixels(display, panel);
+        if (blank(settled)) ++blankFrames;
+        if (!sameFrame(first, settled)) ++unfinishedFrames;
+    };
+    for (int round = 0; round <= rounds; ++round) {
+        const bool counted = round > 0;
+        resetDamage();
         key(display, XK_Control_L, true);
         key(display, XK_Alt_L, true);
         key(display, shortcut, true);
@@ -118,35 +191,46 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         key(display, XK_Control_L, false);  // the shortcut fires as it is let go
         XFlush(display);
-        const std::optional<XEvent> map = nextEvent(display, MapNotify, 5);
+        const std::optional<XEvent> map = nextEventOfType(display, MapNotify, 5);
         if (!map) {
             std::fprintf(stderr, "round %d: the panel did not map\n", round);
             continue;
         }
-        mapped.push_back(millisecondsSince(start));
-        const Window window = map->xmap.window;
-        if (auto took =
-                waitForPixels(display, window, start, [](const auto& data) { return !uniform(data); }))
-            drawn.push_back(*took);
-        // Let the panel settle, then time a typed character and its undoing.
-        nextEvent(display, -1, 0.3);
+        if (counted) mapped.push_back(millisecondsSince(start));
+        if (panel == None) {
+            panel = clientWindow(display, map->xmap.window);
+            if (panel == None) {
+                std::fprintf(stderr, "no application window in the mapped window\n");
+                return 1;
+            }
+            damage = XDamageCreate(display, panel, XDamageReportNonEmpty);
+            drain(display, 0.3);
+        } else if (auto took = nextDrawing(start)) {
+            if (counted) drawn.push_back(*took);
+            checkFirstFrame(0.3);
+        }
+        // The panel has settled: time a typed character and its undoing.
         for (KeySym typedKey : {KeySym(XK_e), KeySym(XK_BackSpace)}) {
-            const std::vector<char> before = pixels(display, window);
+            resetDamage();
             const Clock::time_point keyStart = Clock::now();
             tap(display, typedKey);
-            if (auto took = waitForPixels(display, window, keyStart,
-                                          [&](const auto& data) { return !data.empty() && data != before; }))
-                typed.push_back(*took);
-            nextEvent(display, -1, 0.1);
+            if (auto took = nextDrawing(keyStart)) {
+                if (counted) typed.push_back(*took);
+                checkFirstFrame(0.1);
+            }
         }
         tap(display, XK_Escape);
-        if (!nextEvent(display, UnmapNotify, 5))
+        if (!nextEventOfType(display, UnmapNotify, 5))
             std::fprintf(stderr, "round %d: the panel did not hide\n", round);
-        nextEvent(display, -1, 0.3);
+        drain(display, 0.3);
     }
     report("shortcut released to MapNotify", mapped);
     report("shortcut released to drawn pixels", drawn);
-    report("key to changed pixels", typed);
+    report("key to the panel drawn again", typed);
+    if (blankFrames > 0) std::printf("%d drawings left a blank panel\n", blankFrames);
+    if (unfinishedFrames > 0)
+        std::printf("%d first drawings were not yet the settled frame\n", unfinishedFrames);
+    if (damage != None) XDamageDestroy(display, damage);
     XCloseDisplay(display);
     return mapped.empty() ? 1 : 0;
 }

@@ -14,7 +14,7 @@ e2e_program="$build/Stashwell/stashwell"
 e2e_start_desktop
 home=$(e2e_new_home)
 mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
-printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P"}\n' >"$home/.config/Stashwell/preferences.json"
+printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P", "retentionDays": 0, "maxItems": 0}\n' >"$home/.config/Stashwell/preferences.json"
 if [ -n "$history" ]; then cp "$history" "$home/.local/share/Stashwell/history.sqlite"; fi
 e2e_launch "$home" --login-item
 log="$home/.local/state/Stashwell/diagnostics.log"
