@@ -121,7 +121,9 @@ void PaletteView::refresh() {
         cardLayer_ = nullptr;
         shownCard_ = wantedCard;
         if (wantedCard) {
-            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, nullptr), this);
+            // Built inside the view, so that it takes the panel's appearance
+            // as it builds; the backdrop then takes it over.
+            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, this), this);
             cardLayer_->setGeometry(rect());
             if (animate)
                 fadeIn(*cardLayer_, cardFadeMilliseconds_);

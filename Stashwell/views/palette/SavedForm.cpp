@@ -437,6 +437,11 @@ void SavedForm::fitValueHeight() {
     const QFontMetrics metrics(valueField_->font());
     const int frame = 2 * valueField_->frameWidth() + int(2 * valueField_->document()->documentMargin());
     valueField_->setFixedHeight(lines * metrics.lineSpacing() + frame);
+    // Below four lines everything shows: no scroll bar, whose arrows would
+    // not fit a one-line field anyway.
+    const int wanted = int(valueField_->document()->documentLayout()->documentSize().height());
+    valueField_->setVerticalScrollBarPolicy(wanted > valueMaxLines ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff);
 }
 
 }  // namespace stashwell

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -8,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PreferenceKeys.h"
+#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
+#include "views/palette/Theme.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
 
@@ -140,6 +143,22 @@ TEST(PaletteViewTest, OnScreenACardFadesInAndTheLeavingOneLetsClicksThrough) {
     f.model().openActions();
     ASSERT_TRUE(view.cardLayer());
     EXPECT_FALSE(isFading(*view.cardLayer()));
+}
+
+TEST(PaletteViewTest, ACardIsBuiltInThePanelsAppearance) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        GlassPanel panel(dark, false);
+        panel.setContent(new PaletteView(f.model(), &panel));
+        panel.show();
+        f.model().startNewSavedItem();
+        QLabel* caption = nullptr;
+        for (QLabel* label : panel.findChildren<QLabel*>())
+            if (label->text() == "Label (optional)") caption = label;
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), Theme::forDark(dark).secondary());
+    }
 }
 
 TEST(PaletteViewTest, TheBackdropIsDarkerInTheDarkAppearance) {
