@@ -77,15 +77,18 @@ TablePreview::TablePreview(const Table& table, const std::set<int>& uncertainRow
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The panel shows through: neither the area nor its viewport fills.
+    setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     setTable(table, uncertainRows);
 }
 
 void TablePreview::setTable(const Table& table, const std::set<int>& uncertainRows) {
     const Theme& theme = Theme::of(*this);
     delete takeWidget();
-    grid_ = new QWidget;
+    // Inside the viewport from the start, so that its cells take the
+    // panel's appearance as they are built.
+    grid_ = new QWidget(viewport());
     grid_->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(grid_);
     outer->setContentsMargins(12, 12, 12, 12);

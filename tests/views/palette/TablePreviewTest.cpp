@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "views/palette/TablePreview.h"
+#include "views/palette/Theme.h"
 
 using namespace stashwell;
 using Table = TablePreview::Table;
@@ -51,6 +52,19 @@ TEST(TablePreviewTest, ShortRowsGetEmptyCellsAndReviewRowsAreTinted) {
     EXPECT_EQ(preview.cell(2, 0)->toolTip(), "");
     EXPECT_FALSE(preview.cell(4, 0));
     EXPECT_FALSE(preview.cell(0, 3));
+}
+
+TEST(TablePreviewTest, CellsTakeTheAppearanceOfWhereThePreviewStands) {
+    for (bool dark : {false, true}) {
+        QWidget host;
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
+        host.setPalette(palette);
+        TablePreview preview(contacts, {}, &host);
+        const Theme& theme = Theme::forDark(dark);
+        EXPECT_EQ(preview.cell(0, 0)->palette().color(QPalette::WindowText), theme.secondary()) << dark;
+        EXPECT_EQ(preview.cell(1, 0)->palette().color(QPalette::WindowText), theme.primary()) << dark;
+    }
 }
 
 TEST(TablePreviewTest, CellsKeepBetweenTheirWidthsAndTwoLines) {
