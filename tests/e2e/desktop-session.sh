@@ -28,35 +28,12 @@ trap 'exit 143' TERM INT HUP
 # Remembers a process so that cleanup ends it.
 e2e_track() { e2e_pids=("$1" "${e2e_pids[@]}"); }
 
-# Starts Xvfb on a free display and exports DISPLAY once the server answers.
-# Xvfb picks the display itself and reports its number, so parallel tests
-# never take the same one; a server that reported its number and ended
-# before answering (seen once in a run with many servers starting and
-# ending side by side) is started again.
-e2e_start_xvfb() {
-    local attempt pid
-    for attempt in 1 2 3; do
-        : >"$e2e_work/display"
-        Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
-        pid=$!
-        e2e_track "$pid"
-        e2e_wait_for "$e2e_deadline" test -s "$e2e_work/display" || break
-        export DISPLAY=":$(head -1 "$e2e_work/display")"
-        local deadline=$((SECONDS + e2e_deadline))
-        while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
-            xprop -root >/dev/null 2>&1 && return 0
-            sleep 0.1
-        done
-        echo "Xvfb on $DISPLAY did not answer (attempt $attempt):" >&2
-        cat "$e2e_work/xvfb.log" >&2
-        kill "$pid" 2>/dev/null || true
-    done
-    echo "Xvfb did not start" >&2
-    return 1
-}
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 e2e_start_desktop() {
-    e2e_start_xvfb || return 1
+    start_xvfb 1600x1000x24 "$e2e_work/xvfb.log" || return 1
+    e2e_track "$xvfb_pid"
     unset WAYLAND_DISPLAY
 
     mkdir -m 700 "$e2e_work/runtime"

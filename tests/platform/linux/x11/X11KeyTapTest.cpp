@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -395,20 +397,31 @@ TEST_F(TapFixture, ALayoutChangeIsReported) {
     XCloseDisplay(display);
 }
 
-// An X server of the test's own, which it can end: Xvfb reports the display
-// it took on its standard output.
+// An X server of the test's own, which it can end, started the way the test
+// harness starts its servers; the shell stays to wait for it.
 struct PrivateServer {
-    QProcess xvfb;
+    QProcess shell;
     QString display;
+    pid_t pid = 0;
     PrivateServer() {
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (xvfb.waitForReadyRead(promptDeadlineMs))
-            display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+        shell.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("source \"$0\" && start_xvfb 640x480x24 /dev/null || exit 1; "
+                                    "echo \"$DISPLAY $xvfb_pid\"; wait \"$xvfb_pid\""),
+                     QStringLiteral(STASHWELL_SOURCE_DIR "/tests/support/xvfb.sh")});
+        if (!shell.waitForReadyRead(promptDeadlineMs)) return;
+        const QStringList started = QString::fromLatin1(shell.readLine()).trimmed().split(u' ');
+        if (started.size() != 2) return;
+        display = started[0];
+        pid = pid_t(started[1].toInt());
+    }
+    bool end() {
+        if (pid > 0) ::kill(pid, SIGTERM);
+        return shell.waitForFinished(promptDeadlineMs);
     }
     ~PrivateServer() {
-        xvfb.kill();
-        xvfb.waitForFinished();
+        if (pid > 0) ::kill(pid, SIGKILL);
+        shell.waitForFinished();
     }
 };
 
@@ -427,8 +440,7 @@ TEST(X11KeyTapTest, AServerThatEndsStopsTheTapAndNotTheProgram) {
     ASSERT_TRUE(installed);
     QSignalSpy unavailable(&tap, &KeyTap::keysUnavailable);
 
-    server.xvfb.terminate();
-    ASSERT_TRUE(server.xvfb.waitForFinished(promptDeadlineMs));
+    ASSERT_TRUE(server.end());
     // Xlib would have ended the whole test program here.
     ASSERT_TRUE(QTest::qWaitFor([&] { return unavailable.count() == 1; }, promptDeadlineMs));
     EXPECT_EQ(unavailable.at(0).at(0).toString(), "the connection to the display is lost");

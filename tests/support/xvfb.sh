@@ -1,0 +1,36 @@
+# Sourced by the test harnesses: start_xvfb SCREEN LOG starts Xvfb on a
+# display of its own, exports DISPLAY and leaves the server's pid in
+# xvfb_pid. Returns 1 when no server could be started.
+#
+# The display number is chosen here rather than by Xvfb (-displayfd): a
+# server that is ending removes the socket file of its number even when a
+# server starting meanwhile has already taken that number over, which left
+# tests' programs without their display. An explicit number is guarded by
+# the server's lock file, taken before the socket and released after it, so
+# numbers are tried from a random start until the lock holds our own pid.
+# shellcheck shell=bash
+
+start_xvfb() {
+    local screen=$1 log=$2
+    local first=$((100 + RANDOM % 800)) number deadline
+    for number in $(seq "$first" $((first + 40))); do
+        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 &
+        xvfb_pid=$!
+        # A deadline rather than a count of tries: a loaded machine can take long to start Xvfb.
+        deadline=$((SECONDS + 60))
+        while kill -0 "$xvfb_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$xvfb_pid" ] &&
+                DISPLAY=":$number" xprop -root >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                return 0
+            fi
+            sleep 0.05
+        done
+        # The number was taken (the server ended), or the server never answered.
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$log" >&2
+    return 1
+}
