@@ -150,6 +150,11 @@ TEST_F(PaletteEndToEndTest, ThePanelComesUpWithTheFocusOverTheWindowInFrontAndEs
         QTest::keyClick(focus, Qt::Key_Escape);
         EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }))
             << "Escape did not hide the panel";
+        // The window manager passes the focus on a moment after the panel
+        // leaves; a user's next opening comes after that. (Opened while no
+        // window at all is in front, the palette has no paste target.)
+        EXPECT_TRUE(waitFor([&] { return platform->workspace->frontmostApplication().has_value(); }))
+            << "no window took the focus after the panel";
     }
 }
 
