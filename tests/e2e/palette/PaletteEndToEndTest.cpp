@@ -89,6 +89,12 @@ protected:
         delegate = std::make_unique<AppDelegate>(
             *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
         ASSERT_TRUE(delegate->finishLaunching());
+        // A launch shows the palette. It goes before the paste target comes,
+        // as a user would close it: while it is still taking the focus, it
+        // would contend with the new window for it.
+        ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
+        panel().hide(QStringLiteral("test"));
+        ASSERT_TRUE(waitFor([this] { return !panel().panel()->isVisible(); }));
 
         target.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(targetScript)});
         ASSERT_TRUE(waitFor([this] { return targetOutput().contains("READY"); }));
