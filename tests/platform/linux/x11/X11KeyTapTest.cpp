@@ -417,7 +417,9 @@ struct PrivateServer {
     }
     bool end() {
         if (pid > 0) ::kill(pid, SIGTERM);
-        return shell.waitForFinished(promptDeadlineMs);
+        if (!shell.waitForFinished(promptDeadlineMs)) return false;
+        pid = 0;  // ended: the number may go to another process
+        return true;
     }
     ~PrivateServer() {
         if (pid > 0) ::kill(pid, SIGKILL);
