@@ -43,7 +43,7 @@ owner=$!
 e2e_track "$owner"
 e2e_wait_for 40 bash -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = hunter2-password ]' || true
 sleep 1
-kill "$owner" 2>/dev/null || true
+e2e_stop "$owner"
 printf 'file:///etc/hostname\n' | xclip -selection clipboard -t text/uri-list >/dev/null 2>&1
 sleep 1
 copy "    "

@@ -4,6 +4,9 @@
 # started when the test exits.
 # shellcheck shell=bash
 
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 e2e_work=$(mktemp -d)
 chmod 700 "$e2e_work"
 e2e_pids=()
@@ -12,11 +15,12 @@ e2e_pids=()
 e2e_deadline=60
 
 e2e_cleanup() {
-    local pid
-    for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${e2e_pids[@]}"; do
-        for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null || true
+    local entry pid
+    for entry in "${e2e_pids[@]}"; do e2e_stop "${entry%%:*}"; done
+    for entry in "${e2e_pids[@]}"; do
+        pid=${entry%%:*}
+        for _ in $(seq 1 50); do e2e_exited "$pid" && break; sleep 0.1; done
+        e2e_stop "$pid" KILL
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$e2e_work"
@@ -25,11 +29,26 @@ trap e2e_cleanup EXIT
 # A test runner's timeout ends the test with a signal: clean up then too.
 trap 'exit 143' TERM INT HUP
 
-# Remembers a process so that cleanup ends it.
-e2e_track() { e2e_pids=("$1" "${e2e_pids[@]}"); }
+# Remembers a process, by pid and start time, so that cleanup ends it.
+e2e_track() { e2e_pids=("$1:$(process_start_time "$1")" "${e2e_pids[@]}"); }
 
-# shellcheck source=../support/xvfb.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# Whether the pid still names the process that was tracked with it.
+e2e_same_process() {
+    local entry now
+    now=$(process_start_time "$1")
+    [ -n "$now" ] || return 1
+    for entry in "${e2e_pids[@]}"; do
+        [ "$entry" = "$1:$now" ] && return 0
+    done
+    return 1
+}
+
+# Sends a signal (TERM unless given) to a tracked process that still runs;
+# a process that has ended is left alone, and so is whatever took its pid.
+e2e_stop() {
+    e2e_same_process "$1" && kill -"${2:-TERM}" "$1" 2>/dev/null
+    return 0
+}
 
 e2e_start_desktop() {
     start_xvfb 1600x1000x24 "$e2e_work/xvfb.log" || return 1
@@ -79,9 +98,10 @@ e2e_check() {
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; e2e_failures=$((e2e_failures + 1)); fi
 }
 
-# True once the process has ended (an unreaped child counts as ended).
+# True once the tracked process has ended (an unreaped child counts as ended).
 e2e_exited() {
     local state
+    e2e_same_process "$1" || return 0
     state=$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)
     [ -z "$state" ] || [ "$state" = Z ]
 }

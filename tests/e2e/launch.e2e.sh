@@ -46,7 +46,7 @@ running() { ! e2e_exited "$1"; }
 e2e_check "the first instance keeps running" running "$first"
 e2e_check "only one instance launched" test "$(grep -cs 'launched version=' "$(log_of "$home")")" = 1
 
-kill "$first"
+e2e_stop "$first"
 e2e_check "the program ends on SIGTERM" e2e_wait_for 10 e2e_exited "$first"
 
 # Two launches at the same moment: one runs, the other hands over and ends.
@@ -62,7 +62,8 @@ sleep 1
 e2e_check "the other keeps running" one_running
 e2e_check "a single launch line for both" e2e_wait_for 10 has_launch_line "$(log_of "$twins")"
 e2e_check "only one of them opened the history" test "$(grep -cs 'launched version=' "$(log_of "$twins")")" = 1
-kill "$one" "$other" 2>/dev/null || true
+e2e_stop "$one"
+e2e_stop "$other"
 
 # A database file that is not a database.
 broken=$(e2e_new_home)

@@ -21,7 +21,7 @@ e2e_launch "$moved" --login-item
 e2e_check "a start with an earlier folder launches" e2e_wait_for 20 launched "$moved"
 e2e_check "the earlier folder is now the history folder" test -f "$(data_of "$moved")/Stashwell/marker"
 e2e_check "the earlier folder is gone" test ! -e "$(data_of "$moved")/Marrowdeck"
-kill "$e2e_pid"
+e2e_stop "$e2e_pid"
 
 # A fresh, still empty history is running when an earlier folder turns up;
 # a second start hands its link over and leaves both folders where they are.

@@ -8,7 +8,7 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
 xvfb_pid=
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid" "$xvfb_start"; wait "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$runtime"
 }
 trap cleanup EXIT
