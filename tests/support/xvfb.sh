@@ -28,7 +28,11 @@ start_xvfb() {
     local screen=$1 log=$2
     local first=$((100 + RANDOM % 800)) number deadline
     for number in $(seq "$first" $((first + 40))); do
-        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 &
+        # -noreset: by default the server starts over whenever its last
+        # client leaves, and refuses connections while it does; the probe
+        # below is such a client, and the next one (a window manager) came
+        # in during the reset.
+        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset >"$log" 2>&1 &
         xvfb_pid=$!
         xvfb_start=$(process_start_time "$xvfb_pid")
         # A deadline rather than a count of tries: a loaded machine can take long to start Xvfb.
