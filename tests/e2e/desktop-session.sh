@@ -32,23 +32,25 @@ trap 'exit 143' TERM INT HUP
 # Remembers a process, by pid and start time, so that cleanup ends it.
 e2e_track() { e2e_pids=("$1:$(process_start_time "$1")" "${e2e_pids[@]}"); }
 
+# The start time the pid was tracked with, or nothing.
+e2e_recorded_start() {
+    local entry
+    for entry in "${e2e_pids[@]}"; do
+        [ "${entry%%:*}" = "$1" ] && echo "${entry#*:}" && return 0
+    done
+    return 0
+}
+
 # Whether the pid still names the process that was tracked with it.
 e2e_same_process() {
-    local entry now
-    now=$(process_start_time "$1")
-    [ -n "$now" ] || return 1
-    for entry in "${e2e_pids[@]}"; do
-        [ "$entry" = "$1:$now" ] && return 0
-    done
-    return 1
+    local recorded
+    recorded=$(e2e_recorded_start "$1")
+    [ -n "$recorded" ] && [ "$(process_start_time "$1")" = "$recorded" ]
 }
 
 # Sends a signal (TERM unless given) to a tracked process that still runs;
 # a process that has ended is left alone, and so is whatever took its pid.
-e2e_stop() {
-    e2e_same_process "$1" && kill -"${2:-TERM}" "$1" 2>/dev/null
-    return 0
-}
+e2e_stop() { stop_process "$1" "$(e2e_recorded_start "$1")" "${2:-TERM}"; }
 
 e2e_start_desktop() {
     start_xvfb 1600x1000x24 "$e2e_work/xvfb.log" || return 1
