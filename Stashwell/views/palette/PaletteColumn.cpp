@@ -15,6 +15,7 @@
 #include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
+#include "views/reminders/RemindersView.h"
 
 namespace stashwell {
 
@@ -128,8 +129,8 @@ QWidget* PaletteColumn::makeTimeConverter(PaletteModel&, QWidget* parent) {
     return placeholder(QStringLiteral("timeConverter"), parent);
 }
 
-QWidget* PaletteColumn::makeReminders(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("remindersView"), parent);
+QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
+    return new RemindersView(model, model.reminders(), parent);
 }
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {
