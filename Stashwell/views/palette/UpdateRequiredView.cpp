@@ -9,6 +9,7 @@
 #include "palette/PaletteModel.h"
 #include "palette/PaletteUpdates.h"
 #include "platform/Symbols.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -67,8 +68,7 @@ UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
     auto* update = new QPushButton(QStringLiteral("Update Stashwell"), this);
     update->setObjectName(QStringLiteral("updateButton"));
     update->setDefault(true);
-    update->setMinimumHeight(32);
-    update->setFont(Theme::font(13, QFont::Medium));
+    applyProminentButtonStyle(*update, ControlSize::large);
     connect(update, &QPushButton::clicked, this, [this] {
         if (PaletteUpdates* updates = model_.updates()) updates->openDownloadPage();
     });
