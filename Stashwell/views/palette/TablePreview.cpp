@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "views/palette/ClampedText.h"
 #include "views/palette/Theme.h"
 
@@ -33,11 +35,26 @@ public:
         colors.setColor(QPalette::WindowText, header ? theme.secondary() : theme.primary());
         setPalette(colors);
         hairline_ = theme.hairline();
-        const double textWidth = TablePreview::maxCellWidth - 16;
-        setText(clampedText(full_, font(), textWidth, TablePreview::maxCellLines));
+        fitWidth(TablePreview::maxCellWidth);
     }
 
     const QString& fullText() const { return full_; }
+    // The width the whole text takes on one line, padding included.
+    int naturalWidth() const {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const QString& line : full_.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QMargins padding = contentsMargins();
+        // One more pixel, so that a text exactly as wide still fits on its line.
+        return widest + padding.left() + padding.right() + 1;
+    }
+    // Cuts the text to two lines at the column's width.
+    void fitWidth(int width) {
+        const QMargins padding = contentsMargins();
+        setText(
+            clampedText(full_, font(), width - padding.left() - padding.right(), TablePreview::maxCellLines));
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -89,7 +106,6 @@ void TablePreview::setTable(const Table& table, const std::set<int>& uncertainRo
     // Inside the viewport from the start, so that its cells take the
     // panel's appearance as they are built.
     grid_ = new QWidget(viewport());
-    grid_->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(grid_);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(0);
@@ -117,9 +133,21 @@ void TablePreview::setTable(const Table& table, const std::set<int>& uncertainRo
             layout_->addWidget(label, row, shown);
         }
     }
+    // A column is as wide as its widest text, within the cells' bounds, so
+    // that short texts keep to one line and only long ones wrap.
+    for (int shown = 0; shown < int(columns_.size()); ++shown) {
+        int natural = 0;
+        for (int row = 0; row < rowCount_; ++row)
+            natural = std::max(natural, static_cast<TableCell*>(cell(row, shown))->naturalWidth());
+        const int width = std::clamp(natural, minCellWidth, maxCellWidth);
+        layout_->setColumnMinimumWidth(shown, width);
+        for (int row = 0; row < rowCount_; ++row) static_cast<TableCell*>(cell(row, shown))->fitWidth(width);
+    }
     // The grid keeps to the top left of a larger viewport.
     layout_->setColumnStretch(int(columns_.size()), 1);
     setWidget(grid_);
+    // Set after setWidget, which turns the filling on: the panel shows through.
+    grid_->setAutoFillBackground(false);
 }
 
 QLabel* TablePreview::cell(int row, int column) const {
