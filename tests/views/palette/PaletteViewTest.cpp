@@ -19,6 +19,7 @@
 #include "views/palette/Theme.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
+#include "views/palette/WidgetPixels.h"
 
 namespace stashwell {
 namespace {
@@ -288,6 +289,8 @@ TEST(PaletteViewTest, TheUpdateScreenCoversEverythingWhileTheGateBlocks) {
     auto* button = view.updateCover()->findChild<QPushButton*>("updateButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), "Update Stashwell");
+    EXPECT_TRUE(palettetest::nearColor(palettetest::buttonFill(*button), Theme::light().accent()))
+        << "the filled prominent button";
     button->click();
     EXPECT_EQ(updates.pageOpenings, 1);
     updates.set(true, "A new message");  // replaced without a restart
