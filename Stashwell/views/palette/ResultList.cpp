@@ -6,6 +6,7 @@
 
 #include "palette/PaletteModel.h"
 #include "views/palette/EmptyStateView.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
 
@@ -31,6 +32,7 @@ ResultList::ResultList(PaletteModel& model, QWidget* parent)
     verticalScrollBar()->setSingleStep(ResultRowDelegate::rowHeight / 2);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(*this);
     setUniformItemSizes(false);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);

@@ -21,6 +21,7 @@
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/CardSurface.h"
 #include "views/palette/ConcealedLineEdit.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
@@ -222,6 +223,7 @@ void SavedForm::buildCard() {
     valueField_->setObjectName(QStringLiteral("valueField"));
     valueField_->setTabChangesFocus(true);
     valueField_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    OverlayScrollBars::apply(*valueField_);
     auto* pasteValue = smallButton(card_);
     pasteValue->setObjectName(QStringLiteral("pasteValue"));
     auto* valueRow = fieldRow();

@@ -15,6 +15,7 @@
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/SavedKindStyle.h"
 #include "views/palette/SymbolTile.h"
@@ -174,6 +175,7 @@ void SavedItemDetail::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBars::apply(*scroll);
     scroll->viewport()->setAutoFillBackground(false);
     value_ = plainLabel(nullptr, Theme::font(13), QStringLiteral("value"));
     value_->setWordWrap(true);

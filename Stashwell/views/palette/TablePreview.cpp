@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "views/palette/ClampedText.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -94,6 +95,7 @@ TablePreview::TablePreview(const Table& table, const std::set<int>& uncertainRow
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(*this);
     // The panel shows through: neither the area nor its viewport fills.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
