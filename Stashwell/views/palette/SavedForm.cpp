@@ -139,11 +139,13 @@ void SavedForm::buildCard() {
 
     card_ = new CardSurface(18, this);
     card_->setFixedWidth(cardWidth);
-    auto* shadow = new QGraphicsDropShadowEffect(card_);
+    // The shadow goes on the form, which the backdrop sizes to the card: on
+    // the card it would be cut at the form's edges.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.25f));
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 10);
-    card_->setGraphicsEffect(shadow);
+    setGraphicsEffect(shadow);
     centred->addStretch();
     centred->addWidget(card_);
     centred->addStretch();

@@ -185,6 +185,33 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
     }
 }
 
+TEST(PaletteViewTest, ACardsShadowFallsOutsideIt) {
+    const std::function<void(PaletteFixture&)> openers[] = {
+        [](PaletteFixture& f) { f.model().startNewSavedItem(); },
+        [](PaletteFixture& f) { f.model().setOverlay(PaletteOverlay::preview); },
+    };
+    for (const auto& open : openers) {
+        PaletteFixture f;
+        f.addText("one");
+        f.show();
+        PaletteView view(f.model());
+        view.setCardFadeMilliseconds(0);
+        view.show();
+        open(f);
+        settleLayout();
+        auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
+        ASSERT_TRUE(backdrop);
+        SCOPED_TRACE(backdrop->card()->metaObject()->className());
+        const QRect card = backdrop->card()->geometry();
+        const QImage image = view.grab().toImage();
+        // Just below the card the shadow darkens the dimmed column; further
+        // down it has faded out.
+        const QPoint below(card.center().x(), card.bottom() + 8);
+        const QPoint beyond(card.center().x(), std::min(card.bottom() + 30, 479));
+        EXPECT_LT(image.pixelColor(below).lightness(), image.pixelColor(beyond).lightness() - 8);
+    }
+}
+
 TEST(PaletteViewTest, ACardThatGrowsStaysInItsPlace) {
     PaletteFixture f;
     PaletteView view(f.model());
