@@ -42,13 +42,11 @@ public:
     const QString& fullText() const { return full_; }
     // The width the whole text takes on one line, padding included.
     int naturalWidth() const {
-        const QFontMetrics metrics(font());
-        int widest = 0;
-        for (const QString& line : full_.split(u'\n'))
-            widest = std::max(widest, metrics.horizontalAdvance(line));
+        // Measured as the label lays its text out, so that it fits on one line.
+        const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int widest = QFontMetrics(font()).boundingRect(unbounded, Qt::TextWordWrap, full_).width();
         const QMargins padding = contentsMargins();
-        // One more pixel, so that a text exactly as wide still fits on its line.
-        return widest + padding.left() + padding.right() + 1;
+        return widest + padding.left() + padding.right();
     }
     // Cuts the text to two lines at the column's width.
     void fitWidth(int width) {
