@@ -16,6 +16,8 @@ namespace stashwell {
 
 namespace {
 
+constexpr int messageWidth = 440;  // the sentence's longest line
+
 constexpr double panelCornerRadius = 24;
 
 // The symbol on a blue rounded square.
@@ -57,7 +59,7 @@ UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
     message_->setTextFormat(Qt::PlainText);  // the service's words, never markup
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignHCenter);
-    message_->setMaximumWidth(440);
+    message_->setFixedWidth(messageWidth);
     message_->setFont(Theme::font(14));
     QPalette secondary = message_->palette();
     secondary.setColor(QPalette::WindowText, theme.secondary());
@@ -90,6 +92,9 @@ void UpdateRequiredView::refresh() {
     PaletteUpdates* updates = model_.updates();
     const bool blocked = updates && updates->isBlocked();
     message_->setText(updates ? updates->message() : QString());
+    // A centring layout asks a wrapping label for its height at the layout's
+    // whole width, which cuts the lines that wrap at the label's own width.
+    message_->setMinimumHeight(message_->heightForWidth(messageWidth));
     setVisible(blocked);
     if (blocked) raise();
 }

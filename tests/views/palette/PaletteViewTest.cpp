@@ -327,6 +327,24 @@ TEST(PaletteViewTest, TheUpdateScreenCoversEverythingWhileTheGateBlocks) {
     f.model().setUpdates(nullptr);
 }
 
+TEST(PaletteViewTest, TheUpdateSentenceShowsAllItsLines) {
+    PaletteFixture f;
+    ObservedUpdates updates;
+    f.model().setUpdates(&updates);
+    PaletteView view(f.model());
+    view.show();
+    updates.set(true,
+                "This version of Stashwell is out of date. Update to keep using it. Your history and "
+                "saved items stay as they are, and so do your settings.");
+    QCoreApplication::processEvents();
+    auto* message = view.updateCover()->findChild<QLabel*>("updateMessage");
+    ASSERT_TRUE(message);
+    EXPECT_LE(message->width(), 440);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_GE(message->height(), 2 * message->fontMetrics().lineSpacing()) << "two lines at least";
+    f.model().setUpdates(nullptr);
+}
+
 TEST(PaletteViewTest, VideoDoneReturnsToTheOnboardingOrClosesTheOverlay) {
     PaletteFixture f;
     PaletteView view(f.model());
