@@ -134,21 +134,28 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
     struct Case {
         const char* name;
         std::function<void(PaletteFixture&)> open;
-        QSize size;      // an empty height: as tall as the content
-        QPoint topLeft;  // a y of -1: centred vertically
+        QSize size;              // an empty height: as tall as the content
+        QPoint topLeft;          // a y of -1: centred vertically
+        bool castsItsOwnShadow;  // drawn by a widget that holds the card
     };
     const Case cases[] = {
-        {"confirm", [](PaletteFixture& f) { f.model().confirmDeleteSelected(); }, {340, 0}, {210, -1}},
+        {"confirm", [](PaletteFixture& f) { f.model().confirmDeleteSelected(); }, {340, 0}, {210, -1}, false},
         {"rename",
          [](PaletteFixture& f) { f.model().beginRenameItem(*f.model().selectedItem()); },
          {340, 0},
-         {210, -1}},
-        {"save picker", [](PaletteFixture& f) { f.model().saveSelected(); }, {360, 0}, {200, -1}},
-        {"saved-item form", [](PaletteFixture& f) { f.model().startNewSavedItem(); }, {400, 0}, {180, -1}},
+         {210, -1},
+         false},
+        {"save picker", [](PaletteFixture& f) { f.model().saveSelected(); }, {360, 0}, {200, -1}, false},
+        {"saved-item form",
+         [](PaletteFixture& f) { f.model().startNewSavedItem(); },
+         {400, 0},
+         {180, -1},
+         true},
         {"large preview",
          [](PaletteFixture& f) { f.model().setOverlay(PaletteOverlay::preview); },
          {700, 420},
-         {30, 30}},
+         {30, 30},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +182,14 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
         } else {
             EXPECT_NEAR(card.center().y(), 240, 1);
         }
+        if (c.castsItsOwnShadow) {
+            // Just below the card its shadow darkens the dimmed column (not
+            // cut at the card's edge); further down it has faded out.
+            const QImage image = view.grab().toImage();
+            const QPoint below(card.center().x(), card.bottom() + 8);
+            const QPoint beyond(card.center().x(), std::min(card.bottom() + 30, 479));
+            EXPECT_LT(image.pixelColor(below).lightness(), image.pixelColor(beyond).lightness() - 8);
+        }
         // The card's own area keeps it open, the dimmed part beside it closes it.
         click(backdrop, card.center());
         click(backdrop, QPoint(card.left() + 4, card.top() + 4));
@@ -182,33 +197,6 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
         click(backdrop, QPoint(card.left() - 6, card.center().y()));
         EXPECT_FALSE(f.model().overlay());
         EXPECT_FALSE(f.model().savedDraft());
-    }
-}
-
-TEST(PaletteViewTest, ACardsShadowFallsOutsideIt) {
-    const std::function<void(PaletteFixture&)> openers[] = {
-        [](PaletteFixture& f) { f.model().startNewSavedItem(); },
-        [](PaletteFixture& f) { f.model().setOverlay(PaletteOverlay::preview); },
-    };
-    for (const auto& open : openers) {
-        PaletteFixture f;
-        f.addText("one");
-        f.show();
-        PaletteView view(f.model());
-        view.setCardFadeMilliseconds(0);
-        view.show();
-        open(f);
-        settleLayout();
-        auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
-        ASSERT_TRUE(backdrop);
-        SCOPED_TRACE(backdrop->card()->metaObject()->className());
-        const QRect card = backdrop->card()->geometry();
-        const QImage image = view.grab().toImage();
-        // Just below the card the shadow darkens the dimmed column; further
-        // down it has faded out.
-        const QPoint below(card.center().x(), card.bottom() + 8);
-        const QPoint beyond(card.center().x(), std::min(card.bottom() + 30, 479));
-        EXPECT_LT(image.pixelColor(below).lightness(), image.pixelColor(beyond).lightness() - 8);
     }
 }
 
