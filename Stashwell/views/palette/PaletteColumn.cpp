@@ -65,7 +65,8 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     noticeSlot_ = new QWidget(this);
     noticeSlot_->setObjectName(QStringLiteral("noticeSlot"));
     auto* noticeRow = new QVBoxLayout(noticeSlot_);
-    noticeRow->setContentsMargins(14, 0, 14, 10);
+    // The banners pad themselves, only while one shows.
+    noticeRow->setContentsMargins(0, 0, 0, 0);
     noticeRow->addWidget(makeBanners(model, noticeSlot_));
     column->addWidget(noticeSlot_);
 
