@@ -14,8 +14,8 @@
 #include "services/RemindersService.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/HairlineRule.h"
-#include "views/palette/NoticeBanner.h"
 #include "views/palette/PlainLabel.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SymbolTile.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -75,9 +75,9 @@ QWidget* RemindersView::makePrompt() {
     setTextColor(*promptMessage_, Theme::of(*this).secondary());
     column->addWidget(promptMessage_, 0, Qt::AlignHCenter);
     column->addSpacing(4);
-    promptButton_ = NoticeBanner::prominentButton(QString(), page);
+    promptButton_ = new QPushButton(page);
     promptButton_->setObjectName(QStringLiteral("remindersPromptButton"));
-    promptButton_->setFont(Theme::font(13));
+    applyProminentButtonStyle(*promptButton_, ControlSize::large);
     column->addWidget(promptButton_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     connect(promptButton_, &QPushButton::clicked, this, [this] {
