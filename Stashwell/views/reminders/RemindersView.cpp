@@ -14,6 +14,7 @@
 #include "services/RemindersService.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SymbolTile.h"
@@ -134,6 +135,7 @@ QWidget* RemindersView::makeContent() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBars::apply(*scroll_);
     auto* host = new QWidget;
     rowsLayout_ = new QVBoxLayout(host);
     rowsLayout_->setContentsMargins(12, 8, 12, 8);
