@@ -5,50 +5,12 @@
 
 #include <cstdlib>
 
+#include "MarkupGolden.h"
 #include "MarkupTestDocuments.h"
 #include "markup/MarkupDocument.h"
 
 namespace stashwell {
 namespace {
-
-// Rendered documents are compared with pictures kept beside the tests.
-// STASHWELL_UPDATE_GOLDEN=1 writes them anew (look at them before committing).
-QString goldenPath(const QString& name) {
-    return QStringLiteral(STASHWELL_SOURCE_DIR "/tests/markup/golden/") + name + QStringLiteral(".png");
-}
-
-// The largest difference of one channel between two pictures; -1 when their
-// sizes differ.
-int largestDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            largest = std::max(
-                {largest, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                 std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
-        }
-    }
-    return largest;
-}
-
-void expectGolden(MarkupDocument& doc, const QString& name, int tolerance) {
-    const QImage rendered = doc.renderImage();
-    ASSERT_FALSE(rendered.isNull());
-    if (qEnvironmentVariableIsSet("STASHWELL_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(goldenPath(name)).path());
-        ASSERT_TRUE(rendered.save(goldenPath(name), "PNG"));
-        return;
-    }
-    const QImage golden(goldenPath(name));
-    ASSERT_FALSE(golden.isNull()) << "no golden picture " << name.toStdString();
-    const int difference = largestDifference(rendered, golden);
-    EXPECT_GE(difference, 0) << name.toStdString() << ": the sizes differ";
-    EXPECT_LE(difference, tolerance) << name.toStdString();
-}
 
 // A light screenshot with grey lines, so that multiplied highlights and
 // shadows show.
@@ -101,7 +63,7 @@ TEST(MarkupRenderingTest, EachKindInEverySizeAndColour) {
         SCOPED_TRACE(kind.name);
         auto doc = canvas(480, 180);
         fillGrid(*doc, kind.make);
-        expectGolden(*doc, QStringLiteral("kind-") + kind.name, antialiasing);
+        markuptest::expectGolden(*doc, QStringLiteral("kind-") + kind.name, antialiasing);
     }
 }
 
@@ -110,7 +72,7 @@ TEST(MarkupRenderingTest, BlurredRegionsAreExactWithSeededNoise) {
     doc->setMarks({Mark::blur(QRectF(20, 20, 120, 40)), Mark::blur(QRectF(300, 140, -100, -60)),
                    Mark::blur(QRectF(420, 100, 120, 60)), Mark::arrow(QPointF(60, 150), QPointF(90, 60))});
     // The arrow is listed before the last blur but lies over all of them.
-    expectGolden(*doc, QStringLiteral("blur"), 0);
+    markuptest::expectGolden(*doc, QStringLiteral("blur"), 0);
 }
 
 TEST(MarkupRenderingTest, CropAndBorderCases) {
@@ -133,7 +95,7 @@ TEST(MarkupRenderingTest, CropAndBorderCases) {
         doc->setBorder(40);
         doc->setBorderStyle(c.style);
         if (c.cropTool) doc->setTool(MarkupTool::crop);
-        expectGolden(*doc, QString::fromUtf8(c.name), antialiasing);
+        markuptest::expectGolden(*doc, QString::fromUtf8(c.name), antialiasing);
     }
 }
 
