@@ -260,7 +260,7 @@ QWidget* MarkupView::buildTopBar() {
     row->addWidget(undo_);
     redo_ = symbolButton(QStringLiteral("arrow.uturn.forward"), QSize(26, 26), bar);
     redo_->setToolTip(tooltipWithShortcut(QStringLiteral("Redo"),
-                                          {QStringLiteral("⇧"), QStringLiteral("⌘"), QStringLiteral("Z")}));
+                                          {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("Z")}));
     redo_->setAccessibleName(QStringLiteral("Redo"));
     connect(redo_, &QToolButton::clicked, &document_, &MarkupDocument::redo);
     row->addWidget(redo_);
