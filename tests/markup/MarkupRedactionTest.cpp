@@ -40,13 +40,15 @@ TEST(MarkupRedactionTest, ARectangleIsFilteredOnceAndTheCacheIsBounded) {
 }
 
 TEST(MarkupRedactionTest, AnExportDoesNotDependOnWhatWasDrawnBefore) {
-    // The blocks follow the unit, which follows the crop: a patch drawn
-    // before the crop must not stand in for the cropped one.
+    // A thin region's blocks follow the unit (four units at least), and the
+    // unit follows the crop: a patch drawn before the crop must not stand in
+    // for the cropped one.
     const auto exportCropped = [](bool drawnFirst) {
-        auto doc = stripedDocument();
-        doc->add(Mark::blur(QRectF(100, 100, 300, 120)));
-        if (drawnFirst) doc->renderImage();    // unit 3.53: blocks of 60
-        doc->setCrop(QRectF(0, 0, 500, 300));  // unit 2.5
+        auto doc = std::make_unique<MarkupDocument>(stripes(3400, 2000), std::nullopt, 2);
+        doc->setRedactionNoise([] { return 0.25; });
+        doc->add(Mark::blur(QRectF(100, 100, 300, 12)));
+        if (drawnFirst) doc->renderImage();    // unit 10: blocks of 40
+        doc->setCrop(QRectF(0, 0, 500, 300));  // unit 2.5: blocks of 10
         return doc->renderImage();
     };
     const QImage fresh = exportCropped(false);
