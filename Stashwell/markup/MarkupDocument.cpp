@@ -211,20 +211,21 @@ void MarkupDocument::deleteSelection() {
 
 void MarkupDocument::setColor(MarkupColor color) {
     assign(this, color_, color, &MarkupDocument::colorChanged);
-    if (std::optional<Mark> selected = selectedMark(); selected && selected->color != color) {
-        checkpoint();
-        selected->color = color;
-        replaceMark(*selected);
-    }
+    restyleSelection(&Mark::color, color);
 }
 
 void MarkupDocument::setSize(MarkSize size) {
     assign(this, size_, size, &MarkupDocument::sizeChanged);
-    if (std::optional<Mark> selected = selectedMark(); selected && selected->size != size) {
-        checkpoint();
-        selected->size = size;
-        replaceMark(*selected);
-    }
+    restyleSelection(&Mark::size, size);
+}
+
+template <typename T>
+void MarkupDocument::restyleSelection(T Mark::*field, T value) {
+    std::optional<Mark> selected = selectedMark();
+    if (!selected || (*selected).*field == value) return;
+    checkpoint();
+    (*selected).*field = value;
+    replaceMark(*selected);
 }
 
 std::optional<Mark> MarkupDocument::hitTest(QPointF point, double tolerance) const {

@@ -193,6 +193,10 @@ signals:
 private:
     void setEditingTextID(const std::optional<QString>& id);
     void setToolDirectly(MarkupTool tool);
+    // Gives the selected mark `value` for `field` as one undo step, when it
+    // has another.
+    template <typename T>
+    void restyleSelection(T Mark::*field, T value);
     QRectF imageRect() const { return QRectF(0, 0, image_.width(), image_.height()); }
     // The longer side of the crop, or of the image.
     double longerSide() const;

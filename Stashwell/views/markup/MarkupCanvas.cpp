@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "markup/MarkText.h"
 #include "markup/MarkupDocument.h"
 #include "markup/ShadowLayer.h"
+#include "views/markup/CropShade.h"
 #include "views/palette/AccentColor.h"
 
 namespace stashwell {
@@ -133,14 +133,7 @@ void MarkupCanvas::paintCrop(QPainter& painter) const {
     }
     const QRectF standard = chosen->normalized();
     const QRectF shown(toView(standard.topLeft()), standard.size() * scale());
-    QPainterPath dim;
-    dim.setFillRule(Qt::OddEvenFill);
-    dim.addRect(picture);
-    dim.addRect(shown);
-    painter.fillPath(dim, QColor::fromRgbF(0, 0, 0, 0.45f));
-    painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(shown.adjusted(0.75, 0.75, -0.75, -0.75));
+    paintCropShade(painter, picture, shown, 1.5);
 }
 
 void MarkupCanvas::refreshTextField() {

@@ -10,6 +10,7 @@
 
 #include "markup/MarkupSamples.h"
 #include "platform/Symbols.h"
+#include "views/markup/CropShade.h"
 #include "views/palette/AccentColor.h"
 #include "views/palette/Theme.h"
 
@@ -97,13 +98,7 @@ protected:
             const QRectF f(focus_->x() * shown.width(), focus_->y() * shown.height(),
                            focus_->width() * shown.width(), focus_->height() * shown.height());
             if (dimOutside_) {
-                QPainterPath dim;
-                dim.setFillRule(Qt::OddEvenFill);
-                dim.addRect(shown);
-                dim.addRect(f);
-                p.fillPath(dim, QColor::fromRgbF(0, 0, 0, 0.45f));
-                p.setPen(QPen(Qt::white, 1.2));
-                p.drawRect(f.adjusted(0.6, 0.6, -0.6, -0.6));
+                paintCropShade(p, shown, f, 1.2);
             } else {
                 QPen dashed(accentColor(), 1);
                 dashed.setDashPattern({3, 2});
