@@ -14,13 +14,18 @@ namespace {
 
 constexpr double inchesPerMetre = 1.0 / 0.0254;
 constexpr double pointsPerInch = 72;
+// Qt's PNG quality, turned into zlib's level 1.
+constexpr int pngQuality = 80;
 
 }  // namespace
 
 QImage MarkupDocument::renderImage() {
     const QRect canvas = canvasRect().toAlignedRect();
     if (canvas.width() <= 0 || canvas.height() <= 0) return {};
-    QImage bitmap(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    // An opaque screenshot makes an opaque picture (the border or the image
+    // covers every pixel): three channels are quicker to encode and smaller.
+    QImage bitmap(canvas.size(),
+                  image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (bitmap.isNull()) return {};
     // The screenshot's own colour space when it has one, else sRGB.
     bitmap.setColorSpace(image_.colorSpace().isValid() ? image_.colorSpace()
@@ -41,7 +46,9 @@ std::optional<QByteArray> MarkupDocument::pngData() {
     image.setDotsPerMeterY(dotsPerMetre);
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+    // Quick compression: the picture is handed on as the user waits, and a
+    // smaller file would take twice as long to make.
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", pngQuality)) return std::nullopt;
     return png;
 }
 
