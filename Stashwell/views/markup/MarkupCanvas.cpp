@@ -86,8 +86,17 @@ void MarkupCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF picture = pictureRect();
-    paintWithShadow(painter, picture, Shadow{QColor::fromRgbF(0, 0, 0, 0.18f), 8, QPointF(0, 2)},
-                    [&](QPainter& p) { p.fillRect(picture, Qt::black); });
+    // The picture's shadow changes only with its place: made once for it.
+    if (shadowFor_ != picture || shadow_.size() != size() * devicePixelRatioF()) {
+        shadowFor_ = picture;
+        shadow_ = QImage(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        shadow_.setDevicePixelRatio(devicePixelRatioF());
+        shadow_.fill(Qt::transparent);
+        QPainter layer(&shadow_);
+        paintWithShadow(layer, picture, Shadow{QColor::fromRgbF(0, 0, 0, 0.18f), 8, QPointF(0, 2)},
+                        [&](QPainter& p) { p.fillRect(picture, Qt::black); });
+    }
+    painter.drawImage(QPointF(), shadow_);
     painter.save();
     painter.setClipRect(picture);
     painter.translate(picture.topLeft());

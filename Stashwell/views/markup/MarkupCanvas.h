@@ -4,6 +4,7 @@
 // handles, the dimmed outside of the crop while cropping, and a field over a
 // label being typed. It keeps no document state: it draws the document, and
 // its pointer rules change it through the document's operations.
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -59,6 +60,8 @@ private:
     MarkupDocument& document_;
     MarkupPointerRules rules_;
     QLineEdit* field_ = nullptr;
+    QImage shadow_;
+    QRectF shadowFor_;
     bool pressed_ = false;
     QPointF pressPoint_;
 };
