@@ -162,10 +162,11 @@ void MarkupCanvas::refreshTextField() {
     const double fieldWidth = std::min(680.0, std::max(80.0, s * w + 1.5 * fontPixels));
     field_->setFont(MarkText::labelFont(fontPixels));
     const QColor colour = markupColorValue(label->color);
-    field_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px dashed %2; "
-                       "border-radius: 3px; padding: 1px; }")
-            .arg(colour.name(), accentColor().name()));
+    const QString style = QStringLiteral(
+                              "QLineEdit { background: transparent; color: %1; border: 1px dashed %2; "
+                              "border-radius: 3px; padding: 1px; }")
+                              .arg(colour.name(), accentColor().name());
+    if (field_->styleSheet() != style) field_->setStyleSheet(style);
     if (field_->text() != document_.textDraft()) field_->setText(document_.textDraft());
     const QPointF topLeft = toView(label->point) - QPointF(fieldMargin, fieldMargin);
     field_->setGeometry(QRectF(topLeft, QSizeF(fieldWidth, field_->sizeHint().height())).toRect());

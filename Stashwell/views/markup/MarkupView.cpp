@@ -159,9 +159,11 @@ MarkupView::MarkupView(MarkupDocument& document, std::unique_ptr<MarkupEditorHos
     for (auto signal :
          {&MarkupDocument::toolChanged, &MarkupDocument::colorChanged, &MarkupDocument::sizeChanged,
           &MarkupDocument::borderChanged, &MarkupDocument::borderStyleChanged, &MarkupDocument::cropChanged,
-          &MarkupDocument::confirmingDiscardChanged, &MarkupDocument::historyChanged,
-          &MarkupDocument::marksChanged})
+          &MarkupDocument::confirmingDiscardChanged, &MarkupDocument::historyChanged})
         connect(&document_, signal, this, &MarkupView::refresh);
+    // The number tool's hint counts the badges; marks change at every move of a drag.
+    connect(&document_, &MarkupDocument::marksChanged, this,
+            [this] { hint_->setText(document_.toolHint()); });
     connect(host_.get(), &MarkupEditorHost::pasteOfferChanged, this, &MarkupView::refreshPaste);
     refresh();
     refreshPaste();
@@ -407,9 +409,11 @@ void MarkupView::refresh() {
         QToolButton* button = toolButton(tool);
         const bool current = document_.tool() == tool;
         button->setChecked(current);
-        button->setIcon(symbols::icon(QString::fromUtf8(lookOf(tool).symbol),
-                                      current ? QColor(Qt::white) : theme.primary()));
+        if (shownTool_ != document_.tool())
+            button->setIcon(symbols::icon(QString::fromUtf8(lookOf(tool).symbol),
+                                          current ? QColor(Qt::white) : theme.primary()));
     }
+    shownTool_ = document_.tool();
     for (MarkupColor color : allMarkupColors()) {
         colorButton(color)->setChecked(document_.color() == color);
         colorButton(color)->setCurrent(document_.color() == color);
@@ -419,14 +423,17 @@ void MarkupView::refresh() {
         borderStyleButton(style)->setCurrent(document_.borderStyle() == style);
 
     const bool bordered = document_.border() > 0;
-    QColor accentFill = accentColor();
-    accentFill.setAlphaF(0.18f);
-    border_->setStyleSheet(
-        bordered ? QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }")
-                       .arg(accentFill.name(QColor::HexArgb))
-                 : QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    border_->setIcon(
-        symbols::icon(QStringLiteral("rectangle.inset.filled"), bordered ? accentColor() : theme.primary()));
+    if (shownBordered_ != bordered) {
+        shownBordered_ = bordered;
+        QColor accentFill = accentColor();
+        accentFill.setAlphaF(0.18f);
+        border_->setStyleSheet(
+            bordered ? QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }")
+                           .arg(accentFill.name(QColor::HexArgb))
+                     : QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        border_->setIcon(symbols::icon(QStringLiteral("rectangle.inset.filled"),
+                                       bordered ? accentColor() : theme.primary()));
+    }
     undo_->setEnabled(!document_.undoStack().isEmpty());
     redo_->setEnabled(!document_.redoStack().isEmpty());
 

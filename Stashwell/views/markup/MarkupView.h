@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "markup/MarkupTool.h"
 
@@ -89,6 +90,9 @@ private:
     QPushButton* paste_ = nullptr;
     QLabel* pasteLabel_ = nullptr;
     bool refreshing_ = false;
+    // What the tool buttons and the Border button were last drawn for.
+    std::optional<MarkupTool> shownTool_;
+    std::optional<bool> shownBordered_;
 };
 
 }  // namespace stashwell

@@ -96,6 +96,16 @@ TEST(MarkupViewTest, BorderShowsItsControlsExceptWhileCropping) {
     EXPECT_EQ(rig.view->leadingElement(), "hint") << "a change ends the warning";
 }
 
+TEST(MarkupViewTest, TheStepHintCountsTheBadges) {
+    EditorRig rig;
+    rig.view->toolButton(MarkupTool::number)->click();
+    EXPECT_EQ(rig.view->hintText(), "Click to drop step 1");
+    rig.doc->add(Mark::step(QPointF(10, 10), 1));
+    EXPECT_EQ(rig.view->hintText(), "Click to drop step 2");
+    rig.doc->undo();
+    EXPECT_EQ(rig.view->hintText(), "Click to drop step 1");
+}
+
 TEST(MarkupViewTest, ASliderDragIsOneUndoStep) {
     EditorRig rig;
     rig.view->borderButton()->click();
