@@ -11,6 +11,7 @@
 #include "markup/MarkupSamples.h"
 #include "platform/Symbols.h"
 #include "views/markup/CropShade.h"
+#include "views/markup/MarkupNames.h"
 #include "views/palette/AccentColor.h"
 #include "views/palette/Theme.h"
 
@@ -18,32 +19,26 @@ namespace stashwell {
 
 namespace {
 
-struct TileText {
-    const char* symbol;
-    const char* title;
-    const char* caption;
-};
-
-TileText tileText(MarkupTool tool) {
+QString tileCaption(MarkupTool tool) {
     switch (tool) {
         case MarkupTool::select:
-            return {"cursorarrow", "Select and move", "Click a mark to move or resize it"};
+            return QStringLiteral("Click a mark to move or resize it");
         case MarkupTool::arrow:
-            return {"arrow.up.right", "Arrow", "Point at what matters"};
+            return QStringLiteral("Point at what matters");
         case MarkupTool::box:
-            return {"rectangle", "Box", "Circle a button or area"};
+            return QStringLiteral("Circle a button or area");
         case MarkupTool::text:
-            return {"textformat", "Text", "Write a note anywhere"};
+            return QStringLiteral("Write a note anywhere");
         case MarkupTool::number:
-            return {"1.circle", "Numbered step", "Steps count 1, 2, 3 on their own"};
+            return QStringLiteral("Steps count 1, 2, 3 on their own");
         case MarkupTool::blur:
-            return {"eye.slash", "Blur", "Hide emails and private details for good"};
+            return QStringLiteral("Hide emails and private details for good");
         case MarkupTool::highlight:
-            return {"highlighter", "Highlighter", "Mark a line of text"};
+            return QStringLiteral("Mark a line of text");
         case MarkupTool::crop:
-            return {"crop", "Crop", "Keep only the part you need"};
+            return QStringLiteral("Keep only the part you need");
     }
-    return {"", "", ""};
+    return {};
 }
 
 QHash<QString, QImage>& imageCache() {
@@ -149,9 +144,10 @@ std::optional<QImage> guideImage(const QString& key) {
 int guideImagesRendered() { return renderedCount; }
 
 ToolTile::ToolTile(MarkupTool tool, QWidget* parent) : QWidget(parent), tool_(tool) {
-    const TileText text = tileText(tool);
+    const MarkupToolLook look = markupToolLook(tool);
+    const QString caption = tileCaption(tool);
     const Theme& theme = Theme::of(*this);
-    setAccessibleName(QString::fromUtf8(text.title) + QStringLiteral(", ") + QString::fromUtf8(text.caption));
+    setAccessibleName(look.title + QStringLiteral(", ") + caption);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
@@ -170,15 +166,14 @@ ToolTile::ToolTile(MarkupTool tool, QWidget* parent) : QWidget(parent), tool_(to
             .arg(theme.primaryAt(0.09).name(QColor::HexArgb), theme.primary().name(QColor::HexArgb)));
     header->addWidget(letter);
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbols::icon(QString::fromUtf8(text.symbol), theme.primary()).pixmap(11, 11));
+    symbol->setPixmap(symbols::icon(look.symbol, theme.primary()).pixmap(11, 11));
     header->addWidget(symbol);
-    auto* title =
-        label(QString::fromUtf8(text.title), Theme::font(12, QFont::DemiBold), theme.primary(), this);
+    auto* title = label(look.title, Theme::font(12, QFont::DemiBold), theme.primary(), this);
     title->setWordWrap(false);
     header->addWidget(title);
     header->addStretch(1);
     column->addLayout(header);
-    column->addWidget(label(QString::fromUtf8(text.caption), Theme::font(11), theme.secondary(), this));
+    column->addWidget(label(caption, Theme::font(11), theme.secondary(), this));
     column->addStretch(1);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Symbols.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupEditorHost.h"
+#include "views/markup/MarkupNames.h"
 #include "views/markup/MarkupSwatchButton.h"
 #include "views/palette/AccentColor.h"
 #include "views/palette/HairlineRule.h"
@@ -24,75 +25,6 @@
 namespace stashwell {
 
 namespace {
-
-struct ToolLook {
-    const char* symbol;
-    const char* title;
-};
-
-ToolLook lookOf(MarkupTool tool) {
-    switch (tool) {
-        case MarkupTool::select:
-            return {"cursorarrow", "Select and move"};
-        case MarkupTool::arrow:
-            return {"arrow.up.right", "Arrow"};
-        case MarkupTool::box:
-            return {"rectangle", "Box"};
-        case MarkupTool::text:
-            return {"textformat", "Text"};
-        case MarkupTool::number:
-            return {"1.circle", "Numbered step"};
-        case MarkupTool::blur:
-            return {"eye.slash", "Blur"};
-        case MarkupTool::highlight:
-            return {"highlighter", "Highlighter"};
-        case MarkupTool::crop:
-            return {"crop", "Crop"};
-    }
-    return {"", ""};
-}
-
-QString colorName(MarkupColor color) {
-    switch (color) {
-        case MarkupColor::red:
-            return QStringLiteral("Red");
-        case MarkupColor::yellow:
-            return QStringLiteral("Yellow");
-        case MarkupColor::green:
-            return QStringLiteral("Green");
-        case MarkupColor::blue:
-            return QStringLiteral("Blue");
-        case MarkupColor::black:
-            return QStringLiteral("Black");
-        case MarkupColor::white:
-            return QStringLiteral("White");
-    }
-    return {};
-}
-
-QString sizeLabel(MarkSize size) {
-    switch (size) {
-        case MarkSize::small:
-            return QStringLiteral("Thin");
-        case MarkSize::medium:
-            return QStringLiteral("Medium");
-        case MarkSize::large:
-            return QStringLiteral("Thick");
-    }
-    return {};
-}
-
-QString borderStyleName(BorderStyle style) {
-    switch (style) {
-        case BorderStyle::white:
-            return QStringLiteral("White");
-        case BorderStyle::dark:
-            return QStringLiteral("Dark");
-        case BorderStyle::accent:
-            return QStringLiteral("Accent");
-    }
-    return {};
-}
 
 QWidget* groupRule(QWidget* parent) {
     auto* rule = new QWidget(parent);
@@ -194,13 +126,13 @@ QWidget* MarkupView::buildTopBar() {
     auto* tools = new QHBoxLayout();
     tools->setSpacing(2);
     for (MarkupTool tool : allMarkupTools()) {
-        const ToolLook look = lookOf(tool);
-        auto* button = symbolButton(QString::fromUtf8(look.symbol), QSize(28, 26), bar);
+        const MarkupToolLook look = markupToolLook(tool);
+        auto* button = symbolButton(look.symbol, QSize(28, 26), bar);
         button->setCheckable(true);
         button->setObjectName(QStringLiteral("tool-") + markupToolRawValue(tool));
-        button->setToolTip(QString::fromUtf8(look.title) + QStringLiteral(" (") + markupToolKeyLetter(tool) +
+        button->setToolTip(look.title + QStringLiteral(" (") + markupToolKeyLetter(tool) +
                            QStringLiteral(")"));
-        button->setAccessibleName(QString::fromUtf8(look.title));
+        button->setAccessibleName(look.title);
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: "
                                              "transparent; } QToolButton:checked { background: %1; }")
                                   .arg(accentColor().name()));
@@ -220,9 +152,9 @@ QWidget* MarkupView::buildTopBar() {
         auto* button = new MarkupSwatchButton(MarkupSwatchButton::Shape::colour, markupColorValue(color),
                                               color == MarkupColor::white ? 0.3 : 0.12, 0, bar);
         button->setCheckable(true);
-        button->setToolTip(colorName(color) + QStringLiteral(" (") + QString::number(int(color) + 1) +
+        button->setToolTip(markupColorName(color) + QStringLiteral(" (") + QString::number(int(color) + 1) +
                            QStringLiteral(")"));
-        button->setAccessibleName(colorName(color));
+        button->setAccessibleName(markupColorName(color));
         connect(button, &QAbstractButton::clicked, this, [this, color] {
             document_.setColor(color);
             refresh();
@@ -238,8 +170,8 @@ QWidget* MarkupView::buildTopBar() {
     for (MarkSize size : allMarkSizes()) {
         auto* button =
             new MarkupSwatchButton(MarkupSwatchButton::Shape::size, QColor(), 0, 2.0 * (int(size) + 1), bar);
-        button->setToolTip(sizeLabel(size));
-        button->setAccessibleName(sizeLabel(size));
+        button->setToolTip(markSizeLabel(size));
+        button->setAccessibleName(markSizeLabel(size));
         connect(button, &QAbstractButton::clicked, this, [this, size] { document_.setSize(size); });
         sizes->addWidget(button);
         sizes_.append(button);
@@ -410,8 +342,8 @@ void MarkupView::refresh() {
         const bool current = document_.tool() == tool;
         button->setChecked(current);
         if (shownTool_ != document_.tool())
-            button->setIcon(symbols::icon(QString::fromUtf8(lookOf(tool).symbol),
-                                          current ? QColor(Qt::white) : theme.primary()));
+            button->setIcon(
+                symbols::icon(markupToolLook(tool).symbol, current ? QColor(Qt::white) : theme.primary()));
     }
     shownTool_ = document_.tool();
     for (MarkupColor color : allMarkupColors()) {
