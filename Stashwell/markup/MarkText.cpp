@@ -1,6 +1,5 @@
 #include "markup/MarkText.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -49,7 +48,7 @@ MarkText::MarkText(const Mark& mark, double unit)
 }
 
 QFont MarkText::labelFont(double pixelSize) {
-    QFont font = QGuiApplication::font();
+    QFont font(labelFamily);
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(QFont::Bold);
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -24,6 +24,10 @@ struct TextShadow {
 
 class MarkText {
 public:
+    // The family the set-up installs (fonts-inter) and the views use, so
+    // that a picture looks the same on every desktop.
+    static inline const QString labelFamily = QStringLiteral("Inter");
+
     // The label attributes of a text mark drawn with `unit`.
     MarkText(const Mark& mark, double unit);
 

@@ -1,11 +1,12 @@
 #include "markup/MarkupSamples.h"
 
 #include <QColorSpace>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QUuid>
 
 #include <algorithm>
+
+#include "markup/MarkText.h"
 
 namespace stashwell {
 
@@ -24,7 +25,7 @@ const QString sampleEmail = QStringLiteral("mia.berg@acme.io");
 QColor grey(double white) { return QColor::fromRgbF(float(white), float(white), float(white)); }
 
 QFont sampleFont(double pixelSize, QFont::Weight weight) {
-    QFont font = QGuiApplication::font();
+    QFont font(MarkText::labelFamily);
     font.setPixelSize(std::max(1, int(pixelSize + 0.5)));
     font.setWeight(weight);
     return font;
