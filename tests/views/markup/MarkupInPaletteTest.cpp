@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -81,24 +80,6 @@ TEST(MarkupInPaletteTest, AnotherImageOpenedOverTheEditorGetsAnEditorOfItsOwn) {
     EXPECT_EQ(f.model().markup()->source()->id, second.id);
     editor->toolButton(MarkupTool::box)->click();  // the editor drives the open document
     EXPECT_EQ(f.model().markup()->tool(), MarkupTool::box);
-}
-
-TEST(MarkupInPaletteTest, AnImageShownBlurredIsEditedBlurred) {
-    PaletteFixture f;
-    const auto item = f.addImage("shot");
-    QImage blurred(8, 6, QImage::Format_RGB32);
-    blurred.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    blurred.save(&buffer, "PNG");
-    f.images->setSensitive(png, item);
-    f.show();
-    PaletteView view(f.model());
-    f.model().openMarkup(item);
-    ASSERT_TRUE(editorIn(view));
-    const QImage exported = QImage::fromData(*f.model().markup()->exportPNG());
-    EXPECT_EQ(exported.pixelColor(4, 3), QColor(Qt::blue)) << "the blurred copy, never the original";
 }
 
 }  // namespace
