@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "MarkupStates.h"
 #include "PaletteStates.h"
 #include "palette/AppIcons.h"
 #include "palette/GlassPanel.h"
@@ -79,9 +80,17 @@ int main(int argc, char* argv[]) {
     }
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
-    for (const screenshots::PaletteState& state : screenshots::paletteStates()) {
+    for (const screenshots::PaletteState& state :
+         screenshots::paletteStates() + screenshots::markupStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
+    }
+    for (const screenshots::Picture& picture : screenshots::markupPictures()) {
+        if (!wanted.isEmpty() && !wanted.contains(picture.name)) continue;
+        const QString path = folder.filePath(picture.name + QStringLiteral(".png"));
+        const bool saved = picture.render().save(path, "PNG");
+        std::printf("%s\n", qPrintable(path));
+        ok = saved && ok;
     }
     return ok ? 0 : 1;
 }
