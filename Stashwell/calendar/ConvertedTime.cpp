@@ -39,6 +39,10 @@ QDateTime conversionMoment(const marrowdeck::TimeConversion& conversion) {
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
+marrowdeck::TimeConversion::Clock::time_point conversionInstant(const QDateTime& time) {
+    return marrowdeck::TimeConversion::Clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+}
+
 QList<ConvertedTime> convertedTimes(const QStringList& zoneIds, const QTimeZone& localZone,
                                     const marrowdeck::TimeConversion& conversion, const QLocale& locale) {
     const QByteArray sourceId = QByteArray::fromStdString(conversion.sourceZone);

@@ -31,8 +31,9 @@ struct ConvertedTime {
     std::optional<QString> dayNote;
 };
 
-// The moment of a conversion as a date.
+// The moment of a conversion as a date, and a date as such a moment.
 QDateTime conversionMoment(const marrowdeck::TimeConversion& conversion);
+marrowdeck::TimeConversion::Clock::time_point conversionInstant(const QDateTime& time);
 
 // The cards for the configured zone identifiers; identifiers that name no
 // zone are skipped and no zone appears twice.

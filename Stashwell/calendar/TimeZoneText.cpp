@@ -1,20 +1,12 @@
 #include "calendar/TimeZoneText.h"
 
 #include <QRegularExpression>
-#include <chrono>
 #include <cstdlib>
 
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
+#include "calendar/ConvertedTime.h"
 
 namespace stashwell {
-
-namespace {
-
-marrowdeck::TimeConversion::Clock::time_point instant(const QDateTime& at) {
-    return marrowdeck::TimeConversion::Clock::time_point(std::chrono::milliseconds(at.toMSecsSinceEpoch()));
-}
-
-}  // namespace
 
 std::optional<QTimeZone> zoneNamed(const QByteArray& zoneId) {
     if (zoneId.isEmpty()) return std::nullopt;
@@ -44,7 +36,7 @@ QString zoneOffsetText(const QTimeZone& zone, const QDateTime& at) {
 
 std::optional<QString> curatedZoneAbbreviation(const QTimeZone& zone, const QDateTime& at) {
     const std::optional<std::string> abbreviation =
-        marrowdeck::TimeConversion::zoneAbbreviation(zone.id().toStdString(), instant(at));
+        marrowdeck::TimeConversion::zoneAbbreviation(zone.id().toStdString(), conversionInstant(at));
     if (!abbreviation) return std::nullopt;
     return QString::fromStdString(*abbreviation);
 }

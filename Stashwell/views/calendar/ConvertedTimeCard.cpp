@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "views/palette/PlainLabel.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -18,9 +19,7 @@ QLabel* lineLabel(QWidget* parent, const QFont& font, const QString& text, const
                   const QString& objectName) {
     QLabel* label = plainLabel(parent, font, objectName);
     label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextColor(*label, color);
     return label;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/PlainLabel.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -21,9 +22,7 @@ namespace {
 QLabel* secondaryLabel(QWidget* parent, const QString& text, const QString& objectName) {
     QLabel* label = plainLabel(parent, Theme::font(13), objectName);
     label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::of(*parent).secondary());
-    label->setPalette(palette);
+    setTextColor(*label, Theme::of(*parent).secondary());
     return label;
 }
 

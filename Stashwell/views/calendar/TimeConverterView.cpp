@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <chrono>
 
 #include "calendar/CalendarService.h"
 #include "calendar/TimeConversionSummary.h"
@@ -16,6 +15,7 @@
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/ElidedLabel.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -26,10 +26,6 @@ QString badgeFor(const ConvertedTime& card, const marrowdeck::TimeConversion& co
     const bool marked = card.isSource || (conversion.isNow && conversion.isLocal && card.isLocal);
     if (!marked) return {};
     return conversion.isNow ? QStringLiteral("now") : QStringLiteral("typed");
-}
-
-marrowdeck::TimeConversion::Clock::time_point instant(const QDateTime& time) {
-    return marrowdeck::TimeConversion::Clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
 }
 
 QWidget* connectHint(QWidget* parent) {
@@ -43,9 +39,7 @@ QWidget* connectHint(QWidget* parent) {
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setFont(Theme::font(12));
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, Theme::of(*parent).secondary());
-    text->setPalette(palette);
+    setTextColor(*text, Theme::of(*parent).secondary());
     column->addStretch(1);
     column->addWidget(text);
     column->addStretch(1);
@@ -132,7 +126,8 @@ TimeConverterView::~TimeConverterView() = default;
 
 std::optional<marrowdeck::TimeConversion> TimeConverterView::shownConversion() const {
     std::optional<marrowdeck::TimeConversion> conversion = model_.timeConversion();
-    if (conversion && conversion->isNow && tickedMinute_) conversion->date = instant(*tickedMinute_);
+    if (conversion && conversion->isNow && tickedMinute_)
+        conversion->date = conversionInstant(*tickedMinute_);
     return conversion;
 }
 

@@ -62,6 +62,14 @@ void moveTo(PaletteFixture& f, QTime time) {
     f.clock.advance(double(now.msecsTo(target)) / 1000.0);
 }
 
+// The converter on screen at the palette's width, for a typed text.
+void showTyped(PaletteFixture& f, TimeConverterView& view, const QString& query) {
+    view.resize(760, 420);
+    view.show();
+    f.model().setQuery(query);
+    QCoreApplication::processEvents();
+}
+
 QStringList shownCards(const TimeConverterView& view) {
     QStringList out;
     for (const ConvertedTimeCard* card : view.cards()) out << written(card);
@@ -138,10 +146,7 @@ TEST(TimeConverterViewTest, MarksTheSourceAndTheLocalCardsAsTyped) {
 TEST(TimeConverterViewTest, PaintsTheLocalCardInTheAccentAndRingsTheTypedOne) {
     PaletteFixture f;
     TimeConverterView view(f.model(), inDublin());
-    view.resize(760, 420);
-    view.show();
-    f.model().setQuery("3pm est");
-    QCoreApplication::processEvents();
+    showTyped(f, view, "3pm est");
     const Theme& theme = Theme::of(view);
     const auto pixel = [](ConvertedTimeCard* card, QPoint at) {
         return card->grab().toImage().pixelColor(at);
@@ -201,10 +206,7 @@ TEST(TimeConverterViewTest, TheLocalCardSaysNowForTheCurrentLocalTime) {
 TEST(TimeConverterViewTest, AClickCopiesTheCardsTime) {
     PaletteFixture f;
     TimeConverterView view(f.model(), inDublin());
-    view.resize(760, 420);
-    view.show();
-    f.model().setQuery("3pm est");
-    QCoreApplication::processEvents();
+    showTyped(f, view, "3pm est");
     const QStringList expected{"8:00 PM Dublin", "3:00 PM EST", "12:00 PM PST"};
     for (int i = 0; i < 3; ++i) {
         f.commands.clear();
