@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUuid>
+#include <ctime>
 
 #include "app/VersionGate.h"
 #include "foundation/HistoryDate.h"
@@ -500,6 +501,18 @@ QList<PaletteState> paletteStates() {
              startTheDay(f);
              quiet(f);
              f.model().showVideo();
+         }},
+        {"time-converter",
+         [](PaletteFixture& f) {
+             // The computer sits in Dublin, whose winter time is UTC's, so
+             // the other states' times read as they did.
+             qputenv("TZ", "Europe/Dublin");
+             tzset();
+             startTheDay(f);
+             someTexts(f);
+             quiet(f);
+             f.prefs.set(stashwell::pref::converterZones, QStringList{"America/New_York", "Asia/Tokyo"});
+             f.model().setQuery("3pm est");
          }},
     };
 }

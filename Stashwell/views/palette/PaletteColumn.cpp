@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
+#include "views/calendar/TimeConverterView.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/HairlineRule.h"
@@ -126,8 +127,8 @@ QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, QWidget* parent) {
     return detail;
 }
 
-QWidget* PaletteColumn::makeTimeConverter(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("timeConverter"), parent);
+QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, QWidget* parent) {
+    return new TimeConverterView(model, parent);
 }
 
 QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
