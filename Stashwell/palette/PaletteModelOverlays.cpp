@@ -90,8 +90,16 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (event.command && event.chars == u"s") {
+        // The toast says what became of the edit: a refused write has
+        // already said so, and an emptied text is not saved.
+        const bool pending = pendingTextEdit_.has_value();
+        const bool emptied = pending && paletteText::trimmedWhitespace(pendingTextEdit_->text).isEmpty();
+        const auto savesBefore = textSavedToken_;
         commitTextEdit();
-        showToast(QStringLiteral("Saved"));
+        if (emptied)
+            showToast(QStringLiteral("Not saved: the text can't be empty"));
+        else if (!pending || textSavedToken_ != savesBefore)
+            showToast(QStringLiteral("Saved"));
         return true;
     }
     if (event.command && event.chars == u"w") {
