@@ -243,7 +243,18 @@ void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrow
     const QString name = fromStd(item.imageFile);
     const QString path = sensitiveDirectory_ + QLatin1Char('/') + name;
     if (png) {
-        if (const std::optional<QString> reason = writePrivately(path, *png))
+        // Guarded while written, so that a sweep leaves its temporary file be.
+        const bool guarded = [&] {
+            const std::lock_guard lock(pendingLock_);
+            return pending_.contains(name);
+        }();
+        if (!guarded) guard(name);
+        const std::optional<QString> reason = writePrivately(path, *png);
+        if (!guarded) {
+            const std::lock_guard lock(pendingLock_);
+            pending_.remove(name);
+        }
+        if (reason)
             throw ImageStoreError(ImageStoreError::Kind::writeFailed,
                                   QStringLiteral("Couldn't write the blurred copy"), *reason);
     } else {
@@ -316,11 +327,30 @@ void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()
         const std::lock_guard lock(pendingLock_);
         return sweepGuard_.contains(name) || pending_.contains(name);
     };
+    // A hidden file is someone else's, unless it is a temporary file of our
+    // writer whose target is not being written now: then a write was cut
+    // short (the process was killed) and nobody will finish it.
+    const auto abandonedTemporary = [this](const QString& name) {
+        if (!WholeFileWriter::isTemporaryFileName(name)) return false;
+        const std::lock_guard lock(pendingLock_);
+        for (const QSet<QString>* writing : {&sweepGuard_, &pending_})
+            for (const QString& target : *writing)
+                if (WholeFileWriter::isTemporaryFileOf(name, target)) return false;
+        return true;
+    };
     for (const QString& name : names) {
-        if (name.startsWith(QLatin1Char('.')) || keep->contains(name) || spared(name)) continue;
+        if (name.startsWith(QLatin1Char('.'))) {
+            if (abandonedTemporary(name)) QFile::remove(pathOf(name));
+            continue;
+        }
+        if (keep->contains(name) || spared(name)) continue;
         forgetCached(name);
         QFile::remove(pathOf(name));
     }
+    // Blurred copies are written under their original's name, which is
+    // guarded while the copy is written.
+    for (const QString& name : QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (abandonedTemporary(name)) QFile::remove(sensitiveDirectory_ + QLatin1Char('/') + name);
     QSet<QString> blurred;
     {
         const std::lock_guard lock(sensitiveLock_);
