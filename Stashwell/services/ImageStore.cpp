@@ -214,7 +214,11 @@ QImage ImageStore::thumbnail(const marrowdeck::ClipboardItem& item) {
         const std::lock_guard lock(cacheLock_);
         if (const QImage* cached = thumbCache_.object(name)) return *cached;
     }
-    const QImage loaded(pathOf(name));
+    // Without a thumbnail file the image itself is read, at thumbnail size:
+    // whole, a large one would stall the list and crowd the cache.
+    QFile file(pathOf(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QImage loaded = readThumbnail(&file);
     if (loaded.isNull()) return {};
     const std::lock_guard lock(cacheLock_);
     thumbCache_.insert(name, new QImage(loaded));
