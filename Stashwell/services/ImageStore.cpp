@@ -20,6 +20,9 @@ namespace stashwell {
 
 namespace {
 
+// Full images kept decoded; an image larger than this is not kept at all.
+constexpr qsizetype fullImageCacheBytes = 96 * 1024 * 1024;
+
 QString fromStd(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
@@ -72,7 +75,7 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
         if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
     }
     thumbCache_.setMaxCost(400);
-    imageCache_.setMaxCost(12);
+    imageCache_.setMaxCost(fullImageCacheBytes);
     recognitionPool_.setMaxThreadCount(1);
     recognitionPool_.setExpiryTimeout(-1);
     // Thumbnails of images near the pixel limit need more than Qt's default
@@ -237,8 +240,9 @@ QImage ImageStore::image(const marrowdeck::ClipboardItem& item) {
     reader.setAutoTransform(true);
     const QImage loaded = reader.read();
     if (loaded.isNull()) return {};
+    // Counted in bytes: one huge image would outweigh a dozen screenshots.
     const std::lock_guard lock(cacheLock_);
-    imageCache_.insert(key, new QImage(loaded));
+    imageCache_.insert(key, new QImage(loaded), std::max<qsizetype>(loaded.sizeInBytes(), 1));
     return loaded;
 }
 

@@ -149,6 +149,17 @@ TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {
     EXPECT_FALSE(reopened.hasBlurredCopy(hidden));
 }
 
+// The full images kept decoded are counted by their bytes: a small one is
+// kept, one that alone outweighs the cache is not.
+TEST_F(ImageStoreTest, FullImagesAreKeptByTheirBytes) {
+    const auto small = store.store(testimage::encoded(400, 300, "PNG"));
+    const auto huge = store.store(testimage::encoded(5200, 5000, "PNG"));  // 104 MB decoded
+    for (const auto* saved : {&small, &huge}) ASSERT_FALSE(store.image(itemFor(*saved)).isNull());
+    for (const auto* saved : {&small, &huge}) QFile::remove(store.pathOf(saved->file));
+    EXPECT_EQ(store.image(itemFor(small)).size(), QSize(400, 300));
+    EXPECT_TRUE(store.image(itemFor(huge)).isNull());
+}
+
 TEST_F(ImageStoreTest, AFullDiskFailsTheWriteAndLeavesNoPartOfAFile) {
     const auto saved = store.store(testimage::encoded(40, 20, "PNG", Qt::blue));
     const ClipboardItem item = itemFor(saved);
