@@ -28,21 +28,17 @@ namespace {
 constexpr int side = 10000;
 constexpr int imageCount = 5;  // images shown one after the other
 
-double residentMB() {
+// A figure of /proc/self/status ("VmRSS:", "VmHWM:"), in MB.
+double statusMB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024;
     return 0;
 }
 
-double peakResidentMB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
+double residentMB() { return statusMB("VmRSS:"); }
+double peakResidentMB() { return statusMB("VmHWM:"); }
 
 // From here on, the peak is measured anew.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
