@@ -70,6 +70,10 @@ void PaletteModel::commitTextEdit() {
     } catch (const std::exception& error) {
         logWarning(logEdit, QStringLiteral("could not save edit: ") + QString::fromUtf8(error.what()));
         showToast(QStringLiteral("Couldn't save your edit"));
+        // Kept, but not tried again on its own: the next save the user
+        // brings about (Ctrl+S, leaving the editor, a paste) tries it again,
+        // and until one succeeds nothing says it was saved.
+        if (!pendingTextEdit_) pendingTextEdit_ = edit;
         return;
     }
     if (!stored) return;  // the item went meanwhile

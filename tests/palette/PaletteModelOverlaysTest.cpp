@@ -73,6 +73,14 @@ TEST(PaletteModelOverlaysTest, AFailedSaveIsReportedAndLogged) {
     EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
     EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
     EXPECT_EQ(f.model().textSavedToken(), 0);
+
+    // Not tried again on its own; Ctrl+S tries again and says how it went.
+    f.settle(5);
+    EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
+    EXPECT_FALSE(f.model().toast());
+    EXPECT_TRUE(f.press("ctrl+s", KeyFocus::textEditor));
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
+    EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 2);
 }
 
 // Ctrl+S in the editor says what became of the edit.
