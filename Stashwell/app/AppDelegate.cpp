@@ -177,7 +177,9 @@ bool AppDelegate::finishLaunching() {
     // 9–10. The palette model with the services it shows, and the
     // time-saved baseline.
     calendar_ = std::make_unique<CalendarService>();
-    reminders_ = std::make_unique<RemindersService>();
+    reminders_ =
+        std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
+                                           platform_.workQueues->concurrent(), *platform_.modalState);
     timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults());
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);

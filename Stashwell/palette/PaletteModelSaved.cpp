@@ -269,7 +269,7 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
     else
         text = paletteText::qt(item.value);
     if (!text || text->isEmpty()) {
-        showToast(password ? QStringLiteral("Password not found in Keychain")
+        showToast(password ? QStringLiteral("Password not found in your keyring")
                            : QStringLiteral("Nothing to paste"));
         return;
     }
@@ -310,7 +310,7 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
     QPointer<PaletteModel> self(this);
     setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
         QStringLiteral("Delete “") + QString::fromStdString(item.displayTitle()) + QStringLiteral("”?"),
-        credential ? QStringLiteral("The password is removed from your Keychain. This can't be undone.")
+        credential ? QStringLiteral("The password is removed from your keyring. This can't be undone.")
                    : QStringLiteral("It will be removed from Saved."),
         QStringLiteral("Delete"), [self, item, credential] {
             if (!self) return;

@@ -326,7 +326,7 @@ TEST(PaletteModelSavedTest, PastingSavedValues) {
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::savedPaste), 2);
 
     f.model().pasteSavedItem(noUser, false, true);
-    EXPECT_EQ(f.model().toast(), QString("Password not found in Keychain"));
+    EXPECT_EQ(f.model().toast(), QString("Password not found in your keyring"));
     f.model().pasteSavedItem(noUser, true, true);
     EXPECT_EQ(f.model().toast(), QString("Nothing to paste"));
     EXPECT_EQ(f.commands.size(), 2u);
@@ -355,7 +355,7 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     f.model().confirmDeleteSavedItem(credential);
     EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete “Mail”?");
     EXPECT_EQ(f.model().overlay()->confirmRequest()->message,
-              "The password is removed from your Keychain. This can't be undone.");
+              "The password is removed from your keyring. This can't be undone.");
     f.press("return");
     EXPECT_FALSE(f.history().savedItem(credential.id));
     EXPECT_TRUE(f.keychain.items.isEmpty());

@@ -23,6 +23,7 @@
 #include "views/palette/ColorDetail.h"
 #include "views/palette/ItemInfoFooter.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PreviewImages.h"
 #include "views/palette/SensitiveToggle.h"
 #include "views/palette/Theme.h"
@@ -79,6 +80,7 @@ void styleTextView(QTextEdit& view, bool code) {
     view.setFont(textFont(code));
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(view);
     view.viewport()->setAutoFillBackground(false);
     view.setAutoFillBackground(false);
     QPalette colors = view.palette();

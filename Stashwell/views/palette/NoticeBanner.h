@@ -21,6 +21,9 @@ public:
 
     // The fill of a banner whose tint is `tint` at `opacity`.
     static QColor fill(const QColor& tint, double opacity);
+    // The filled action button of banners and prompts (the desktop's
+    // prominent style, small).
+    static QPushButton* prominentButton(const QString& text, QWidget* parent);
 
 protected:
     explicit NoticeBanner(int spacing, QWidget* parent = nullptr);
@@ -32,8 +35,6 @@ protected:
     // Recolours the content for the theme (at creation and when the palette changes).
     virtual void restyle(const Theme& theme) = 0;
 
-    // The banner's filled action button (the desktop's prominent style, small).
-    static QPushButton* prominentButton(const QString& text, QWidget* parent);
     static void setTextColor(QLabel& label, const QColor& color);
     // A symbol drawn in `color` in a square of `side` points.
     static void setSymbol(QLabel& label, const QString& symbol, double side, const QColor& color);

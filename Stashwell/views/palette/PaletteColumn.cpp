@@ -15,6 +15,7 @@
 #include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
+#include "views/reminders/RemindersView.h"
 
 namespace stashwell {
 
@@ -64,7 +65,8 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     noticeSlot_ = new QWidget(this);
     noticeSlot_->setObjectName(QStringLiteral("noticeSlot"));
     auto* noticeRow = new QVBoxLayout(noticeSlot_);
-    noticeRow->setContentsMargins(14, 0, 14, 10);
+    // The banners pad themselves, only while one shows.
+    noticeRow->setContentsMargins(0, 0, 0, 0);
     noticeRow->addWidget(makeBanners(model, noticeSlot_));
     column->addWidget(noticeSlot_);
 
@@ -128,8 +130,8 @@ QWidget* PaletteColumn::makeTimeConverter(PaletteModel&, QWidget* parent) {
     return placeholder(QStringLiteral("timeConverter"), parent);
 }
 
-QWidget* PaletteColumn::makeReminders(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("remindersView"), parent);
+QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
+    return new RemindersView(model, model.reminders(), parent);
 }
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {
