@@ -10,6 +10,7 @@
 #include "app/CaptureFailureNotice.h"
 #include "app/CommandRouter.h"
 #include "app/ExportController.h"
+#include "app/HistoryOpenFailure.h"
 #include "app/KeyGestureController.h"
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
@@ -133,7 +134,9 @@ bool AppDelegate::finishLaunching() {
     } catch (const std::exception& error) {
         logError(logApp,
                  QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
-        platform_.dialogs->showAlert({databaseAlert, QString::fromUtf8(error.what())});
+        platform_.dialogs->showAlert(
+            {databaseAlert,
+             HistoryOpenFailure::detail(error, HistoryOpenFailure::bytesFree(options_.dataFolder))});
         platform_.application->terminate();
         return false;
     }
