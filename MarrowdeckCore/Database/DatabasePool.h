@@ -32,6 +32,9 @@ struct DatabaseConfiguration {
     // Each connection's page cache, at most; 0 leaves SQLite's default (2 MB).
     // It fills only with pages read, so a small database never uses it all.
     int pageCacheKilobytes = 0;
+    // Statements run on every connection when it opens, before a reading
+    // connection is made read-only: the connection's own temporary objects.
+    std::vector<std::string> connectionSetup = {};
 };
 
 class DatabasePool {

@@ -97,12 +97,15 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     }
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
-    EXPECT_EQ(names(database, "index"),
-              (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse",
-                                        "item_on_folderID", "item_on_lastUsedAt", "item_on_lastUsedAt_pinned",
-                                        "item_on_screenshotApp_lastUsedAt"}));
-    EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count",
-                                                                     "v4-search-indexes", "v5-app-indexes"}));
+    EXPECT_EQ(
+        names(database, "index"),
+        (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse", "item_on_folderID",
+                                  "item_on_lastUsedAt", "item_on_lastUsedAt_pinned", "item_on_ocrTextTail",
+                                  "item_on_originalFileNameTail", "item_on_screenshotApp_lastUsedAt",
+                                  "item_on_sourceAppNameTail", "item_on_textTail"}));
+    EXPECT_EQ(appliedMigrations(database),
+              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
+                                        "v5-app-indexes", "v6-tail-indexes"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -243,7 +246,7 @@ TEST(HistoryDatabaseTest, AnEmptyFileBecomesANewHistory) {
     const auto file = dir.path() / "history.sqlite";
     std::ofstream(file, std::ios::binary).close();
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).size(), 5u);
+    EXPECT_EQ(appliedMigrations(database).size(), 6u);
     EXPECT_EQ(firstText(database, "PRAGMA journal_mode"), "wal");
 }
 
@@ -282,6 +285,8 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
                 "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
+                "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
+                "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
                 "DELETE FROM migration_log WHERE identifier != 'v1';");
         });
     }
@@ -289,12 +294,12 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
                   (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
-                                            "v5-app-indexes"}));
+                                            "v5-app-indexes", "v6-tail-indexes"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
     HistoryDatabase again(file);
-    EXPECT_EQ(appliedMigrations(again).size(), 5u);
+    EXPECT_EQ(appliedMigrations(again).size(), 6u);
     EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
 }
 
@@ -320,12 +325,15 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
             c.executeScript(
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
-                "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes');");
+                "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
+                "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
+                "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes', "
+                "'v6-tail-indexes');");
         });
         before = firstText(database, rows);
     }
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).back(), "v5-app-indexes");
+    EXPECT_EQ(appliedMigrations(database).back(), "v6-tail-indexes");
     EXPECT_EQ(firstText(database, rows), before);
     EXPECT_EQ(queryInteger(database,
                            "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
@@ -346,6 +354,11 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
                            "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
                            "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"),
               1);
+    EXPECT_EQ(
+        firstText(database,
+                  "SELECT group_concat(id, ',') FROM item INDEXED BY item_on_textTail WHERE text IS NOT "
+                  "NULL AND LOWER(SUBSTR(SUBSTR(text, 1, INSTR(text || CHAR(0), CHAR(0)) - 1), -2)) = ' 3'"),
+        firstText(database, "SELECT id FROM item WHERE text = 'kept 3'"));
     EXPECT_EQ(firstText(database, "PRAGMA integrity_check"), "ok");
 }
 
