@@ -111,6 +111,22 @@ CREATE INDEX item_on_originalFileNameTail ON item(
   WHERE originalFileName IS NOT NULL;
 )sql";
 
+// The application indexes again, each entry also holding the row's kind
+// (content type and source): a search of one kind walks an application's
+// entries and tests the kind there, reading only the rows of that kind
+// instead of every row of the application.
+constexpr const char* appKindIndexes = R"sql(
+DROP INDEX item_on_app_lastUsedAt;
+CREATE INDEX item_on_app_lastUsedAt ON item(
+  REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', ''), LOWER(COALESCE(sourceBundleID, '')), lastUsedAt,
+  contentType, source);
+DROP INDEX item_on_screenshotApp_lastUsedAt;
+CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
+  REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName || ' – ', ' – ') - 1)), ' ', ''), lastUsedAt,
+  contentType, source)
+  WHERE source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS NOT NULL;
+)sql";
+
 }  // namespace
 
 DatabaseMigrator historyMigrator() {
@@ -122,6 +138,8 @@ DatabaseMigrator historyMigrator() {
                                [](const Connection& c) { c.executeScript(searchIndexes); });
     migrator.registerMigration("v5-app-indexes", [](const Connection& c) { c.executeScript(appIndexes); });
     migrator.registerMigration("v6-tail-indexes", [](const Connection& c) { c.executeScript(tailIndexes); });
+    migrator.registerMigration("v7-app-kind-indexes",
+                               [](const Connection& c) { c.executeScript(appKindIndexes); });
     return migrator;
 }
 

@@ -105,7 +105,7 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
                                   "item_on_sourceAppNameTail", "item_on_textTail"}));
     EXPECT_EQ(appliedMigrations(database),
               (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
-                                        "v5-app-indexes", "v6-tail-indexes"}));
+                                        "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -246,7 +246,7 @@ TEST(HistoryDatabaseTest, AnEmptyFileBecomesANewHistory) {
     const auto file = dir.path() / "history.sqlite";
     std::ofstream(file, std::ios::binary).close();
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).size(), 6u);
+    EXPECT_EQ(appliedMigrations(database).size(), 7u);
     EXPECT_EQ(firstText(database, "PRAGMA journal_mode"), "wal");
 }
 
@@ -294,12 +294,12 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
                   (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
-                                            "v5-app-indexes", "v6-tail-indexes"}));
+                                            "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
     HistoryDatabase again(file);
-    EXPECT_EQ(appliedMigrations(again).size(), 6u);
+    EXPECT_EQ(appliedMigrations(again).size(), 7u);
     EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
 }
 
@@ -328,12 +328,12 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
                 "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
                 "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
                 "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes', "
-                "'v6-tail-indexes');");
+                "'v6-tail-indexes', 'v7-app-kind-indexes');");
         });
         before = firstText(database, rows);
     }
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).back(), "v6-tail-indexes");
+    EXPECT_EQ(appliedMigrations(database).back(), "v7-app-kind-indexes");
     EXPECT_EQ(firstText(database, rows), before);
     EXPECT_EQ(queryInteger(database,
                            "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
@@ -353,6 +353,16 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
                            "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
                            "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
                            "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"),
+              1);
+    // The application indexes hold each row's kind.
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM pragma_index_info('item_on_app_lastUsedAt') "
+                           "WHERE name IN ('contentType', 'source')"),
+              2);
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE "
+                           "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
+                           "NOT NULL AND contentType = 'image'"),
               1);
     EXPECT_EQ(
         firstText(database,
