@@ -173,13 +173,30 @@ std::string jsonArray(const std::vector<std::int64_t>& rowids) {
     return array;
 }
 
+// Whether a page of rows holding the short word lies among the newest rows:
+// the walk newest first then finds it sooner than the indexes would list
+// every row holding it. Tests a bounded number of rows.
+bool fillsPageAmongNewest(const Connection& connection, const SearchCondition& condition,
+                          std::int64_t limit) {
+    constexpr std::int64_t newestRows = 1000;
+    DatabaseArguments arguments{newestRows};
+    arguments.insert(arguments.end(), condition.arguments.begin(), condition.arguments.end());
+    arguments.emplace_back(limit);
+    return connection.integer(
+               "SELECT count(*) FROM (SELECT 1 FROM item WHERE item.rowid > (SELECT max(rowid) "
+               "FROM item) - ? AND " +
+                   condition.sql + " LIMIT ?)",
+               arguments) >= limit;
+}
+
 // The fewest rows that may hold one of the short words, as a JSON array;
 // none when every short word is in many rows (or there is none).
 std::optional<std::string> shortWordRows(const Connection& connection,
-                                         const std::vector<SearchCondition>& conditions) {
+                                         const std::vector<SearchCondition>& conditions, std::int64_t limit) {
     std::optional<std::vector<std::int64_t>> fewest;
     for (const SearchCondition& condition : conditions) {
         if (condition.kind != Kind::shortWord || condition.phrases.empty()) continue;
+        if (fillsPageAmongNewest(connection, condition, limit)) continue;
         const std::size_t cap = fewest ? fewest->size() : static_cast<std::size_t>(fewMatches);
         auto rows = shortWordCandidates(connection, condition.phrases.front(), cap);
         if (rows && (!fewest || rows->size() < fewest->size())) fewest = std::move(rows);
@@ -321,7 +338,7 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     // the page itself, with words few pinned items are tested one by one.
     if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}, {}};
     // A short word that few rows hold is otherwise tested on every row.
-    if (auto rows = shortWordRows(connection, conditions)) {
+    if (auto rows = shortWordRows(connection, conditions, limit)) {
         return {SearchForm::shortWords, std::move(*rows), {}, {}, ordered};
     }
     // A small folder is walked whole before any application's rows: those
@@ -401,7 +418,7 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
         }
         if (*form == SearchForm::appMerge) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
         if (*form == SearchForm::shortWords) {
-            auto rows = shortWordRows(connection, conditions);
+            auto rows = shortWordRows(connection, conditions, std::numeric_limits<std::int64_t>::max());
             if (rows) choice.matchedRowids = std::move(*rows);
             if (!rows) choice.form = SearchForm::reference;
             choice.rowidOrder = rowidorder::holds(connection);

@@ -18,7 +18,7 @@ constexpr char rangeEnd = '\xFF';
 
 // A word in many rows is found faster by the search's walk newest first,
 // which stops after a page; these bound what is read before giving up.
-constexpr std::size_t occurrencesPerRow = 4;
+constexpr std::size_t occurrencesPerRow = 2;
 // The tails are listed by their first character, one seek each.
 constexpr std::size_t manyFirstCharacters = 256;
 
