@@ -94,6 +94,11 @@ public:
         return runReturning(work, [this](const auto& body) { writeBare(body); });
     }
 
+    // From inside a write: counts `table` as changed by the transaction, for
+    // changes SQLite reports under another name (rows written to a table
+    // that then takes this one's name).
+    void noteChanged(const std::string& table) { pendingTables_.insert(table); }
+
     // Calls `onChange` after every committed write transaction that inserted,
     // updated or deleted a row of one of the tables, once per transaction,
     // while the writer is still held (see ChangeObservers::notify). The

@@ -47,13 +47,6 @@ std::int64_t ftsMatches(const HistoryDatabase& database, const char* phrase) {
     return queryInteger(database, "SELECT COUNT(*) FROM item_fts WHERE item_fts MATCH ?", {phrase});
 }
 
-std::string firstText(const HistoryDatabase& database, const char* sql) {
-    return database.writer().read([&](const Connection& c) {
-        auto s = c.prepare(sql);
-        return s.step() ? s.text(0) : std::string();
-    });
-}
-
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
