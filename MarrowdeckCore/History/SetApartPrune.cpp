@@ -9,8 +9,8 @@ namespace {
 
 // What one drain step drops: rows of the old table (each with its two
 // remaining unique indexes to update), or pages of the old full-text index.
-constexpr std::int64_t rowsPerStep = 4000;
-constexpr std::int64_t fullTextPagesPerStep = 1000;
+constexpr std::int64_t rowsPerStep = 2000;
+constexpr std::int64_t fullTextPagesPerStep = 400;
 // The full-text index keeps its own records under the rowids up to this one,
 // its pages above.
 constexpr std::int64_t lastFullTextRecord = 10;
@@ -54,6 +54,32 @@ void collectKept(const Connection& connection, const Boundary& boundary) {
         "WHERE folderID IS NOT NULL");
 }
 
+// Frees pages without overwriting them first while it lives, then puts the
+// connection's setting back, also when a statement fails.
+class FastDelete {
+public:
+    explicit FastDelete(const Connection& connection)
+        : connection_(connection), previous_(connection.integer("PRAGMA secure_delete")) {
+        connection_.execute("PRAGMA secure_delete = FAST");
+    }
+    ~FastDelete() {
+        try {
+            // PRAGMA takes no bound arguments; the value is the one read.
+            connection_.execute("PRAGMA secure_delete = " + std::to_string(previous_));
+        } catch (const std::exception&) {
+            // Setting a pragma to a value it reported cannot fail but for
+            // lack of memory; the connection then keeps the faster setting,
+            // which loses nothing.
+        }
+    }
+    FastDelete(const FastDelete&) = delete;
+    FastDelete& operator=(const FastDelete&) = delete;
+
+private:
+    const Connection& connection_;
+    std::int64_t previous_;
+};
+
 }  // namespace
 
 std::optional<std::int64_t> setApart(const Connection& connection, const Boundary& boundary,
@@ -93,14 +119,20 @@ std::optional<std::int64_t> setApart(const Connection& connection, const Boundar
     connection.execute("INSERT INTO item_next (rowid" + columns + ") SELECT rowid" + columns +
                        " FROM item WHERE rowid IN (SELECT keptRowid FROM temp.setapart_kept) ORDER BY rowid");
 
-    // The old table keeps no triggers (its rows leave without touching any
-    // full-text index), no named index (the names go to the new table) and
-    // only the removed rows, whose files the drain names; its rows and the
-    // old full-text index are set apart for the drain.
-    for (const std::string& name : triggerNames) connection.execute("DROP TRIGGER " + quoted(name));
-    for (const std::string& name : indexNames) connection.execute("DROP INDEX " + quoted(name));
-    connection.execute("DELETE FROM item WHERE rowid IN (SELECT keptRowid FROM temp.setapart_kept)");
     connection.execute("DROP TABLE temp.setapart_kept");
+
+    // The old table keeps no triggers (its rows leave without touching any
+    // full-text index) and no named index (the names go to the new table);
+    // its rows and the old full-text index are set apart for the drain. The
+    // pages of the dropped indexes (dates, application names, the last two
+    // characters of texts) are freed without first being overwritten with
+    // zeros, which would cost a write of each; the texts themselves are
+    // overwritten as the drain removes them.
+    for (const std::string& name : triggerNames) connection.execute("DROP TRIGGER " + quoted(name));
+    {
+        const FastDelete fast(connection);
+        for (const std::string& name : indexNames) connection.execute("DROP INDEX " + quoted(name));
+    }
     connection.execute("ALTER TABLE item RENAME TO item_old");
     connection.execute("ALTER TABLE item_next RENAME TO item");
     connection.execute("ALTER TABLE item_fts RENAME TO item_fts_old");
@@ -132,12 +164,15 @@ PruneChunk drainStep(const Connection& connection) {
             connection.execute("DROP TABLE item_fts_old");
         }
     } else if (exists(connection, "item_old")) {
-        auto slice =
-            connection.prepare("SELECT rowid, imageFile, thumbFile FROM item_old ORDER BY rowid LIMIT ?");
+        // The old table still holds the kept rows too: their files stay.
+        auto slice = connection.prepare(
+            "SELECT rowid, imageFile, thumbFile, id IN (SELECT id FROM item) FROM item_old ORDER BY rowid "
+            "LIMIT ?");
         slice.bind({rowsPerStep});
         std::optional<std::int64_t> last;
         while (slice.step()) {
             last = slice.int64(0);
+            if (slice.int64(3) != 0) continue;
             for (const int column : {1, 2}) {
                 if (!slice.isNull(column)) step.fileNames.push_back(slice.text(column));
             }

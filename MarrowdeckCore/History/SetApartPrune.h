@@ -8,12 +8,15 @@
 // takes minutes whatever the steps. When few rows stay, `setApart` copies
 // them, with their rowids, into a new table that takes the place of `item`,
 // with its indexes, triggers and a full-text index built over the kept rows
-// alone: one write transaction whose time grows with the rows kept. The old
-// table and full-text index remain beside it under the names `item_old` and
+// alone: one write transaction whose time grows with the rows kept (and
+// with the old table's indexes, whose pages it frees). The old table and
+// full-text index remain beside it under the names `item_old` and
 // `item_fts_old`, read by nothing; `drainStep` empties them a bounded slice
 // at a time (dropping their pages costs no tokenising) and returns the files
-// of the rows removed, until both are gone. A drain interrupted by a restart
-// goes on at the next call.
+// of the removed rows, until both are gone. A drain interrupted by a restart
+// goes on at the next call. The old table keeps the kept rows too (removing
+// them there would lengthen the transaction); the drain names no file of a
+// row that the history still holds.
 #include <cstdint>
 #include <optional>
 #include <string>
