@@ -144,13 +144,13 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
 
     std::vector<RowidStream> streams;
     // Streams of one text run side by side, each in a slot of its own.
-    // A scope of one kind is tested in the application indexes themselves,
-    // so rows of other kinds are never read.
+    // A scope of one kind is tested in the index of screenshot names
+    // itself, so rows of other kinds are never read there.
     const auto held = std::find_if(conditions.begin(), conditions.end(), appIndexesHold);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         DatabaseArguments arguments = appRowsArguments(keys[i]);
         std::string sql = "SELECT item.rowid " + appRowsFrom(keys[i]);
-        if (held != conditions.end()) {
+        if (held != conditions.end() && keys[i].screenshot) {
             sql += " AND " + held->sql;
             arguments.insert(arguments.end(), held->arguments.begin(), held->arguments.end());
         }

@@ -111,15 +111,13 @@ CREATE INDEX item_on_originalFileNameTail ON item(
   WHERE originalFileName IS NOT NULL;
 )sql";
 
-// The application indexes again, each entry also holding the row's kind
-// (content type and source): a search of one kind walks an application's
-// entries and tests the kind there, reading only the rows of that kind
-// instead of every row of the application.
+// The index of the application named in screenshot file names again, each
+// entry also holding the row's kind (content type and source): a search of
+// one kind walks those entries and tests the kind there, reading only the
+// rows of that kind. (The index of names and bundle identifiers stays as it
+// is: there the kind would come between the date and the rowid, and the
+// walks newest first would have to sort every run of equal dates.)
 constexpr const char* appKindIndexes = R"sql(
-DROP INDEX item_on_app_lastUsedAt;
-CREATE INDEX item_on_app_lastUsedAt ON item(
-  REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', ''), LOWER(COALESCE(sourceBundleID, '')), lastUsedAt,
-  contentType, source);
 DROP INDEX item_on_screenshotApp_lastUsedAt;
 CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
   REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName || ' – ', ' – ') - 1)), ' ', ''), lastUsedAt,

@@ -347,9 +347,9 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
                            "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
                            "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"),
               1);
-    // The application indexes hold each row's kind.
+    // The index of screenshot names holds each row's kind.
     EXPECT_EQ(queryInteger(database,
-                           "SELECT count(*) FROM pragma_index_info('item_on_app_lastUsedAt') "
+                           "SELECT count(*) FROM pragma_index_info('item_on_screenshotApp_lastUsedAt') "
                            "WHERE name IN ('contentType', 'source')"),
               2);
     EXPECT_EQ(queryInteger(database,
