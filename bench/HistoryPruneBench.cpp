@@ -2,9 +2,10 @@
 // default), on a scratch copy of the cached benchmark history, with the
 // default policy (30 days, 5,000 items), which removes nearly every item:
 // - one chunk of 50 to 400 rows, the oldest first, timed one by one;
-// - the whole history pruned in chunks of the default size: the chunks'
-//   durations, the total time, the memory the process reached, and how long
-//   copies recorded meanwhile on another thread took.
+// - the whole history pruned as the application prunes it (the kept rows
+//   set apart when most of the history goes, then chunks of the default
+//   size): the steps' durations, the total time, the memory the process
+//   reached, and how long copies recorded meanwhile on another thread took.
 // A chunk holds the writer for its whole duration: that is how long a copy
 // recorded meanwhile may wait.
 #include <benchmark/benchmark.h>
