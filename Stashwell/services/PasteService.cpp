@@ -112,10 +112,18 @@ void PasteService::paste(const std::optional<RunningApplication>& target, std::f
     });
 }
 
+bool PasteService::isTerminalInFront() {
+    return TerminalPaste::isTerminal(workspace_.frontmostApplication());
+}
+
 void PasteService::postCommandV() {
-    const auto front = workspace_.frontmostApplication();
-    if (const Result<void> posted = keys_.post(pasteCombination(TerminalPaste::isTerminal(front))); !posted)
+    if (const Result<void> posted = keys_.post(pasteCombination(isTerminalInFront())); !posted)
         logWarning(logKeys, QStringLiteral("couldn't send the paste keys: ") + posted.error().reason);
+}
+
+void PasteService::replayKey(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers) {
+    if (const Result<void> posted = keys_.postKeyCode(keyCode, modifiers, 1); !posted)
+        logWarning(logKeys, QStringLiteral("couldn't send the held-back key: ") + posted.error().reason);
 }
 
 std::optional<std::uint32_t> PasteService::keyCode(QChar character) { return keys_.keyCode(character); }

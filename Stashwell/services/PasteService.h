@@ -62,6 +62,11 @@ public:
     // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal.
     // Control is left alone when the user holds it already.
     void postCommandV();
+    // Presses and releases the key a user pressed (and we held back), with
+    // the same modifiers, so it reaches the application as the user's own.
+    void replayKey(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers);
+    // Whether the application in front is a terminal, which pastes on Ctrl+Shift+V.
+    bool isTerminalInFront();
     // The key code that types the character in the current layout.
     std::optional<std::uint32_t> keyCode(QChar character);
 
