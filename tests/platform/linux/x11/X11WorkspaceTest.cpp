@@ -31,6 +31,8 @@ struct Desktop {
             XChangeProperty(display, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(&pid), 1);
         }
+        XMapWindow(display, w);
+        XSync(display, False);
         return w;
     }
     void setUtf8Title(Window w, const QByteArray& title) {
@@ -97,6 +99,34 @@ TEST_F(X11WorkspaceTest, NoActiveWindowMeansNoFrontApplication) {
         EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
         EXPECT_EQ(workspace->frontWindowTitle(), std::nullopt);
     }
+}
+
+TEST_F(X11WorkspaceTest, AHiddenWindowTheWindowManagerStillNamesIsNotInFront) {
+    const Window panel = desktop.window("stashwell", "Stashwell", 99);
+    const Window editor = desktop.window("editor", "Editor", 11);
+    const Window terminal = desktop.window("xterm", "XTerm", 4242);
+    const Window dock = desktop.window("panel", "Panel", 12);
+    const long dockType = long(desktop.atom("_NET_WM_WINDOW_TYPE_DOCK"));
+    XChangeProperty(desktop.display, dock, desktop.atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dockType), 1);
+    XUnmapWindow(desktop.display, panel);  // the palette went
+    desktop.setWindows("_NET_CLIENT_LIST_STACKING", {long(terminal), long(editor), long(panel), long(dock)});
+    desktop.setWindows("_NET_ACTIVE_WINDOW", {long(panel)});
+    // The topmost application window on screen: not the hidden palette, not the dock.
+    auto front = workspace->frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->window, editor);
+
+    XUnmapWindow(desktop.display, editor);  // minimised
+    XSync(desktop.display, False);
+    front = workspace->frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->window, terminal);
+
+    XUnmapWindow(desktop.display, terminal);
+    XSync(desktop.display, False);
+    EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
+    EXPECT_EQ(workspace->frontWindowTitle(), std::nullopt);
 }
 
 TEST_F(X11WorkspaceTest, ActivatingAsksTheWindowManagerForTheWindowOrASiblingOfTheSameProcess) {
