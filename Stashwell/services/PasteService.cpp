@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include "foundation/Log.h"
@@ -95,7 +96,7 @@ bool PasteService::writeImageData(const QByteArray& data, const QString& extensi
 
 bool PasteService::writePNG(const QByteArray& png) { return writeContent(imageContent(png, true)); }
 
-void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> before) {
+void PasteService::paste(const std::optional<RunningApplication>& target, Prepare prepare) {
     Telemetry::shared().recordApp(QStringLiteral("paste"),
                                   target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
                                   target ? std::optional<QString>(target->name) : std::nullopt);
@@ -106,9 +107,15 @@ void PasteService::paste(const std::optional<RunningApplication>& target, std::f
             logWarning(logKeys, QStringLiteral("couldn't bring the target application forward: ") +
                                     activated.error().reason);
     }
-    clock_.after(keyDelaySeconds, this, [this, before = std::move(before)] {
-        if (before) before();
-        postCommandV();
+    clock_.after(keyDelaySeconds, this, [this, prepare = std::move(prepare)] {
+        QPointer<PasteService> self(this);
+        const auto go = [self] {
+            if (self) self->postCommandV();
+        };
+        if (prepare)
+            prepare(go);
+        else
+            go();
     });
 }
 

@@ -55,10 +55,13 @@ public:
     // The item's image bytes (blurred copy first), none when unreadable.
     std::optional<QByteArray> imageData(const marrowdeck::ClipboardItem& item) const;
 
+    // Runs before the paste keys go and says when they may: paste undo reads
+    // the field there, off the main thread.
+    using Prepare = std::function<void(std::function<void()> go)>;
     // Counts the paste, brings the target forward unless it is in front,
-    // then after keyDelaySeconds runs `before` (paste undo is armed there)
-    // and presses the paste keys.
-    void paste(const std::optional<RunningApplication>& target, std::function<void()> before = {});
+    // then after keyDelaySeconds runs `prepare` (paste undo is armed there)
+    // and presses the paste keys once it says go.
+    void paste(const std::optional<RunningApplication>& target, Prepare prepare = {});
     // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal.
     // Control is left alone when the user holds it already.
     void postCommandV();

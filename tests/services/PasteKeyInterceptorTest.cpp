@@ -21,6 +21,7 @@
 #include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
@@ -117,7 +118,8 @@ struct Fixture {
     Questions questions;
     FakeAccessibilityTree tree;
     FakeProcessList processes;
-    PasteUndo undo{{clock, workspace, synthesizer, tree, processes, "stashwell"}};
+    InlineWorkQueues queues;
+    PasteUndo undo{{clock, workspace, synthesizer, tree, processes, "stashwell", queues}};
     QSignalSpy opens{&interceptor, &PasteKeyInterceptor::holdToOpen};
     QSignalSpy doubleCommands{&interceptor, &PasteKeyInterceptor::doubleCommandTapped};
     QSignalSpy doubleShifts{&interceptor, &PasteKeyInterceptor::doubleShiftTapped};

@@ -213,9 +213,10 @@ TEST_F(PasteServiceTest, PasteBringsTheTargetBackThenRunsTheHookAndPressesTheKey
         keys.posted.clear();
         int hooked = 0;
         qsizetype postedAtHook = -1;
-        service.paste(c.target, [&] {
+        service.paste(c.target, [&](std::function<void()> go) {
             ++hooked;
             postedAtHook = keys.posted.size();
+            go();
         });
         EXPECT_EQ(workspace.activated.size(), c.activates ? 1 : 0);
         clock.advance(PasteService::keyDelaySeconds - 0.01);
