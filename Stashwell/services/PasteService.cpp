@@ -101,22 +101,44 @@ void PasteService::paste(const std::optional<RunningApplication>& target, Prepar
                                   target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
                                   target ? std::optional<QString>(target->name) : std::nullopt);
     const auto front = workspace_.frontmostApplication();
+    std::optional<RunningApplication> awaited;
     if (target && (!front || front->processId != target->processId)) {
         // The keys still go out: they reach whatever is in front, as a paste by hand would.
         if (const Result<void> activated = workspace_.activate(*target); !activated)
             logWarning(logKeys, QStringLiteral("couldn't bring the target application forward: ") +
                                     activated.error().reason);
-    }
-    clock_.after(keyDelaySeconds, this, [this, prepare = std::move(prepare)] {
-        QPointer<PasteService> self(this);
-        const auto go = [self] {
-            if (self) self->postCommandV();
-        };
-        if (prepare)
-            prepare(go);
         else
-            go();
+            awaited = target;
+    }
+    const double deadline = clock_.uptime() + keyDelaySeconds + frontWaitSeconds;
+    clock_.after(keyDelaySeconds, this, [this, awaited, deadline, prepare = std::move(prepare)] {
+        whenInFront(awaited, deadline, [this, prepare] {
+            QPointer<PasteService> self(this);
+            const auto go = [self] {
+                if (self) self->postCommandV();
+            };
+            if (prepare)
+                prepare(go);
+            else
+                go();
+        });
     });
+}
+
+void PasteService::whenInFront(const std::optional<RunningApplication>& target, double deadline,
+                               std::function<void()> then) {
+    // The window manager brings a window forward in its own time; keys sent
+    // before it has would reach whatever held the focus (after the palette
+    // hid, often nothing), and the paste would be lost.
+    const auto front = target ? workspace_.frontmostApplication() : std::nullopt;
+    const bool inFront = front && (target->processId != 0 ? front->processId == target->processId
+                                                          : front->window == target->window);
+    if (!target || inFront || clock_.uptime() >= deadline) {
+        then();
+        return;
+    }
+    clock_.after(frontPollSeconds, this,
+                 [this, target, deadline, then = std::move(then)] { whenInFront(target, deadline, then); });
 }
 
 bool PasteService::isTerminalInFront() {

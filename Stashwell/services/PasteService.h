@@ -30,6 +30,10 @@ class PasteService : public QObject {
 
 public:
     static constexpr double keyDelaySeconds = 0.08;
+    // How much longer the paste keys wait, at most, for the window manager
+    // to bring the target back, and how often they look.
+    static constexpr double frontWaitSeconds = 0.5;
+    static constexpr double frontPollSeconds = 0.02;
 
     PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace, Clock& clock,
                  ImageStore& images, QObject* parent = nullptr);
@@ -59,8 +63,9 @@ public:
     // the field there, off the main thread.
     using Prepare = std::function<void(std::function<void()> go)>;
     // Counts the paste, brings the target forward unless it is in front,
-    // then after keyDelaySeconds runs `prepare` (paste undo is armed there)
-    // and presses the paste keys once it says go.
+    // then after keyDelaySeconds (and, when the target was brought forward,
+    // once it is in front, within frontWaitSeconds) runs `prepare` (paste
+    // undo is armed there) and presses the paste keys once it says go.
     void paste(const std::optional<RunningApplication>& target, Prepare prepare = {});
     // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal.
     // Control is left alone when the user holds it already.
@@ -74,6 +79,9 @@ public:
     std::optional<std::uint32_t> keyCode(QChar character);
 
 private:
+    // Runs `then` once the target is in front, or at the deadline.
+    void whenInFront(const std::optional<RunningApplication>& target, double deadline,
+                     std::function<void()> then);
     // The item's image as clipboard content, or null when there is none.
     std::unique_ptr<QMimeData> imageContent(const QByteArray& data, bool isPng) const;
     bool writeContent(std::unique_ptr<QMimeData> content);

@@ -232,6 +232,30 @@ TEST_F(PasteServiceTest, PasteBringsTheTargetBackThenRunsTheHookAndPressesTheKey
     EXPECT_EQ(Telemetry::shared().apps.value("paste").value(terminal.bundleIdentifier), 1);
 }
 
+TEST_F(PasteServiceTest, ThePasteKeysWaitForTheWindowManagerToBringTheTargetBackButNotForever) {
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "comes back" : "never comes back");
+        keys.posted.clear();
+        workspace.front = std::nullopt;  // the palette just went; nothing has the focus yet
+        service.paste(editor);
+        workspace.front = std::nullopt;  // the window manager has not acted yet
+        clock.advance(PasteService::keyDelaySeconds + 0.1);
+        EXPECT_TRUE(keys.posted.isEmpty()) << "keys into no window are lost";
+        if (comesBack) {
+            workspace.front = editor;
+            clock.advance(PasteService::frontPollSeconds);
+            EXPECT_EQ(keys.posted.size(), 1);
+        } else {
+            clock.advance(PasteService::frontWaitSeconds - 0.1 - PasteService::frontPollSeconds);
+            EXPECT_TRUE(keys.posted.isEmpty());
+            clock.advance(2 * PasteService::frontPollSeconds);
+            EXPECT_EQ(keys.posted.size(), 1) << "sent after all, to whatever is in front";
+        }
+        clock.advance(1);
+        EXPECT_EQ(keys.posted.size(), 1);
+    }
+}
+
 TEST_F(PasteServiceTest, FailuresToActivateOrPressAreLoggedAndTheKeysStillGo) {
     testsupport::LogCapture log;
     workspace.activationSucceeds = false;

@@ -46,26 +46,20 @@ bool X11Workspace::isOnScreen(unsigned long window) const {
     return error == 0 && status != 0 && attributes.map_state == IsViewable;
 }
 
-bool X11Workspace::isDesktopFurniture(unsigned long window) const {
-    const XAtom dock = display_->atom("_NET_WM_WINDOW_TYPE_DOCK");
-    const XAtom desktop = display_->atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-    for (const unsigned long type : display_->cardinals(window, "_NET_WM_WINDOW_TYPE", XA_ATOM))
-        if (type == dock || type == desktop) return true;
-    return false;
-}
-
 unsigned long X11Workspace::frontWindow() const {
     if (!display_) return None;
     // The window manager can go on naming a window that has been hidden
     // since (our palette, just after it went): only a window on screen is
-    // in front. Else the topmost application window on screen is.
+    // in front. Else the window that holds the keyboard focus is, if it is
+    // an application's window on screen; the keys go there.
     if (const unsigned long active = applicationWindow(activeWindow()); active != None && isOnScreen(active))
         return active;
-    const auto stacking = display_->cardinals(display_->root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-        const unsigned long window = applicationWindow(*it);
-        if (window != None && isOnScreen(window) && !isDesktopFurniture(window)) return window;
-    }
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_->get(), &focus, &revertTo);
+    if (focus == None || focus == PointerRoot) return None;
+    if (const unsigned long focused = applicationWindow(focus); focused != None && isOnScreen(focused))
+        return focused;
     return None;
 }
 

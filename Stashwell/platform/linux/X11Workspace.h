@@ -1,7 +1,7 @@
 #pragma once
 // The workspace on an EWMH window manager: the front window is
-// _NET_ACTIVE_WINDOW while that window is on screen, else the topmost
-// application window on screen (_NET_CLIENT_LIST_STACKING); its application is told by WM_CLASS and
+// _NET_ACTIVE_WINDOW while that window is on screen, else the application
+// window on screen that holds the keyboard focus; its application is told by WM_CLASS and
 // _NET_WM_PID, its title by _NET_WM_NAME (WM_NAME when absent), and an
 // application is brought back by asking the window manager to activate its
 // window. Names and icons come from the installed desktop files.
@@ -39,8 +39,6 @@ private:
     unsigned long frontWindow() const;
     // Mapped, with every ancestor mapped: on screen, not hidden or minimised.
     bool isOnScreen(unsigned long window) const;
-    // A panel or the desktop's background window: in the stacking order, never in front.
-    bool isDesktopFurniture(unsigned long window) const;
 
     std::unique_ptr<X11Display> display_;
     DesktopEntryIndex entries_;

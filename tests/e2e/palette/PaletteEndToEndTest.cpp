@@ -107,6 +107,14 @@ struct Keyboard {
         key(sym, true);
         key(sym, false);
     }
+    // Whether keys typed now go to the window: Qt may count the panel as
+    // active a moment before the X server gives it the focus.
+    bool focusIs(WId window) const {
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display, &focus, &revertTo);
+        return focus == Window(window);
+    }
     // Control down, the key down and up, Control up.
     void control(KeySym sym) {
         key(XK_Control_L, true);
@@ -278,7 +286,7 @@ TEST_F(PaletteEndToEndTest, ControlShortcutsTypedTheUsualWayReachThePalette) {
     ASSERT_TRUE(keyboard.display);
 
     open();
-    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
     // Ctrl+K shows the actions (the footer says so), Escape closes them.
     keyboard.control(XK_k);
     EXPECT_TRUE(waitFor([&] { return model().overlay() == std::optional(PaletteOverlay::actions); }))
@@ -300,7 +308,7 @@ TEST_F(PaletteEndToEndTest, ControlShortcutsTypedTheUsualWayReachThePalette) {
     // Ctrl+1 pastes the first row into the window in front.
     ASSERT_TRUE(waitFor([&] { return platform->workspace->frontmostApplication().has_value(); }));
     open();
-    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
     const QString first =
         titles(*panel().panel()->findChild<QListView*>(QStringLiteral("resultList"))->model()).value(0);
     keyboard.control(XK_1);
@@ -324,7 +332,7 @@ TEST_F(TerminalEndToEndTest, APastedTextIsTakenBackByCtrlZAndNothingElse) {
         ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == round + 1; }));
         output.clear();
         open();
-        ASSERT_TRUE(waitFor([this] { return panelHasFocus(); }));
+        ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
         keyboard.tap(XK_Return);
         ASSERT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:$ ls " + text); }))
             << "the paste did not reach the terminal: " << output.toStdString();

@@ -104,29 +104,25 @@ TEST_F(X11WorkspaceTest, NoActiveWindowMeansNoFrontApplication) {
 TEST_F(X11WorkspaceTest, AHiddenWindowTheWindowManagerStillNamesIsNotInFront) {
     const Window panel = desktop.window("stashwell", "Stashwell", 99);
     const Window editor = desktop.window("editor", "Editor", 11);
-    const Window terminal = desktop.window("xterm", "XTerm", 4242);
-    const Window dock = desktop.window("panel", "Panel", 12);
-    const long dockType = long(desktop.atom("_NET_WM_WINDOW_TYPE_DOCK"));
-    XChangeProperty(desktop.display, dock, desktop.atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&dockType), 1);
-    XUnmapWindow(desktop.display, panel);  // the palette went
-    desktop.setWindows("_NET_CLIENT_LIST_STACKING", {long(terminal), long(editor), long(panel), long(dock)});
+    XSetInputFocus(desktop.display, panel, RevertToParent, CurrentTime);
     desktop.setWindows("_NET_ACTIVE_WINDOW", {long(panel)});
-    // The topmost application window on screen: not the hidden palette, not the dock.
-    auto front = workspace->frontmostApplication();
-    ASSERT_TRUE(front);
-    EXPECT_EQ(front->window, editor);
+    ASSERT_EQ(workspace->frontmostApplication().value_or(RunningApplication{}).window, panel);
 
-    XUnmapWindow(desktop.display, editor);  // minimised
-    XSync(desktop.display, False);
-    front = workspace->frontmostApplication();
-    ASSERT_TRUE(front);
-    EXPECT_EQ(front->window, terminal);
-
-    XUnmapWindow(desktop.display, terminal);
+    // The palette goes; the window manager has not said so yet, and the
+    // keyboard focus went back to the root window.
+    XUnmapWindow(desktop.display, panel);
     XSync(desktop.display, False);
     EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
     EXPECT_EQ(workspace->frontWindowTitle(), std::nullopt);
+
+    // The window that took the keyboard focus is in front.
+    XSetInputFocus(desktop.display, editor, RevertToParent, CurrentTime);
+    XSync(desktop.display, False);
+    EXPECT_EQ(workspace->frontmostApplication().value_or(RunningApplication{}).window, editor);
+    // Not when it is hidden too.
+    XUnmapWindow(desktop.display, editor);
+    XSync(desktop.display, False);
+    EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
 }
 
 TEST_F(X11WorkspaceTest, ActivatingAsksTheWindowManagerForTheWindowOrASiblingOfTheSameProcess) {
