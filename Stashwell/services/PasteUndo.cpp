@@ -100,23 +100,16 @@ void PasteUndo::offMainThread(std::function<Result()> work, std::function<void(R
 }
 
 bool PasteUndo::isUndoTerminal(const RunningApplication& application) {
-    // The desktops' own terminals and the common fast ones. Another terminal
-    // goes the way of any application, and as terminals offer no editable
-    // field from outside, Ctrl+Z reaches it untouched.
+    // The desktops' own terminals and the common fast ones, all of which
+    // paste the clipboard on Ctrl+Shift+V, the keys our paste sends. Another
+    // terminal goes the way of any application, and as terminals offer no
+    // editable field from outside, Ctrl+Z reaches it untouched. xterm is
+    // not among them: it has no key that pastes the clipboard, so our paste
+    // never arrives there, and BackSpace would delete the user's own text.
     static const QSet<QString> terminals{
-        "org.gnome.terminal",
-        "gnome-terminal",
-        "gnome-terminal-server",
-        "org.kde.konsole",
-        "konsole",
-        "dev.warp.warp",
-        "warp",
-        "com.mitchellh.ghostty",
-        "ghostty",
-        "kitty",
-        "alacritty",
-        "org.alacritty",
-        "xterm",
+        "org.gnome.terminal", "gnome-terminal", "gnome-terminal-server", "org.kde.konsole", "konsole",
+        "dev.warp.warp",      "warp",           "com.mitchellh.ghostty", "ghostty",         "kitty",
+        "alacritty",          "org.alacritty",
     };
     return matches(application, terminals);
 }

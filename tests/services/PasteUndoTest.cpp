@@ -95,6 +95,12 @@ TEST_F(PasteUndoTest, BrowsersElectronUsAndPastesWithoutTargetGetNoPlan) {
     undo.arm(std::nullopt, "x");
     EXPECT_FALSE(undo.plan);
 
+    // xterm pastes no clipboard on Ctrl+Shift+V: BackSpace would take back
+    // the user's own text, not ours.
+    const RunningApplication xterm{60, "xterm", "XTerm", "XTerm", 6};
+    undo.arm(xterm, "x");
+    EXPECT_FALSE(undo.plan);
+
     undo.arm(terminal, "x");
     ASSERT_TRUE(undo.plan);
     undo.enabled = false;

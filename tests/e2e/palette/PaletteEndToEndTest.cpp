@@ -66,13 +66,13 @@ print("READY", flush=True)
 root.mainloop()
 )";
 
-// A terminal as the palette meets it: its window's class is xterm's, it
+// A terminal as the palette meets it: its window's class is Alacritty's, it
 // pastes on Ctrl+Shift+V, Ctrl+V is a control character (here: nothing is
 // inserted), BackSpace deletes one character before the caret, and Ctrl+Z
 // would suspend the job at the prompt (here: it prints SUSPEND).
 const char* terminalScript = R"(
 import tkinter
-root = tkinter.Tk(className="xterm")
+root = tkinter.Tk(className="alacritty")
 root.title("terminal")
 text = tkinter.StringVar(value="$ ls ")
 text.trace_add("write", lambda *args: print("TEXT:" + text.get(), flush=True))
