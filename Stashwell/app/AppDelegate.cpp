@@ -82,7 +82,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
           *platform.clock, *platform.workspace, *platform.keySynthesizer, *platform.accessibilityTree,
-          *platform.processList, CaptureCoordinator::ownBundleID})),
+          *platform.processList, CaptureCoordinator::ownBundleID, *platform.workQueues})),
       namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock,
                                                CaptureCoordinator::ownBundleID)),
       colorPicker_(std::make_unique<ColorPicker>(*platform.screenGrabber, *platform.clock,
