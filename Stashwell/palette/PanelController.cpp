@@ -325,11 +325,6 @@ void PanelController::forgetKey() {
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
     if (keyMonitor_) {
-        // A key from the window system comes to the window before its
-        // widgets: it is a new key, even in an event at the address of the
-        // last one (a modifier's press and the letter's, with no release
-        // between them).
-        if (event->type() == QEvent::KeyPress && watched->isWindowType()) lastKey_ = nullptr;
         if (event->type() == QEvent::KeyPress) return handleKey(watched, event);
         // A release ends a press; a shortcut check comes before every new press.
         if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) forgetKey();
