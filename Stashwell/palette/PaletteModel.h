@@ -2,7 +2,8 @@
 // The whole state of the palette (query, scope, rows, selection, overlays,
 // drafts, toast, the calendar and reminders tabs) and everything the palette
 // does, as one object the views observe: every observable property has its
-// own change signal, and changed() follows each of them.
+// own change signal, which fires only when the value changed. A view
+// connects to the values it draws.
 //
 // The model never pastes, copies or opens anything itself: it sends
 // PaletteCommand values (commandSent), which the shell's router carries out.
@@ -106,6 +107,9 @@ public:
     static constexpr int maxInfoCacheEntries = 2000;
     static constexpr std::int64_t rowLimit = 300;
     static constexpr double slowReloadMilliseconds = 30;
+    // After a reload that a history change caused, the next such reload
+    // waits this many times as long as that one took.
+    static constexpr double storeReloadRest = 4;
     static constexpr int lastOnboardingStep = 8;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
@@ -345,8 +349,6 @@ public:
     void closeRecap();
 
 signals:
-    // Follows every change of observable state.
-    void changed();
     void commandSent(const PaletteCommand& command);
 
     void queryChanged();
@@ -389,21 +391,24 @@ signals:
 
 private:
     using Signal = void (PaletteModel::*)();
+    // Stores the value and announces it, only when it differs from the
+    // value held; answers whether it did.
     template <class T>
-    void publish(T& field, T value, Signal signal) {
+    bool publish(T& field, T value, Signal signal) {
+        if (field == value) return false;
         field = std::move(value);
         emit(this->*signal)();
-        emit changed();
-    }
-    void announce(Signal signal) {
-        emit(this->*signal)();
-        emit changed();
+        return true;
     }
 
     void historyChanged();
     void setSelectedID(const std::optional<QString>& id);
+    // Announces a new selectedID and moves the detail pane after it.
+    void announceSelection();
     void setDetailID(const std::optional<QString>& id);
     void closeCard();
+    // Opens the folder (or the folder list, with none) with an empty query.
+    void showFolder(const std::optional<marrowdeck::Folder>& folder);
     // Shows the toast of a write that failed and logs why.
     void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
 
@@ -511,6 +516,10 @@ private:
     int onboardingStep_ = 0;
     bool isPresented_ = false;
     bool reloadPending_ = false;
+    // When the last reload that a history change caused ended (uptime),
+    // and how long it took.
+    double lastStoreReloadEnd_ = 0;
+    double lastStoreReloadCost_ = 0;
     int reloads_ = 0;
     marrowdeck::ObservationToken observation_;
 };

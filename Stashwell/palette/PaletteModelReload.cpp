@@ -47,6 +47,8 @@ std::optional<marrowdeck::SearchScope> searchScope(PaletteScope scope,
 
 void PaletteModel::reload(bool resetSelection) {
     ++reloads_;
+    // Whatever the history changed before now, this reload reads.
+    reloadPending_ = false;
     const double start = clock_.uptime();
 
     // A failing read leaves its part of the palette empty (or 0) and the
@@ -59,14 +61,14 @@ void PaletteModel::reload(bool resetSelection) {
     }
     publish(folders_, std::move(folders), &PaletteModel::foldersChanged);
     if (itemsChanged_->exchange(false)) {
+        std::int64_t count = 0;
         try {
-            totalCount_ = repository_->itemCount();
+            count = repository_->itemCount();
         } catch (const std::exception&) {  // a count of 0, as said above; read again next time
-            totalCount_ = 0;
             *itemsChanged_ = true;
         }
+        publish(totalCount_, count, &PaletteModel::totalCountChanged);
     }
-    announce(&PaletteModel::totalCountChanged);
 
     reloadTimeConversion();
 
@@ -99,13 +101,21 @@ void PaletteModel::reload(bool resetSelection) {
             break;
     }
     if (!pills) refreshPills(nullptr);
-    publish(rows_, std::move(rows), &PaletteModel::rowsChanged);
 
+    // The rows and their selection are stored together and announced after,
+    // rows first: a view of both (the list) draws them once.
+    std::optional<QString> selection = selectedID_;
     const bool selectionListed =
-        selectedID_ && std::any_of(rows_.cbegin(), rows_.cend(),
-                                   [&](const PaletteRow& row) { return row.id() == *selectedID_; });
+        selection && std::any_of(rows.cbegin(), rows.cend(),
+                                 [&](const PaletteRow& row) { return row.id() == *selection; });
     if (resetSelection || !selectionListed)
-        setSelectedID(rows_.isEmpty() ? std::nullopt : std::optional<QString>(rows_.first().id()));
+        selection = rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.first().id());
+    const bool rowsDiffer = rows != rows_;
+    if (rowsDiffer) rows_ = std::move(rows);
+    const bool selectionDiffers = selection != selectedID_;
+    selectedID_ = std::move(selection);
+    if (rowsDiffer) emit rowsChanged();
+    if (selectionDiffers) announceSelection();
 
     if (openFolder_ && std::none_of(folders_.cbegin(), folders_.cend(), [&](const auto& summary) {
             return summary.folder.id == openFolder_->id;

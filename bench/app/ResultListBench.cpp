@@ -124,13 +124,22 @@ void BM_KeystrokeToRepaintedList(benchmark::State& state) {
         for (qsizetype length = 1; length <= word.size(); ++length) queries << word.left(length);
     queries << QString();
     std::size_t next = 0;
+    const int reloadsBefore = setup.model->reloadCount();
+    const int rebuildsBefore = setup.list->rows().rebuildCount();
+    std::size_t keys = 0;
     benchsupport::measure(state, [&] {
         setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]);
         setup.repaint();
+        ++keys;
     });
     state.counters["rows"] = double(setup.model->rows().size());
+    // Per typed key: the model's reloads and the list model's builds of its
+    // rows (none where the rows stay the same).
+    state.counters["reloads/key"] = double(setup.model->reloadCount() - reloadsBefore) / double(keys);
+    state.counters["rowUpdates/key"] =
+        double(setup.list->rows().rebuildCount() - rebuildsBefore) / double(keys);
 }
-BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // A selection move: two rows change and are drawn again.
 void BM_SelectionMoveRepaint(benchmark::State& state) {

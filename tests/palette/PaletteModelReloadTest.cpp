@@ -120,14 +120,17 @@ TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
 TEST(PaletteModelReloadTest, OnlyASlowReloadWritesThePerfLine) {
     // The virtual clock moves only when told: a listener of the rows makes
     // the reload take as long as the case says.
+    // The rows change (one item for another) so that they are announced.
     for (const double milliseconds : {25.5, 31.5}) {
         PaletteFixture f;
         f.addText("a");
+        f.addText("b");
         f.show();
+        f.model().setQuery("a");
         f.settle();
         const auto connection = QObject::connect(&f.model(), &PaletteModel::rowsChanged,
                                                  [&] { f.clock.advance(milliseconds / 1000); });
-        f.model().reload(false);
+        f.model().setQuery("b");
         QObject::disconnect(connection);
         EXPECT_EQ(f.log.lines().filter("[perf]").size(), milliseconds > 30 ? 1 : 0) << milliseconds;
         if (milliseconds > 30) {

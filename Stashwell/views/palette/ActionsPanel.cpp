@@ -62,7 +62,12 @@ ActionsPanel::ActionsPanel(PaletteModel& model, QWidget* parent)
         model_.runSelectedAction();
     });
     connect(&model_, &PaletteModel::actionIndexChanged, this, [this] { indexMoved_ = true; });
-    connect(&model_, &PaletteModel::changed, this, &ActionsPanel::refresh);
+    // The actions follow the filter, the selected row and what it is.
+    for (auto signal : {&PaletteModel::actionQueryChanged, &PaletteModel::actionIndexChanged,
+                        &PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged,
+                        &PaletteModel::foldersChanged, &PaletteModel::targetAppChanged,
+                        &PaletteModel::revealedCredentialIDChanged, &PaletteModel::sensitiveVersionChanged})
+        connect(&model_, signal, this, &ActionsPanel::refresh);
     refresh();
     restyle();
 }

@@ -225,7 +225,14 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
     hintLayout->setSpacing(8);
     row->addWidget(hintRow_, 0, Qt::AlignVCenter);
 
-    connect(&model, &PaletteModel::changed, this, &FooterBar::refresh);
+    // The values the footer draws: the count, the toast and the hints.
+    for (auto signal :
+         {&PaletteModel::scopeChanged, &PaletteModel::queryChanged, &PaletteModel::rowsChanged,
+          &PaletteModel::totalCountChanged, &PaletteModel::selectedIDChanged, &PaletteModel::toastChanged,
+          &PaletteModel::targetAppChanged, &PaletteModel::accessibilityTrustedChanged,
+          &PaletteModel::timeConversionChanged, &PaletteModel::selectedEventIDChanged,
+          &PaletteModel::selectedReminderIDChanged, &PaletteModel::editingReminderIDChanged})
+        connect(&model, signal, this, &FooterBar::refresh);
     connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::changed, this, &FooterBar::refresh);

@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
@@ -90,7 +91,14 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
 
     column->addWidget(overDragHandle(model, makeFooter(model, this), this));
 
-    connect(&model_, &PaletteModel::changed, this, &PaletteColumn::refresh);
+    // The notice slot follows the banners' values, the content the scope
+    // and the time conversion.
+    for (auto signal :
+         {&PaletteModel::scopeChanged, &PaletteModel::timeConversionChanged,
+          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
+          &PaletteModel::recapBannerVisibleChanged})
+        connect(&model_, signal, this, &PaletteColumn::refresh);
+    connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
 }
 

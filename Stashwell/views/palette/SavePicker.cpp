@@ -62,7 +62,11 @@ SavePicker::SavePicker(PaletteModel& model, QWidget* parent)
         model_.setFolderIndex(row);
         model_.chooseSaveTarget();
     });
-    connect(&model_, &PaletteModel::changed, this, &SavePicker::refresh);
+    // The targets follow the filter, the folders and the selected item.
+    for (auto signal :
+         {&PaletteModel::folderQueryChanged, &PaletteModel::folderIndexChanged, &PaletteModel::foldersChanged,
+          &PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged})
+        connect(&model_, signal, this, &SavePicker::refresh);
     refresh();
     restyle();
 }
