@@ -34,6 +34,7 @@
 #include "palette/PaletteCommand.h"
 #include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteOverlay.h"
+#include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
 #include "palette/SaveTarget.h"
@@ -50,6 +51,7 @@
 namespace marrowdeck {
 class HistoryRepository;
 struct SearchQuery;
+struct SearchScope;
 }  // namespace marrowdeck
 
 #include <unicode/uversion.h>
@@ -146,6 +148,9 @@ public:
     const std::optional<marrowdeck::Folder>& openFolder() const { return openFolder_; }
     void setOpenFolder(const std::optional<marrowdeck::Folder>& folder);
     const QList<PaletteRow>& rows() const { return rows_; }
+    // The last reload could not read the rows of the list: the palette says
+    // so instead of showing an empty list.
+    bool historyUnreadable() const { return historyUnreadable_; }
     const std::vector<marrowdeck::FolderSummary>& folders() const { return folders_; }
     std::int64_t totalCount() const { return totalCount_; }
     const std::optional<QString>& selectedID() const { return selectedID_; }
@@ -355,6 +360,7 @@ signals:
     void scopeChanged();
     void openFolderChanged();
     void rowsChanged();
+    void historyUnreadableChanged();
     void foldersChanged();
     void totalCountChanged();
     void selectedIDChanged();
@@ -414,8 +420,9 @@ private:
 
     // Reload steps.
     void reloadTimeConversion();
-    QList<PaletteRow> searchRows(PaletteScope scope);
-    QList<PaletteRow> savedRows();
+    // Each sets `unreadable` when its read failed.
+    QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, bool& unreadable);
+    QList<PaletteRow> savedRows(bool& unreadable);
     QList<PaletteRow> folderListRows() const;
 
     // Key tables.
@@ -463,6 +470,8 @@ private:
     QHash<QString, CachedInfo> infoCache_;
     std::optional<marrowdeck::Folder> openFolder_;
     QList<PaletteRow> rows_;
+    bool historyUnreadable_ = false;
+    PaletteReadFailures readFailures_;
     std::vector<marrowdeck::FolderSummary> folders_;
     std::optional<QString> selectedID_;
     std::optional<QString> detailID_;

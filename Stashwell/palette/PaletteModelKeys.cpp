@@ -5,6 +5,7 @@
 #include "calendar/TimeConversionSummary.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteUpdates.h"
 
 namespace stashwell {
@@ -24,11 +25,17 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     if (isTextEditorFocused(event)) return handleTextEditorKey(event);
     if (timeConversion_)
         if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
-    if (scope_ == PaletteScope::calendar)
-        if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
-    if (scope_ == PaletteScope::reminders) {
-        const KeyAnswer answer = handleReminderKey(event);
-        if (answer != KeyAnswer::undecided) return answer == KeyAnswer::handled;
+    // The scope's own surface answers first; what it leaves goes to the list.
+    switch (describe(scope_).surface) {
+        case ScopeSurface::calendar:
+            if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
+            break;
+        case ScopeSurface::reminders:
+            if (const KeyAnswer answer = handleReminderKey(event); answer != KeyAnswer::undecided)
+                return answer == KeyAnswer::handled;
+            break;
+        case ScopeSurface::list:
+            break;
     }
     return handleListKey(event);
 }
@@ -328,9 +335,12 @@ bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
             }
             return true;
         }
-        default:
-            return handleCommandKey(event);
+        case PaletteKey::other:
+        case PaletteKey::deleteKey:
+        case PaletteKey::forwardDelete:
+            break;
     }
+    return handleCommandKey(event);
 }
 
 }  // namespace stashwell

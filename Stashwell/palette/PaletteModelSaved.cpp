@@ -114,7 +114,8 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
     bool exists = false;
     try {
         exists = repository_->hasSavedValue(text.toStdString());
-    } catch (const std::exception&) {  // unknown: saving it again is what the user asked for
+    } catch (const std::exception& error) {  // unknown: saving it again is what the user asked for
+        readFailures_.failed(PaletteReadFailures::Read::savedValue, error);
     }
     if (exists) {
         showToast(QStringLiteral("Already in ") + plural(kind));

@@ -7,6 +7,7 @@
 
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/HairlineRule.h"
@@ -43,8 +44,14 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     if (model.timeConversion()) return Content::timeConverter;
-    if (model.scope() == PaletteScope::reminders) return Content::reminders;
-    if (model.scope() == PaletteScope::calendar) return Content::calendar;
+    switch (describe(model.scope()).surface) {
+        case ScopeSurface::list:
+            return Content::list;
+        case ScopeSurface::reminders:
+            return Content::reminders;
+        case ScopeSurface::calendar:
+            return Content::calendar;
+    }
     return Content::list;
 }
 
