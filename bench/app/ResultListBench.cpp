@@ -141,6 +141,22 @@ void BM_KeystrokeToRepaintedList(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The model's part of the same keystrokes: the reload and the list model's
+// update, without painting.
+void BM_KeystrokeWithoutPainting(benchmark::State& state) {
+    Setup setup(state.range(0));
+    const QStringList words{QStringLiteral("invoice"), QStringLiteral("meeting"), QStringLiteral("https"),
+                            QStringLiteral("error")};
+    QStringList queries;
+    for (const QString& word : words)
+        for (qsizetype length = 1; length <= word.size(); ++length) queries << word.left(length);
+    queries << QString();
+    std::size_t next = 0;
+    benchsupport::measure(
+        state, [&] { setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]); });
+}
+BENCHMARK(BM_KeystrokeWithoutPainting)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
 // A selection move: two rows change and are drawn again.
 void BM_SelectionMoveRepaint(benchmark::State& state) {
     Setup setup(state.range(0));
