@@ -114,23 +114,13 @@ void PaletteModel::setOverlay(const std::optional<PaletteOverlay>& overlay) {
     publish(overlay_, overlay, &PaletteModel::overlayChanged);
 }
 
-void PaletteModel::setActionQuery(const QString& query) {
-    publish(actionQuery_, query, &PaletteModel::actionQueryChanged);
-    setActionIndex(0);
-}
+void PaletteModel::setActionQuery(const QString& query) { actionsFilter_.setQuery(query); }
 
-void PaletteModel::setActionIndex(int index) {
-    publish(actionIndex_, index, &PaletteModel::actionIndexChanged);
-}
+void PaletteModel::setActionIndex(int index) { actionsFilter_.setIndex(index); }
 
-void PaletteModel::setFolderQuery(const QString& query) {
-    publish(folderQuery_, query, &PaletteModel::folderQueryChanged);
-    setFolderIndex(0);
-}
+void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQuery(query); }
 
-void PaletteModel::setFolderIndex(int index) {
-    publish(folderIndex_, index, &PaletteModel::folderIndexChanged);
-}
+void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
 
 void PaletteModel::setRenameText(const QString& text) {
     publish(renameText_, text, &PaletteModel::renameTextChanged);
@@ -247,7 +237,7 @@ bool PaletteModel::needsScreenshotSetup() const {
 }
 
 std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
-    const QString needle = paletteText::trimmedSpaces(folderQuery_).toLower();
+    const QString needle = paletteText::trimmedSpaces(savePickerFilter_.query()).toLower();
     if (needle.isEmpty()) return folders_;
     std::vector<marrowdeck::FolderSummary> matching;
     for (const auto& summary : folders_)
@@ -257,7 +247,7 @@ std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
 }
 
 bool PaletteModel::canCreateFolder() const {
-    const QString name = paletteText::trimmedWhitespace(folderQuery_);
+    const QString name = paletteText::trimmedWhitespace(savePickerFilter_.query());
     if (name.isEmpty()) return false;
     for (const auto& summary : folders_)
         if (QString::fromStdString(summary.folder.name).compare(name, Qt::CaseInsensitive) == 0) return false;

@@ -29,6 +29,7 @@
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 #include "calendar/CalendarEvent.h"
 #include "foundation/Debouncer.h"
+#include "palette/CardFilter.h"
 #include "palette/ItemInfo.h"
 #include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
@@ -157,15 +158,19 @@ public:
     const std::optional<QString>& detailID() const { return detailID_; }
     const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
     void setOverlay(const std::optional<PaletteOverlay>& overlay);
-    const QString& actionQuery() const { return actionQuery_; }
+    // The actions panel's and the save picker's filter and highlight, which
+    // their cards draw.
+    CardFilter& actionsFilter() { return actionsFilter_; }
+    CardFilter& savePickerFilter() { return savePickerFilter_; }
+    const QString& actionQuery() const { return actionsFilter_.query(); }
     // Every assignment puts actionIndex back to 0.
     void setActionQuery(const QString& query);
-    int actionIndex() const { return actionIndex_; }
+    int actionIndex() const { return actionsFilter_.index(); }
     void setActionIndex(int index);
-    const QString& folderQuery() const { return folderQuery_; }
+    const QString& folderQuery() const { return savePickerFilter_.query(); }
     // Every assignment puts folderIndex back to 0.
     void setFolderQuery(const QString& query);
-    int folderIndex() const { return folderIndex_; }
+    int folderIndex() const { return savePickerFilter_.index(); }
     void setFolderIndex(int index);
     const QString& renameText() const { return renameText_; }
     void setRenameText(const QString& text);
@@ -366,10 +371,6 @@ signals:
     void selectedIDChanged();
     void detailIDChanged();
     void overlayChanged();
-    void actionQueryChanged();
-    void actionIndexChanged();
-    void folderQueryChanged();
-    void folderIndexChanged();
     void renameTextChanged();
     void transformChanged();
     void savedDraftChanged();
@@ -478,10 +479,8 @@ private:
     bool isKeyRepeating_ = false;
     std::unique_ptr<ScheduledWork> detailWork_;
     std::optional<PaletteOverlay> overlay_;
-    QString actionQuery_;
-    int actionIndex_ = 0;
-    QString folderQuery_;
-    int folderIndex_ = 0;
+    CardFilter actionsFilter_;
+    CardFilter savePickerFilter_;
     QString renameText_;
     std::optional<TransformState> transform_;
     std::optional<SavedDraft> savedDraft_;

@@ -112,15 +112,15 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (key == PaletteKey::down) {
                 const int count = int(filteredActions().size());
-                setActionIndex(std::max(std::min(actionIndex_ + 1, count - 1), 0));
+                setActionIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
                 return true;
             }
             if (key == PaletteKey::up) {
-                setActionIndex(std::max(actionIndex_ - 1, 0));
+                setActionIndex(std::max(actionsFilter_.index() - 1, 0));
                 return true;
             }
             if (isEscape || isCommandKey(event, u"k") ||
-                (key == PaletteKey::left && actionQuery_.isEmpty())) {
+                (key == PaletteKey::left && actionsFilter_.query().isEmpty())) {
                 closeCard();
                 return true;
             }
@@ -133,9 +133,9 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 closeCard();
             } else if (key == PaletteKey::down) {
                 const int count = int(saveTargets().size());
-                setFolderIndex(std::max(std::min(folderIndex_ + 1, count - 1), 0));
+                setFolderIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
             } else if (key == PaletteKey::up) {
-                setFolderIndex(std::max(folderIndex_ - 1, 0));
+                setFolderIndex(std::max(savePickerFilter_.index() - 1, 0));
             } else {
                 return false;
             }

@@ -113,16 +113,23 @@ struct Setup {
     QImage frame{330, 380, QImage::Format_ARGB32_Premultiplied};
 };
 
-// Typing, one character per iteration: the query grows through a word and
-// starts over, so every reload answers a different query.
-void BM_KeystrokeToRepaintedList(benchmark::State& state) {
-    Setup setup(state.range(0));
+// The query growing through a word a letter at a time, then cleared, for a
+// few words: every step answers another query.
+QStringList typedQueries() {
     const QStringList words{QStringLiteral("invoice"), QStringLiteral("meeting"), QStringLiteral("https"),
                             QStringLiteral("error")};
     QStringList queries;
     for (const QString& word : words)
         for (qsizetype length = 1; length <= word.size(); ++length) queries << word.left(length);
     queries << QString();
+    return queries;
+}
+
+// Typing, one character per iteration: the query grows through a word and
+// starts over, so every reload answers a different query.
+void BM_KeystrokeToRepaintedList(benchmark::State& state) {
+    Setup setup(state.range(0));
+    const QStringList queries = typedQueries();
     std::size_t next = 0;
     const int reloadsBefore = setup.model->reloadCount();
     const int rebuildsBefore = setup.list->rows().rebuildCount();
@@ -145,12 +152,7 @@ BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Arg(10000)->Unit(benchmark::k
 // update, without painting.
 void BM_KeystrokeWithoutPainting(benchmark::State& state) {
     Setup setup(state.range(0));
-    const QStringList words{QStringLiteral("invoice"), QStringLiteral("meeting"), QStringLiteral("https"),
-                            QStringLiteral("error")};
-    QStringList queries;
-    for (const QString& word : words)
-        for (qsizetype length = 1; length <= word.size(); ++length) queries << word.left(length);
-    queries << QString();
+    const QStringList queries = typedQueries();
     std::size_t next = 0;
     benchsupport::measure(
         state, [&] { setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]); });

@@ -253,3 +253,21 @@ TEST(PaletteModelTest, AChangeAfterAStoreReloadWaitsWhileTheHistoryKeepsChanging
     EXPECT_EQ(f.model().reloadCount(), typed);
     QObject::disconnect(slow);
 }
+
+TEST(PaletteModelTest, ACardsFilterAnnouncesItsOwnChanges) {
+    PaletteFixture f;
+    CardFilter& filter = f.model().savePickerFilter();
+    int queries = 0;
+    int indexes = 0;
+    QObject::connect(&filter, &CardFilter::queryChanged, [&] { ++queries; });
+    QObject::connect(&filter, &CardFilter::indexChanged, [&] { ++indexes; });
+    f.model().setFolderIndex(2);
+    f.model().setFolderQuery("wo");
+    EXPECT_EQ(f.model().folderIndex(), 0);
+    f.model().setFolderIndex(1);
+    f.model().setFolderQuery("wo");  // the same text still highlights the first entry
+    EXPECT_EQ(f.model().folderIndex(), 0);
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(indexes, 4);
+    EXPECT_EQ(f.model().actionsFilter().query(), "") << "each card has its own filter";
+}

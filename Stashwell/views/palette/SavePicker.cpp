@@ -62,10 +62,12 @@ SavePicker::SavePicker(PaletteModel& model, QWidget* parent)
         model_.setFolderIndex(row);
         model_.chooseSaveTarget();
     });
-    // The targets follow the filter, the folders and the selected item.
+    // The targets follow the picker's filter, the folders and the selected item.
+    CardFilter& filter = model_.savePickerFilter();
+    connect(&filter, &CardFilter::queryChanged, this, &SavePicker::refresh);
+    connect(&filter, &CardFilter::indexChanged, this, &SavePicker::refresh);
     for (auto signal :
-         {&PaletteModel::folderQueryChanged, &PaletteModel::folderIndexChanged, &PaletteModel::foldersChanged,
-          &PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged})
+         {&PaletteModel::foldersChanged, &PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged})
         connect(&model_, signal, this, &SavePicker::refresh);
     refresh();
     restyle();
