@@ -132,8 +132,20 @@ struct DatePhrase {
     std::string label;
 };
 
+// The date grammar: "today", "yesterday" and the weekdays are dates of one
+// word; "this" or "last" with "week" or "month" of two. Words are lower-cased.
+bool isOneWordDate(std::string_view lowered) {
+    return lowered == "today" || lowered == "yesterday" ||
+           std::find(weekdayNames.begin(), weekdayNames.end(), lowered) != weekdayNames.end();
+}
+
+bool isTwoWordDate(std::string_view first, std::string_view second) {
+    return (first == "this" || first == "last") && (second == "week" || second == "month");
+}
+
 // The date phrase of one word ("today", "yesterday", a weekday), if it is one.
 std::optional<DatePhrase> singleWordDate(std::string_view lowered, UDate now, CalendarMath& math) {
+    if (!isOneWordDate(lowered)) return std::nullopt;
     const std::optional<UDate> today = math.startOfDay(now);
     if (!today) return std::nullopt;
     if (lowered == "today") {
@@ -164,7 +176,7 @@ std::optional<DatePhrase> singleWordDate(std::string_view lowered, UDate now, Ca
 // "this week", "last week", "this month", "last month".
 std::optional<DatePhrase> twoWordDate(std::string_view first, std::string_view second, UDate now,
                                       CalendarMath& math) {
-    if ((first != "this" && first != "last") || (second != "week" && second != "month")) return std::nullopt;
+    if (!isTwoWordDate(first, second)) return std::nullopt;
     const bool week = second == "week";
     std::optional<DateRange> interval = week ? math.weekContaining(now) : math.monthContaining(now);
     if (!interval) return std::nullopt;
@@ -250,6 +262,23 @@ SearchQuery SearchQuery::parse(std::string_view input, std::chrono::system_clock
         query.dateLabel = std::move(date->label);
     }
     return query;
+}
+
+std::string SearchQuery::withoutDatePhrases(std::string_view input) {
+    const std::string valid = unicode::repairUtf8(input);
+    const std::vector<std::string_view> words = TextAnalysis::words(valid);
+    std::string kept;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string lowered = unicode::toLower(words[i]);
+        if (isOneWordDate(lowered)) continue;
+        if (i + 1 < words.size() && isTwoWordDate(lowered, unicode::toLower(words[i + 1]))) {
+            ++i;
+            continue;
+        }
+        if (!kept.empty()) kept.push_back(' ');
+        kept.append(words[i]);
+    }
+    return kept;
 }
 
 std::optional<std::string> SearchQuery::pendingAppToken(std::string_view input) {

@@ -47,6 +47,10 @@ struct SearchQuery {
     static SearchQuery parse(std::string_view text, std::chrono::system_clock::time_point now,
                              const icu::Calendar& calendar);
 
+    // The text without the date phrases that parse() reads, the other words
+    // kept as typed and joined with one space: what is left when the date
+    // filter is taken away.
+    static std::string withoutDatePhrases(std::string_view text);
     // The application name being typed as the last word ("@sla" gives "sla",
     // "@" alone gives ""), or none when the last word is finished or not a
     // filter.

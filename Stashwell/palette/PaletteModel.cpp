@@ -44,17 +44,12 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     observation_ = repository_->observeChanges([self] {
         if (self) self->historyChanged();
     });
-    // The services' own state changes: the views re-read them now, and the
+    // The services announce their own state to the views that draw it; the
     // selections follow once the service has finished announcing.
-    connect(&reminders_, &RemindersService::itemsChanged, this, [this] {
-        clock_.post(this, [this] { ensureReminderSelection(); });
-        emit changed();
-    });
-    connect(&reminders_, &RemindersService::accessChanged, this, &PaletteModel::changed);
-    connect(&calendar_, &CalendarService::changed, this, [this] {
-        clock_.post(this, [this] { ensureEventSelection(false); });
-        emit changed();
-    });
+    connect(&reminders_, &RemindersService::itemsChanged, this,
+            [this] { clock_.post(this, [this] { ensureReminderSelection(); }); });
+    connect(&calendar_, &CalendarService::changed, this,
+            [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
     reload(true);
 }
 
@@ -62,13 +57,29 @@ PaletteModel::~PaletteModel() = default;
 
 void PaletteModel::historyChanged() {
     // Changes while the palette is hidden wait for the reload of the next
-    // show; any number of them before the queued reload runs make one.
+    // show; any number of them before the queued reload runs make one. A
+    // long write (the prune commits chunk after chunk) would otherwise keep
+    // the main thread reloading while the user types: after a reload that a
+    // change caused, the next one waits storeReloadRest times as long as
+    // that one took.
     if (!isPresented_ || reloadPending_) return;
     reloadPending_ = true;
-    clock_.post(this, [this] {
-        reloadPending_ = false;
-        if (isPresented_) reload(false);
-    });
+    const auto run = [this] {
+        // A reload that ran meanwhile (a keystroke) has read the change.
+        if (!reloadPending_ || !isPresented_) {
+            reloadPending_ = false;
+            return;
+        }
+        const double start = clock_.uptime();
+        reload(false);
+        lastStoreReloadEnd_ = clock_.uptime();
+        lastStoreReloadCost_ = lastStoreReloadEnd_ - start;
+    };
+    const double wait = lastStoreReloadEnd_ + lastStoreReloadCost_ * storeReloadRest - clock_.uptime();
+    if (wait > 0)
+        clock_.after(wait, this, run);
+    else
+        clock_.post(this, run);
 }
 
 void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
@@ -80,17 +91,19 @@ void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, 
 // --- Observable state ---------------------------------------------------------
 
 void PaletteModel::setQuery(const QString& query) {
-    const bool differs = query != query_;
-    publish(query_, query, &PaletteModel::queryChanged);
-    if (differs && !batchingUpdates_) reload(true);
+    if (publish(query_, query, &PaletteModel::queryChanged) && !batchingUpdates_) reload(true);
 }
 
 void PaletteModel::setScope(PaletteScope scope) {
-    const bool differs = scope != scope_;
-    publish(scope_, scope, &PaletteModel::scopeChanged);
-    if (!differs || batchingUpdates_) return;
-    setOpenFolder(std::nullopt);
-    reload(true);
+    if (scope == scope_) return;
+    scope_ = scope;
+    if (!batchingUpdates_) {
+        setOpenFolder(std::nullopt);
+        reload(true);
+    }
+    // Announced after the rows of the new scope are in place, so that a
+    // view drawing both draws once.
+    emit scopeChanged();
 }
 
 void PaletteModel::setOpenFolder(const std::optional<marrowdeck::Folder>& folder) {
@@ -101,23 +114,13 @@ void PaletteModel::setOverlay(const std::optional<PaletteOverlay>& overlay) {
     publish(overlay_, overlay, &PaletteModel::overlayChanged);
 }
 
-void PaletteModel::setActionQuery(const QString& query) {
-    publish(actionQuery_, query, &PaletteModel::actionQueryChanged);
-    setActionIndex(0);
-}
+void PaletteModel::setActionQuery(const QString& query) { actionsFilter_.setQuery(query); }
 
-void PaletteModel::setActionIndex(int index) {
-    publish(actionIndex_, index, &PaletteModel::actionIndexChanged);
-}
+void PaletteModel::setActionIndex(int index) { actionsFilter_.setIndex(index); }
 
-void PaletteModel::setFolderQuery(const QString& query) {
-    publish(folderQuery_, query, &PaletteModel::folderQueryChanged);
-    setFolderIndex(0);
-}
+void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQuery(query); }
 
-void PaletteModel::setFolderIndex(int index) {
-    publish(folderIndex_, index, &PaletteModel::folderIndexChanged);
-}
+void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
 
 void PaletteModel::setRenameText(const QString& text) {
     publish(renameText_, text, &PaletteModel::renameTextChanged);
@@ -169,9 +172,13 @@ void PaletteModel::setPresented(bool presented) {
 }
 
 void PaletteModel::setSelectedID(const std::optional<QString>& id) {
-    const bool differs = id != selectedID_;
-    publish(selectedID_, id, &PaletteModel::selectedIDChanged);
-    if (!differs) return;
+    if (id == selectedID_) return;
+    selectedID_ = id;
+    announceSelection();
+}
+
+void PaletteModel::announceSelection() {
+    emit selectedIDChanged();
     detailWork_.reset();
     if (!isKeyRepeating_) {
         setDetailID(selectedID_);
@@ -230,7 +237,7 @@ bool PaletteModel::needsScreenshotSetup() const {
 }
 
 std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
-    const QString needle = paletteText::trimmedSpaces(folderQuery_).toLower();
+    const QString needle = paletteText::trimmedSpaces(savePickerFilter_.query()).toLower();
     if (needle.isEmpty()) return folders_;
     std::vector<marrowdeck::FolderSummary> matching;
     for (const auto& summary : folders_)
@@ -240,7 +247,7 @@ std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
 }
 
 bool PaletteModel::canCreateFolder() const {
-    const QString name = paletteText::trimmedWhitespace(folderQuery_);
+    const QString name = paletteText::trimmedWhitespace(savePickerFilter_.query());
     if (name.isEmpty()) return false;
     for (const auto& summary : folders_)
         if (QString::fromStdString(summary.folder.name).compare(name, Qt::CaseInsensitive) == 0) return false;

@@ -2,7 +2,8 @@
 // The whole state of the palette (query, scope, rows, selection, overlays,
 // drafts, toast, the calendar and reminders tabs) and everything the palette
 // does, as one object the views observe: every observable property has its
-// own change signal, and changed() follows each of them.
+// own change signal, which fires only when the value changed. A view
+// connects to the values it draws.
 //
 // The model never pastes, copies or opens anything itself: it sends
 // PaletteCommand values (commandSent), which the shell's router carries out.
@@ -28,11 +29,13 @@
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 #include "calendar/CalendarEvent.h"
 #include "foundation/Debouncer.h"
+#include "palette/CardFilter.h"
 #include "palette/ItemInfo.h"
 #include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
 #include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteOverlay.h"
+#include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
 #include "palette/SaveTarget.h"
@@ -49,6 +52,7 @@
 namespace marrowdeck {
 class HistoryRepository;
 struct SearchQuery;
+struct SearchScope;
 }  // namespace marrowdeck
 
 #include <unicode/uversion.h>
@@ -106,6 +110,9 @@ public:
     static constexpr int maxInfoCacheEntries = 2000;
     static constexpr std::int64_t rowLimit = 300;
     static constexpr double slowReloadMilliseconds = 30;
+    // After a reload that a history change caused, the next such reload
+    // waits this many times as long as that one took.
+    static constexpr double storeReloadRest = 4;
     static constexpr int lastOnboardingStep = 8;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
@@ -144,21 +151,28 @@ public:
     const std::optional<marrowdeck::Folder>& openFolder() const { return openFolder_; }
     void setOpenFolder(const std::optional<marrowdeck::Folder>& folder);
     const QList<PaletteRow>& rows() const { return rows_; }
+    // The last reload could not read the rows of the list: the palette says
+    // so instead of showing an empty list.
+    bool historyUnreadable() const { return historyUnreadable_; }
     const std::vector<marrowdeck::FolderSummary>& folders() const { return folders_; }
     std::int64_t totalCount() const { return totalCount_; }
     const std::optional<QString>& selectedID() const { return selectedID_; }
     const std::optional<QString>& detailID() const { return detailID_; }
     const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
     void setOverlay(const std::optional<PaletteOverlay>& overlay);
-    const QString& actionQuery() const { return actionQuery_; }
+    // The actions panel's and the save picker's filter and highlight, which
+    // their cards draw.
+    CardFilter& actionsFilter() { return actionsFilter_; }
+    CardFilter& savePickerFilter() { return savePickerFilter_; }
+    const QString& actionQuery() const { return actionsFilter_.query(); }
     // Every assignment puts actionIndex back to 0.
     void setActionQuery(const QString& query);
-    int actionIndex() const { return actionIndex_; }
+    int actionIndex() const { return actionsFilter_.index(); }
     void setActionIndex(int index);
-    const QString& folderQuery() const { return folderQuery_; }
+    const QString& folderQuery() const { return savePickerFilter_.query(); }
     // Every assignment puts folderIndex back to 0.
     void setFolderQuery(const QString& query);
-    int folderIndex() const { return folderIndex_; }
+    int folderIndex() const { return savePickerFilter_.index(); }
     void setFolderIndex(int index);
     const QString& renameText() const { return renameText_; }
     void setRenameText(const QString& text);
@@ -347,23 +361,18 @@ public:
     void closeRecap();
 
 signals:
-    // Follows every change of observable state.
-    void changed();
     void commandSent(const PaletteCommand& command);
 
     void queryChanged();
     void scopeChanged();
     void openFolderChanged();
     void rowsChanged();
+    void historyUnreadableChanged();
     void foldersChanged();
     void totalCountChanged();
     void selectedIDChanged();
     void detailIDChanged();
     void overlayChanged();
-    void actionQueryChanged();
-    void actionIndexChanged();
-    void folderQueryChanged();
-    void folderIndexChanged();
     void renameTextChanged();
     void transformChanged();
     void savedDraftChanged();
@@ -391,28 +400,32 @@ signals:
 
 private:
     using Signal = void (PaletteModel::*)();
+    // Stores the value and announces it, only when it differs from the
+    // value held; answers whether it did.
     template <class T>
-    void publish(T& field, T value, Signal signal) {
+    bool publish(T& field, T value, Signal signal) {
+        if (field == value) return false;
         field = std::move(value);
         emit(this->*signal)();
-        emit changed();
-    }
-    void announce(Signal signal) {
-        emit(this->*signal)();
-        emit changed();
+        return true;
     }
 
     void historyChanged();
     void setSelectedID(const std::optional<QString>& id);
+    // Announces a new selectedID and moves the detail pane after it.
+    void announceSelection();
     void setDetailID(const std::optional<QString>& id);
     void closeCard();
+    // Opens the folder (or the folder list, with none) with an empty query.
+    void showFolder(const std::optional<marrowdeck::Folder>& folder);
     // Shows the toast of a write that failed and logs why.
     void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
 
     // Reload steps.
     void reloadTimeConversion();
-    QList<PaletteRow> searchRows(PaletteScope scope);
-    QList<PaletteRow> savedRows();
+    // Each sets `unreadable` when its read failed.
+    QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, bool& unreadable);
+    QList<PaletteRow> savedRows(bool& unreadable);
     QList<PaletteRow> folderListRows() const;
 
     // Key tables.
@@ -460,16 +473,16 @@ private:
     QHash<QString, CachedInfo> infoCache_;
     std::optional<marrowdeck::Folder> openFolder_;
     QList<PaletteRow> rows_;
+    bool historyUnreadable_ = false;
+    PaletteReadFailures readFailures_;
     std::vector<marrowdeck::FolderSummary> folders_;
     std::optional<QString> selectedID_;
     std::optional<QString> detailID_;
     bool isKeyRepeating_ = false;
     std::unique_ptr<ScheduledWork> detailWork_;
     std::optional<PaletteOverlay> overlay_;
-    QString actionQuery_;
-    int actionIndex_ = 0;
-    QString folderQuery_;
-    int folderIndex_ = 0;
+    CardFilter actionsFilter_;
+    CardFilter savePickerFilter_;
     QString renameText_;
     std::optional<TransformState> transform_;
     std::optional<SavedDraft> savedDraft_;
@@ -513,6 +526,10 @@ private:
     int onboardingStep_ = 0;
     bool isPresented_ = false;
     bool reloadPending_ = false;
+    // When the last reload that a history change caused ended (uptime),
+    // and how long it took.
+    double lastStoreReloadEnd_ = 0;
+    double lastStoreReloadCost_ = 0;
     int reloads_ = 0;
     marrowdeck::ObservationToken observation_;
 };

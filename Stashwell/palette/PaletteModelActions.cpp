@@ -467,7 +467,7 @@ QList<PaletteAction> PaletteModel::applicationActions() {
 
 QList<PaletteAction> PaletteModel::filteredActions() {
     QList<PaletteAction> actions = availableActions();
-    const QString needle = paletteText::trimmedSpacesAndTabs(actionQuery_).toLower();
+    const QString needle = paletteText::trimmedSpacesAndTabs(actionsFilter_.query()).toLower();
     if (needle.isEmpty()) return actions;
     const QStringList words = needle.split(u' ', Qt::SkipEmptyParts);
     QList<PaletteAction> kept;
@@ -488,9 +488,9 @@ void PaletteModel::openActions() {
 
 void PaletteModel::runSelectedAction() {
     const QList<PaletteAction> actions = filteredActions();
-    if (actionIndex_ < 0 || actionIndex_ >= actions.size()) return;
+    if (actionsFilter_.index() < 0 || actionsFilter_.index() >= actions.size()) return;
     setOverlay(std::nullopt);
-    if (const auto& perform = actions[actionIndex_].perform) perform();
+    if (const auto& perform = actions[actionsFilter_.index()].perform) perform();
     // An action that opened another overlay keeps the focus there.
     if (!overlay_) bumpSearchFocus();
 }

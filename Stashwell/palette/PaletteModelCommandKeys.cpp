@@ -52,8 +52,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (c == u",") {
-        setTransform(std::nullopt);
-        setOverlay(PaletteOverlay::settings);
+        openSettings();  // the section shown last
         return true;
     }
     if (c == u"y") {

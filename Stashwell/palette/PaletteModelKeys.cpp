@@ -5,6 +5,7 @@
 #include "calendar/TimeConversionSummary.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteUpdates.h"
 
 namespace stashwell {
@@ -24,11 +25,17 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     if (isTextEditorFocused(event)) return handleTextEditorKey(event);
     if (timeConversion_)
         if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
-    if (scope_ == PaletteScope::calendar)
-        if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
-    if (scope_ == PaletteScope::reminders) {
-        const KeyAnswer answer = handleReminderKey(event);
-        if (answer != KeyAnswer::undecided) return answer == KeyAnswer::handled;
+    // The scope's own surface answers first; what it leaves goes to the list.
+    switch (describe(scope_).surface) {
+        case ScopeSurface::calendar:
+            if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
+            break;
+        case ScopeSurface::reminders:
+            if (const KeyAnswer answer = handleReminderKey(event); answer != KeyAnswer::undecided)
+                return answer == KeyAnswer::handled;
+            break;
+        case ScopeSurface::list:
+            break;
     }
     return handleListKey(event);
 }
@@ -105,15 +112,15 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (key == PaletteKey::down) {
                 const int count = int(filteredActions().size());
-                setActionIndex(std::max(std::min(actionIndex_ + 1, count - 1), 0));
+                setActionIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
                 return true;
             }
             if (key == PaletteKey::up) {
-                setActionIndex(std::max(actionIndex_ - 1, 0));
+                setActionIndex(std::max(actionsFilter_.index() - 1, 0));
                 return true;
             }
             if (isEscape || isCommandKey(event, u"k") ||
-                (key == PaletteKey::left && actionQuery_.isEmpty())) {
+                (key == PaletteKey::left && actionsFilter_.query().isEmpty())) {
                 closeCard();
                 return true;
             }
@@ -126,9 +133,9 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 closeCard();
             } else if (key == PaletteKey::down) {
                 const int count = int(saveTargets().size());
-                setFolderIndex(std::max(std::min(folderIndex_ + 1, count - 1), 0));
+                setFolderIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
             } else if (key == PaletteKey::up) {
-                setFolderIndex(std::max(folderIndex_ - 1, 0));
+                setFolderIndex(std::max(savePickerFilter_.index() - 1, 0));
             } else {
                 return false;
             }
@@ -328,9 +335,12 @@ bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
             }
             return true;
         }
-        default:
-            return handleCommandKey(event);
+        case PaletteKey::other:
+        case PaletteKey::deleteKey:
+        case PaletteKey::forwardDelete:
+            break;
     }
+    return handleCommandKey(event);
 }
 
 }  // namespace stashwell

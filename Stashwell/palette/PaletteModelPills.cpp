@@ -16,13 +16,16 @@ using paletteText::qt;
 
 // The most recently used application whose name the prefix begins (or one of
 // its words, or the name without spaces); none when the history has none or
-// cannot be read, which counts as finding nothing.
+// cannot be read, which counts as finding nothing (and is logged once).
 std::optional<marrowdeck::HistoryRepository::AppCompletion> completion(
-    const marrowdeck::HistoryRepository& repository, const std::string& prefix) {
+    const marrowdeck::HistoryRepository& repository, PaletteReadFailures& failures,
+    const std::string& prefix) {
     try {
         auto found = repository.appCompletions(prefix, 1);
+        failures.succeeded(PaletteReadFailures::Read::appCompletion);
         if (!found.empty()) return std::move(found.front());
-    } catch (const std::exception&) {  // nothing found: a completion is only a hint
+    } catch (const std::exception& error) {  // nothing found: a completion is only a hint
+        failures.failed(PaletteReadFailures::Read::appCompletion, error);
     }
     return std::nullopt;
 }
@@ -54,7 +57,7 @@ void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
         // The word being typed is looked up once, for its completion and its pill.
         std::optional<marrowdeck::HistoryRepository::AppCompletion> pendingFound;
         if (pending) {
-            pendingFound = completion(*repository_, *pending);
+            pendingFound = completion(*repository_, readFailures_, *pending);
             if (const auto& found = pendingFound) {
                 const std::string token = marrowdeck::SearchQuery::normalizeAppName(found->name);
                 if (token != *pending)
@@ -66,7 +69,8 @@ void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
             if (offered && pending && word == *pending) continue;
             SearchFilterPill pill{SearchFilterPill::Kind::app, qt(word), QStringLiteral("@") + qt(word),
                                   std::nullopt, false};
-            const auto found = pending && word == *pending ? pendingFound : completion(*repository_, word);
+            const auto found =
+                pending && word == *pending ? pendingFound : completion(*repository_, readFailures_, word);
             if (found) {
                 pill.label = qt(found->name);
                 pill.bundleID = qtOptional(found->bundleID);
@@ -92,29 +96,16 @@ bool PaletteModel::acceptAppCompletion() {
 }
 
 void PaletteModel::removePill(const SearchFilterPill& pill) {
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
-    static const QStringList dateWords{
-        QStringLiteral("today"),    QStringLiteral("yesterday"), QStringLiteral("sunday"),
-        QStringLiteral("monday"),   QStringLiteral("tuesday"),   QStringLiteral("wednesday"),
-        QStringLiteral("thursday"), QStringLiteral("friday"),    QStringLiteral("saturday")};
-    const QStringList words = query_.split(whitespace, Qt::SkipEmptyParts);
-    QStringList kept;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString lower = words[i].toLower();
-        if (pill.kind == SearchFilterPill::Kind::app) {
-            if (lower != QStringLiteral("@") + pill.appWord) kept.append(words[i]);
-            continue;
-        }
-        if ((lower == u"this" || lower == u"last") && i + 1 < words.size()) {
-            const QString next = words[i + 1].toLower();
-            if (next == u"week" || next == u"month") {
-                ++i;
-                continue;
-            }
-        }
-        if (!dateWords.contains(lower)) kept.append(words[i]);
+    if (pill.kind == SearchFilterPill::Kind::date) {
+        // The date phrases are those of the search's own grammar.
+        setQuery(qt(marrowdeck::SearchQuery::withoutDatePhrases(paletteText::utf8(query_))));
+    } else {
+        static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+        QStringList kept;
+        for (const QString& word : query_.split(whitespace, Qt::SkipEmptyParts))
+            if (word.toLower() != QStringLiteral("@") + pill.appWord) kept.append(word);
+        setQuery(kept.join(u' '));
     }
-    setQuery(kept.join(u' '));
     bumpSearchFocus();
 }
 

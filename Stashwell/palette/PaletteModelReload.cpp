@@ -14,98 +14,102 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
 
 namespace stashwell {
 
-namespace {
-
-std::optional<marrowdeck::SearchScope> searchScope(PaletteScope scope,
-                                                   const std::optional<marrowdeck::Folder>& openFolder) {
-    using marrowdeck::SearchScope;
-    switch (scope) {
-        case PaletteScope::all:
-            return SearchScope::all();
-        case PaletteScope::screenshots:
-            return SearchScope::screenshots();
-        case PaletteScope::text:
-            return SearchScope::text();
-        case PaletteScope::images:
-            return SearchScope::images();
-        case PaletteScope::folders:
-            if (openFolder) return SearchScope::folder(openFolder->id);
-            return std::nullopt;
-        case PaletteScope::reminders:
-        case PaletteScope::saved:
-        case PaletteScope::calendar:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 void PaletteModel::reload(bool resetSelection) {
     ++reloads_;
+    // Whatever the history changed before now, this reload reads.
+    reloadPending_ = false;
     const double start = clock_.uptime();
 
     // A failing read leaves its part of the palette empty (or 0) and the
-    // reload goes on: a damaged history shows an empty palette, not an
-    // error, and the failure is reported where the history is written.
+    // reload goes on; it is logged once per cause, and when the list's own
+    // rows cannot be read the palette says so instead of showing no rows.
+    using Read = PaletteReadFailures::Read;
     std::vector<marrowdeck::FolderSummary> folders;
+    bool foldersUnreadable = false;
     try {
         folders = repository_->folderSummaries();
-    } catch (const std::exception&) {  // an empty folder list, as said above
+        readFailures_.succeeded(Read::folders);
+    } catch (const std::exception& error) {
+        readFailures_.failed(Read::folders, error);
+        foldersUnreadable = true;
     }
     publish(folders_, std::move(folders), &PaletteModel::foldersChanged);
     if (itemsChanged_->exchange(false)) {
+        std::int64_t count = 0;
         try {
-            totalCount_ = repository_->itemCount();
-        } catch (const std::exception&) {  // a count of 0, as said above; read again next time
-            totalCount_ = 0;
+            count = repository_->itemCount();
+            readFailures_.succeeded(Read::itemCount);
+        } catch (const std::exception& error) {  // a count of 0; read again next time
+            readFailures_.failed(Read::itemCount, error);
             *itemsChanged_ = true;
         }
+        publish(totalCount_, count, &PaletteModel::totalCountChanged);
     }
-    announce(&PaletteModel::totalCountChanged);
 
     reloadTimeConversion();
 
     QList<PaletteRow> rows;
     bool pills = false;
-    switch (scope_) {
-        case PaletteScope::calendar:
+    bool unreadable = false;
+    const PaletteScopeDescription& scope = describe(scope_);
+    switch (scope.rows) {
+        case ScopeRows::history:
+            rows = searchRows(scope.historyScope, unreadable);
+            pills = true;
+            break;
+        case ScopeRows::folders:
+            if (openFolder_) {
+                rows = searchRows(marrowdeck::SearchScope::folder(openFolder_->id), unreadable);
+                pills = true;
+            } else {
+                rows = folderListRows();
+                unreadable = foldersUnreadable;
+            }
+            break;
+        case ScopeRows::savedAndPinned:
+            rows = savedRows(unreadable);
+            break;
+        case ScopeRows::none:
+            break;
+    }
+    // The surfaces that stand in for the list follow the reload too.
+    switch (scope.surface) {
+        case ScopeSurface::calendar:
             calendar_.refreshIfStale();
             calendar_.prefetchBrowserProfiles();
             ensureEventSelection(resetSelection);
             break;
-        case PaletteScope::reminders:
+        case ScopeSurface::reminders:
             if (resetSelection)
                 publish(editingReminderID_, std::optional<QString>(),
                         &PaletteModel::editingReminderIDChanged);
             reminders_.start();
             break;
-        case PaletteScope::saved:
-            rows = savedRows();
-            break;
-        case PaletteScope::folders:
-            if (!openFolder_) {
-                rows = folderListRows();
-                break;
-            }
-            [[fallthrough]];
-        default:
-            rows = searchRows(scope_);
-            pills = true;
+        case ScopeSurface::list:
             break;
     }
     if (!pills) refreshPills(nullptr);
-    publish(rows_, std::move(rows), &PaletteModel::rowsChanged);
 
+    // The rows and their selection are stored together and announced after,
+    // rows first: a view of both (the list) draws them once.
+    std::optional<QString> selection = selectedID_;
     const bool selectionListed =
-        selectedID_ && std::any_of(rows_.cbegin(), rows_.cend(),
-                                   [&](const PaletteRow& row) { return row.id() == *selectedID_; });
+        selection && std::any_of(rows.cbegin(), rows.cend(),
+                                 [&](const PaletteRow& row) { return row.id() == *selection; });
     if (resetSelection || !selectionListed)
-        setSelectedID(rows_.isEmpty() ? std::nullopt : std::optional<QString>(rows_.first().id()));
+        selection = rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.first().id());
+    publish(historyUnreadable_, unreadable, &PaletteModel::historyUnreadableChanged);
+    const bool rowsDiffer = rows != rows_;
+    if (rowsDiffer) rows_ = std::move(rows);
+    const bool selectionDiffers = selection != selectedID_;
+    selectedID_ = std::move(selection);
+    if (rowsDiffer) emit rowsChanged();
+    if (selectionDiffers) announceSelection();
 
     if (openFolder_ && std::none_of(folders_.cbegin(), folders_.cend(), [&](const auto& summary) {
             return summary.folder.id == openFolder_->id;
@@ -119,7 +123,7 @@ void PaletteModel::reload(bool resetSelection) {
 
 void PaletteModel::reloadTimeConversion() {
     std::optional<marrowdeck::TimeConversion> conversion;
-    if ((scope_ == PaletteScope::all || scope_ == PaletteScope::calendar) && !openFolder_)
+    if (describe(scope_).convertsTime && !openFolder_)
         conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), historyDate(now()),
                                                        QTimeZone::systemTimeZoneId().toStdString());
     if (conversion == timeConversion_) return;
@@ -133,18 +137,18 @@ void PaletteModel::reloadTimeConversion() {
     calendar_.refreshIfStale();
 }
 
-QList<PaletteRow> PaletteModel::searchRows(PaletteScope scope) {
-    const std::optional<marrowdeck::SearchScope> where = searchScope(scope, openFolder_);
+QList<PaletteRow> PaletteModel::searchRows(const marrowdeck::SearchScope& where, bool& unreadable) {
     const std::string text = paletteText::utf8(query_);
     const marrowdeck::SearchQuery parsed =
         searchCalendar_ ? marrowdeck::SearchQuery::parse(text, historyDate(now()), *searchCalendar_)
                         : marrowdeck::SearchQuery::plainText(text);
     std::vector<marrowdeck::ClipboardItem> items;
-    if (where) {
-        try {
-            items = repository_->search(parsed, *where, rowLimit);
-        } catch (const std::exception&) {  // no rows: see reload()
-        }
+    try {
+        items = repository_->search(parsed, where, rowLimit);
+        readFailures_.succeeded(PaletteReadFailures::Read::rows);
+    } catch (const std::exception& error) {
+        readFailures_.failed(PaletteReadFailures::Read::rows, error);
+        unreadable = true;
     }
     refreshPills(&parsed);
     QList<PaletteRow> rows;
@@ -153,18 +157,27 @@ QList<PaletteRow> PaletteModel::searchRows(PaletteScope scope) {
     return rows;
 }
 
-QList<PaletteRow> PaletteModel::savedRows() {
+QList<PaletteRow> PaletteModel::savedRows(bool& unreadable) {
     const std::string text = paletteText::utf8(query_);
     QList<PaletteRow> rows;
+    // The saved items and the pinned ones are read apart: either shows
+    // without the other.
+    bool failed = false;
     try {
         for (auto& saved : repository_->searchSavedItems(text)) rows.append(PaletteRow(std::move(saved)));
-    } catch (const std::exception&) {  // no saved items: see reload()
+    } catch (const std::exception& error) {
+        readFailures_.failed(PaletteReadFailures::Read::rows, error);
+        failed = true;
     }
     try {
         for (auto& item : repository_->searchText(text, marrowdeck::SearchScope::pinned(), rowLimit))
             rows.append(PaletteRow(std::move(item)));
-    } catch (const std::exception&) {  // no pinned items: see reload()
+    } catch (const std::exception& error) {
+        readFailures_.failed(PaletteReadFailures::Read::rows, error);
+        failed = true;
     }
+    if (!failed) readFailures_.succeeded(PaletteReadFailures::Read::rows);
+    unreadable = unreadable || failed;
     return rows;
 }
 

@@ -37,7 +37,7 @@ constexpr qsizetype maxClipboardDraftLength = 2000;
 }  // namespace
 
 QList<SaveTarget> PaletteModel::saveTargets() const {
-    const QString needle = paletteText::trimmedSpacesAndTabs(folderQuery_).toLower();
+    const QString needle = paletteText::trimmedSpacesAndTabs(savePickerFilter_.query()).toLower();
     QList<SaveTarget> targets;
     const auto item = selectedItem();
     if (item && item->text) {
@@ -53,18 +53,18 @@ QList<SaveTarget> PaletteModel::saveTargets() const {
     }
     for (const auto& summary : filteredFolders()) targets.append(summary);
     if (canCreateFolder())
-        targets.append(SaveTarget::CreateFolder{paletteText::trimmedWhitespace(folderQuery_)});
+        targets.append(SaveTarget::CreateFolder{paletteText::trimmedWhitespace(savePickerFilter_.query())});
     return targets;
 }
 
 void PaletteModel::chooseSaveTarget() {
     const QList<SaveTarget> targets = saveTargets();
     const auto item = selectedItem();
-    if (!item || folderIndex_ < 0 || folderIndex_ >= targets.size()) {
+    if (!item || savePickerFilter_.index() < 0 || savePickerFilter_.index() >= targets.size()) {
         setOverlay(std::nullopt);
         return;
     }
-    const SaveTarget& target = targets[folderIndex_];
+    const SaveTarget& target = targets[savePickerFilter_.index()];
     if (const auto* quick = target.quick()) {
         saveToKind(*item, quick->kind);
         return;
@@ -109,7 +109,8 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
     bool exists = false;
     try {
         exists = repository_->hasSavedValue(text.toStdString());
-    } catch (const std::exception&) {  // unknown: saving it again is what the user asked for
+    } catch (const std::exception& error) {  // unknown: saving it again is what the user asked for
+        readFailures_.failed(PaletteReadFailures::Read::savedValue, error);
     }
     if (exists) {
         showToast(QStringLiteral("Already in ") + plural(kind));

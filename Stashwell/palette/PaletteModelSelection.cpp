@@ -28,8 +28,11 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     std::optional<QString> bundleID;
     if (front && !front->name.isEmpty()) name = front->name;
     if (front && !front->bundleIdentifier.isEmpty()) bundleID = front->bundleIdentifier;
-    targetAppName_ = name;
-    publish(targetAppBundleID_, bundleID, &PaletteModel::targetAppChanged);
+    if (name != targetAppName_ || bundleID != targetAppBundleID_) {
+        targetAppName_ = name;
+        targetAppBundleID_ = bundleID;
+        emit targetAppChanged();
+    }
 
     UserDefaults& defaults = preferences_.defaults();
     if (const std::optional<QString> version = defaults.stringValue(defaultsKey::pendingUpdateNotice)) {
@@ -110,15 +113,16 @@ void PaletteModel::cycleScope(bool forward) {
     setScope(allPaletteScopes[std::size_t((position + (forward ? 1 : count - 1)) % count)]);
 }
 
-void PaletteModel::closeFolder() {
-    setOpenFolder(std::nullopt);
-    setQuery(QString());
-    reload(true);
-}
+void PaletteModel::closeFolder() { showFolder(std::nullopt); }
 
-void PaletteModel::enterFolder(const marrowdeck::Folder& folder) {
+void PaletteModel::enterFolder(const marrowdeck::Folder& folder) { showFolder(folder); }
+
+void PaletteModel::showFolder(const std::optional<marrowdeck::Folder>& folder) {
+    // The folder and the cleared query together make one reload.
+    batchingUpdates_ = true;
     setOpenFolder(folder);
     setQuery(QString());
+    batchingUpdates_ = false;
     reload(true);
 }
 

@@ -21,6 +21,9 @@ struct SavedDraft {
     QString secret;
     // The history item the new saved item is made from; saving removes it.
     std::optional<QString> replacesHistoryItemID;
+
+    // Field by field: the model announces a draft only when it changed.
+    bool operator==(const SavedDraft&) const = default;
 };
 
 }  // namespace stashwell

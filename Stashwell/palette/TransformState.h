@@ -21,6 +21,9 @@ struct TransformState {
     // Starts as the output's text (empty after a failure).
     QString editedText;
     bool isEditing = false;
+
+    // Field by field: the model announces a draft only when it changed.
+    bool operator==(const TransformState&) const = default;
 };
 
 }  // namespace stashwell

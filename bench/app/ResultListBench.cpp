@@ -118,24 +118,51 @@ struct Setup {
     QImage frame{330, 380, QImage::Format_ARGB32_Premultiplied};
 };
 
-// Typing, one character per iteration: the query grows through a word and
-// starts over, so every reload answers a different query.
-void BM_KeystrokeToRepaintedList(benchmark::State& state) {
-    Setup setup(state.range(0));
+// The query growing through a word a letter at a time, then cleared, for a
+// few words: every step answers another query.
+QStringList typedQueries() {
     const QStringList words{QStringLiteral("invoice"), QStringLiteral("meeting"), QStringLiteral("https"),
                             QStringLiteral("error")};
     QStringList queries;
     for (const QString& word : words)
         for (qsizetype length = 1; length <= word.size(); ++length) queries << word.left(length);
     queries << QString();
+    return queries;
+}
+
+// Typing, one character per iteration: the query grows through a word and
+// starts over, so every reload answers a different query.
+void BM_KeystrokeToRepaintedList(benchmark::State& state) {
+    Setup setup(state.range(0));
+    const QStringList queries = typedQueries();
     std::size_t next = 0;
+    const int reloadsBefore = setup.model->reloadCount();
+    const int rebuildsBefore = setup.list->rows().rebuildCount();
+    std::size_t keys = 0;
     benchsupport::measure(state, [&] {
         setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]);
         setup.repaint();
+        ++keys;
     });
     state.counters["rows"] = double(setup.model->rows().size());
+    // Per typed key: the model's reloads and the list model's builds of its
+    // rows (none where the rows stay the same).
+    state.counters["reloads/key"] = double(setup.model->reloadCount() - reloadsBefore) / double(keys);
+    state.counters["rowUpdates/key"] =
+        double(setup.list->rows().rebuildCount() - rebuildsBefore) / double(keys);
 }
-BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeToRepaintedList)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The model's part of the same keystrokes: the reload and the list model's
+// update, without painting.
+void BM_KeystrokeWithoutPainting(benchmark::State& state) {
+    Setup setup(state.range(0));
+    const QStringList queries = typedQueries();
+    std::size_t next = 0;
+    benchsupport::measure(
+        state, [&] { setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]); });
+}
+BENCHMARK(BM_KeystrokeWithoutPainting)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // A selection move: two rows change and are drawn again.
 void BM_SelectionMoveRepaint(benchmark::State& state) {

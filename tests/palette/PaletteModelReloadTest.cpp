@@ -117,17 +117,49 @@ TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
     EXPECT_FALSE(f.model().selectedID());
 }
 
+TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThePalette) {
+    PaletteFixture f;
+    f.addText("a");
+    const auto rename = [&](const char* from, const char* to) {
+        f.repository->database()->writer().write([&](const marrowdeck::Connection& connection) {
+            connection.execute(std::string("ALTER TABLE ") + from + " RENAME TO " + to);
+        });
+    };
+    rename("item", "item_gone");
+    f.show();
+    EXPECT_TRUE(f.model().historyUnreadable());
+    for (const char* typed : {"x", "xy", "@sla", ""}) f.model().setQuery(typed);
+    const auto logged = [&](const QString& what) { return f.log.lines().filter(what).size(); };
+    EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 1)
+        << f.log.lines().join('\n').toStdString();
+    EXPECT_EQ(logged("[palette] error: can't count the history's items: "), 1);
+    EXPECT_EQ(logged("[palette] warning: can't complete an application name: "), 1);
+
+    // Readable again: the rows come back; a new failure is logged again.
+    rename("item_gone", "item");
+    f.model().setQuery("a");
+    EXPECT_FALSE(f.model().historyUnreadable());
+    EXPECT_EQ(f.model().rows().size(), 1);
+    rename("item", "item_gone");
+    f.model().setQuery("");
+    EXPECT_TRUE(f.model().historyUnreadable());
+    EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 2);
+}
+
 TEST(PaletteModelReloadTest, OnlyASlowReloadWritesThePerfLine) {
     // The virtual clock moves only when told: a listener of the rows makes
     // the reload take as long as the case says.
+    // The rows change (one item for another) so that they are announced.
     for (const double milliseconds : {25.5, 31.5}) {
         PaletteFixture f;
         f.addText("a");
+        f.addText("b");
         f.show();
+        f.model().setQuery("a");
         f.settle();
         const auto connection = QObject::connect(&f.model(), &PaletteModel::rowsChanged,
                                                  [&] { f.clock.advance(milliseconds / 1000); });
-        f.model().reload(false);
+        f.model().setQuery("b");
         QObject::disconnect(connection);
         EXPECT_EQ(f.log.lines().filter("[perf]").size(), milliseconds > 30 ? 1 : 0) << milliseconds;
         if (milliseconds > 30) {

@@ -146,3 +146,128 @@ TEST(PaletteModelTest, FoldersForThePicker) {
     EXPECT_FALSE(f.model().canCreateFolder());
     EXPECT_EQ(f.model().filteredFolders().size(), 3u);
 }
+
+namespace {
+
+// Counts the announcements of the model's change signals by name.
+struct Announcements {
+    explicit Announcements(PaletteModel& model) {
+        const std::vector<std::pair<const char*, void (PaletteModel::*)()>> watched{
+            {"query", &PaletteModel::queryChanged},
+            {"scope", &PaletteModel::scopeChanged},
+            {"openFolder", &PaletteModel::openFolderChanged},
+            {"rows", &PaletteModel::rowsChanged},
+            {"folders", &PaletteModel::foldersChanged},
+            {"totalCount", &PaletteModel::totalCountChanged},
+            {"selectedID", &PaletteModel::selectedIDChanged},
+            {"detailID", &PaletteModel::detailIDChanged},
+            {"overlay", &PaletteModel::overlayChanged},
+            {"pills", &PaletteModel::searchPillsChanged},
+            {"timeConversion", &PaletteModel::timeConversionChanged},
+            {"targetApp", &PaletteModel::targetAppChanged}};
+        for (const auto& [name, signal] : watched)
+            QObject::connect(&model, signal, [this, name = QString::fromLatin1(name)] { counts[name] += 1; });
+    }
+    QMap<QString, int> take() { return std::exchange(counts, {}); }
+    QMap<QString, int> counts;
+};
+
+}  // namespace
+
+TEST(PaletteModelTest, ASignalFiresOnlyWhenItsValueChanged) {
+    PaletteFixture f;
+    f.addText("alpha", 20);
+    f.addText("beta", 10);
+    f.show();
+    Announcements announced(f.model());
+
+    // One typed key: the query, the rows and the selection, once each.
+    f.model().setQuery("a");
+    EXPECT_EQ(announced.take(), (QMap<QString, int>{{"query", 1}}))
+        << "both items hold an a: the rows and the selection stay";
+    f.model().setQuery("al");
+    EXPECT_EQ(announced.take(),
+              (QMap<QString, int>{{"query", 1}, {"rows", 1}, {"selectedID", 1}, {"detailID", 1}}));
+
+    // The same values again announce nothing.
+    f.model().setQuery("al");
+    f.model().setScope(PaletteScope::all);
+    f.model().setOverlay(std::nullopt);
+    f.model().select(f.model().selectedID());
+    f.model().reload(false);
+    f.show();
+    EXPECT_EQ(announced.take(),
+              (QMap<QString, int>{{"query", 1}, {"rows", 1}, {"selectedID", 1}, {"detailID", 1}}))
+        << "showing again clears the query: only what that changed";
+    f.show();
+    EXPECT_TRUE(announced.take().isEmpty());
+}
+
+TEST(PaletteModelTest, LeavingAFolderWithAQueryIsOneReload) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    f.show();
+    f.model().setScope(PaletteScope::folders);
+    f.model().enterFolder(folder);
+    f.model().setQuery("report");
+    for (const bool enter : {false, true}) {
+        const int reloads = f.model().reloadCount();
+        if (enter) {
+            f.model().setQuery("report");
+            f.model().enterFolder(folder);
+        } else {
+            f.model().closeFolder();
+        }
+        EXPECT_EQ(f.model().reloadCount(), reloads + (enter ? 2 : 1)) << "enter " << enter;
+        EXPECT_EQ(f.model().query(), "");
+    }
+}
+
+TEST(PaletteModelTest, AChangeAfterAStoreReloadWaitsWhileTheHistoryKeepsChanging) {
+    // A reload that a change caused takes 10 ms here: the next such reload
+    // waits four times as long after it, and every change meanwhile joins it.
+    PaletteFixture f;
+    f.addText("first");
+    f.show();
+    const auto slow =
+        QObject::connect(&f.model(), &PaletteModel::rowsChanged, [&] { f.clock.advance(0.01); });
+    const int before = f.model().reloadCount();
+    f.addText("second");
+    f.settle();
+    EXPECT_EQ(f.model().reloadCount(), before + 1);
+    for (int i = 0; i < 5; ++i) {
+        f.addText("chunk " + std::to_string(i));
+        f.settle(0.005);
+    }
+    EXPECT_EQ(f.model().reloadCount(), before + 1) << "still resting after the first";
+    f.settle(0.03);
+    EXPECT_EQ(f.model().reloadCount(), before + 2);
+    EXPECT_EQ(f.model().rows().size(), 7);
+
+    // A keystroke in the meantime reads the change: the waiting reload is dropped.
+    f.addText("late");
+    f.settle();
+    f.model().setQuery("l");
+    const int typed = f.model().reloadCount();
+    f.settle(1);
+    EXPECT_EQ(f.model().reloadCount(), typed);
+    QObject::disconnect(slow);
+}
+
+TEST(PaletteModelTest, ACardsFilterAnnouncesItsOwnChanges) {
+    PaletteFixture f;
+    CardFilter& filter = f.model().savePickerFilter();
+    int queries = 0;
+    int indexes = 0;
+    QObject::connect(&filter, &CardFilter::queryChanged, [&] { ++queries; });
+    QObject::connect(&filter, &CardFilter::indexChanged, [&] { ++indexes; });
+    f.model().setFolderIndex(2);
+    f.model().setFolderQuery("wo");
+    EXPECT_EQ(f.model().folderIndex(), 0);
+    f.model().setFolderIndex(1);
+    f.model().setFolderQuery("wo");  // the same text still highlights the first entry
+    EXPECT_EQ(f.model().folderIndex(), 0);
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(indexes, 4);
+    EXPECT_EQ(f.model().actionsFilter().query(), "") << "each card has its own filter";
+}

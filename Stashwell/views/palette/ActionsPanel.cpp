@@ -61,8 +61,16 @@ ActionsPanel::ActionsPanel(PaletteModel& model, QWidget* parent)
         model_.setActionIndex(row);
         model_.runSelectedAction();
     });
-    connect(&model_, &PaletteModel::actionIndexChanged, this, [this] { indexMoved_ = true; });
-    connect(&model_, &PaletteModel::changed, this, &ActionsPanel::refresh);
+    // The panel draws its filter's text and highlight, and the actions,
+    // which follow the selected row and what it is.
+    CardFilter& filter = model_.actionsFilter();
+    connect(&filter, &CardFilter::indexChanged, this, [this] { indexMoved_ = true; });
+    connect(&filter, &CardFilter::queryChanged, this, &ActionsPanel::refresh);
+    connect(&filter, &CardFilter::indexChanged, this, &ActionsPanel::refresh);
+    for (auto signal : {&PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged,
+                        &PaletteModel::foldersChanged, &PaletteModel::targetAppChanged,
+                        &PaletteModel::revealedCredentialIDChanged, &PaletteModel::sensitiveVersionChanged})
+        connect(&model_, signal, this, &ActionsPanel::refresh);
     refresh();
     restyle();
 }

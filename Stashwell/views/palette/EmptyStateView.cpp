@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "platform/Symbols.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/ProminentButtonStyle.h"
@@ -26,10 +28,18 @@ QString keys(const QStringList& signs) {
     return text;
 }
 
-// The desktop's screenshot keys stand where the Mac's screenshot shortcuts
-// are named: Print Screen takes one; with Shift the whole screen, with Alt
-// a window; Control and Shift put an area on the clipboard.
-const QString printScreen = QStringLiteral("Print Screen");
+// A hint of the scope table with its keys ("{⌘+S}") in this desktop's names.
+QString withKeyNames(const QString& hint) {
+    static const QRegularExpression braced(QStringLiteral("\\{([^}]*)\\}"));
+    QString text;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : braced.globalMatch(hint)) {
+        text += hint.mid(from, match.capturedStart() - from);
+        text += keys(match.captured(1).split(QLatin1Char('+')));
+        from = match.capturedEnd();
+    }
+    return text + hint.mid(from);
+}
 
 // The prominent button: filled with the accent colour, white text.
 QPushButton* prominentButton(const QString& title, QWidget* parent) {
@@ -60,80 +70,32 @@ EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
     const PaletteScope scope = model.scope();
     const bool importOn = model.preferences().get(pref::screenshotImportEnabled);
 
-    if (hasQuery) {
+    const PaletteScopeDescription& described = describe(scope);
+    if (model.historyUnreadable()) {
+        // Not "no matches": the rows could not be read at all.
+        content.title = QStringLiteral("Stashwell can't read its history.");
+        content.hint = QStringLiteral("The reason is in the diagnostic log.");
+        content.symbol = QStringLiteral("exclamationmark.triangle");
+        return content;
+    } else if (hasQuery) {
         content.title = QStringLiteral("No matches");
         content.hint = QStringLiteral("Nothing matches “") + query + QStringLiteral("”.");
+        content.symbol = QStringLiteral("magnifyingglass");
     } else if (model.openFolder()) {
         content.title = QStringLiteral("This folder is empty");
         content.hint = QStringLiteral("Select an item and press ") + keys({"⌘", "S"}) +
                        QStringLiteral(" to save it here.");
+        content.symbol = described.empty.symbol;
     } else {
-        switch (scope) {
-            case PaletteScope::screenshots:
-                content.title = QStringLiteral("No screenshots yet");
-                content.hint = importOn ? QStringLiteral("Take a screenshot with ") + printScreen +
-                                              QStringLiteral(" and it shows up here.")
-                                        : QStringLiteral("Stashwell can import screenshots you take with ") +
-                                              printScreen + QStringLiteral(", ") + keys({"⇧"}) +
-                                              QLatin1Char('+') + printScreen + QStringLiteral(" or ") +
-                                              keys({"⌥"}) + QLatin1Char('+') + printScreen + QLatin1Char('.');
-                break;
-            case PaletteScope::saved:
-                content.title = QStringLiteral("Save what you paste often");
-                content.hint = QStringLiteral("Emails, links, logins and snippets, one double-tap ") +
-                               keys({"⌘"}) + QStringLiteral(" away. Select anything in All and press ") +
-                               keys({"⌘", "S"}) + QStringLiteral(", or press ") + keys({"⌘", "N"}) +
-                               QStringLiteral(" to add one. Items you pin with ") + keys({"⌘", "P"}) +
-                               QStringLiteral(" show up here too. Passwords are kept in your keyring.");
-                break;
-            case PaletteScope::images:
-                content.title = QStringLiteral("No images yet");
-                content.hint = QStringLiteral("Copy an image, or take a screenshot to the clipboard with ") +
-                               keys({"⌃", "⇧"}) + QLatin1Char('+') + printScreen + QLatin1Char('.');
-                break;
-            case PaletteScope::folders:
-                content.title = QStringLiteral("No folders yet");
-                content.hint = QStringLiteral("Select any item and press ") + keys({"⌘", "S"}) +
-                               QStringLiteral(" to create a folder.");
-                break;
-            case PaletteScope::all:
-            case PaletteScope::text:
-            case PaletteScope::reminders:
-            case PaletteScope::calendar:
-                content.title = QStringLiteral("Copy something to get started");
-                content.hint = QStringLiteral(
-                                   "Text, links and images you copy appear here. Open Stashwell anytime "
-                                   "by double-tapping ") +
-                               keys({"⌘"}) + QStringLiteral(" or holding ") + keys({"⌘", "V"}) +
-                               QLatin1Char('.');
-                break;
-        }
+        content.title = described.empty.title;
+        content.hint =
+            withKeyNames(!importOn && described.emptyHintWithoutImport ? *described.emptyHintWithoutImport
+                                                                       : described.empty.hint);
+        content.symbol = described.empty.symbol;
     }
-
-    if (hasQuery) {
-        content.symbol = QStringLiteral("magnifyingglass");
-    } else {
-        switch (scope) {
-            case PaletteScope::screenshots:
-                content.symbol = QStringLiteral("camera.viewfinder");
-                break;
-            case PaletteScope::saved:
-                content.symbol = QStringLiteral("star.fill");
-                break;
-            case PaletteScope::images:
-                content.symbol = QStringLiteral("photo.on.rectangle");
-                break;
-            case PaletteScope::folders:
-                content.symbol = QStringLiteral("folder");
-                break;
-            default:
-                content.symbol = QStringLiteral("doc.on.clipboard");
-                break;
-        }
-    }
-    content.yellowIcon = scope == PaletteScope::saved;
-    content.showsImport = scope == PaletteScope::screenshots && !importOn && !hasQuery;
-    content.showsAddItem = scope == PaletteScope::saved && !hasQuery;
+    content.yellowIcon = described.tint == ScopeTint::yellow;
+    content.showsImport = described.offersImport && !importOn && !hasQuery;
+    content.showsAddItem = described.offersNewSaved && !hasQuery;
     return content;
 }
 
@@ -183,8 +145,8 @@ EmptyStateView::EmptyStateView(PaletteModel& model, QWidget* parent)
 
     connect(import_, &QPushButton::clicked, this, [this] { model_.send(command::EnableScreenshotImport{}); });
     connect(addItem_, &QPushButton::clicked, this, [this] { model_.startNewSavedItem(); });
-    for (auto signal :
-         {&PaletteModel::queryChanged, &PaletteModel::scopeChanged, &PaletteModel::openFolderChanged})
+    for (auto signal : {&PaletteModel::queryChanged, &PaletteModel::scopeChanged,
+                        &PaletteModel::openFolderChanged, &PaletteModel::historyUnreadableChanged})
         connect(&model_, signal, this, &EmptyStateView::refresh);
     model_.preferences().subscribe(pref::screenshotImportEnabled, this, [this](bool) { refresh(); });
     refresh();

@@ -9,6 +9,7 @@
 #include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
@@ -94,19 +95,21 @@ QList<FooterBar::Hint> grouped(const QList<FooterBar::Hint>& hints) {
 }  // namespace
 
 QString FooterBar::countText(const PaletteModel& model) {
-    switch (model.scope()) {
-        case PaletteScope::saved:
-            return counted(model.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
-        case PaletteScope::calendar:
+    switch (describe(model.scope()).surface) {
+        case ScopeSurface::calendar:
             if (model.calendar().accounts().isEmpty()) return QStringLiteral("Calendar");
             return counted(model.calendar().events().size(), QStringLiteral("meeting"),
                            QStringLiteral("meetings"));
-        case PaletteScope::reminders:
+        case ScopeSurface::reminders:
             return counted(model.reminders().openItems(), QStringLiteral("reminder"),
                            QStringLiteral("reminders"));
-        default:
-            return counted(model.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
+        case ScopeSurface::list:
+            break;
     }
+    // The saved scope counts what it lists; the others the whole history.
+    if (describe(model.scope()).rows == ScopeRows::savedAndPinned)
+        return counted(model.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
+    return counted(model.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
 }
 
 QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
@@ -120,8 +123,8 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
         if (hasAccounts) hints.append({QStringLiteral("Week"), weekKeys});
         return grouped(hints);
     }
-    switch (model.scope()) {
-        case PaletteScope::calendar: {
+    switch (describe(model.scope()).surface) {
+        case ScopeSurface::calendar: {
             if (!hasAccounts)
                 return {{model.calendar().isSignInConfigured() ? QStringLiteral("Connect Google")
                                                                : QStringLiteral("Open Settings"),
@@ -134,7 +137,7 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
                             {QStringLiteral("Copy Link"), copyKeys},
                             {QStringLiteral("Week"), weekKeys}});
         }
-        case PaletteScope::reminders: {
+        case ScopeSurface::reminders: {
             if (model.editingReminderID()) return {{QStringLiteral("Save"), returnKeys}};
             if (!RemindersService::entryTitle(model.query()).isEmpty())
                 return {{QStringLiteral("Add Reminder"), returnKeys}};
@@ -144,14 +147,14 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
                              returnKeys},
                             {QStringLiteral("Edit"), editKeys}});
         }
-        default:
+        case ScopeSurface::list:
             break;
     }
     const std::optional<int> index = model.selectedIndex();
     if (!index) {
         const Hint actions{QStringLiteral("Actions"), actionsKeys};
         // Outside the saved scope the separator still stands before "Actions".
-        if (model.scope() == PaletteScope::saved) return {{QStringLiteral("New"), newKeys}, {}, actions};
+        if (describe(model.scope()).offersNewSaved) return {{QStringLiteral("New"), newKeys}, {}, actions};
         return {{}, actions};
     }
     const PaletteRow& row = model.rows().at(*index);
@@ -225,7 +228,14 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
     hintLayout->setSpacing(8);
     row->addWidget(hintRow_, 0, Qt::AlignVCenter);
 
-    connect(&model, &PaletteModel::changed, this, &FooterBar::refresh);
+    // The values the footer draws: the count, the toast and the hints.
+    for (auto signal :
+         {&PaletteModel::scopeChanged, &PaletteModel::queryChanged, &PaletteModel::rowsChanged,
+          &PaletteModel::totalCountChanged, &PaletteModel::selectedIDChanged, &PaletteModel::toastChanged,
+          &PaletteModel::targetAppChanged, &PaletteModel::accessibilityTrustedChanged,
+          &PaletteModel::timeConversionChanged, &PaletteModel::selectedEventIDChanged,
+          &PaletteModel::selectedReminderIDChanged, &PaletteModel::editingReminderIDChanged})
+        connect(&model, signal, this, &FooterBar::refresh);
     connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::itemsChanged, this, &FooterBar::refresh);

@@ -5,7 +5,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "views/calendar/TimeConverterView.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
@@ -44,8 +46,14 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     if (model.timeConversion()) return Content::timeConverter;
-    if (model.scope() == PaletteScope::reminders) return Content::reminders;
-    if (model.scope() == PaletteScope::calendar) return Content::calendar;
+    switch (describe(model.scope()).surface) {
+        case ScopeSurface::list:
+            return Content::list;
+        case ScopeSurface::reminders:
+            return Content::reminders;
+        case ScopeSurface::calendar:
+            return Content::calendar;
+    }
     return Content::list;
 }
 
@@ -93,7 +101,14 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
 
     column->addWidget(overDragHandle(model, makeFooter(model, this), this));
 
-    connect(&model_, &PaletteModel::changed, this, &PaletteColumn::refresh);
+    // The notice slot follows the banners' values, the content the scope
+    // and the time conversion.
+    for (auto signal :
+         {&PaletteModel::scopeChanged, &PaletteModel::timeConversionChanged,
+          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
+          &PaletteModel::recapBannerVisibleChanged})
+        connect(&model_, signal, this, &PaletteColumn::refresh);
+    connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/BorderlessField.h"
@@ -23,17 +24,17 @@ constexpr int symbolFrameWidth = 22;
 constexpr int symbolSide = 17;
 
 QColor scopeSymbolColor(PaletteScope scope, const Theme& theme) {
-    switch (scope) {
-        case PaletteScope::calendar:
+    switch (describe(scope).tint) {
+        case ScopeTint::red:
             return theme.red();
-        case PaletteScope::saved:
+        case ScopeTint::yellow:
             return theme.yellow();
-        case PaletteScope::reminders:
-            // The reminders service names no current list here: its fallback.
+        case ScopeTint::orange:
             return theme.orange();
-        default:
+        case ScopeTint::neutral:
             return theme.secondary();
     }
+    return theme.secondary();
 }
 
 QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* parent) {
@@ -58,11 +59,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     back_ = symbolButton(QStringLiteral("chevron.left"), theme, this);
     back_->setObjectName(QStringLiteral("backButton"));
     back_->setAccessibleName(QStringLiteral("Back to folders"));
-    connect(back_, &QToolButton::clicked, this, [this] {
-        model_.setOpenFolder(std::nullopt);
-        model_.setQuery(QString());
-        model_.reload(true);
-    });
+    connect(back_, &QToolButton::clicked, this, [this] { model_.closeFolder(); });
     row->addWidget(back_);
 
     symbol_ = new QLabel(this);
@@ -99,10 +96,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     settings_->setToolTip(
         tooltipWithShortcut(QStringLiteral("Settings"), {QStringLiteral("⌘"), QStringLiteral(",")}));
     settings_->setAccessibleName(QStringLiteral("Settings"));
-    connect(settings_, &QToolButton::clicked, this, [this] {
-        model_.setTransform(std::nullopt);
-        model_.setOverlay(PaletteOverlay::settings);
-    });
+    connect(settings_, &QToolButton::clicked, this, [this] { model_.openSettings(); });
     row->addWidget(settings_);
 
     connect(&model_, &PaletteModel::queryChanged, this, &PaletteHeader::refresh);
@@ -121,32 +115,10 @@ QString PaletteHeader::prompt(const PaletteModel& model) {
     if (model.openFolder())
         return QStringLiteral("Search ") + QString::fromStdString(model.openFolder()->name) +
                QStringLiteral("…");
-    switch (model.scope()) {
-        case PaletteScope::reminders:
-            return QStringLiteral("New reminder… press ↩ to add");
-        case PaletteScope::saved:
-            return QStringLiteral("Search saved and pinned…");
-        case PaletteScope::folders:
-            return QStringLiteral("Search folders…");
-        case PaletteScope::calendar:
-            return QStringLiteral("Search meetings…");
-        default:
-            return QStringLiteral("Search history… try @chrome or yesterday");
-    }
+    return describe(model.scope()).prompt;
 }
 
-QString PaletteHeader::scopeSymbol(const PaletteModel& model) {
-    switch (model.scope()) {
-        case PaletteScope::calendar:
-            return QStringLiteral("calendar");
-        case PaletteScope::saved:
-            return QStringLiteral("star.fill");
-        case PaletteScope::reminders:
-            return QStringLiteral("plus.circle.fill");
-        default:
-            return QStringLiteral("magnifyingglass");
-    }
-}
+QString PaletteHeader::scopeSymbol(const PaletteModel& model) { return describe(model.scope()).symbol; }
 
 void PaletteHeader::refresh() {
     const Theme& theme = Theme::of(*this);
@@ -156,9 +128,8 @@ void PaletteHeader::refresh() {
     if (!inFolder) showScopeSymbol(theme);
     if (field_->text() != model_.query()) field_->setText(model_.query());
     field_->setPlaceholderText(prompt(model_));
-    field_->setAccessibleName(model_.scope() == PaletteScope::reminders ? QStringLiteral("New reminder")
-                                                                        : QStringLiteral("Search"));
-    newSaved_->setVisible(model_.scope() == PaletteScope::saved);
+    field_->setAccessibleName(describe(model_.scope()).fieldName);
+    newSaved_->setVisible(describe(model_.scope()).offersNewSaved);
 }
 
 void PaletteHeader::resizeEvent(QResizeEvent* event) {

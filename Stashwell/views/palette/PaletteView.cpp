@@ -58,9 +58,17 @@ PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
             return Surface::transform;
         case PaletteOverlay::markup:
             return model.markup() ? Surface::markup : Surface::column;
-        default:
-            return Surface::column;
+        case PaletteOverlay::confirm:
+        case PaletteOverlay::renameFolder:
+        case PaletteOverlay::renameItem:
+        case PaletteOverlay::actions:
+        case PaletteOverlay::folderPicker:
+        case PaletteOverlay::editSaved:
+        case PaletteOverlay::preview:
+        case PaletteOverlay::recap:
+            break;
     }
+    return Surface::column;
 }
 
 std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model) {
@@ -75,9 +83,14 @@ std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model)
         case PaletteOverlay::preview:
         case PaletteOverlay::recap:
             return model.overlay()->kind();
-        default:
-            return std::nullopt;
+        case PaletteOverlay::settings:
+        case PaletteOverlay::onboarding:
+        case PaletteOverlay::video:
+        case PaletteOverlay::transform:
+        case PaletteOverlay::markup:
+            break;
     }
+    return std::nullopt;
 }
 
 PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -175,9 +188,15 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
             return new LargePreview(model, parent);
         case PaletteOverlay::recap:
             return placeholder(QStringLiteral("recapCard"), QSize(), parent);
-        default:
-            return placeholder(QStringLiteral("card"), QSize(), parent);
+        case PaletteOverlay::settings:
+        case PaletteOverlay::onboarding:
+        case PaletteOverlay::video:
+        case PaletteOverlay::transform:
+        case PaletteOverlay::markup:
+            break;
     }
+    // The full-panel overlays are surfaces, never cards.
+    return placeholder(QStringLiteral("card"), QSize(), parent);
 }
 
 void PaletteView::resizeEvent(QResizeEvent* event) {

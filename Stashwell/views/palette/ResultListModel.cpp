@@ -14,9 +14,11 @@ bool sameHeight(const ResultRow& a, const ResultRow& b) {
 
 ResultListModel::ResultListModel(PaletteModel& model, QObject* parent)
     : QAbstractListModel(parent), model_(model) {
-    for (auto signal : {&PaletteModel::rowsChanged, &PaletteModel::selectedIDChanged,
-                        &PaletteModel::scopeChanged, &PaletteModel::foldersChanged})
-        connect(&model_, signal, this, &ResultListModel::sync);
+    connect(&model_, &PaletteModel::rowsChanged, this, &ResultListModel::sync);
+    // Folder names are drawn on the items filed in them.
+    connect(&model_, &PaletteModel::foldersChanged, this, &ResultListModel::sync);
+    connect(&model_, &PaletteModel::scopeChanged, this, &ResultListModel::followScope);
+    connect(&model_, &PaletteModel::selectedIDChanged, this, &ResultListModel::followSelection);
     rows_ = build();
     for (const ResultRow& row : std::as_const(rows_)) ids_ << row.row.id();
 }
@@ -51,11 +53,14 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
 
 int ResultListModel::positionOf(const QString& rowID) const { return int(ids_.indexOf(rowID)); }
 
-QList<ResultRow> ResultListModel::build() const {
+QList<ResultRow> ResultListModel::build() {
+    ++rebuilds_;
     const QList<PaletteRow>& rows = model_.rows();
     const std::optional<QString>& selected = model_.selectedID();
-    const bool savedScope = model_.scope() == PaletteScope::saved;
-    const bool foldersScope = model_.scope() == PaletteScope::folders;
+    savedScope_ = model_.scope() == PaletteScope::saved;
+    foldersScope_ = model_.scope() == PaletteScope::folders;
+    const bool savedScope = savedScope_;
+    const bool foldersScope = foldersScope_;
     QList<ResultRow> built;
     built.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -66,6 +71,36 @@ QList<ResultRow> ResultListModel::build() const {
                                ResultRow::sectionAt(rows, i, savedScope), i == rows.size() - 1});
     }
     return built;
+}
+
+void ResultListModel::followScope() {
+    if (savedScope_ == (model_.scope() == PaletteScope::saved) &&
+        foldersScope_ == (model_.scope() == PaletteScope::folders))
+        return;
+    sync();
+}
+
+void ResultListModel::followSelection() {
+    const std::optional<QString>& selected = model_.selectedID();
+    QList<int> changed;
+    for (int position = 0; position < rows_.size(); ++position) {
+        ResultRow& row = rows_[position];
+        const bool isSelected = selected && *selected == ids_[position];
+        if (row.isSelected == isSelected) continue;
+        row.isSelected = isSelected;
+        changed << position;
+    }
+    announceChanged(changed);
+}
+
+void ResultListModel::announceChanged(const QList<int>& positions) {
+    // Neighbouring changed rows go out as one range.
+    for (qsizetype first = 0; first < positions.size();) {
+        qsizetype last = first;
+        while (last + 1 < positions.size() && positions[last + 1] == positions[last] + 1) ++last;
+        emit dataChanged(index(positions[first]), index(positions[last]));
+        first = last + 1;
+    }
 }
 
 void ResultListModel::sync() {
@@ -114,13 +149,7 @@ void ResultListModel::sync() {
         changed << position;
         if (!sameHeight(kept[k], next[position])) heightChanged = true;
     }
-    // Neighbouring changed rows go out as one range.
-    for (qsizetype first = 0; first < changed.size();) {
-        qsizetype last = first;
-        while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1) ++last;
-        emit dataChanged(index(changed[first]), index(changed[last]));
-        first = last + 1;
-    }
+    announceChanged(changed);
     if (heightChanged && oldCount == newCount) emit heightsChanged();
 }
 

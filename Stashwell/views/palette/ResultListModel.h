@@ -4,7 +4,9 @@
 // only what changed: rows that came or went by their identity, and rows
 // whose inputs (record, position, selection, folder, section) differ, so
 // that a selection move redraws two rows and a reload redraws the rows
-// that are new or different.
+// that are new or different. The rows are built again only when the
+// model's rows, folders or the scope's sections change; a selection move
+// touches the two rows it concerns.
 #include <QAbstractListModel>
 
 #include "views/palette/ResultRow.h"
@@ -34,6 +36,8 @@ public:
     // The position of the row with that identity, or -1.
     int positionOf(const QString& rowID) const;
     PaletteModel& paletteModel() const { return model_; }
+    // How many times the rows were built from the model's rows.
+    int rebuildCount() const { return rebuilds_; }
 
 signals:
     // Rows kept their places but some changed height (a section header or
@@ -42,11 +46,19 @@ signals:
 
 private:
     void sync();
-    QList<ResultRow> build() const;
+    void followScope();
+    void followSelection();
+    // dataChanged for the rows at these positions, in ascending order.
+    void announceChanged(const QList<int>& positions);
+    QList<ResultRow> build();
 
     PaletteModel& model_;
     QList<ResultRow> rows_;
     QList<QString> ids_;
+    // The scope's part in the rows (sections, folder marks) as last built.
+    bool savedScope_ = false;
+    bool foldersScope_ = false;
+    int rebuilds_ = 0;
 };
 
 }  // namespace stashwell

@@ -28,6 +28,8 @@ namespace stashwell {
 namespace {
 
 constexpr int thumbnailCacheRows = 600;
+// A title and a subtitle for each of the rows a list holds, twice over.
+constexpr int elidedTextCacheEntries = 1200;
 constexpr double thumbnailRadius = 6;
 constexpr double swatchCorner = 0.22;
 // Symbols are drawn in squares as wide as their point size.
@@ -56,7 +58,10 @@ QRectF centred(const QRectF& frame, double side) {
 }  // namespace
 
 ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, QObject* parent)
-    : QStyledItemDelegate(parent), rows_(rows), thumbnails_(thumbnailCacheRows) {}
+    : QStyledItemDelegate(parent),
+      rows_(rows),
+      thumbnails_(thumbnailCacheRows),
+      elidedTexts_(elidedTextCacheEntries) {}
 
 QRect ResultRowDelegate::rowRect(const ResultRow& row, const QRect& itemRect) {
     const int top = itemRect.top() + (row.index == 0 ? listPadding : 0) + sectionHeight(row);
@@ -327,13 +332,24 @@ void ResultRowDelegate::paintRow(QPainter& painter, const ResultRow& row, const 
     painter.setFont(titleFont);
     painter.setPen(selected ? white() : theme.primary());
     painter.drawText(QRect(textLeft, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(row.title().simplified(), Qt::ElideRight, width));
+                     elided(titleMetrics, row.title().simplified(), width, true));
     painter.setFont(captionFont);
     painter.setPen(selected ? white(0.8) : theme.secondary());
     painter.drawText(QRect(textLeft, top + titleMetrics.height() + 2, width, captionMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     captionMetrics.elidedText(row.subtitle(model), Qt::ElideRight, width));
+                     elided(captionMetrics, row.subtitle(model), width, false));
     painter.restore();
+}
+
+QString ResultRowDelegate::elided(const QFontMetrics& metrics, const QString& text, int width,
+                                  bool title) const {
+    // Eliding lays the text out: a row drawn again with the same text and
+    // width takes the cut text laid out before.
+    const QString key = QString::number(width) + (title ? u't' : u'c') + text;
+    if (const QString* cached = elidedTexts_.object(key)) return *cached;
+    QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+    elidedTexts_.insert(key, new QString(cut));
+    return cut;
 }
 
 void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -9,6 +9,7 @@
 // image is read from disk once, when its row first shows), application
 // icons kept by identifier, and the shared styles.
 #include <QCache>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -88,6 +89,8 @@ private:
     void drawSymbol(QPainter& painter, const QRectF& square, const QString& name, const QColor& color) const;
     void paintSection(QPainter& painter, const RowSection& section, const QRect& rect,
                       const Theme& theme) const;
+    // The text cut to the width with an ellipsis, from the cache when drawn before.
+    QString elided(const QFontMetrics& metrics, const QString& text, int width, bool title) const;
 
     ResultListModel& rows_;
     // Thumbnails cut to the picture's rounded square, by item id and blur
@@ -96,6 +99,8 @@ private:
     mutable QHash<QString, QPixmap> appIcons_;
     // Tinted symbols by name, size and colour: a few dozen in all.
     mutable QHash<QString, QPixmap> symbolImages_;
+    // Cut texts by width, line (title or subtitle) and text.
+    mutable QCache<QString, QString> elidedTexts_;
     mutable int thumbnailReads_ = 0;
     int hoveredRow_ = -1;
 };

@@ -62,7 +62,13 @@ SavePicker::SavePicker(PaletteModel& model, QWidget* parent)
         model_.setFolderIndex(row);
         model_.chooseSaveTarget();
     });
-    connect(&model_, &PaletteModel::changed, this, &SavePicker::refresh);
+    // The targets follow the picker's filter, the folders and the selected item.
+    CardFilter& filter = model_.savePickerFilter();
+    connect(&filter, &CardFilter::queryChanged, this, &SavePicker::refresh);
+    connect(&filter, &CardFilter::indexChanged, this, &SavePicker::refresh);
+    for (auto signal :
+         {&PaletteModel::foldersChanged, &PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged})
+        connect(&model_, signal, this, &SavePicker::refresh);
     refresh();
     restyle();
 }

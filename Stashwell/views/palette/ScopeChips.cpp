@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "palette/PaletteModel.h"
+#include "palette/PaletteScopeDescription.h"
 #include "views/calendar/CalendarTabButton.h"
 #include "views/palette/SegmentedPicker.h"
 
@@ -22,33 +23,13 @@ const QList<PaletteScope>& ScopeChips::pickerScopes() {
     static const QList<PaletteScope> scopes = [] {
         QList<PaletteScope> list;
         for (const PaletteScope scope : allPaletteScopes)
-            if (scope != PaletteScope::calendar) list.append(scope);
+            if (describe(scope).hasChip) list.append(scope);
         return list;
     }();
     return scopes;
 }
 
-QString ScopeChips::title(PaletteScope scope) {
-    switch (scope) {
-        case PaletteScope::all:
-            return QStringLiteral("All");
-        case PaletteScope::screenshots:
-            return QStringLiteral("Screenshots");
-        case PaletteScope::text:
-            return QStringLiteral("Text");
-        case PaletteScope::reminders:
-            return QStringLiteral("Reminders");
-        case PaletteScope::saved:
-            return QStringLiteral("Saved");
-        case PaletteScope::images:
-            return QStringLiteral("Images");
-        case PaletteScope::folders:
-            return QStringLiteral("Folders");
-        case PaletteScope::calendar:
-            return QStringLiteral("Calendar");
-    }
-    return {};
-}
+QString ScopeChips::title(PaletteScope scope) { return describe(scope).title; }
 
 ScopeChips::ScopeChips(PaletteModel& model, QWidget* parent)
     : QWidget(parent),

@@ -200,3 +200,19 @@ TEST(SearchQueryTest, NormalisesApplicationNames) {
 }
 
 }  // namespace
+
+TEST_F(SearchQueryParseTest, WithoutDatePhrasesLeavesWhatParseTakesAsText) {
+    // What is left once the date filter is taken away holds the words that
+    // the parse did not read as a date, with the application filters.
+    for (const char* text : {"last Week  notes Yesterday", "this month today report", "last notes",
+                             "report \"today\" FRIDAY @mail", "   "}) {
+        SCOPED_TRACE(text);
+        const std::string left = SearchQuery::withoutDatePhrases(text);
+        const SearchQuery parsed = parse(left);
+        EXPECT_FALSE(parsed.dateRange);
+        EXPECT_EQ(parsed.text, parse(text).text);
+        EXPECT_EQ(parsed.apps, parse(text).apps);
+    }
+    EXPECT_EQ(SearchQuery::withoutDatePhrases("last Week  notes Yesterday"), "notes");
+    EXPECT_EQ(SearchQuery::withoutDatePhrases("last notes"), "last notes");
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MarrowdeckCore/Database/Connection.h"
 #include "foundation/PreferenceKeys.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
@@ -170,6 +171,26 @@ TEST(EmptyStateViewTest, TheIconIsYellowInTheSavedScopeOnly) {
     EXPECT_TRUE(hasColour(Theme::light().yellow()));
     f.model().setScope(PaletteScope::images);
     EXPECT_FALSE(hasColour(Theme::light().yellow()));
+}
+
+}  // namespace
+}  // namespace palettetest
+
+namespace palettetest {
+namespace {
+
+TEST(EmptyStateViewTest, AnUnreadableHistoryIsSaidInsteadOfAnEmptyList) {
+    PaletteFixture f;
+    f.addText("a");
+    f.show();
+    EmptyStateView view(f.model());
+    f.repository->database()->writer().write([](const marrowdeck::Connection& connection) {
+        connection.execute("ALTER TABLE item RENAME TO item_gone");
+    });
+    f.model().setQuery("a");
+    EXPECT_EQ(view.title().text(), "Stashwell can't read its history.");
+    EXPECT_EQ(view.hint().text(), "The reason is in the diagnostic log.");
+    EXPECT_FALSE(view.addItemButton().isVisible());
 }
 
 }  // namespace

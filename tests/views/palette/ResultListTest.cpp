@@ -89,6 +89,26 @@ TEST(ResultListTest, AMovedSelectionRedrawsOnlyTheTwoRowsItConcerns) {
     EXPECT_TRUE(removed.isEmpty());
 }
 
+TEST(ResultListTest, ATypedKeyIsOneReloadAndOneRowUpdate) {
+    ListFixture f(30);
+    ResultList& list = f.list();
+    struct Key {
+        QString query;
+        int rowUpdates;  // 0 where the rows and the selection stay
+    };
+    for (const Key& key : {Key{"i", 0}, Key{"it", 0}, Key{"item 1", 1}, Key{"item 1x", 1}, Key{"item 1", 1},
+                           Key{"item 2", 1}, Key{"", 1}}) {
+        const int reloads = f.model().reloadCount();
+        const int rebuilds = list.rows().rebuildCount();
+        f.model().setQuery(key.query);
+        EXPECT_EQ(f.model().reloadCount(), reloads + 1) << key.query.toStdString();
+        EXPECT_EQ(list.rows().rebuildCount(), rebuilds + key.rowUpdates) << key.query.toStdString();
+        ASSERT_EQ(list.rows().rowCount(), f.model().rows().size());
+        for (int i = 0; i < list.rows().rowCount(); ++i)
+            EXPECT_EQ(list.rows().rowAt(i).isSelected, i == 0) << key.query.toStdString() << " row " << i;
+    }
+}
+
 TEST(ResultListTest, ReloadsInsertAndRemoveRowsByIdentity) {
     ListFixture f(5);
     ResultList& list = f.list();
