@@ -13,10 +13,12 @@
 #include "app/KeyGestureController.h"
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
+#include "app/PaletteShell.h"
 #include "app/PasteController.h"
 #include "app/PlatformPaletteDesktop.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
+#include "app/ShellUsage.h"
 #include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
 #include "app/UrlRoutes.h"
@@ -217,6 +219,8 @@ bool AppDelegate::finishLaunching() {
                                                *platform_.modalState, clock);
     panel_->setContentMaker(
         [model = model_.get()](QWidget* panel) { return new PaletteView(*model, panel); });
+    paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
+    usage_ = std::make_unique<ShellUsage>(*timeSaved_, Telemetry::shared());
     buildControllers();
     connectCapture();
 
@@ -251,27 +255,29 @@ bool AppDelegate::finishLaunching() {
 void AppDelegate::buildControllers() {
     Platform& p = platform_;
     Clock& clock = *p.clock;
+    PaletteShell& shell = *paletteShell_;
     paste_ = std::make_unique<PasteController>(PasteController::Dependencies{
         preferences_, clock, *p.accessibility, *p.workspace, *clipboard_, *pasteService_, *pasteUndo_,
-        *repository_, *capture_, *panel_, *model_});
+        *repository_, *capture_, shell, shell, *usage_});
     screenshots_ = std::make_unique<ScreenshotController>(ScreenshotController::Dependencies{
-        preferences_, clock, *p.application, *p.workspace, *p.systemLog, *p.screenshotSettings, *clipboard_,
-        *pasteService_, *pasteUndo_, *repository_, *images_, *capture_, *namer_, *silencer_, *landing_,
-        *interceptor_, *panel_, *model_});
+        preferences_, clock,          *p.application, *p.workspace,  *p.systemLog, *p.screenshotSettings,
+        *clipboard_,  *pasteService_, *pasteUndo_,    *repository_,  *images_,     *capture_,
+        *namer_,      *silencer_,     *landing_,      *interceptor_, shell,        shell,
+        *usage_,      shell});
     exports_ = std::make_unique<ExportController>(ExportController::Dependencies{
-        *p.application, *p.dialogs, *pasteService_, *images_, *capture_, *panel_, *model_});
+        *p.application, *p.dialogs, *pasteService_, *images_, *capture_, shell, shell});
     gestures_ = std::make_unique<KeyGestureController>(KeyGestureController::Dependencies{
         preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_,
-        *colorsFolder_, *repository_, *panel_, *paste_, *screenshots_});
-    routes_ = std::make_unique<UrlRoutes>(*panel_, *model_, *p.accessibility);
+        *colorsFolder_, *repository_, shell, *usage_, *paste_, *screenshots_});
+    routes_ = std::make_unique<UrlRoutes>(shell, shell, *p.accessibility);
     router_ = std::make_unique<CommandRouter>(
         CommandRouter::Dependencies{*paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility,
-                                    *p.workspace, *p.application, *meetingLinks_, *panel_, *model_});
+                                    *p.workspace, *p.application, *meetingLinks_, shell, shell, shell});
     statusMenu_ = std::make_unique<StatusMenuController>(
         StatusMenuController::Dependencies{*p.statusItem, *p.accessibility, *p.application, preferences_,
                                            *shortcuts_, updates_->controller() ? updates_.get() : nullptr});
     liveSettings_ = std::make_unique<LiveSettings>(
-        LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, *panel_,
+        LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, shell,
                                    *statusMenu_, *upkeep_, model_->calendar(), *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
 

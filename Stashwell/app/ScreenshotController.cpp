@@ -8,11 +8,13 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
+#include "app/NoticeSink.h"
+#include "app/PaletteRequests.h"
+#include "app/PanelVisibility.h"
+#include "app/UsageEvents.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ScreenshotSettings.h"
@@ -50,7 +52,7 @@ bool ScreenshotController::copyFreshScreenshotFile(const QByteArray& bytes, cons
 }
 
 void ScreenshotController::copyFreshScreenshot(const marrowdeck::ClipboardItem& item, bool alreadyCopied) {
-    d_.model.timeSaved().record(TimeSavedTracker::Event::screenshot, historyDate(d_.clock.now()));
+    d_.usage.record(TimeSavedTracker::Event::screenshot, historyDate(d_.clock.now()));
     if (!d_.preferences.get(pref::copyScreenshotsToClipboard) || alreadyCopied) return;
     if (!d_.pasteService.write(item)) return;
     screenshotClipboardChange_ = d_.clipboard.changeCount();
@@ -60,7 +62,7 @@ void ScreenshotController::copyFreshScreenshot(const marrowdeck::ClipboardItem& 
 void ScreenshotController::copyFreshDownload(const marrowdeck::ClipboardItem& item, const QString& filePath) {
     if (!d_.preferences.get(pref::copyDownloadsToClipboard)) return;
     if (!d_.pasteService.writeImageItem(item, filePath)) return;
-    d_.model.timeSaved().record(TimeSavedTracker::Event::download, historyDate(d_.clock.now()));
+    d_.usage.record(TimeSavedTracker::Event::download, historyDate(d_.clock.now()));
     log(logDownloads, QStringLiteral("copied downloaded image to clipboard"));
 }
 
@@ -161,7 +163,7 @@ void ScreenshotController::finishScreenshotText(const marrowdeck::ClipboardItem&
     const std::int64_t written = d_.clipboard.changeCount();
     d_.pasteUndo.arm(target, *text);
     d_.pasteService.postCommandV();
-    d_.model.timeSaved().record(TimeSavedTracker::Event::screenshotText, historyDate(d_.clock.now()));
+    d_.usage.record(TimeSavedTracker::Event::screenshotText, historyDate(d_.clock.now()));
     d_.clock.after(textRestoreSeconds, this, [this, written, taken] {
         if (d_.clipboard.changeCount() != written) return;
         if (!d_.pasteService.write(taken)) return;
@@ -172,7 +174,7 @@ void ScreenshotController::finishScreenshotText(const marrowdeck::ClipboardItem&
 void ScreenshotController::openScreenshotMarkup() {
     if (!lastScreenshot_) return;
     d_.panel.show();
-    d_.model.openMarkup(*lastScreenshot_);
+    d_.palette.openMarkup(*lastScreenshot_);
 }
 
 void ScreenshotController::repairSilentMode() {
@@ -200,19 +202,19 @@ void ScreenshotController::setUpScreenshots() {
     if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved)
         logWarning(logScreenshots,
                    QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
-    d_.model.setScreenshotThumbnailOn(false);
+    d_.palette.screenshotThumbnailTurnedOff();
     d_.capture.startScreenshotWatcher();
     showWatcherResult(QStringLiteral("Screenshots are set up: take one with Print Screen"));
 }
 
 void ScreenshotController::showWatcherResult(const QString& successToast) {
     if (const auto error = d_.capture.screenshotWatcherError()) {
-        d_.model.showToast(QStringLiteral("Can't read the screenshot folder"));
+        d_.notices.showNotice(QStringLiteral("Can't read the screenshot folder"));
         d_.systemLog.console(QStringLiteral("Stashwell: ") + *error);
     } else {
-        d_.model.showToast(successToast);
+        d_.notices.showNotice(successToast);
     }
-    d_.model.reload(true);
+    d_.palette.screenshotSetupChanged();
 }
 
 void ScreenshotController::openScreenshotOptions() {

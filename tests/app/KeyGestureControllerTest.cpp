@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/KeyGestureController.h"
 #include "platform/Pasteboard.h"
@@ -203,4 +204,25 @@ TEST(KeyGestureControllerTest, InterceptorSettingsFollowThePreferences) {
     EXPECT_TRUE(keys.doubleShiftEnabled);
     EXPECT_TRUE(keys.isInstalled());
     EXPECT_EQ(f.fake.keyTap->installs, 1);
+}
+
+// The controller alone, with fakes of the palette's panel and the usage events.
+TEST(KeyGestureControllerAloneTest, TogglesThePanelAndCountsHowItOpened) {
+    testsupport::ControllerRig rig;
+    auto paste = rig.makePaste();
+    auto screenshots = rig.makeScreenshots();
+    auto gestures = rig.makeGestures(*paste, *screenshots);
+    gestures->togglePalette("hotkey");
+    EXPECT_TRUE(rig.panel.visible);
+    EXPECT_EQ(rig.usage.opens, QStringList{"hotkey"});
+    gestures->openPaletteFromHold();  // already open: nothing counted
+    EXPECT_EQ(rig.panel.shows, 1);
+    gestures->togglePalette("doubleCmd");
+    EXPECT_FALSE(rig.panel.visible);
+    EXPECT_EQ(rig.panel.hides, QStringList{"toggle"});
+    gestures->openPaletteFromHold();
+    EXPECT_EQ(rig.usage.opens, QStringList({"hotkey", "holdV"}));
+    gestures->pickColor();
+    EXPECT_EQ(rig.panel.hides, QStringList({"toggle", "pick color"}));
+    EXPECT_TRUE(rig.colorPicker.hasSampler());
 }

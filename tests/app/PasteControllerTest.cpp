@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/PasteController.h"
 #include "platform/Pasteboard.h"
@@ -346,4 +347,54 @@ TEST(PasteControllerTest, UnreadableTerminalImageSaysSo) {
     f.send(command::Paste{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
     EXPECT_EQ(f.repository().itemCount(), 0);
+}
+
+// The controller alone, with fakes of the palette's notices and panel.
+TEST(PasteControllerAloneTest, PasteTellsTheShellThroughItsInterfaces) {
+    testsupport::ControllerRig rig;
+    rig.fake.accessibility->trusted = true;
+    auto paste = rig.makePaste();
+    const auto item = rig.recordText("hello");
+    paste->paste(item);
+    EXPECT_EQ(rig.fake.pasteboard->text(), QString("hello"));
+    EXPECT_EQ(rig.usage.events, std::vector{TimeSavedTracker::Event::historyPaste});
+    EXPECT_EQ(rig.panel.hides, QStringList{"paste"});
+    rig.settle(0.1);
+    EXPECT_EQ(rig.fake.keySynthesizer->posted,
+              QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_V)});
+    EXPECT_TRUE(rig.notices.shown.isEmpty());
+}
+
+TEST(PasteControllerAloneTest, WhatCannotBePastedIsANotice) {
+    struct Case {
+        bool autoPaste;
+        bool trusted;
+        QString notice;
+        QString hide;
+    };
+    const Case cases[] = {
+        {false, true, "Copied — press Ctrl+V to paste", "copy-only paste"},
+        {true, false, "Copied — allow Accessibility to paste automatically", "paste without AX"},
+    };
+    for (const Case& c : cases) {
+        testsupport::ControllerRig rig;
+        rig.prefs.set(pref::autoPaste, c.autoPaste);
+        rig.fake.accessibility->trusted = c.trusted;
+        auto paste = rig.makePaste();
+        paste->pasteText("note", false, false);
+        EXPECT_EQ(rig.notices.shown, QStringList{c.notice});
+        EXPECT_TRUE(rig.panel.hides.isEmpty());  // the notice shows first
+        rig.settle(1.5);
+        EXPECT_EQ(rig.panel.hides, QStringList{c.hide});
+        EXPECT_TRUE(rig.fake.keySynthesizer->posted.isEmpty());
+    }
+    testsupport::ControllerRig rig;
+    auto paste = rig.makePaste();
+    marrowdeck::ClipboardItem missing;
+    missing.id = "gone";
+    missing.contentType = marrowdeck::ContentType::image;
+    missing.imageFile = "gone.png";
+    paste->paste(missing);
+    EXPECT_EQ(rig.notices.shown, QStringList{"Couldn't read this item"});
+    EXPECT_TRUE(rig.usage.events.empty());
 }

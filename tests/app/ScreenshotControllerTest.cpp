@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/KeyGestureController.h"
 #include "app/ScreenshotController.h"
@@ -219,4 +220,32 @@ TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHolds
     EXPECT_EQ(f.fake.keySynthesizer->posted, QList<QKeyCombination>{pasteCombination(false)});
     f.settle(3);
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+}
+
+// The controller alone, with fakes of the palette's notices, panel and overlays.
+TEST(ScreenshotControllerAloneTest, SetUpAsksThePaletteAndTellsTheOutcome) {
+    testsupport::ControllerRig rig;
+    auto screenshots = rig.makeScreenshots();
+    screenshots->setUpScreenshots();
+    EXPECT_TRUE(rig.prefs.get(pref::screenshotImportEnabled));
+    EXPECT_EQ(rig.palette.requests, QStringList({"thumbnail off", "reload"}));
+    ASSERT_EQ(rig.notices.shown.size(), 1);
+    // The fake file system has no screenshot folder: the watcher can't read it.
+    EXPECT_EQ(rig.notices.shown.front(), "Can't read the screenshot folder");
+}
+
+TEST(ScreenshotControllerAloneTest, MarkupKeyShowsThePanelWithTheLatestScreenshot) {
+    testsupport::ControllerRig rig;
+    auto screenshots = rig.makeScreenshots();
+    screenshots->openScreenshotMarkup();
+    EXPECT_EQ(rig.panel.shows, 0);  // no screenshot yet
+    marrowdeck::ClipboardItem shot;
+    shot.id = "shot-1";
+    shot.contentType = marrowdeck::ContentType::image;
+    screenshots->noteScreenshotReady(shot);
+    screenshots->openScreenshotMarkup();
+    EXPECT_EQ(rig.panel.shows, 1);
+    EXPECT_EQ(rig.palette.requests, QStringList{"markup:shot-1"});
+    screenshots->copyFreshScreenshot(shot, true);
+    EXPECT_EQ(rig.usage.events, std::vector{TimeSavedTracker::Event::screenshot});
 }
