@@ -211,7 +211,7 @@ bool AppDelegate::finishLaunching() {
         return model ? model->timeSaved().lifetimeCounters() : QHash<QString, qint64>();
     });
     if (Telemetry::shared().launchKind() == u"update")
-        platform_.userDefaults->setValue(defaultsKey::pendingUpdateNotice, appShortVersion());
+        platform_.userDefaults->setValue(stored::pendingUpdateNotice.key, appShortVersion());
 
     // 17. The panel, and the controllers that carry out what the palette,
     // the keys and the menu ask for.
@@ -329,8 +329,8 @@ void AppDelegate::registerShortcuts() {
         if (gestures) gestures->toggleCapture();
     });
     UserDefaults& defaults = *platform_.userDefaults;
-    if (!defaults.boolValue(defaultsKey::migratedPickColorShortcut)) {
-        defaults.setValue(defaultsKey::migratedPickColorShortcut, true);
+    if (!defaults.boolValue(stored::migratedPickColorShortcut.key)) {
+        defaults.setValue(stored::migratedPickColorShortcut.key, true);
         if (shortcuts.shortcut(StatusMenuController::pickColorShortcut) == oldPickColorDefault)
             shortcuts.setShortcut(StatusMenuController::pickColorShortcut, std::nullopt);
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/Log.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgPaths.h"
@@ -134,13 +135,13 @@ void MarrowdeckMigration::migrateFolderAndSettings(const QString& dataHome, User
     const QString current = dataHome + u'/' + currentName;
     if (QFileInfo(earlier).isDir()) moveHistoryFolder(earlier, current);
 
-    if (defaults.boolValue(flagKey)) return;
+    if (storedValue(defaults, stored::migratedFromMarrowdeck)) return;
     if (earlierSettings) {
         for (auto it = earlierSettings->constBegin(); it != earlierSettings->constEnd(); ++it)
             if (!defaults.hasStoredValue(it.key())) defaults.setValue(it.key(), it.value());
         log(logApp, QStringLiteral("migrated %1 settings from Marrowdeck").arg(earlierSettings->size()));
     }
-    defaults.setValue(flagKey, true);
+    storeValue(defaults, stored::migratedFromMarrowdeck, true);
 }
 
 void MarrowdeckMigration::migrateFromMarrowdeck(UserDefaults& defaults,

@@ -21,13 +21,13 @@ std::optional<std::string> ColorsFolder::id() {
         logWarning(logColor, QStringLiteral("can't read the folders: ") + reasonOf(error));
         return std::nullopt;
     }
-    if (const auto stored = defaults_.stringValue(defaultsKey::colorsFolderID)) {
+    if (const auto stored = defaults_.stringValue(stored::colorsFolderID.key)) {
         for (const auto& summary : folders)
             if (QString::fromStdString(summary.folder.id) == *stored) return summary.folder.id;
     }
     for (const auto& summary : folders) {
         if (QString::fromStdString(summary.folder.name).compare(folderName, Qt::CaseInsensitive) == 0) {
-            defaults_.setValue(defaultsKey::colorsFolderID, QString::fromStdString(summary.folder.id));
+            defaults_.setValue(stored::colorsFolderID.key, QString::fromStdString(summary.folder.id));
             return summary.folder.id;
         }
     }
@@ -40,7 +40,7 @@ std::optional<std::string> ColorsFolder::id() {
     }
     fileEarlierColors(created.id);
     log(logColor, QStringLiteral("created the Colors folder"));
-    defaults_.setValue(defaultsKey::colorsFolderID, QString::fromStdString(created.id));
+    defaults_.setValue(stored::colorsFolderID.key, QString::fromStdString(created.id));
     return created.id;
 }
 

@@ -1,12 +1,9 @@
 #include "services/Telemetry.h"
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/UserDefaults.h"
 
 namespace stashwell {
-
-namespace {
-const QString versionKey = QStringLiteral("telemetry.lastVersion");
-}
 
 Telemetry& Telemetry::shared() {
     static Telemetry telemetry;
@@ -15,14 +12,14 @@ Telemetry& Telemetry::shared() {
 
 void Telemetry::start(UserDefaults& defaults, const QString& currentVersion, LifetimeProvider provider) {
     provider_ = std::move(provider);
-    const auto previous = defaults.stringValue(versionKey);
+    const auto previous = storedValue(defaults, stored::telemetryLastVersion);
     if (!previous)
         launchKind_ = QStringLiteral("install");
     else if (*previous == currentVersion)
         launchKind_ = QStringLiteral("launch");
     else
         launchKind_ = QStringLiteral("update");
-    defaults.setValue(versionKey, currentVersion);
+    storeValue(defaults, stored::telemetryLastVersion, std::optional(currentVersion));
     send(QStringLiteral("launch"));
 }
 
