@@ -75,6 +75,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       platform_(platform),
       preferences_(preferences),
       options_(std::move(options)),
+      telemetry_(std::make_unique<Telemetry>()),
       network_(std::make_unique<QNetworkAccessManager>()),
       mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
       watcherQueue_(platform.workQueues->makeSerialQueue()),
@@ -157,6 +158,10 @@ bool AppDelegate::finishLaunching() {
         *credentials_, *platform_.keychain);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
+    connect(pasteService_.get(), &PasteService::pasteStarted, this,
+            [telemetry = telemetry_.get()](const std::optional<RunningApplication>& target) {
+                telemetry->recordPaste(target);
+            });
     interceptor_ = std::make_unique<PasteKeyInterceptor>(PasteKeyInterceptor::Dependencies{
         clock, *platform_.accessibility, *platform_.keyTap, *pasteService_});
 
@@ -184,12 +189,12 @@ bool AppDelegate::finishLaunching() {
     AppIcons::shared().setWorkspace(platform_.workspace.get());
     model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
         repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
-        *timeSaved_, Telemetry::shared(), *platform_.textRecognizer, platform_.workQueues->concurrent()});
+        *timeSaved_, *telemetry_, *platform_.textRecognizer, platform_.workQueues->concurrent()});
     // One-time work that reads the whole history runs off the launch path.
-    model_->timeSaved().seedInBackground(*repository_, *upkeepQueue_, clock);
+    timeSaved_->seedInBackground(*repository_, *upkeepQueue_, clock);
 
     // 13–14. Meeting notifications.
-    meetingNotifier_ = std::make_unique<MeetingNotifier>(model_->calendar(), preferences_);
+    meetingNotifier_ = std::make_unique<MeetingNotifier>(*calendar_, preferences_);
     meetingNotifier_->start();
 
     // 15–16. Updates with the minimum-version gate, and usage counts.
@@ -206,11 +211,11 @@ bool AppDelegate::finishLaunching() {
     updates_->setDownloadPage(platform_.workspace.get(), endpoint(serviceBaseURL(*platform_.userDefaults),
                                                                   QStringLiteral("download"), {}));
     model_->setUpdates(updates_.get());
-    QPointer<PaletteModel> model(model_.get());
-    Telemetry::shared().start(*platform_.userDefaults, appShortVersion(), [model] {
-        return model ? model->timeSaved().lifetimeCounters() : QHash<QString, qint64>();
+    QPointer<TimeSavedTracker> timeSaved(timeSaved_.get());
+    telemetry_->start(*platform_.userDefaults, appShortVersion(), [timeSaved] {
+        return timeSaved ? timeSaved->lifetimeCounters() : QHash<QString, qint64>();
     });
-    if (Telemetry::shared().launchKind() == u"update")
+    if (telemetry_->launchKind() == u"update")
         platform_.userDefaults->setValue(stored::pendingUpdateNotice.key, appShortVersion());
 
     // 17. The panel, and the controllers that carry out what the palette,
@@ -220,7 +225,7 @@ bool AppDelegate::finishLaunching() {
     panel_->setContentMaker(
         [model = model_.get()](QWidget* panel) { return new PaletteView(*model, panel); });
     paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
-    usage_ = std::make_unique<ShellUsage>(*timeSaved_, Telemetry::shared());
+    usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();
     connectCapture();
 
@@ -278,7 +283,7 @@ void AppDelegate::buildControllers() {
                                            *shortcuts_, updates_->controller() ? updates_.get() : nullptr});
     liveSettings_ = std::make_unique<LiveSettings>(
         LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, shell,
-                                   *statusMenu_, *upkeep_, model_->calendar(), *meetingNotifier_});
+                                   *statusMenu_, *upkeep_, *calendar_, *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
 
     // The palette's commands and settings actions.
@@ -306,7 +311,7 @@ void AppDelegate::connectCapture() {
     ScreenshotController* screenshots = screenshots_.get();
     capture->setScreenshotHandoff(screenshots);
     connect(capture, &CaptureCoordinator::copyCaptured, this,
-            [] { ++Telemetry::shared().counts[QStringLiteral("copy")]; });
+            [telemetry = telemetry_.get()] { ++telemetry->counts[QStringLiteral("copy")]; });
     connect(capture, &CaptureCoordinator::freshDownloadImported, screenshots,
             &ScreenshotController::copyFreshDownload);
     connect(capture, &CaptureCoordinator::screenshotReady, screenshots,
@@ -385,7 +390,7 @@ void AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::willTerminate() {
-    Telemetry& telemetry = Telemetry::shared();
+    Telemetry& telemetry = *telemetry_;
     if (telemetry.hasUnsent()) telemetry.send(QStringLiteral("heartbeat"));
     silencer_->restore();
 }

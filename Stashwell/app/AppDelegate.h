@@ -51,6 +51,7 @@ class WorkQueue;
 class ShellUsage;
 class ShortcutRegistry;
 class StatusMenuController;
+class Telemetry;
 class TimeSavedTracker;
 class UpdateManager;
 class UrlRoutes;
@@ -106,8 +107,11 @@ public:
     KeyGestureController* gestures() const { return gestures_.get(); }
     StatusMenuController* statusMenu() const { return statusMenu_.get(); }
     UrlRoutes* routes() const { return routes_.get(); }
+    TimeSavedTracker* timeSaved() const { return timeSaved_.get(); }
+    CalendarService* calendar() const { return calendar_.get(); }
     PasteKeyInterceptor& interceptor() const { return *interceptor_; }
     // Made at creation.
+    Telemetry& telemetry() const { return *telemetry_; }
     PasteUndo& pasteUndo() const { return *pasteUndo_; }
     ColorPicker& colorPicker() const { return *colorPicker_; }
     ShortcutRegistry& shortcuts() const { return *shortcuts_; }
@@ -126,6 +130,7 @@ private:
     Options options_;
 
     // Made at creation: what needs no history.
+    std::unique_ptr<Telemetry> telemetry_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::shared_ptr<marrowdeck::Scheduler> mainThread_;
     std::unique_ptr<WorkQueue> watcherQueue_;

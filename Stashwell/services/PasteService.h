@@ -55,7 +55,7 @@ public:
     // The item's image bytes (blurred copy first), none when unreadable.
     std::optional<QByteArray> imageData(const marrowdeck::ClipboardItem& item) const;
 
-    // Counts the paste, brings the target forward unless it is in front,
+    // Announces the paste (pasteStarted), brings the target forward unless it is in front,
     // then after keyDelaySeconds runs `before` (paste undo is armed there)
     // and presses the paste keys.
     void paste(const std::optional<RunningApplication>& target, std::function<void()> before = {});
@@ -64,6 +64,10 @@ public:
     void postCommandV();
     // The key code that types the character in the current layout.
     std::optional<std::uint32_t> keyCode(QChar character);
+
+signals:
+    // A paste goes out, into the target when there is one (the usage counters count it).
+    void pasteStarted(const std::optional<RunningApplication>& target);
 
 private:
     // The item's image as clipboard content, or null when there is none.

@@ -5,11 +5,6 @@
 
 namespace stashwell {
 
-Telemetry& Telemetry::shared() {
-    static Telemetry telemetry;
-    return telemetry;
-}
-
 void Telemetry::start(UserDefaults& defaults, const QString& currentVersion, LifetimeProvider provider) {
     provider_ = std::move(provider);
     const auto previous = storedValue(defaults, stored::telemetryLastVersion);
@@ -41,6 +36,12 @@ void Telemetry::recordApp(const QString& kind, const std::optional<QString>& bun
     // Names are not kept: the identifier says which application, in any language.
     if (!bundleIdentifier || bundleIdentifier->isEmpty()) return;
     ++apps[kind][*bundleIdentifier];
+}
+
+void Telemetry::recordPaste(const std::optional<RunningApplication>& target) {
+    recordApp(QStringLiteral("paste"),
+              target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
+              target ? std::optional<QString>(target->name) : std::nullopt);
 }
 
 void Telemetry::send(const QString& event) {

@@ -63,7 +63,7 @@ TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     EXPECT_EQ(f.pasteboard.text(), QString("hello"));
     EXPECT_TRUE(f.ownsClipboard());  // never recorded as a copy of the user's
     EXPECT_EQ(f.repository().item(item.id)->useCount, 1);
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::historyPaste), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::historyPaste), 1);
     f.settle(0.1);  // the fade
     EXPECT_FALSE(f.panel().isVisible());
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
@@ -84,7 +84,7 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::Paste{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::historyPaste), 0);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::historyPaste), 0);
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
 }

@@ -46,7 +46,7 @@ TEST(ScreenshotControllerTest, ScreenshotFileIsCopiedOnceAndCountedOnce) {
     EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());
     emit f.capture().freshScreenshotImported(item, copied);
     EXPECT_EQ(f.pasteboard.writeCount, writes);
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::screenshot), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::screenshot), 1);
     EXPECT_EQ(f.log.count("[screenshots] copied new screenshot to clipboard"), 1);
 }
 
@@ -83,7 +83,7 @@ TEST(ScreenshotControllerTest, FreshDownloadLandsOnTheClipboard) {
     const auto item = f.imageItem("d");
     emit f.capture().freshDownloadImported(item, f.imagesFolder() + "/img.png");
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::download), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::download), 1);
     EXPECT_EQ(f.log.count("[downloads] copied downloaded image to clipboard"), 1);
 }
 
@@ -127,7 +127,7 @@ TEST(ScreenshotControllerTest, ScreenshotTextPastesRecognisedTextThenTheImageRet
     ASSERT_TRUE(f.waitFor([&] { return f.pasteboard.text() == QString("token sk_live_123"); }));
     EXPECT_EQ(f.repository().item(shot.id)->ocrText, std::optional<std::string>("token sk_live_123"));
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::screenshotText), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::screenshotText), 1);
     f.settle(0.6);
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
     EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());

@@ -28,7 +28,11 @@ const RunningApplication editor{101, "org.gnome.TextEditor", "Text Editor", "gno
 const RunningApplication terminal{202, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 2};
 
 struct PasteServiceTest : ::testing::Test {
-    PasteServiceTest() { Telemetry::shared().reset(); }
+    PasteServiceTest() {
+        QObject::connect(
+            &service, &PasteService::pasteStarted,
+            [this](const std::optional<RunningApplication>& target) { telemetry.recordPaste(target); });
+    }
 
     ClipboardItem textItem(ContentType type, std::optional<std::string> text) {
         ClipboardItem item;
@@ -61,6 +65,7 @@ struct PasteServiceTest : ::testing::Test {
     FakeWorkspace workspace;
     FakeClock clock;
     PasteService service{writer, keys, workspace, clock, images};
+    Telemetry telemetry;
 };
 
 TEST_F(PasteServiceTest, TextsAndTextItems) {
@@ -227,8 +232,8 @@ TEST_F(PasteServiceTest, PasteBringsTheTargetBackThenRunsTheHookAndPressesTheKey
         EXPECT_EQ(keys.posted, QList<QKeyCombination>{c.keys});
     }
     // Pastes are counted by the application's identifier; one without is not.
-    EXPECT_EQ(Telemetry::shared().apps.value("paste").value(editor.bundleIdentifier), 3);
-    EXPECT_EQ(Telemetry::shared().apps.value("paste").value(terminal.bundleIdentifier), 1);
+    EXPECT_EQ(telemetry.apps.value("paste").value(editor.bundleIdentifier), 3);
+    EXPECT_EQ(telemetry.apps.value("paste").value(terminal.bundleIdentifier), 1);
 }
 
 TEST_F(PasteServiceTest, FailuresToActivateOrPressAreLoggedAndTheKeysStillGo) {
