@@ -8,6 +8,7 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "app/AppVersion.h"
 #include "app/CaptureFailureNotice.h"
+#include "app/ColorPicker.h"
 #include "app/CommandRouter.h"
 #include "app/ExportController.h"
 #include "app/KeyGestureController.h"
@@ -36,8 +37,6 @@
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardMonitor.h"
 #include "services/ClipboardWriter.h"
-#include "services/ColorHUD.h"
-#include "services/ColorPicker.h"
 #include "services/ColorsFolder.h"
 #include "services/CredentialStore.h"
 #include "services/HistoryUpkeep.h"
@@ -53,6 +52,7 @@
 #include "services/Telemetry.h"
 #include "services/TerminalPaste.h"
 #include "services/TimeSavedTracker.h"
+#include "views/color/ColorHUD.h"
 #include "views/palette/PaletteView.h"
 
 namespace stashwell {
@@ -80,6 +80,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
       watcherQueue_(platform.workQueues->makeSerialQueue()),
       upkeepQueue_(platform.workQueues->makeSerialQueue()),
+      recognitionQueue_(platform.workQueues->makeSerialQueue()),
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
@@ -145,7 +146,7 @@ bool AppDelegate::finishLaunching() {
     // 3–5. Images, credentials carried over from the earlier product, the
     // paste service and the key gestures that paste through it.
     images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"),
-                                           *platform_.textRecognizer);
+                                           *platform_.textRecognizer, *recognitionQueue_);
     credentials_ = std::make_unique<CredentialStore>(*platform_.keychain);
     MarrowdeckMigration::migrateCredentials(
         [repository = repository_] {

@@ -135,6 +135,8 @@ private:
     std::shared_ptr<marrowdeck::Scheduler> mainThread_;
     std::unique_ptr<WorkQueue> watcherQueue_;
     std::unique_ptr<WorkQueue> upkeepQueue_;
+    // Text recognition, one image at a time.
+    std::unique_ptr<WorkQueue> recognitionQueue_;
     std::unique_ptr<ShortcutRegistry> shortcuts_;
     std::unique_ptr<ClipboardWriter> clipboard_;
     std::unique_ptr<PasteUndo> pasteUndo_;

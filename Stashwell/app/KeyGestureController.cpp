@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "app/ColorPicker.h"
 #include "app/PanelVisibility.h"
 #include "app/PasteController.h"
 #include "app/ScreenshotController.h"
@@ -13,7 +14,6 @@
 #include "platform/Clock.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardWriter.h"
-#include "services/ColorPicker.h"
 #include "services/ColorsFolder.h"
 #include "services/PasteService.h"
 #include "services/PasteUndo.h"

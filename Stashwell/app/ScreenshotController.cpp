@@ -128,19 +128,23 @@ void ScreenshotController::pasteScreenshotText() {
         return;
     }
     QPointer<ScreenshotController> self(this);
+    // The answer is taken on a later turn of the main loop also when the
+    // recognition queue answered at once: the user may move on meanwhile.
     d_.images.recognizeText(d_.images.pathOf(QString::fromStdString(*current.imageFile)))
         .then(this, [self, id = current.id, taken, target](std::optional<QString> text) {
-            if (!self) return;
-            if (text && !text->isEmpty()) {
-                try {
-                    self->d_.repository.setOCRText(id, text->toStdString());
-                } catch (const std::exception& error) {
-                    // The text is pasted all the same; it is read again next time.
-                    logWarning(logOcr, QStringLiteral("couldn't keep recognised text: ") +
-                                           QString::fromUtf8(error.what()));
-                }
-            }
-            self->finishScreenshotText(taken, target, text);
+            if (self)
+                self->d_.clock.post(self, [self, id, taken, target, text] {
+                    if (text && !text->isEmpty()) {
+                        try {
+                            self->d_.repository.setOCRText(id, text->toStdString());
+                        } catch (const std::exception& error) {
+                            // The text is pasted all the same; it is read again next time.
+                            logWarning(logOcr, QStringLiteral("couldn't keep recognised text: ") +
+                                                   QString::fromUtf8(error.what()));
+                        }
+                    }
+                    self->finishScreenshotText(taken, target, text);
+                });
         });
 }
 

@@ -5,9 +5,9 @@
 #include "ShellFixture.h"
 #include "platform/Pasteboard.h"
 
-#include "services/ColorHUDView.h"
-#include "services/ColorPicker.h"
-#include "services/ColorSamplerOverlay.h"
+#include "app/ColorPicker.h"
+#include "views/color/ColorHUDView.h"
+#include "views/color/ColorSamplerOverlay.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;

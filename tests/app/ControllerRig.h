@@ -13,6 +13,7 @@
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchScope.h"
+#include "app/ColorPicker.h"
 #include "app/CommandRouter.h"
 #include "app/ExportController.h"
 #include "app/KeyGestureController.h"
@@ -36,8 +37,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardWriter.h"
-#include "services/ColorHUD.h"
-#include "services/ColorPicker.h"
 #include "services/ColorsFolder.h"
 #include "services/HistoryUpkeep.h"
 #include "services/ImageStore.h"
@@ -48,6 +47,7 @@
 #include "services/ScreenshotNamer.h"
 #include "services/ScreenshotSound.h"
 #include "support/qt/LogCapture.h"
+#include "views/color/ColorHUD.h"
 
 namespace testsupport {
 
@@ -173,7 +173,8 @@ struct ControllerRig {
     std::shared_ptr<stashwell::MainThreadScheduler> scheduler =
         std::make_shared<stashwell::MainThreadScheduler>(clock);
     std::shared_ptr<marrowdeck::HistoryRepository> repository;
-    stashwell::ImageStore images{tmp.path() + "/Images", *fake.textRecognizer};
+    std::unique_ptr<stashwell::WorkQueue> recognition = fake.workQueues->makeSerialQueue();
+    stashwell::ImageStore images{tmp.path() + "/Images", *fake.textRecognizer, *recognition};
     stashwell::ClipboardWriter clipboard{*fake.pasteboard};
     stashwell::PasteService pasteService{clipboard, *fake.keySynthesizer, *fake.workspace, clock, images};
     stashwell::PasteUndo pasteUndo{stashwell::PasteUndo::Dependencies{

@@ -5,9 +5,9 @@
 
 #include "ControllerRig.h"
 #include "ShellFixture.h"
+#include "app/ColorPicker.h"
 #include "app/KeyGestureController.h"
 #include "platform/Pasteboard.h"
-#include "services/ColorPicker.h"
 #include "services/PasteKeyInterceptor.h"
 
 using namespace stashwell;

@@ -20,6 +20,7 @@
 #include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
@@ -102,7 +103,8 @@ struct Fixture {
     FakeWorkspace workspace;
     QTemporaryDir dir;
     FakeTextRecognizer recognizer;
-    ImageStore images{dir.path(), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{dir.path(), recognizer, recognition};
     PasteService pasteService{clipboard, synthesizer, workspace, clock, images};
     PasteKeyInterceptor interceptor{{clock, trust, tap, pasteService}};
     Questions questions;

@@ -1,3 +1,4 @@
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/PasteService.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ struct PasteServiceTest : ::testing::Test {
 
     QTemporaryDir root;
     FakeTextRecognizer recognizer;
-    ImageStore images{root.filePath("Images"), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{root.filePath("Images"), recognizer, recognition};
     FakePasteboard pasteboard;
     ClipboardWriter writer{pasteboard};
     FakeKeySynthesizer keys;
