@@ -217,7 +217,7 @@ bool AppDelegate::finishLaunching() {
         return timeSaved ? timeSaved->lifetimeCounters() : QHash<QString, qint64>();
     });
     if (telemetry_->launchKind() == u"update")
-        platform_.userDefaults->setValue(stored::pendingUpdateNotice.key, appShortVersion());
+        storeValue(*platform_.userDefaults, stored::pendingUpdateNotice, std::optional(appShortVersion()));
 
     // 17. The panel, and the controllers that carry out what the palette,
     // the keys and the menu ask for.
@@ -335,8 +335,8 @@ void AppDelegate::registerShortcuts() {
         if (gestures) gestures->toggleCapture();
     });
     UserDefaults& defaults = *platform_.userDefaults;
-    if (!defaults.boolValue(stored::migratedPickColorShortcut.key)) {
-        defaults.setValue(stored::migratedPickColorShortcut.key, true);
+    if (!storedValue(defaults, stored::migratedPickColorShortcut)) {
+        storeValue(defaults, stored::migratedPickColorShortcut, true);
         if (shortcuts.shortcut(StatusMenuController::pickColorShortcut) == oldPickColorDefault)
             shortcuts.setShortcut(StatusMenuController::pickColorShortcut, std::nullopt);
     }

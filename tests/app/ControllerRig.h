@@ -158,6 +158,14 @@ struct ControllerRig {
                                                              stashwell::historyDate(clock.now())))
             .item;
     }
+    // An image item whose file is not there.
+    static marrowdeck::ClipboardItem missingImage() {
+        marrowdeck::ClipboardItem item;
+        item.id = "gone";
+        item.contentType = marrowdeck::ContentType::image;
+        item.imageFile = "gone.png";
+        return item;
+    }
     // Lets due work and queued signals run.
     void settle(double seconds = 0) {
         QCoreApplication::processEvents();

@@ -204,10 +204,7 @@ TEST(ExportControllerAloneTest, DialogsWaitForThePanelAndFailuresAreNotices) {
     EXPECT_EQ(rig.panel.hides, QStringList{"export"});
     ASSERT_EQ(rig.fake.dialogs->saveRequests.size(), 1u);  // asked once the panel had gone
 
-    marrowdeck::ClipboardItem missing;
-    missing.id = "gone";
-    missing.contentType = marrowdeck::ContentType::image;
-    missing.imageFile = "gone.png";
+    const marrowdeck::ClipboardItem missing = testsupport::ControllerRig::missingImage();
     exports->downloadImage(missing);
     EXPECT_EQ(rig.notices.shown, QStringList{"Couldn't save the image to Downloads"});
 }

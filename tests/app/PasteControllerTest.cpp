@@ -390,10 +390,7 @@ TEST(PasteControllerAloneTest, WhatCannotBePastedIsANotice) {
     }
     testsupport::ControllerRig rig;
     auto paste = rig.makePaste();
-    marrowdeck::ClipboardItem missing;
-    missing.id = "gone";
-    missing.contentType = marrowdeck::ContentType::image;
-    missing.imageFile = "gone.png";
+    const marrowdeck::ClipboardItem missing = testsupport::ControllerRig::missingImage();
     paste->paste(missing);
     EXPECT_EQ(rig.notices.shown, QStringList{"Couldn't read this item"});
     EXPECT_TRUE(rig.usage.events.empty());
