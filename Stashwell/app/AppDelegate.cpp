@@ -11,6 +11,7 @@
 #include "app/ColorPicker.h"
 #include "app/CommandRouter.h"
 #include "app/ExportController.h"
+#include "app/HistoryOpenFailure.h"
 #include "app/KeyGestureController.h"
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
@@ -137,7 +138,9 @@ bool AppDelegate::finishLaunching() {
     } catch (const std::exception& error) {
         logError(logApp,
                  QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
-        platform_.dialogs->showAlert({databaseAlert, QString::fromUtf8(error.what())});
+        platform_.dialogs->showAlert(
+            {databaseAlert,
+             HistoryOpenFailure::detail(error, HistoryOpenFailure::bytesFree(options_.dataFolder))});
         platform_.application->terminate();
         return false;
     }
@@ -182,7 +185,9 @@ bool AppDelegate::finishLaunching() {
     // 9–10. The palette model with the services it shows, and the
     // time-saved baseline.
     calendar_ = std::make_unique<CalendarService>();
-    reminders_ = std::make_unique<RemindersService>();
+    reminders_ =
+        std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
+                                           platform_.workQueues->concurrent(), *platform_.modalState);
     timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults());
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);

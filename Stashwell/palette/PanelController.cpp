@@ -307,6 +307,11 @@ void PanelController::removeKeyMonitor() {
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
     if (keyMonitor_) {
+        // A key from the window system comes to the window before its
+        // widgets: it is a new key, even in an event at the address of the
+        // last one (a modifier's press and the letter's, with no release
+        // between them).
+        if (event->type() == QEvent::KeyPress && watched->isWindowType()) lastKey_ = nullptr;
         if (event->type() == QEvent::KeyPress) return handleKey(watched, event);
         if (event->type() == QEvent::KeyRelease) lastKey_ = nullptr;
     }
