@@ -8,16 +8,19 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "app/AppVersion.h"
 #include "app/CaptureFailureNotice.h"
+#include "app/ColorPicker.h"
 #include "app/CommandRouter.h"
 #include "app/ExportController.h"
 #include "app/HistoryOpenFailure.h"
 #include "app/KeyGestureController.h"
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
+#include "app/PaletteShell.h"
 #include "app/PasteController.h"
 #include "app/PlatformPaletteDesktop.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
+#include "app/ShellUsage.h"
 #include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
 #include "app/UrlRoutes.h"
@@ -35,8 +38,6 @@
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardMonitor.h"
 #include "services/ClipboardWriter.h"
-#include "services/ColorHUD.h"
-#include "services/ColorPicker.h"
 #include "services/ColorsFolder.h"
 #include "services/CredentialStore.h"
 #include "services/HistoryUpkeep.h"
@@ -52,6 +53,7 @@
 #include "services/Telemetry.h"
 #include "services/TerminalPaste.h"
 #include "services/TimeSavedTracker.h"
+#include "views/color/ColorHUD.h"
 #include "views/palette/PaletteView.h"
 
 namespace stashwell {
@@ -74,10 +76,12 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       platform_(platform),
       preferences_(preferences),
       options_(std::move(options)),
+      telemetry_(std::make_unique<Telemetry>()),
       network_(std::make_unique<QNetworkAccessManager>()),
       mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
       watcherQueue_(platform.workQueues->makeSerialQueue()),
       upkeepQueue_(platform.workQueues->makeSerialQueue()),
+      recognitionQueue_(platform.workQueues->makeSerialQueue()),
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
@@ -145,7 +149,7 @@ bool AppDelegate::finishLaunching() {
     // 3–5. Images, credentials carried over from the earlier product, the
     // paste service and the key gestures that paste through it.
     images_ = std::make_unique<ImageStore>(options_.dataFolder + QStringLiteral("/Images"),
-                                           *platform_.textRecognizer);
+                                           *platform_.textRecognizer, *recognitionQueue_);
     credentials_ = std::make_unique<CredentialStore>(*platform_.keychain);
     MarrowdeckMigration::migrateCredentials(
         [repository = repository_] {
@@ -158,6 +162,10 @@ bool AppDelegate::finishLaunching() {
         *credentials_, *platform_.keychain);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
+    connect(pasteService_.get(), &PasteService::pasteStarted, this,
+            [telemetry = telemetry_.get()](const std::optional<RunningApplication>& target) {
+                telemetry->recordPaste(target);
+            });
     interceptor_ = std::make_unique<PasteKeyInterceptor>(PasteKeyInterceptor::Dependencies{
         clock, *platform_.accessibility, *platform_.keyTap, *pasteService_});
 
@@ -187,12 +195,12 @@ bool AppDelegate::finishLaunching() {
     AppIcons::shared().setWorkspace(platform_.workspace.get());
     model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
         repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
-        *timeSaved_, Telemetry::shared(), *platform_.textRecognizer, platform_.workQueues->concurrent()});
+        *timeSaved_, *telemetry_, *platform_.textRecognizer, platform_.workQueues->concurrent()});
     // One-time work that reads the whole history runs off the launch path.
-    model_->timeSaved().seedInBackground(*repository_, *upkeepQueue_, clock);
+    timeSaved_->seedInBackground(*repository_, *upkeepQueue_, clock);
 
     // 13–14. Meeting notifications.
-    meetingNotifier_ = std::make_unique<MeetingNotifier>(model_->calendar(), preferences_);
+    meetingNotifier_ = std::make_unique<MeetingNotifier>(*calendar_, preferences_);
     meetingNotifier_->start();
 
     // 15–16. Updates with the minimum-version gate, and usage counts.
@@ -209,12 +217,12 @@ bool AppDelegate::finishLaunching() {
     updates_->setDownloadPage(platform_.workspace.get(), endpoint(serviceBaseURL(*platform_.userDefaults),
                                                                   QStringLiteral("download"), {}));
     model_->setUpdates(updates_.get());
-    QPointer<PaletteModel> model(model_.get());
-    Telemetry::shared().start(*platform_.userDefaults, appShortVersion(), [model] {
-        return model ? model->timeSaved().lifetimeCounters() : QHash<QString, qint64>();
+    QPointer<TimeSavedTracker> timeSaved(timeSaved_.get());
+    telemetry_->start(*platform_.userDefaults, appShortVersion(), [timeSaved] {
+        return timeSaved ? timeSaved->lifetimeCounters() : QHash<QString, qint64>();
     });
-    if (Telemetry::shared().launchKind() == u"update")
-        platform_.userDefaults->setValue(defaultsKey::pendingUpdateNotice, appShortVersion());
+    if (telemetry_->launchKind() == u"update")
+        storeValue(*platform_.userDefaults, stored::pendingUpdateNotice, std::optional(appShortVersion()));
 
     // 17. The panel, and the controllers that carry out what the palette,
     // the keys and the menu ask for.
@@ -222,6 +230,8 @@ bool AppDelegate::finishLaunching() {
                                                *platform_.modalState, clock);
     panel_->setContentMaker(
         [model = model_.get()](QWidget* panel) { return new PaletteView(*model, panel); });
+    paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
+    usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();
     connectCapture();
 
@@ -256,28 +266,30 @@ bool AppDelegate::finishLaunching() {
 void AppDelegate::buildControllers() {
     Platform& p = platform_;
     Clock& clock = *p.clock;
+    PaletteShell& shell = *paletteShell_;
     paste_ = std::make_unique<PasteController>(PasteController::Dependencies{
         preferences_, clock, *p.accessibility, *p.workspace, *clipboard_, *pasteService_, *pasteUndo_,
-        *repository_, *capture_, *panel_, *model_});
+        *repository_, *capture_, shell, shell, *usage_});
     screenshots_ = std::make_unique<ScreenshotController>(ScreenshotController::Dependencies{
-        preferences_, clock, *p.application, *p.workspace, *p.systemLog, *p.screenshotSettings, *clipboard_,
-        *pasteService_, *pasteUndo_, *repository_, *images_, *capture_, *namer_, *silencer_, *landing_,
-        *interceptor_, *panel_, *model_});
+        preferences_, clock,          *p.application, *p.workspace,  *p.systemLog, *p.screenshotSettings,
+        *clipboard_,  *pasteService_, *pasteUndo_,    *repository_,  *images_,     *capture_,
+        *namer_,      *silencer_,     *landing_,      *interceptor_, shell,        shell,
+        *usage_,      shell});
     exports_ = std::make_unique<ExportController>(ExportController::Dependencies{
-        *p.application, *p.dialogs, *pasteService_, *images_, *capture_, *panel_, *model_});
+        *p.application, *p.dialogs, *pasteService_, *images_, *capture_, shell, shell});
     gestures_ = std::make_unique<KeyGestureController>(KeyGestureController::Dependencies{
         preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_,
-        *colorsFolder_, *repository_, *panel_, *paste_, *screenshots_});
-    routes_ = std::make_unique<UrlRoutes>(*panel_, *model_, *p.accessibility);
+        *colorsFolder_, *repository_, shell, *usage_, *paste_, *screenshots_});
+    routes_ = std::make_unique<UrlRoutes>(shell, shell, *p.accessibility);
     router_ = std::make_unique<CommandRouter>(
         CommandRouter::Dependencies{*paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility,
-                                    *p.workspace, *p.application, *meetingLinks_, *panel_, *model_});
+                                    *p.workspace, *p.application, *meetingLinks_, shell, shell, shell});
     statusMenu_ = std::make_unique<StatusMenuController>(
         StatusMenuController::Dependencies{*p.statusItem, *p.accessibility, *p.application, preferences_,
                                            *shortcuts_, updates_->controller() ? updates_.get() : nullptr});
     liveSettings_ = std::make_unique<LiveSettings>(
-        LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, *panel_,
-                                   *statusMenu_, *upkeep_, model_->calendar(), *meetingNotifier_});
+        LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, shell,
+                                   *statusMenu_, *upkeep_, *calendar_, *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
 
     // The palette's commands and settings actions.
@@ -305,7 +317,7 @@ void AppDelegate::connectCapture() {
     ScreenshotController* screenshots = screenshots_.get();
     capture->setScreenshotHandoff(screenshots);
     connect(capture, &CaptureCoordinator::copyCaptured, this,
-            [] { ++Telemetry::shared().counts[QStringLiteral("copy")]; });
+            [telemetry = telemetry_.get()] { ++telemetry->counts[QStringLiteral("copy")]; });
     connect(capture, &CaptureCoordinator::freshDownloadImported, screenshots,
             &ScreenshotController::copyFreshDownload);
     connect(capture, &CaptureCoordinator::screenshotReady, screenshots,
@@ -328,8 +340,8 @@ void AppDelegate::registerShortcuts() {
         if (gestures) gestures->toggleCapture();
     });
     UserDefaults& defaults = *platform_.userDefaults;
-    if (!defaults.boolValue(defaultsKey::migratedPickColorShortcut)) {
-        defaults.setValue(defaultsKey::migratedPickColorShortcut, true);
+    if (!storedValue(defaults, stored::migratedPickColorShortcut)) {
+        storeValue(defaults, stored::migratedPickColorShortcut, true);
         if (shortcuts.shortcut(StatusMenuController::pickColorShortcut) == oldPickColorDefault)
             shortcuts.setShortcut(StatusMenuController::pickColorShortcut, std::nullopt);
     }
@@ -384,7 +396,7 @@ void AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::willTerminate() {
-    Telemetry& telemetry = Telemetry::shared();
+    Telemetry& telemetry = *telemetry_;
     if (telemetry.hasUnsent()) telemetry.send(QStringLiteral("heartbeat"));
     silencer_->restore();
 }

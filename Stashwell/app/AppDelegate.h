@@ -34,6 +34,7 @@ class LiveSettings;
 class MeetingLinkOpener;
 class MeetingNotifier;
 class PaletteModel;
+class PaletteShell;
 class PanelController;
 class PlatformPaletteDesktop;
 class PasteController;
@@ -47,8 +48,10 @@ class ScreenshotLanding;
 class ScreenshotNamer;
 class ScreenshotSilencer;
 class WorkQueue;
+class ShellUsage;
 class ShortcutRegistry;
 class StatusMenuController;
+class Telemetry;
 class TimeSavedTracker;
 class UpdateManager;
 class UrlRoutes;
@@ -104,8 +107,11 @@ public:
     KeyGestureController* gestures() const { return gestures_.get(); }
     StatusMenuController* statusMenu() const { return statusMenu_.get(); }
     UrlRoutes* routes() const { return routes_.get(); }
+    TimeSavedTracker* timeSaved() const { return timeSaved_.get(); }
+    CalendarService* calendar() const { return calendar_.get(); }
     PasteKeyInterceptor& interceptor() const { return *interceptor_; }
     // Made at creation.
+    Telemetry& telemetry() const { return *telemetry_; }
     PasteUndo& pasteUndo() const { return *pasteUndo_; }
     ColorPicker& colorPicker() const { return *colorPicker_; }
     ShortcutRegistry& shortcuts() const { return *shortcuts_; }
@@ -124,10 +130,13 @@ private:
     Options options_;
 
     // Made at creation: what needs no history.
+    std::unique_ptr<Telemetry> telemetry_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::shared_ptr<marrowdeck::Scheduler> mainThread_;
     std::unique_ptr<WorkQueue> watcherQueue_;
     std::unique_ptr<WorkQueue> upkeepQueue_;
+    // Text recognition, one image at a time.
+    std::unique_ptr<WorkQueue> recognitionQueue_;
     std::unique_ptr<ShortcutRegistry> shortcuts_;
     std::unique_ptr<ClipboardWriter> clipboard_;
     std::unique_ptr<PasteUndo> pasteUndo_;
@@ -155,6 +164,8 @@ private:
     std::unique_ptr<MeetingNotifier> meetingNotifier_;
     std::unique_ptr<UpdateManager> updates_;
     std::unique_ptr<PanelController> panel_;
+    std::unique_ptr<PaletteShell> paletteShell_;
+    std::unique_ptr<ShellUsage> usage_;
     std::unique_ptr<PasteController> paste_;
     std::unique_ptr<ScreenshotController> screenshots_;
     std::unique_ptr<ExportController> exports_;

@@ -4,13 +4,14 @@
 
 #include "app/ExportController.h"
 #include "app/KeyGestureController.h"
+#include "app/PaletteRequests.h"
+#include "app/PanelArrangement.h"
+#include "app/PanelVisibility.h"
 #include "app/PasteController.h"
 #include "app/ScreenshotController.h"
 #include "app/UrlRoutes.h"
 #include "calendar/MeetingLinkOpener.h"
 #include "foundation/Log.h"
-#include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Application.h"
 #include "platform/Workspace.h"
@@ -38,18 +39,18 @@ void CommandRouter::handle(const PaletteCommand& command) {
             [this](const PasteText& c) { d_.paste.pasteText(c.text, c.recordInHistory, c.concealed); },
             [this](const CopyText& c) { d_.paste.copyText(c.text, c.recordInHistory, c.concealed); },
             [this](const ExportCSV& c) { d_.exports.exportCSV(c.text, c.suggestedName); },
-            [this](const PanelMoved& c) { d_.panel.rememberPosition(c.point.x(), c.point.y()); },
+            [this](const PanelMoved& c) { d_.arrangement.rememberPosition(c.point.x(), c.point.y()); },
             [this](const MarkupDone& c) { d_.paste.markupDone(c.png, c.source, c.paste); },
             [this](const DownloadImage& c) { d_.exports.downloadImage(c.item); },
             [this](const SaveImageAs& c) { d_.exports.saveImageAs(c.item); },
             [this](const PutOnClipboard& c) { d_.paste.putOnClipboard(c.item); },
             [this](const Hide&) { d_.panel.hide(QStringLiteral("command")); },
-            [this](const OpenSettings&) { d_.model.openSettings(); },
+            [this](const OpenSettings&) { d_.palette.openSettings(std::nullopt); },
             [this](const RequestAccessibility&) { requestAccessibility(); },
             [this](const EnableScreenshotImport&) { d_.screenshots.enableScreenshotImport(); },
             [this](const OpenScreenshotOptions&) { d_.screenshots.openScreenshotOptions(); },
             [this](const SetUpScreenshots&) { d_.screenshots.setUpScreenshots(); },
-            [this](const ResetPanelPosition&) { d_.panel.resetPosition(); },
+            [this](const ResetPanelPosition&) { d_.arrangement.resetPosition(); },
             [this](const PickColor&) { d_.gestures.pickColor(); },
             [this](const OpenURL& c) { open(c.url); },
             [this](const JoinMeeting& c) {

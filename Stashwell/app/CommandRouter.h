@@ -14,8 +14,9 @@ class MeetingLinkOpener;
 class Workspace;
 class ExportController;
 class KeyGestureController;
-class PaletteModel;
-class PanelController;
+class PaletteRequests;
+class PanelArrangement;
+class PanelVisibility;
 class PasteController;
 class ScreenshotController;
 class UrlRoutes;
@@ -34,8 +35,9 @@ public:
         Workspace& workspace;
         Application& application;
         MeetingLinkOpener& meetings;
-        PanelController& panel;
-        PaletteModel& model;
+        PanelVisibility& panel;
+        PanelArrangement& arrangement;
+        PaletteRequests& palette;
     };
 
     explicit CommandRouter(Dependencies dependencies, QObject* parent = nullptr);

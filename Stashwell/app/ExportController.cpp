@@ -7,10 +7,10 @@
 
 #include <cerrno>
 
+#include "app/NoticeSink.h"
+#include "app/PanelVisibility.h"
 #include "foundation/Log.h"
-#include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
-#include "palette/PanelController.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/WholeFileWriter.h"
@@ -36,11 +36,11 @@ void ExportController::downloadImage(const marrowdeck::ClipboardItem& item) {
     const QString folder = downloadsFolder();
     const auto saved = folder.isEmpty() ? std::nullopt : saveImage(item, folder);
     if (!saved) {
-        d_.model.showToast(QStringLiteral("Couldn't save the image to Downloads"));
+        d_.notices.showNotice(QStringLiteral("Couldn't save the image to Downloads"));
         return;
     }
-    d_.model.showToast(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() +
-                       QStringLiteral("”"));
+    d_.notices.showNotice(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() +
+                          QStringLiteral("”"));
 }
 
 void ExportController::saveImageAs(const marrowdeck::ClipboardItem& item) {

@@ -18,8 +18,8 @@ class Application;
 class CaptureCoordinator;
 class Dialogs;
 class ImageStore;
-class PaletteModel;
-class PanelController;
+class NoticeSink;
+class PanelVisibility;
 class PasteService;
 
 class ExportController : public QObject {
@@ -34,8 +34,8 @@ public:
         PasteService& pasteService;
         ImageStore& images;
         CaptureCoordinator& capture;
-        PanelController& panel;
-        PaletteModel& model;
+        PanelVisibility& panel;
+        NoticeSink& notices;
     };
 
     explicit ExportController(Dependencies dependencies, QObject* parent = nullptr);

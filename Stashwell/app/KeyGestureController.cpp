@@ -3,20 +3,20 @@
 #include <QPointer>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "app/ColorPicker.h"
+#include "app/PanelVisibility.h"
 #include "app/PasteController.h"
 #include "app/ScreenshotController.h"
+#include "app/UsageEvents.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "palette/PanelController.h"
 #include "platform/Clock.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardWriter.h"
-#include "services/ColorPicker.h"
 #include "services/ColorsFolder.h"
 #include "services/PasteService.h"
 #include "services/PasteUndo.h"
-#include "services/Telemetry.h"
 
 namespace stashwell {
 
@@ -30,13 +30,13 @@ void KeyGestureController::togglePalette(const QString& source) {
         d_.panel.hide(QStringLiteral("toggle"));
         return;
     }
-    Telemetry::shared().recordOpen(source);
+    d_.usage.recordOpen(source);
     d_.panel.show();
 }
 
 void KeyGestureController::openPaletteFromHold() {
     if (isPaletteVisible()) return;
-    Telemetry::shared().recordOpen(QStringLiteral("holdV"));
+    d_.usage.recordOpen(QStringLiteral("holdV"));
     d_.panel.show();
 }
 

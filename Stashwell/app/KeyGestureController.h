@@ -21,12 +21,13 @@ class ClipboardWriter;
 class Clock;
 class ColorPicker;
 class ColorsFolder;
-class PanelController;
+class PanelVisibility;
 class PasteController;
 class PasteService;
 class PasteUndo;
 class Preferences;
 class ScreenshotController;
+class UsageEvents;
 
 class KeyGestureController : public QObject, public KeyGestureQuestions {
     Q_OBJECT
@@ -42,7 +43,8 @@ public:
         ColorPicker& colorPicker;
         ColorsFolder& colorsFolder;
         marrowdeck::HistoryRepository& repository;
-        PanelController& panel;
+        PanelVisibility& panel;
+        UsageEvents& usage;
         PasteController& paste;
         ScreenshotController& screenshots;
     };

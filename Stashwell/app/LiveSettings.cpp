@@ -1,13 +1,13 @@
 #include "app/LiveSettings.h"
 
 #include "app/KeyGestureController.h"
+#include "app/PanelArrangement.h"
 #include "app/ScreenshotController.h"
 #include "app/StatusMenuController.h"
 #include "calendar/CalendarService.h"
 #include "calendar/MeetingNotifier.h"
 #include "foundation/Debouncer.h"
 #include "foundation/Preferences.h"
-#include "palette/PanelController.h"
 #include "services/CaptureCoordinator.h"
 #include "services/HistoryUpkeep.h"
 
@@ -52,7 +52,7 @@ void LiveSettings::subscribe() {
                     [this](const std::optional<QString>&) { d_.capture.startScreenshotWatcher(); });
     prefs.subscribe(pref::downloadImportEnabled, this, [this](bool) { d_.capture.startDownloadWatcher(); });
 
-    prefs.subscribe(pref::appearance, this, [this](AppearancePreference) { d_.panel.makePanel(); });
+    prefs.subscribe(pref::appearance, this, [this](AppearancePreference) { d_.panel.rebuild(); });
 
     prefs.subscribe(pref::captureEnabled, this, [this](bool) { d_.statusMenu.buildStatusMenu(); });
     d_.clock.post(this, [this] { d_.statusMenu.buildStatusMenu(); });

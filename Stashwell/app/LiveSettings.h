@@ -16,7 +16,7 @@ class Debouncer;
 class HistoryUpkeep;
 class KeyGestureController;
 class MeetingNotifier;
-class PanelController;
+class PanelArrangement;
 class Preferences;
 class ScreenshotController;
 class StatusMenuController;
@@ -35,7 +35,7 @@ public:
         KeyGestureController& gestures;
         ScreenshotController& screenshots;
         CaptureCoordinator& capture;
-        PanelController& panel;
+        PanelArrangement& panel;
         StatusMenuController& statusMenu;
         HistoryUpkeep& upkeep;
         CalendarService& calendar;

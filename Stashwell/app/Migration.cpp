@@ -1,6 +1,5 @@
 #include "app/Migration.h"
 
-#include <sqlite3.h>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "MarrowdeckCore/History/HistoryFileProbe.h"
 #include "foundation/Log.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgPaths.h"
@@ -28,36 +29,10 @@ bool isEmptyFolderTree(const QString& folder) {
     return !it.hasNext();
 }
 
-// One integer from a query, none on any error.
-std::optional<qint64> scalar(sqlite3* db, const char* sql, const char* bound = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
-    if (bound) sqlite3_bind_text(statement, 1, bound, -1, SQLITE_STATIC);
-    std::optional<qint64> value;
-    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    return value;
-}
-
 // True only when the file opens as a database whose history tables are
 // all empty (or absent); anything unreadable counts as holding data.
 bool isEmptyHistoryDatabase(const QString& path) {
-    sqlite3* db = nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    bool empty = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    for (const char* table : {"item", "folder", "saved_item"}) {
-        if (!empty) break;
-        const auto present =
-            scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", table);
-        if (!present) {
-            empty = false;
-        } else if (*present > 0) {
-            const QByteArray sql = QByteArray("SELECT EXISTS (SELECT 1 FROM \"") + table + "\")";
-            empty = scalar(db, sql.constData()) == qint64(0);
-        }
-    }
-    sqlite3_close(db);
-    return empty;
+    return marrowdeck::holdsNoHistory(std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
 // The reason of the last failed move, in the system's words.
@@ -134,13 +109,13 @@ void MarrowdeckMigration::migrateFolderAndSettings(const QString& dataHome, User
     const QString current = dataHome + u'/' + currentName;
     if (QFileInfo(earlier).isDir()) moveHistoryFolder(earlier, current);
 
-    if (defaults.boolValue(flagKey)) return;
+    if (storedValue(defaults, stored::migratedFromMarrowdeck)) return;
     if (earlierSettings) {
         for (auto it = earlierSettings->constBegin(); it != earlierSettings->constEnd(); ++it)
             if (!defaults.hasStoredValue(it.key())) defaults.setValue(it.key(), it.value());
         log(logApp, QStringLiteral("migrated %1 settings from Marrowdeck").arg(earlierSettings->size()));
     }
-    defaults.setValue(flagKey, true);
+    storeValue(defaults, stored::migratedFromMarrowdeck, true);
 }
 
 void MarrowdeckMigration::migrateFromMarrowdeck(UserDefaults& defaults,

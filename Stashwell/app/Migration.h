@@ -21,7 +21,6 @@ struct MarrowdeckMigration {
     static inline const QString currentName = QStringLiteral("Stashwell");
     static inline const QString earlierCredentialService =
         QStringLiteral("com.quorvy.marrowdeck.credentials");
-    static inline const QString flagKey = QStringLiteral("migratedFromMarrowdeck");
 
     // The folders and settings step, run first thing at start, before the
     // preferences register their defaults. dataHome is the folder holding

@@ -4,11 +4,12 @@
 #include <QPointer>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "app/NoticeSink.h"
+#include "app/PanelVisibility.h"
+#include "app/UsageEvents.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
@@ -33,7 +34,7 @@ void PasteController::markUsed(const marrowdeck::ClipboardItem& item) {
         // The paste itself went through; only its use count is behind.
         logWarning(logApp, QStringLiteral("couldn't mark an item used: ") + QString::fromUtf8(error.what()));
     }
-    d_.model.timeSaved().record(TimeSavedTracker::Event::historyPaste, now);
+    d_.usage.record(TimeSavedTracker::Event::historyPaste, now);
 }
 
 void PasteController::paste(const marrowdeck::ClipboardItem& item) {
@@ -43,7 +44,7 @@ void PasteController::paste(const marrowdeck::ClipboardItem& item) {
         return;
     }
     if (!d_.pasteService.write(item)) {
-        d_.model.showToast(QStringLiteral("Couldn't read this item"));
+        d_.notices.showNotice(QStringLiteral("Couldn't read this item"));
         return;
     }
     markUsed(item);
@@ -78,14 +79,14 @@ void PasteController::markupDone(const QByteArray& png,
     const bool written = d_.pasteService.writePNG(png);
     d_.capture.saveMarkedUp(png, source);
     if (!written) {
-        d_.model.showToast(QStringLiteral("Couldn't copy the marked-up image"));
+        d_.notices.showNotice(QStringLiteral("Couldn't copy the marked-up image"));
         return;
     }
     if (paste) {
         pasteBack();
         return;
     }
-    d_.model.showToast(QStringLiteral("Copied, ready for Ctrl+V"));
+    d_.notices.showNotice(QStringLiteral("Copied, ready for Ctrl+V"));
     d_.clock.after(markupHideSeconds, this, [this] { d_.panel.hide(QStringLiteral("markup saved")); });
 }
 
@@ -131,13 +132,13 @@ bool PasteController::canPasteAutomatically() {
 
 void PasteController::pasteBack() {
     if (!d_.preferences.get(pref::autoPaste)) {
-        d_.model.showToast(QStringLiteral("Copied — press Ctrl+V to paste"));
+        d_.notices.showNotice(QStringLiteral("Copied — press Ctrl+V to paste"));
         d_.clock.after(copyOnlyHideSeconds, this,
                        [this] { d_.panel.hide(QStringLiteral("copy-only paste")); });
         return;
     }
     if (!d_.accessibility.isTrusted()) {
-        d_.model.showToast(QStringLiteral("Copied — allow Accessibility to paste automatically"));
+        d_.notices.showNotice(QStringLiteral("Copied — allow Accessibility to paste automatically"));
         d_.clock.after(untrustedHideSeconds, this,
                        [this] { d_.panel.hide(QStringLiteral("paste without AX")); });
         return;
@@ -159,7 +160,7 @@ void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem
     const QString failure = QStringLiteral("Couldn't read this image");
     const auto data = item.imageFile ? d_.pasteService.imageData(item) : std::nullopt;
     if (!data) {
-        d_.model.showToast(failure);
+        d_.notices.showNotice(failure);
         return;
     }
     const QString base = item.originalFileName
@@ -170,7 +171,7 @@ void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem
     if (!quoted) {
         if (file)
             logWarning(logTerminal, QStringLiteral("the terminal pastes folder has control characters"));
-        d_.model.showToast(failure);
+        d_.notices.showNotice(failure);
         return;
     }
     d_.clipboard.writeText(*quoted);

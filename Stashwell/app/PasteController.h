@@ -20,11 +20,12 @@ class AccessibilityTrust;
 class CaptureCoordinator;
 class ClipboardWriter;
 class Clock;
-class PaletteModel;
-class PanelController;
+class NoticeSink;
+class PanelVisibility;
 class PasteService;
 class PasteUndo;
 class Preferences;
+class UsageEvents;
 class Workspace;
 
 class PasteController : public QObject {
@@ -49,8 +50,9 @@ public:
         PasteUndo& pasteUndo;
         marrowdeck::HistoryRepository& repository;
         CaptureCoordinator& capture;
-        PanelController& panel;
-        PaletteModel& model;
+        PanelVisibility& panel;
+        NoticeSink& notices;
+        UsageEvents& usage;
     };
 
     explicit PasteController(Dependencies dependencies, QObject* parent = nullptr);

@@ -8,11 +8,13 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
+#include "app/NoticeSink.h"
+#include "app/PaletteRequests.h"
+#include "app/PanelVisibility.h"
+#include "app/UsageEvents.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ScreenshotSettings.h"
@@ -50,7 +52,7 @@ bool ScreenshotController::copyFreshScreenshotFile(const QByteArray& bytes, cons
 }
 
 void ScreenshotController::copyFreshScreenshot(const marrowdeck::ClipboardItem& item, bool alreadyCopied) {
-    d_.model.timeSaved().record(TimeSavedTracker::Event::screenshot, historyDate(d_.clock.now()));
+    d_.usage.record(TimeSavedTracker::Event::screenshot, historyDate(d_.clock.now()));
     if (!d_.preferences.get(pref::copyScreenshotsToClipboard) || alreadyCopied) return;
     if (!d_.pasteService.write(item)) return;
     screenshotClipboardChange_ = d_.clipboard.changeCount();
@@ -60,7 +62,7 @@ void ScreenshotController::copyFreshScreenshot(const marrowdeck::ClipboardItem& 
 void ScreenshotController::copyFreshDownload(const marrowdeck::ClipboardItem& item, const QString& filePath) {
     if (!d_.preferences.get(pref::copyDownloadsToClipboard)) return;
     if (!d_.pasteService.writeImageItem(item, filePath)) return;
-    d_.model.timeSaved().record(TimeSavedTracker::Event::download, historyDate(d_.clock.now()));
+    d_.usage.record(TimeSavedTracker::Event::download, historyDate(d_.clock.now()));
     log(logDownloads, QStringLiteral("copied downloaded image to clipboard"));
 }
 
@@ -126,19 +128,23 @@ void ScreenshotController::pasteScreenshotText() {
         return;
     }
     QPointer<ScreenshotController> self(this);
+    // The answer is taken on a later turn of the main loop also when the
+    // recognition queue answered at once: the user may move on meanwhile.
     d_.images.recognizeText(d_.images.pathOf(QString::fromStdString(*current.imageFile)))
         .then(this, [self, id = current.id, taken, target](std::optional<QString> text) {
-            if (!self) return;
-            if (text && !text->isEmpty()) {
-                try {
-                    self->d_.repository.setOCRText(id, text->toStdString());
-                } catch (const std::exception& error) {
-                    // The text is pasted all the same; it is read again next time.
-                    logWarning(logOcr, QStringLiteral("couldn't keep recognised text: ") +
-                                           QString::fromUtf8(error.what()));
-                }
-            }
-            self->finishScreenshotText(taken, target, text);
+            if (self)
+                self->d_.clock.post(self, [self, id, taken, target, text] {
+                    if (text && !text->isEmpty()) {
+                        try {
+                            self->d_.repository.setOCRText(id, text->toStdString());
+                        } catch (const std::exception& error) {
+                            // The text is pasted all the same; it is read again next time.
+                            logWarning(logOcr, QStringLiteral("couldn't keep recognised text: ") +
+                                                   QString::fromUtf8(error.what()));
+                        }
+                    }
+                    self->finishScreenshotText(taken, target, text);
+                });
         });
 }
 
@@ -163,7 +169,7 @@ void ScreenshotController::finishScreenshotText(const marrowdeck::ClipboardItem&
     d_.pasteUndo.arm(target, *text, [service] {
         if (service) service->postCommandV();
     });
-    d_.model.timeSaved().record(TimeSavedTracker::Event::screenshotText, historyDate(d_.clock.now()));
+    d_.usage.record(TimeSavedTracker::Event::screenshotText, historyDate(d_.clock.now()));
     d_.clock.after(textRestoreSeconds, this, [this, written, taken] {
         if (d_.clipboard.changeCount() != written) return;
         if (!d_.pasteService.write(taken)) return;
@@ -174,7 +180,7 @@ void ScreenshotController::finishScreenshotText(const marrowdeck::ClipboardItem&
 void ScreenshotController::openScreenshotMarkup() {
     if (!lastScreenshot_) return;
     d_.panel.show();
-    d_.model.openMarkup(*lastScreenshot_);
+    d_.palette.openMarkup(*lastScreenshot_);
 }
 
 void ScreenshotController::repairSilentMode() {
@@ -202,19 +208,19 @@ void ScreenshotController::setUpScreenshots() {
     if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved)
         logWarning(logScreenshots,
                    QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
-    d_.model.setScreenshotThumbnailOn(false);
+    d_.palette.screenshotThumbnailTurnedOff();
     d_.capture.startScreenshotWatcher();
     showWatcherResult(QStringLiteral("Screenshots are set up: take one with Print Screen"));
 }
 
 void ScreenshotController::showWatcherResult(const QString& successToast) {
     if (const auto error = d_.capture.screenshotWatcherError()) {
-        d_.model.showToast(QStringLiteral("Can't read the screenshot folder"));
+        d_.notices.showNotice(QStringLiteral("Can't read the screenshot folder"));
         d_.systemLog.console(QStringLiteral("Stashwell: ") + *error);
     } else {
-        d_.model.showToast(successToast);
+        d_.notices.showNotice(successToast);
     }
-    d_.model.reload(true);
+    d_.palette.screenshotSetupChanged();
 }
 
 void ScreenshotController::openScreenshotOptions() {

@@ -25,8 +25,9 @@ class Application;
 class ClipboardWriter;
 class Clock;
 class ImageStore;
-class PaletteModel;
-class PanelController;
+class NoticeSink;
+class PaletteRequests;
+class PanelVisibility;
 class PasteKeyInterceptor;
 class PasteService;
 class PasteUndo;
@@ -36,6 +37,7 @@ class ScreenshotNamer;
 class ScreenshotSettings;
 class ScreenshotSilencer;
 class SystemLog;
+class UsageEvents;
 class Workspace;
 
 class ScreenshotController : public QObject, public ScreenshotHandoff {
@@ -64,8 +66,10 @@ public:
         ScreenshotSilencer& silencer;
         ScreenshotLanding& landing;
         PasteKeyInterceptor& interceptor;
-        PanelController& panel;
-        PaletteModel& model;
+        PanelVisibility& panel;
+        NoticeSink& notices;
+        UsageEvents& usage;
+        PaletteRequests& palette;
     };
 
     explicit ScreenshotController(Dependencies dependencies, QObject* parent = nullptr);

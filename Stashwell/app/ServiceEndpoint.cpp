@@ -25,7 +25,7 @@ std::optional<QString> buildTimeServiceURL() {
 }  // namespace
 
 QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& buildTimeURL) {
-    if (const auto override = defaults.stringValue(defaultsKey::serverURL)) {
+    if (const auto override = storedValue(defaults, stored::serverURL)) {
         // A plain-http override is taken only for this machine, so a changed
         // setting can't send requests to another host in the clear.
         if (const auto url = parse(*override);

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "foundation/Setting.h"
+#include "foundation/PreferenceKeys.h"
 
 class QMenu;
 
@@ -26,9 +26,9 @@ class StatusMenuController : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString openPaletteShortcut = QStringLiteral("openPaletteShortcut");
-    static inline const QString pauseCaptureShortcut = QStringLiteral("pauseCapture");
-    static inline const QString pickColorShortcut = QStringLiteral("pickColor");
+    static inline const QString openPaletteShortcut = shortcutName::openPalette;
+    static inline const QString pauseCaptureShortcut = shortcutName::pauseCapture;
+    static inline const QString pickColorShortcut = shortcutName::pickColor;
 
     struct Dependencies {
         StatusItem& statusItem;

@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
+#include "app/PaletteRequests.h"
+#include "app/PanelVisibility.h"
 #include "platform/AccessibilityTrust.h"
 
 namespace stashwell {
@@ -25,9 +25,9 @@ QString hostAsWritten(const QString& text, qsizetype colon) {
 
 }  // namespace
 
-UrlRoutes::UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility,
+UrlRoutes::UrlRoutes(PanelVisibility& panel, PaletteRequests& palette, AccessibilityTrust& accessibility,
                      QObject* parent)
-    : QObject(parent), panel_(panel), model_(model), accessibility_(accessibility) {}
+    : QObject(parent), panel_(panel), palette_(palette), accessibility_(accessibility) {}
 
 void UrlRoutes::handleURL(const QStringList& urls) {
     for (const QString& text : urls) {
@@ -41,7 +41,7 @@ void UrlRoutes::handleURL(const QStringList& urls) {
             openSettings();
         } else if (host == u"calendar-settings") {
             panel_.show();
-            model_.openSettings(SettingsSection::calendar);
+            palette_.openSettings(SettingsSection::calendar);
         } else if (host == u"welcome") {
             showOnboarding();
         }
@@ -52,12 +52,12 @@ void UrlRoutes::reopen() { panel_.show(); }
 
 void UrlRoutes::openSettings() {
     panel_.show();
-    model_.openSettings();
+    palette_.openSettings(std::nullopt);
 }
 
 void UrlRoutes::showOnboarding() {
     panel_.show();
-    model_.showOnboarding();
+    palette_.showOnboarding();
 }
 
 void UrlRoutes::requestAccessibility() {

@@ -8,14 +8,14 @@
 namespace stashwell {
 
 class AccessibilityTrust;
-class PaletteModel;
-class PanelController;
+class PaletteRequests;
+class PanelVisibility;
 
 class UrlRoutes : public QObject {
     Q_OBJECT
 
 public:
-    UrlRoutes(PanelController& panel, PaletteModel& model, AccessibilityTrust& accessibility,
+    UrlRoutes(PanelVisibility& panel, PaletteRequests& palette, AccessibilityTrust& accessibility,
               QObject* parent = nullptr);
 
     // Runs each link's route in order: no host or "open" shows the palette;
@@ -31,8 +31,8 @@ public:
     void openAccessibilityPane();
 
 private:
-    PanelController& panel_;
-    PaletteModel& model_;
+    PanelVisibility& panel_;
+    PaletteRequests& palette_;
     AccessibilityTrust& accessibility_;
 };
 

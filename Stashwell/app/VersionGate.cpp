@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/Log.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/WakeMonitor.h"
 
@@ -36,7 +37,7 @@ VersionGate::VersionGate(Environment environment, QObject* parent)
 
 void VersionGate::start() {
     if (env_.developerBuild) return;
-    apply(env_.defaults.integerValue(defaultsKey), std::nullopt);
+    apply(storedValue(env_.defaults, stored::minimumBuildSeen), std::nullopt);
     fetch();
     timer_ = env_.clock.every(checkInterval, [this] { fetch(); });
     if (env_.wake) wakeObserver_ = connect(env_.wake, &WakeMonitor::didWake, this, &VersionGate::fetch);
@@ -62,7 +63,7 @@ void VersionGate::handleReply(QNetworkReply* reply) {
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
     const auto minimum = Minimum::decode(reply->readAll());
     if (!minimum) return;
-    env_.defaults.setValue(defaultsKey, minimum->minimumBuild);
+    storeValue(env_.defaults, stored::minimumBuildSeen, minimum->minimumBuild);
     apply(minimum->minimumBuild, minimum->message);
 }
 

@@ -24,7 +24,6 @@ class VersionGate : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString defaultsKey = QStringLiteral("minimumBuildSeen");
     static inline const QString defaultMessage =
         QStringLiteral("This version of Stashwell is out of date. Update to keep using it.");
     static constexpr double checkInterval = 1800;

@@ -1,18 +1,30 @@
 #include "foundation/PreferenceKeys.h"
 
-namespace stashwell::pref {
+#include "platform/ShortcutRegistry.h"
+
+namespace stashwell {
 
 namespace {
 
 template <typename T, const Setting<T>& S>
-SettingEntry entry() {
+pref::SettingEntry entry() {
     return {S.key, SettingCodec<T>::toVariant(S.defaultValue), S.registered,
             [](const UserDefaults& d) { return SettingCodec<T>::toVariant(SettingCodec<T>::read(d, S)); }};
 }
 
-#define ENTRY(name) entry<std::remove_cvref_t<decltype(name)>::Type, name>()
+// A shortcut's stored combination ("Ctrl+Shift+K"), under the registry's key.
+pref::SettingEntry shortcutEntry(const QString& name) {
+    const QString key = ShortcutRegistry::defaultsKey(name);
+    return {key, QVariant(), false, [key](const UserDefaults& d) { return d.value(key); }};
+}
 
 }  // namespace
+
+}  // namespace stashwell
+
+#define ENTRY(name) entry<std::remove_cvref_t<decltype(name)>::Type, name>()
+
+namespace stashwell::pref {
 
 const std::vector<SettingEntry>& allSettings() {
     static const std::vector<SettingEntry> settings{
@@ -53,3 +65,32 @@ const std::vector<SettingEntry>& allSettings() {
 }
 
 }  // namespace stashwell::pref
+
+namespace stashwell::stored {
+
+const std::vector<pref::SettingEntry>& allStoredValues() {
+    static const std::vector<pref::SettingEntry> values{
+        ENTRY(serverURL),
+        ENTRY(minimumBuildSeen),
+        ENTRY(migratedFromMarrowdeck),
+        ENTRY(pendingUpdateNotice),
+        ENTRY(migratedPickColorShortcut),
+        ENTRY(colorsFolderID),
+        ENTRY(telemetryLastVersion),
+        ENTRY(timeSavedBaselineSeeded),
+        ENTRY(timeSavedBaselineSeconds),
+        ENTRY(silentScreenshotsMutedNow),
+        ENTRY(silentScreenshotsPreviousAlertVolume),
+        ENTRY(silentScreenshotsPreviousUISounds),
+        ENTRY(silentScreenshotsMigrated),
+        ENTRY(panelRelativeOrigin),
+        ENTRY(panelOrigin),
+        ENTRY(recapLastWeekSeen),
+        shortcutEntry(shortcutName::openPalette),
+        shortcutEntry(shortcutName::pauseCapture),
+        shortcutEntry(shortcutName::pickColor),
+    };
+    return values;
+}
+
+}  // namespace stashwell::stored

@@ -1,9 +1,11 @@
 #pragma once
-// Every setting of the preferences store with its key and built-in default,
-// in the order in which the defaults are registered, and the other keys of
-// the user defaults that the application shell reads or writes. Keys are the
-// setting names themselves; other features use dotted prefixes of their own.
+// The one table of what the application keeps in the user defaults: every
+// setting of the preferences store with its key and built-in default, in the
+// order in which the defaults are registered, and every other stored value
+// (stored::). Keys of settings are the setting names themselves; other
+// values use dotted prefixes of their own. No key is written anywhere else.
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "foundation/Setting.h"
@@ -71,19 +73,62 @@ struct SettingEntry {
     QString key;
     QVariant defaultValue;
     bool registered;
-    // The typed start-up read of this setting, encoded.
-    QVariant (*read)(const UserDefaults&);
+    // The typed read of this value, encoded.
+    std::function<QVariant(const UserDefaults&)> read;
 };
 const std::vector<SettingEntry>& allSettings();
 
 }  // namespace stashwell::pref
 
-// Keys of the user defaults outside the settings store.
-namespace stashwell::defaultsKey {
-inline const QString serverURL = QStringLiteral("serverURL");
-inline const QString minimumBuildSeen = QStringLiteral("minimumBuildSeen");
-inline const QString migratedFromMarrowdeck = QStringLiteral("migratedFromMarrowdeck");
-inline const QString pendingUpdateNotice = QStringLiteral("pendingUpdateNotice");
-inline const QString migratedPickColorShortcut = QStringLiteral("migrated.pickColorShortcut");
-inline const QString colorsFolderID = QStringLiteral("colorsFolderID");
-}  // namespace stashwell::defaultsKey
+// What the application remembers in the user defaults besides the settings:
+// each value is one typed entry here, with the key it is stored under. The
+// store neither registers nor holds them; their owners read and write them
+// with storedValue / storeValue / removeValue (Setting.h). Every key the
+// application keeps is in allSettings() or allStoredValues().
+namespace stashwell::stored {
+// The service's base address, for tests and staging servers; none: the built-in one.
+inline const Setting<std::optional<QString>> serverURL{QStringLiteral("serverURL"), std::nullopt, false};
+// The highest minimum build the update gate has heard of.
+inline const Setting<qint64> minimumBuildSeen{QStringLiteral("minimumBuildSeen"), 0, false};
+inline const Setting<bool> migratedFromMarrowdeck{QStringLiteral("migratedFromMarrowdeck"), false, false};
+// The version just updated to, until the palette has told the user.
+inline const Setting<std::optional<QString>> pendingUpdateNotice{QStringLiteral("pendingUpdateNotice"),
+                                                                 std::nullopt, false};
+inline const Setting<bool> migratedPickColorShortcut{QStringLiteral("migrated.pickColorShortcut"), false,
+                                                     false};
+// The folder picked colours are filed in.
+inline const Setting<std::optional<QString>> colorsFolderID{QStringLiteral("colorsFolderID"), std::nullopt,
+                                                            false};
+// The version that ran last, which tells a first launch from an update.
+inline const Setting<std::optional<QString>> telemetryLastVersion{QStringLiteral("telemetry.lastVersion"),
+                                                                  std::nullopt, false};
+inline const Setting<bool> timeSavedBaselineSeeded{QStringLiteral("timeSaved.baselineSeeded"), false, false};
+inline const Setting<qint64> timeSavedBaselineSeconds{QStringLiteral("timeSaved.baselineSeconds"), 0, false};
+// What a silent screenshot turned off, to be put back after it (also after a crash).
+inline const Setting<bool> silentScreenshotsMutedNow{QStringLiteral("silentScreenshots.mutedNow"), false,
+                                                     false};
+inline const Setting<qint64> silentScreenshotsPreviousAlertVolume{
+    QStringLiteral("silentScreenshots.previousAlertVolume"), 0, false};
+inline const Setting<bool> silentScreenshotsPreviousUISounds{
+    QStringLiteral("silentScreenshots.previousUISounds"), false, false};
+inline const Setting<bool> silentScreenshotsMigrated{QStringLiteral("silentScreenshots.migratedToPerShot"),
+                                                     false, false};
+// Where the user left the panel, as fractions of the screen's free space; and
+// the absolute origin an earlier version stored.
+inline const Setting<std::optional<QString>> panelRelativeOrigin{QStringLiteral("panelRelativeOrigin"),
+                                                                 std::nullopt, false};
+inline const Setting<std::optional<QString>> panelOrigin{QStringLiteral("panelOrigin"), std::nullopt, false};
+// The first day of the last week whose recap the user has seen.
+inline const Setting<std::optional<QString>> recapLastWeekSeen{QStringLiteral("recap.lastWeekSeen"),
+                                                               std::nullopt, false};
+
+const std::vector<pref::SettingEntry>& allStoredValues();
+}  // namespace stashwell::stored
+
+// The global shortcuts by name. ShortcutRegistry (below this table) stores
+// each under "shortcut." and its name; allStoredValues() lists those keys.
+namespace stashwell::shortcutName {
+inline const QString openPalette = QStringLiteral("openPaletteShortcut");
+inline const QString pauseCapture = QStringLiteral("pauseCapture");
+inline const QString pickColor = QStringLiteral("pickColor");
+}  // namespace stashwell::shortcutName

@@ -83,4 +83,19 @@ struct SettingCodec<AppearancePreference> {
     }
 };
 
+// A value the store does not hold (PreferenceKeys.h, stored::), read with
+// the same typed read as the settings, written and removed under its key.
+template <typename T>
+T storedValue(const UserDefaults& defaults, const Setting<T>& value) {
+    return SettingCodec<T>::read(defaults, value);
+}
+template <typename T>
+void storeValue(UserDefaults& defaults, const Setting<T>& value, const T& newValue) {
+    defaults.setValue(value.key, SettingCodec<T>::toVariant(newValue));
+}
+template <typename T>
+void removeValue(UserDefaults& defaults, const Setting<T>& value) {
+    defaults.remove(value.key);
+}
+
 }  // namespace stashwell

@@ -11,7 +11,6 @@ namespace stashwell {
 
 namespace {
 // The first day of the week the recap last saw, as an ISO date.
-const QString recapWeekKey = QStringLiteral("recap.lastWeekSeen");
 
 QDate weekStart(const QDateTime& now) {
     const QDate day = now.toLocalTime().date();
@@ -121,14 +120,14 @@ void PaletteModel::refreshRecapBanner(const QDateTime& now) {
     if (!preferences_.get(pref::weeklyRecap)) return;
     // The first use only notes the week; the recap itself, and whether it is
     // worth a banner, come with the usage statistics.
-    if (!defaults.stringValue(recapWeekKey))
-        defaults.setValue(recapWeekKey, weekStart(now).toString(Qt::ISODate));
+    if (!defaults.stringValue(stored::recapLastWeekSeen.key))
+        defaults.setValue(stored::recapLastWeekSeen.key, weekStart(now).toString(Qt::ISODate));
 }
 
 void PaletteModel::openRecap() {
     const QDate week = weekStart(now());
     publish(recap_, std::optional<WeeklyRecap>(WeeklyRecap{week}), &PaletteModel::recapChanged);
-    preferences_.defaults().setValue(recapWeekKey, week.toString(Qt::ISODate));
+    preferences_.defaults().setValue(stored::recapLastWeekSeen.key, week.toString(Qt::ISODate));
     publish(recapBannerVisible_, false, &PaletteModel::recapBannerVisibleChanged);
     setOverlay(PaletteOverlay::recap);
 }

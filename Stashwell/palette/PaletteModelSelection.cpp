@@ -35,8 +35,8 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
 
     UserDefaults& defaults = preferences_.defaults();
-    if (const std::optional<QString> version = defaults.stringValue(defaultsKey::pendingUpdateNotice)) {
-        defaults.remove(defaultsKey::pendingUpdateNotice);
+    if (const std::optional<QString> version = defaults.stringValue(stored::pendingUpdateNotice.key)) {
+        defaults.remove(stored::pendingUpdateNotice.key);
         clock_.after(updateNoticeDelaySeconds, this, [this, version = *version] {
             showToast(QStringLiteral("Stashwell updated to ") + version +
                       QStringLiteral(". See what's new in Settings → Guide."));

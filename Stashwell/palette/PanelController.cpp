@@ -389,10 +389,13 @@ void PanelController::resignKey() {
 
 QRect PanelController::frameForShow() {
     UserDefaults& defaults = preferences_.defaults();
-    const panelPlacement::ShowPlacement placement = panelPlacement::panelFrameForShow(
-        {defaults.stringValue(relativeOriginKey), defaults.stringValue(absoluteOriginKey)}, currentScreens());
-    if (placement.storeRelativeOrigin) defaults.setValue(relativeOriginKey, *placement.storeRelativeOrigin);
-    if (placement.removeAbsoluteOrigin) defaults.remove(absoluteOriginKey);
+    const panelPlacement::ShowPlacement placement =
+        panelPlacement::panelFrameForShow({defaults.stringValue(stored::panelRelativeOrigin.key),
+                                           defaults.stringValue(stored::panelOrigin.key)},
+                                          currentScreens());
+    if (placement.storeRelativeOrigin)
+        defaults.setValue(stored::panelRelativeOrigin.key, *placement.storeRelativeOrigin);
+    if (placement.removeAbsoluteOrigin) defaults.remove(stored::panelOrigin.key);
     if (placement.frame) return *placement.frame;
     // No screen at all: the panel stays where it was.
     return panel_ ? panel_->geometry() : QRect(0, 0, width, height);
@@ -403,15 +406,15 @@ void PanelController::rememberPosition(double x, double y) {
         panelPlacement::rememberedOrigin(QPointF(x, y).toPoint(), currentScreens());
     if (!relative) return;
     UserDefaults& defaults = preferences_.defaults();
-    defaults.setValue(relativeOriginKey, *relative);
-    defaults.remove(absoluteOriginKey);
+    defaults.setValue(stored::panelRelativeOrigin.key, *relative);
+    defaults.remove(stored::panelOrigin.key);
     log(logPanel, QStringLiteral("moved to ") + *relative + QStringLiteral(" of the screen"));
 }
 
 void PanelController::resetPosition() {
     UserDefaults& defaults = preferences_.defaults();
-    defaults.remove(relativeOriginKey);
-    defaults.remove(absoluteOriginKey);
+    defaults.remove(stored::panelRelativeOrigin.key);
+    defaults.remove(stored::panelOrigin.key);
     // A window manager moves a window in one step; an animated move would
     // only stutter. A hidden panel takes the default place at its next show.
     if (!isVisible()) return;

@@ -33,11 +33,6 @@ public:
     static constexpr int height = 480;
     static constexpr double fadeSeconds = 0.1;
     static constexpr double probeSeconds = 0.6;
-    // The stored place of a panel the user moved, as fractions of the free
-    // space of the screen's visible area; and the absolute origin an
-    // earlier version stored.
-    static inline const QString relativeOriginKey = QStringLiteral("panelRelativeOrigin");
-    static inline const QString absoluteOriginKey = QStringLiteral("panelOrigin");
 
     // Makes the panel's content (the palette's root view) as a child of the
     // given panel. The palette layer cannot see the views, so the shell

@@ -21,13 +21,14 @@ std::optional<std::string> ColorsFolder::id() {
         logWarning(logColor, QStringLiteral("can't read the folders: ") + reasonOf(error));
         return std::nullopt;
     }
-    if (const auto stored = defaults_.stringValue(defaultsKey::colorsFolderID)) {
+    if (const std::optional<QString> kept = storedValue(defaults_, stored::colorsFolderID)) {
         for (const auto& summary : folders)
-            if (QString::fromStdString(summary.folder.id) == *stored) return summary.folder.id;
+            if (QString::fromStdString(summary.folder.id) == *kept) return summary.folder.id;
     }
     for (const auto& summary : folders) {
         if (QString::fromStdString(summary.folder.name).compare(folderName, Qt::CaseInsensitive) == 0) {
-            defaults_.setValue(defaultsKey::colorsFolderID, QString::fromStdString(summary.folder.id));
+            storeValue(defaults_, stored::colorsFolderID,
+                       std::optional(QString::fromStdString(summary.folder.id)));
             return summary.folder.id;
         }
     }
@@ -40,7 +41,7 @@ std::optional<std::string> ColorsFolder::id() {
     }
     fileEarlierColors(created.id);
     log(logColor, QStringLiteral("created the Colors folder"));
-    defaults_.setValue(defaultsKey::colorsFolderID, QString::fromStdString(created.id));
+    storeValue(defaults_, stored::colorsFolderID, std::optional(QString::fromStdString(created.id)));
     return created.id;
 }
 

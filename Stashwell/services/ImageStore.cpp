@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "platform/TextRecognizer.h"
 #include "platform/WholeFileWriter.h"
+#include "platform/WorkQueue.h"
 #include "platform/XdgPaths.h"
 #include "services/ImageExtensions.h"
 #include "services/ImageStoreError.h"
@@ -13,8 +14,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPromise>
 #include <QUuid>
-#include <QtConcurrent>
 
 namespace stashwell {
 
@@ -59,10 +60,11 @@ QImage readThumbnail(QIODevice* device) {
 
 }  // namespace
 
-ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
+ImageStore::ImageStore(QString directory, TextRecognizer& recognizer, WorkQueue& recognition)
     : directory_(QDir::cleanPath(directory)),
       sensitiveDirectory_(QFileInfo(directory_).dir().filePath(QStringLiteral("Sensitive"))),
-      recognizer_(recognizer) {
+      recognizer_(recognizer),
+      recognition_(recognition) {
     // Saving into a folder that could not be made fails later with its own
     // reason; this says why the folder is missing or open to others.
     for (const QString& folder : {directory_, sensitiveDirectory_}) {
@@ -76,14 +78,12 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
     }
     thumbCache_.setMaxCost(400);
     imageCache_.setMaxCost(fullImageCacheBytes);
-    recognitionPool_.setMaxThreadCount(1);
-    recognitionPool_.setExpiryTimeout(-1);
     // Thumbnails of images near the pixel limit need more than Qt's default
     // decoding allowance (256 MB).
     if (QImageReader::allocationLimit() < 512) QImageReader::setAllocationLimit(512);
 }
 
-ImageStore::~ImageStore() { recognitionPool_.waitForDone(); }
+ImageStore::~ImageStore() = default;
 
 ImageStore::SavedImage ImageStore::store(const QByteArray& input,
                                          const std::optional<QString>& preferredExtension) {
@@ -373,26 +373,40 @@ void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()
     endSweep();
 }
 
+namespace {
+
+std::optional<QString> readText(TextRecognizer& recognizer, const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || std::int64_t(size.width()) * size.height() > ImageStore::maxRecognizedPixels)
+        return std::nullopt;
+    const QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    const Result<std::vector<RecognizedLine>> recognized = recognizer.recognize(image);
+    if (!recognized) {
+        logWarning(logOcr, QStringLiteral("couldn't recognize text: ") + recognized.error().reason);
+        return std::nullopt;
+    }
+    QStringList lines;
+    for (const RecognizedLine& line : *recognized) lines << line.text;
+    const QString text = lines.join(QLatin1Char('\n')).trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 QFuture<std::optional<QString>> ImageStore::recognizeText(const QString& path) {
-    return QtConcurrent::run(&recognitionPool_, [this, path]() -> std::optional<QString> {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QSize size = reader.size();
-        if (!size.isValid() || std::int64_t(size.width()) * size.height() > maxRecognizedPixels)
-            return std::nullopt;
-        const QImage image = reader.read();
-        if (image.isNull()) return std::nullopt;
-        const Result<std::vector<RecognizedLine>> recognized = recognizer_.recognize(image);
-        if (!recognized) {
-            logWarning(logOcr, QStringLiteral("couldn't recognize text: ") + recognized.error().reason);
-            return std::nullopt;
-        }
-        QStringList lines;
-        for (const RecognizedLine& line : *recognized) lines << line.text;
-        const QString text = lines.join(QLatin1Char('\n')).trimmed();
-        if (text.isEmpty()) return std::nullopt;
-        return text;
+    // The work holds what it reads, not the store: it may end after the store.
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    QFuture<std::optional<QString>> future = promise->future();
+    promise->start();
+    recognition_.post([promise, recognizer = &recognizer_, path] {
+        promise->addResult(readText(*recognizer, path));
+        promise->finish();
     });
+    return future;
 }
 
 }  // namespace stashwell

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +20,7 @@
 namespace stashwell {
 
 class TextRecognizer;
+class WorkQueue;
 
 class ImageStore {
 public:
@@ -37,7 +37,9 @@ public:
     static constexpr std::int64_t maxRecognizedPixels = 40'000'000;
     static constexpr int thumbnailSide = 360;
 
-    ImageStore(QString directory, TextRecognizer& recognizer);
+    // Text is recognised on the recognition queue, one image at a time (one
+    // engine at work); the queue must run its work one at a time.
+    ImageStore(QString directory, TextRecognizer& recognizer, WorkQueue& recognition);
     ~ImageStore();
 
     const QString& directory() const { return directory_; }
@@ -73,7 +75,7 @@ public:
     void sweepOrphans(const std::function<std::optional<QSet<QString>>()>& referencedNames);
 
     // The text shown in the image file, trimmed, or none. Runs on the
-    // recognition worker; images over maxRecognizedPixels are not read.
+    // recognition queue; images over maxRecognizedPixels are not read.
     QFuture<std::optional<QString>> recognizeText(const QString& path);
 
 private:
@@ -84,6 +86,7 @@ private:
     QString directory_;
     QString sensitiveDirectory_;
     TextRecognizer& recognizer_;
+    WorkQueue& recognition_;
 
     mutable std::mutex sensitiveLock_;
     QSet<QString> sensitiveFiles_;
@@ -96,8 +99,6 @@ private:
     QSet<QString> pending_;  // written, not yet recorded or deleted
     QSet<QString> sweepGuard_;
     int sweepsRunning_ = 0;
-
-    QThreadPool recognitionPool_;  // one thread: one engine at work at a time
 };
 
 }  // namespace stashwell

@@ -13,7 +13,6 @@
 #include "platform/Pasteboard.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
-#include "services/Telemetry.h"
 #include "services/TerminalPaste.h"
 
 namespace stashwell {
@@ -97,9 +96,7 @@ bool PasteService::writeImageData(const QByteArray& data, const QString& extensi
 bool PasteService::writePNG(const QByteArray& png) { return writeContent(imageContent(png, true)); }
 
 void PasteService::paste(const std::optional<RunningApplication>& target, Prepare prepare) {
-    Telemetry::shared().recordApp(QStringLiteral("paste"),
-                                  target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
-                                  target ? std::optional<QString>(target->name) : std::nullopt);
+    emit pasteStarted(target);
     const auto front = workspace_.frontmostApplication();
     std::optional<RunningApplication> awaited;
     if (target && (!front || front->processId != target->processId)) {

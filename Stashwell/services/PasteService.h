@@ -62,10 +62,11 @@ public:
     // Runs before the paste keys go and says when they may: paste undo reads
     // the field there, off the main thread.
     using Prepare = std::function<void(std::function<void()> go)>;
-    // Counts the paste, brings the target forward unless it is in front,
-    // then after keyDelaySeconds (and, when the target was brought forward,
-    // once it is in front, within frontWaitSeconds) runs `prepare` (paste
-    // undo is armed there) and presses the paste keys once it says go.
+    // Announces the paste (pasteStarted), brings the target forward unless
+    // it is in front, then after keyDelaySeconds (and, when the target was
+    // brought forward, once it is in front, within frontWaitSeconds) runs
+    // `prepare` (paste undo is armed there) and presses the paste keys once
+    // it says go.
     void paste(const std::optional<RunningApplication>& target, Prepare prepare = {});
     // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal.
     // Control is left alone when the user holds it already.
@@ -77,6 +78,10 @@ public:
     bool isTerminalInFront();
     // The key code that types the character in the current layout.
     std::optional<std::uint32_t> keyCode(QChar character);
+
+signals:
+    // A paste goes out, into the target when there is one (the usage counters count it).
+    void pasteStarted(const std::optional<RunningApplication>& target);
 
 private:
     // Runs `then` once the target is in front, or at the deadline.

@@ -1,6 +1,7 @@
 #include "services/ScreenshotSound.h"
 
 #include "foundation/Log.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
 #include "platform/SoundSettings.h"
 #include "platform/UserDefaults.h"
@@ -35,14 +36,18 @@ ScreenshotSilencer::ScreenshotSilencer(UserDefaults& defaults, SoundSettings& so
 
 ScreenshotSilencer::~ScreenshotSilencer() = default;
 
-bool ScreenshotSilencer::mutedNow() const { return defaults_.value(mutedNowKey).toBool(); }
+bool ScreenshotSilencer::mutedNow() const {
+    return defaults_.value(stored::silentScreenshotsMutedNow.key).toBool();
+}
 
 void ScreenshotSilencer::begin() {
     if (!enabled) return;
     if (!mutedNow()) {
-        defaults_.setValue(previousAlertVolumeKey, sounds_.alertVolume().value_or(fallbackVolume));
-        defaults_.setValue(previousUISoundsKey, sounds_.eventSounds().value_or(true));
-        defaults_.setValue(mutedNowKey, true);
+        defaults_.setValue(stored::silentScreenshotsPreviousAlertVolume.key,
+                           sounds_.alertVolume().value_or(fallbackVolume));
+        defaults_.setValue(stored::silentScreenshotsPreviousUISounds.key,
+                           sounds_.eventSounds().value_or(true));
+        defaults_.setValue(stored::silentScreenshotsMutedNow.key, true);
         setAlertVolume(0);
         setUISounds(false);
     }
@@ -84,21 +89,23 @@ void ScreenshotSilencer::restore() {
     restoreWork_.reset();
     if (!mutedNow()) return;
     // A saved 0 is a real setting and comes back as 0.
-    const std::optional<qint64> saved = storedInteger(defaults_.value(previousAlertVolumeKey));
+    const std::optional<qint64> saved =
+        storedInteger(defaults_.value(stored::silentScreenshotsPreviousAlertVolume.key));
     setAlertVolume(saved && *saved >= 0 ? int(std::min<qint64>(*saved, 100)) : fallbackVolume);
-    const QVariant sounds = defaults_.value(previousUISoundsKey);
+    const QVariant sounds = defaults_.value(stored::silentScreenshotsPreviousUISounds.key);
     setUISounds(sounds.typeId() == QMetaType::Bool ? sounds.toBool() : true);
-    defaults_.setValue(mutedNowKey, false);
+    defaults_.setValue(stored::silentScreenshotsMutedNow.key, false);
     log(logSound, QStringLiteral("sound effects restored after screenshot"));
 }
 
 bool ScreenshotSilencer::migrate() {
-    if (defaults_.value(migratedKey).toBool()) return false;
-    defaults_.setValue(migratedKey, true);
+    if (defaults_.value(stored::silentScreenshotsMigrated.key).toBool()) return false;
+    defaults_.setValue(stored::silentScreenshotsMigrated.key, true);
     if (mutedNow()) return false;
     if (sounds_.alertVolume() != 0) return false;
     if (sounds_.eventSounds() != false) return false;
-    const std::optional<qint64> saved = storedInteger(defaults_.value(previousAlertVolumeKey));
+    const std::optional<qint64> saved =
+        storedInteger(defaults_.value(stored::silentScreenshotsPreviousAlertVolume.key));
     if (!saved || *saved <= 0) return false;
     setAlertVolume(int(std::min<qint64>(*saved, 100)));
     setUISounds(true);

@@ -18,11 +18,6 @@ class UserDefaults;
 
 class ScreenshotSilencer {
 public:
-    static inline const QString mutedNowKey = QStringLiteral("silentScreenshots.mutedNow");
-    static inline const QString previousAlertVolumeKey =
-        QStringLiteral("silentScreenshots.previousAlertVolume");
-    static inline const QString previousUISoundsKey = QStringLiteral("silentScreenshots.previousUISounds");
-    static inline const QString migratedKey = QStringLiteral("silentScreenshots.migratedToPerShot");
     static constexpr int fallbackVolume = 75;
     static constexpr double watchSeconds = 0.5;
 

@@ -1,28 +1,20 @@
 #include "services/Telemetry.h"
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/UserDefaults.h"
 
 namespace stashwell {
 
-namespace {
-const QString versionKey = QStringLiteral("telemetry.lastVersion");
-}
-
-Telemetry& Telemetry::shared() {
-    static Telemetry telemetry;
-    return telemetry;
-}
-
 void Telemetry::start(UserDefaults& defaults, const QString& currentVersion, LifetimeProvider provider) {
     provider_ = std::move(provider);
-    const auto previous = defaults.stringValue(versionKey);
+    const auto previous = storedValue(defaults, stored::telemetryLastVersion);
     if (!previous)
         launchKind_ = QStringLiteral("install");
     else if (*previous == currentVersion)
         launchKind_ = QStringLiteral("launch");
     else
         launchKind_ = QStringLiteral("update");
-    defaults.setValue(versionKey, currentVersion);
+    storeValue(defaults, stored::telemetryLastVersion, std::optional(currentVersion));
     send(QStringLiteral("launch"));
 }
 
@@ -44,6 +36,12 @@ void Telemetry::recordApp(const QString& kind, const std::optional<QString>& bun
     // Names are not kept: the identifier says which application, in any language.
     if (!bundleIdentifier || bundleIdentifier->isEmpty()) return;
     ++apps[kind][*bundleIdentifier];
+}
+
+void Telemetry::recordPaste(const std::optional<RunningApplication>& target) {
+    recordApp(QStringLiteral("paste"),
+              target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
+              target ? std::optional<QString>(target->name) : std::nullopt);
 }
 
 void Telemetry::send(const QString& event) {

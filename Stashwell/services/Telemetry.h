@@ -3,11 +3,14 @@
 // Stand-in of the usage-statistics subsystem: holds only what the shell needs
 // for now (launch kind, open counts, the termination heartbeat). Nothing is
 // sent over the network yet: send() only hands the counters over and resets.
+// The shell makes one and hands it to whoever counts. Main thread only.
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "platform/Workspace.h"
 
 namespace stashwell {
 
@@ -17,10 +20,8 @@ class Telemetry {
 public:
     using LifetimeProvider = std::function<QHash<QString, qint64>()>;
 
-    static Telemetry& shared();
-
-    // Uses the given defaults for the stored version (the shared preferences'
-    // by default).
+    // Tells a first launch, a launch and an update apart by the version
+    // stored in the defaults, and stores the current one.
     void start(UserDefaults& defaults, const QString& currentVersion, LifetimeProvider provider);
     const QString& launchKind() const { return launchKind_; }
 
@@ -34,6 +35,8 @@ public:
     // identifier; a use without identifier is not counted.
     void recordApp(const QString& kind, const std::optional<QString>& bundleIdentifier,
                    const std::optional<QString>& name);
+    // A paste into the target (none: whatever was in front).
+    void recordPaste(const std::optional<RunningApplication>& target);
     void send(const QString& event);
 
     QHash<QString, qint64> counts;

@@ -4,6 +4,7 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/Log.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkQueue.h"
@@ -11,8 +12,6 @@
 namespace stashwell {
 
 namespace {
-const QString seededKey = QStringLiteral("timeSaved.baselineSeeded");
-const QString baselineKey = QStringLiteral("timeSaved.baselineSeconds");
 // Rough seconds saved per reused item, for the baseline only.
 constexpr qint64 secondsPerUse = 5;
 
@@ -103,7 +102,9 @@ void TimeSavedTracker::record(Event event, std::chrono::system_clock::time_point
     emit changed();
 }
 
-double TimeSavedTracker::baselineSeconds() const { return double(defaults_.integerValue(baselineKey)); }
+double TimeSavedTracker::baselineSeconds() const {
+    return double(storedValue(defaults_, stored::timeSavedBaselineSeconds));
+}
 
 double TimeSavedTracker::totalSeconds() const {
     double total = baselineSeconds();
@@ -135,12 +136,12 @@ std::optional<QString> durationText(double seconds) {
            QStringLiteral("m");
 }
 
-bool TimeSavedTracker::isSeeded() const { return defaults_.boolValue(seededKey); }
+bool TimeSavedTracker::isSeeded() const { return storedValue(defaults_, stored::timeSavedBaselineSeeded); }
 
 void TimeSavedTracker::applyBaseline(std::int64_t itemUses) {
     if (isSeeded()) return;
-    defaults_.setValue(baselineKey, static_cast<qint64>(itemUses * secondsPerUse));
-    defaults_.setValue(seededKey, true);
+    storeValue(defaults_, stored::timeSavedBaselineSeconds, static_cast<qint64>(itemUses * secondsPerUse));
+    storeValue(defaults_, stored::timeSavedBaselineSeeded, true);
     emit changed();
 }
 
@@ -177,7 +178,7 @@ void TimeSavedTracker::seedBaseline(const marrowdeck::HistoryRepository& reposit
 
 QHash<QString, qint64> TimeSavedTracker::lifetimeCounters() const {
     QHash<QString, qint64> counters;
-    counters.insert(QStringLiteral("secondsSaved"), defaults_.integerValue(baselineKey));
+    counters.insert(QStringLiteral("secondsSaved"), storedValue(defaults_, stored::timeSavedBaselineSeconds));
     for (auto it = counts_.constBegin(); it != counts_.constEnd(); ++it)
         counters.insert(QStringLiteral("action_") + it.key(), it.value());
     return counters;

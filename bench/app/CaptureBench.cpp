@@ -2,6 +2,7 @@
 // of a full-screen screenshot costs.
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/Preferences.h"
+#include "platform/SerialQueue.h"
 #include "platform/fake/InlineWorkQueues.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxFileSystem.h"
@@ -27,7 +28,8 @@ struct Setup {
     JsonFileUserDefaults defaults{dir.filePath("defaults.json")};
     Preferences preferences{defaults};
     TesseractRecognizer recognizer;
-    ImageStore images{dir.filePath("Images"), recognizer};
+    SerialQueue recognition;  // text recognition off the capture path, as in the app
+    ImageStore images{dir.filePath("Images"), recognizer, recognition};
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(
             std::make_shared<marrowdeck::HistoryDatabase>(dir.filePath("history.sqlite").toStdString()));

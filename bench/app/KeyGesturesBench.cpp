@@ -29,6 +29,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/X11KeyTap.h"
 #include "platform/linux/XTestKeySynthesizer.h"
@@ -70,7 +71,8 @@ struct Gestures {
     FakeWorkspace workspace;
     QTemporaryDir dir;
     FakeTextRecognizer recognizer;
-    ImageStore images{dir.path(), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{dir.path(), recognizer, recognition};
     PasteService pasteService;
     PasteKeyInterceptor interceptor;
 };

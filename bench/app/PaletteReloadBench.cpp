@@ -84,7 +84,7 @@ struct Palette {
         : repository(std::make_shared<marrowdeck::HistoryRepository>(
               std::make_shared<marrowdeck::HistoryDatabase>(history), std::make_shared<DroppingScheduler>(),
               [this] { return historyDate(clock.now()); })),
-          images(images_.path() + "/Images", recognizer),
+          images(images_.path() + "/Images", recognizer, recognition),
           model(PaletteModel::Dependencies{repository, images, prefs, clock, desktop, credentials, calendar,
                                            reminders, timeSaved, telemetry, recognizer, imageWork}) {}
 
@@ -92,6 +92,7 @@ struct Palette {
     std::shared_ptr<marrowdeck::HistoryRepository> repository;
     QTemporaryDir images_;
     FakeTextRecognizer recognizer;
+    InlineWorkQueue recognition;
     ImageStore images;
     FakeUserDefaults defaults;
     Preferences prefs{defaults};

@@ -85,7 +85,8 @@ struct Palette {
             std::make_shared<marrowdeck::HistoryDatabase>(historyPath()), scheduler,
             [this] { return historyDate(clock.now()); });
     FakeTextRecognizer recognizer;
-    ImageStore images{folder.path() + "/Images", recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{folder.path() + "/Images", recognizer, recognition};
     FakeUserDefaults defaults;
     Preferences prefs{defaults};
     QuietDesktop desktop;

@@ -6,6 +6,7 @@
 #include "platform/WorkQueue.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ImageStore.h"
 #include "views/palette/PreviewImages.h"
 
@@ -69,7 +70,8 @@ struct HugeImages {
     }
     QTemporaryDir dir;
     FakeTextRecognizer recognizer;
-    ImageStore images{dir.filePath(QStringLiteral("Images")), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{dir.filePath(QStringLiteral("Images")), recognizer, recognition};
     qint64 fileBytes = 0;
 };
 
@@ -95,7 +97,8 @@ void BM_ShowHugeImage_WholeOnTheMainThread(benchmark::State& state) {
     double blockedMs = 0, grownMB = 0, peakMB = 0;
     for (auto _ : state) {
         FakeTextRecognizer recognizer;
-        ImageStore images(setup.images.directory(), recognizer);
+        InlineWorkQueue recognition;
+        ImageStore images(setup.images.directory(), recognizer, recognition);
         const double before = residentMB();
         resetPeak();
         QElapsedTimer blocked;

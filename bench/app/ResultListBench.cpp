@@ -98,7 +98,8 @@ struct Setup {
                                                         scheduler,
                                                         [this] { return historyDate(clock.now()); });
     FakeTextRecognizer recognizer;
-    ImageStore images{dir.filePath("Images"), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{dir.filePath("Images"), recognizer, recognition};
     FakeUserDefaults defaults;
     Preferences prefs{defaults};
     Desktop desktop;

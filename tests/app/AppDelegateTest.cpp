@@ -147,7 +147,7 @@ TEST(AppDelegateTest, MeetingsAreReplannedOnceASecondAfterTheLastChange) {
     EXPECT_EQ(notifier.replanCount(), atStart);  // the subscription's first value does not re-plan
     f.prefs.set(pref::meetingNotificationLeadSeconds, qint64(60));
     f.settle(0.5);
-    f.model().calendar().setAccounts({"a@example.org"});
+    f.delegate->calendar()->setAccounts({"a@example.org"});
     f.settle(0.9);
     EXPECT_EQ(notifier.replanCount(), atStart);
     f.settle(0.2);
@@ -158,23 +158,23 @@ TEST(AppDelegateTest, AfterAnUpdateThePendingNoticeHoldsTheNewVersion) {
     ShellFixture f;
     f.defaults.setValue("telemetry.lastVersion", QString("0.1"));
     ASSERT_TRUE(f.launch());
-    EXPECT_EQ(Telemetry::shared().launchKind(), "update");
+    EXPECT_EQ(f.delegate->telemetry().launchKind(), "update");
     EXPECT_EQ(f.defaults.stringValue("pendingUpdateNotice"), QString(STASHWELL_VERSION));
 }
 
 TEST(AppDelegateTest, TerminationSendsPendingCountsAndRestoresSounds) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
-    Telemetry::shared().sentEvents.clear();
+    f.delegate->telemetry().sentEvents.clear();
     f.prefs.set(pref::silentScreenshots, true);
     emit f.delegate->interceptor().screenshotShortcutPressed(true);
     ASSERT_EQ(f.fake.soundSettings->sounds, false);
     f.delegate->willTerminate();
-    EXPECT_TRUE(Telemetry::shared().sentEvents.isEmpty());
+    EXPECT_TRUE(f.delegate->telemetry().sentEvents.isEmpty());
     EXPECT_EQ(f.fake.soundSettings->sounds, true);  // the shutter sound is back
-    Telemetry::shared().recordOpen("hotkey");
+    f.delegate->telemetry().recordOpen("hotkey");
     f.delegate->willTerminate();
-    EXPECT_EQ(Telemetry::shared().sentEvents, QStringList{"heartbeat"});
+    EXPECT_EQ(f.delegate->telemetry().sentEvents, QStringList{"heartbeat"});
 }
 
 TEST(AppDelegateTest, LaunchAloneTriggersNoReconfiguration) {

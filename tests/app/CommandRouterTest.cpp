@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "platform/Pasteboard.h"
 
-#include "services/ColorHUDView.h"
-#include "services/ColorPicker.h"
-#include "services/ColorSamplerOverlay.h"
+#include "app/ColorPicker.h"
+#include "views/color/ColorHUDView.h"
+#include "views/color/ColorSamplerOverlay.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
@@ -136,4 +137,34 @@ TEST(CommandRouterTest, APickedColourGoesOnTheClipboardIntoTheHistoryAndOnTheDis
     f.settle();
     EXPECT_FALSE(picker.hasSampler());
     EXPECT_EQ(f.log.count("[color] picked a color from the screen"), 1);
+}
+
+// The router alone: the controllers it hands commands to are built on the
+// rig, the palette's panel and overlays are fakes.
+TEST(CommandRouterAloneTest, PanelAndPaletteCommandsReachTheirInterfaces) {
+    testsupport::ControllerRig rig;
+    auto paste = rig.makePaste();
+    auto exports = rig.makeExports();
+    auto screenshots = rig.makeScreenshots();
+    auto gestures = rig.makeGestures(*paste, *screenshots);
+    auto routes = rig.makeRoutes();
+    MeetingLinkOpener meetings(*rig.fake.workspace);
+    CommandRouter router(CommandRouter::Dependencies{
+        *paste, *exports, *screenshots, *gestures, *routes, *rig.fake.accessibility, *rig.fake.workspace,
+        *rig.fake.application, meetings, rig.panel, rig.panel, rig.palette});
+    rig.panel.visible = true;
+    router.handle(command::PanelMoved{QPointF(40, 60)});
+    EXPECT_EQ(rig.panel.position, QPointF(40, 60));
+    router.handle(command::ResetPanelPosition{});
+    EXPECT_EQ(rig.panel.resets, 1);
+    router.handle(command::OpenSettings{});
+    EXPECT_EQ(rig.palette.requests, QStringList{"settings:last"});
+    router.handle(command::Hide{});
+    EXPECT_EQ(rig.panel.hides, QStringList{"command"});
+    rig.fake.accessibility->trusted = false;
+    router.handle(command::RequestAccessibility{});
+    EXPECT_EQ(rig.panel.hides, QStringList({"command", "accessibility"}));
+    router.handle(command::CopyText{"copied", false, false});
+    EXPECT_EQ(rig.fake.pasteboard->text(), QString("copied"));
+    EXPECT_EQ(rig.panel.hides.last(), "copied text");
 }

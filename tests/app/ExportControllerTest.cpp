@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/ExportController.h"
 #include "services/CaptureCoordinator.h"
@@ -192,4 +193,18 @@ TEST(ExportControllerTest, AFailedSaveOverAnExistingFileKeepsIt) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "kept");
     EXPECT_EQ(filesIn(f.tmp.path()).filter("people").size(), 1);
+}
+
+// The controller alone, with fakes of the palette's notices and panel.
+TEST(ExportControllerAloneTest, DialogsWaitForThePanelAndFailuresAreNotices) {
+    testsupport::ControllerRig rig;
+    auto exports = rig.makeExports();
+    rig.panel.visible = true;
+    exports->exportCSV("a,b\n", "contacts.csv");
+    EXPECT_EQ(rig.panel.hides, QStringList{"export"});
+    ASSERT_EQ(rig.fake.dialogs->saveRequests.size(), 1u);  // asked once the panel had gone
+
+    const marrowdeck::ClipboardItem missing = testsupport::ControllerRig::missingImage();
+    exports->downloadImage(missing);
+    EXPECT_EQ(rig.notices.shown, QStringList{"Couldn't save the image to Downloads"});
 }

@@ -3,10 +3,11 @@
 #include <QFileInfo>
 #include <QMimeData>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
+#include "app/ColorPicker.h"
 #include "app/KeyGestureController.h"
 #include "platform/Pasteboard.h"
-#include "services/ColorPicker.h"
 #include "services/PasteKeyInterceptor.h"
 
 using namespace stashwell;
@@ -27,16 +28,16 @@ TEST(KeyGestureControllerTest, DoubleControlTogglesAndCountsOpens) {
     Shell f;
     emit f.delegate->interceptor().doubleCommandTapped();
     EXPECT_TRUE(f.panel().isVisible());
-    EXPECT_EQ(Telemetry::shared().counts.value("open_doubleCmd"), 1);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open_doubleCmd"), 1);
     emit f.delegate->interceptor().doubleCommandTapped();
     f.settle(0.1);
     EXPECT_FALSE(f.panel().isVisible());
     EXPECT_EQ(f.log.count("[panel] hide reason=toggle"), 1);
-    EXPECT_EQ(Telemetry::shared().counts.value("open_doubleCmd"), 1);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open_doubleCmd"), 1);
 
     f.panel().show();
     emit f.delegate->interceptor().holdToOpen();  // held Ctrl+V over a visible palette
-    EXPECT_EQ(Telemetry::shared().counts.value("open_holdV"), 0);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open_holdV"), 0);
 }
 
 TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
@@ -65,7 +66,7 @@ TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
     EXPECT_TRUE(key(KeyEventType::keyDown, keyFlag::control));
     f.settle(PasteKeyInterceptor::holdThreshold + 0.01);
     EXPECT_TRUE(f.panel().isVisible());
-    EXPECT_EQ(Telemetry::shared().counts.value("open_holdV"), 1);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open_holdV"), 1);
     tap.down.remove(v);
     EXPECT_TRUE(key(KeyEventType::keyUp, keyFlag::control));
     f.settle(1);
@@ -204,4 +205,25 @@ TEST(KeyGestureControllerTest, InterceptorSettingsFollowThePreferences) {
     EXPECT_TRUE(keys.doubleShiftEnabled);
     EXPECT_TRUE(keys.isInstalled());
     EXPECT_EQ(f.fake.keyTap->installs, 1);
+}
+
+// The controller alone, with fakes of the palette's panel and the usage events.
+TEST(KeyGestureControllerAloneTest, TogglesThePanelAndCountsHowItOpened) {
+    testsupport::ControllerRig rig;
+    auto paste = rig.makePaste();
+    auto screenshots = rig.makeScreenshots();
+    auto gestures = rig.makeGestures(*paste, *screenshots);
+    gestures->togglePalette("hotkey");
+    EXPECT_TRUE(rig.panel.visible);
+    EXPECT_EQ(rig.usage.opens, QStringList{"hotkey"});
+    gestures->openPaletteFromHold();  // already open: nothing counted
+    EXPECT_EQ(rig.panel.shows, 1);
+    gestures->togglePalette("doubleCmd");
+    EXPECT_FALSE(rig.panel.visible);
+    EXPECT_EQ(rig.panel.hides, QStringList{"toggle"});
+    gestures->openPaletteFromHold();
+    EXPECT_EQ(rig.usage.opens, QStringList({"hotkey", "holdV"}));
+    gestures->pickColor();
+    EXPECT_EQ(rig.panel.hides, QStringList({"toggle", "pick color"}));
+    EXPECT_TRUE(rig.colorPicker.hasSampler());
 }

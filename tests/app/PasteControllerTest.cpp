@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/PasteController.h"
 #include "platform/Pasteboard.h"
@@ -62,7 +63,7 @@ TEST(PasteControllerTest, PasteWritesMarksAndPastesBack) {
     EXPECT_EQ(f.pasteboard.text(), QString("hello"));
     EXPECT_TRUE(f.ownsClipboard());  // never recorded as a copy of the user's
     EXPECT_EQ(f.repository().item(item.id)->useCount, 1);
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::historyPaste), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::historyPaste), 1);
     f.settle(0.1);  // the fade
     EXPECT_FALSE(f.panel().isVisible());
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
@@ -83,7 +84,7 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::Paste{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::historyPaste), 0);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::historyPaste), 0);
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
 }
@@ -346,4 +347,51 @@ TEST(PasteControllerTest, UnreadableTerminalImageSaysSo) {
     f.send(command::Paste{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
     EXPECT_EQ(f.repository().itemCount(), 0);
+}
+
+// The controller alone, with fakes of the palette's notices and panel.
+TEST(PasteControllerAloneTest, PasteTellsTheShellThroughItsInterfaces) {
+    testsupport::ControllerRig rig;
+    rig.fake.accessibility->trusted = true;
+    auto paste = rig.makePaste();
+    const auto item = rig.recordText("hello");
+    paste->paste(item);
+    EXPECT_EQ(rig.fake.pasteboard->text(), QString("hello"));
+    EXPECT_EQ(rig.usage.events, std::vector{TimeSavedTracker::Event::historyPaste});
+    EXPECT_EQ(rig.panel.hides, QStringList{"paste"});
+    rig.settle(0.1);
+    EXPECT_EQ(rig.fake.keySynthesizer->posted,
+              QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_V)});
+    EXPECT_TRUE(rig.notices.shown.isEmpty());
+}
+
+TEST(PasteControllerAloneTest, WhatCannotBePastedIsANotice) {
+    struct Case {
+        bool autoPaste;
+        bool trusted;
+        QString notice;
+        QString hide;
+    };
+    const Case cases[] = {
+        {false, true, "Copied — press Ctrl+V to paste", "copy-only paste"},
+        {true, false, "Copied — allow Accessibility to paste automatically", "paste without AX"},
+    };
+    for (const Case& c : cases) {
+        testsupport::ControllerRig rig;
+        rig.prefs.set(pref::autoPaste, c.autoPaste);
+        rig.fake.accessibility->trusted = c.trusted;
+        auto paste = rig.makePaste();
+        paste->pasteText("note", false, false);
+        EXPECT_EQ(rig.notices.shown, QStringList{c.notice});
+        EXPECT_TRUE(rig.panel.hides.isEmpty());  // the notice shows first
+        rig.settle(1.5);
+        EXPECT_EQ(rig.panel.hides, QStringList{c.hide});
+        EXPECT_TRUE(rig.fake.keySynthesizer->posted.isEmpty());
+    }
+    testsupport::ControllerRig rig;
+    auto paste = rig.makePaste();
+    const marrowdeck::ClipboardItem missing = testsupport::ControllerRig::missingImage();
+    paste->paste(missing);
+    EXPECT_EQ(rig.notices.shown, QStringList{"Couldn't read this item"});
+    EXPECT_TRUE(rig.usage.events.empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/KeyGestureController.h"
 #include "app/ScreenshotController.h"
@@ -45,7 +46,7 @@ TEST(ScreenshotControllerTest, ScreenshotFileIsCopiedOnceAndCountedOnce) {
     EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());
     emit f.capture().freshScreenshotImported(item, copied);
     EXPECT_EQ(f.pasteboard.writeCount, writes);
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::screenshot), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::screenshot), 1);
     EXPECT_EQ(f.log.count("[screenshots] copied new screenshot to clipboard"), 1);
 }
 
@@ -82,7 +83,7 @@ TEST(ScreenshotControllerTest, FreshDownloadLandsOnTheClipboard) {
     const auto item = f.imageItem("d");
     emit f.capture().freshDownloadImported(item, f.imagesFolder() + "/img.png");
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::download), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::download), 1);
     EXPECT_EQ(f.log.count("[downloads] copied downloaded image to clipboard"), 1);
 }
 
@@ -126,7 +127,7 @@ TEST(ScreenshotControllerTest, ScreenshotTextPastesRecognisedTextThenTheImageRet
     ASSERT_TRUE(f.waitFor([&] { return f.pasteboard.text() == QString("token sk_live_123"); }));
     EXPECT_EQ(f.repository().item(shot.id)->ocrText, std::optional<std::string>("token sk_live_123"));
     EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
-    EXPECT_EQ(f.model().timeSaved().count(TimeSavedTracker::Event::screenshotText), 1);
+    EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::screenshotText), 1);
     f.settle(0.6);
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
     EXPECT_EQ(f.screenshots().screenshotClipboardChange(), f.pasteboard.changeCount());
@@ -221,4 +222,32 @@ TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHolds
     EXPECT_EQ(f.fake.keySynthesizer->postedCodes, replayed);
     f.settle(3);
     EXPECT_EQ(f.fake.keySynthesizer->postedCodes, replayed);
+}
+
+// The controller alone, with fakes of the palette's notices, panel and overlays.
+TEST(ScreenshotControllerAloneTest, SetUpAsksThePaletteAndTellsTheOutcome) {
+    testsupport::ControllerRig rig;
+    auto screenshots = rig.makeScreenshots();
+    screenshots->setUpScreenshots();
+    EXPECT_TRUE(rig.prefs.get(pref::screenshotImportEnabled));
+    EXPECT_EQ(rig.palette.requests, QStringList({"thumbnail off", "reload"}));
+    ASSERT_EQ(rig.notices.shown.size(), 1);
+    // The fake file system has no screenshot folder: the watcher can't read it.
+    EXPECT_EQ(rig.notices.shown.front(), "Can't read the screenshot folder");
+}
+
+TEST(ScreenshotControllerAloneTest, MarkupKeyShowsThePanelWithTheLatestScreenshot) {
+    testsupport::ControllerRig rig;
+    auto screenshots = rig.makeScreenshots();
+    screenshots->openScreenshotMarkup();
+    EXPECT_EQ(rig.panel.shows, 0);  // no screenshot yet
+    marrowdeck::ClipboardItem shot;
+    shot.id = "shot-1";
+    shot.contentType = marrowdeck::ContentType::image;
+    screenshots->noteScreenshotReady(shot);
+    screenshots->openScreenshotMarkup();
+    EXPECT_EQ(rig.panel.shows, 1);
+    EXPECT_EQ(rig.palette.requests, QStringList{"markup:shot-1"});
+    screenshots->copyFreshScreenshot(shot, true);
+    EXPECT_EQ(rig.usage.events, std::vector{TimeSavedTracker::Event::screenshot});
 }

@@ -30,7 +30,6 @@ namespace testsupport {
 
 struct ShellFixture {
     explicit ShellFixture(bool withUpdateController = false) : fake(withUpdateController) {
-        stashwell::Telemetry::shared().reset();
         // The gate asks this machine only, and nobody answers.
         defaults.setValue("serverURL", QString("http://localhost:1"));
         delegate = std::make_unique<stashwell::AppDelegate>(

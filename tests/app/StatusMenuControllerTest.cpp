@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/UpdateManager.h"
 
@@ -110,4 +111,23 @@ TEST(StatusMenuControllerTest, ActionsReachThePalette) {
     EXPECT_TRUE(f.panel().isVisible());
     action(menu, "Silent Screenshots")->trigger();
     EXPECT_TRUE(f.prefs.get(pref::silentScreenshots));
+}
+
+// The menu alone, on the fake status item, without updates (a developer build).
+TEST(StatusMenuControllerAloneTest, MenuWithoutUpdatesAndItsRequests) {
+    testsupport::ControllerRig rig;
+    rig.fake.accessibility->trusted = true;
+    auto menu = rig.makeStatusMenu();
+    menu->createStatusItem();
+    ASSERT_TRUE(rig.fake.statusItem->menu());
+    EXPECT_EQ(titles(rig.fake.statusItem->menu()),
+              QStringList({"Open Stashwell", "—", "Pause Capture", "Silent Screenshots",
+                           "Pick Color from Screen (double-tap ⇧)", "—", "Settings…", "Welcome Guide",
+                           "Quit Stashwell"}));
+    int opened = 0;
+    QObject::connect(menu.get(), &StatusMenuController::openPaletteRequested, [&] { ++opened; });
+    action(rig.fake.statusItem->menu(), "Open Stashwell")->trigger();
+    EXPECT_EQ(opened, 1);
+    action(rig.fake.statusItem->menu(), "Pause Capture")->trigger();
+    EXPECT_FALSE(rig.prefs.get(pref::captureEnabled));
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "ControllerRig.h"
 #include "ShellFixture.h"
 
 using namespace stashwell;
@@ -58,4 +59,30 @@ TEST(UrlRoutesTest, ReopenShowsThePaletteAndAnswersFalse) {
     ASSERT_TRUE(f.launch());
     f.delegate->applicationShouldHandleReopen();
     EXPECT_TRUE(f.panel().isVisible());
+}
+
+// The routes alone, with fakes of the palette's panel and overlays.
+TEST(UrlRoutesAloneTest, EachRouteShowsThePanelAndAsksForItsOverlay) {
+    struct Case {
+        QString url;
+        int shows;
+        QStringList requests;
+    };
+    const Case cases[] = {
+        {"stashwell:", 1, {}},
+        {"stashwell://", 1, {}},
+        {"stashwell://open", 1, {}},
+        {"stashwell://settings", 1, {"settings:last"}},
+        {"stashwell://calendar-settings", 1, {"settings:calendar"}},
+        {"stashwell://welcome", 1, {"onboarding"}},
+        {"stashwell://Settings", 0, {}},
+        {"other://settings", 0, {}},
+    };
+    for (const Case& c : cases) {
+        testsupport::ControllerRig rig;
+        auto routes = rig.makeRoutes();
+        routes->handleURL({c.url});
+        EXPECT_EQ(rig.panel.shows, c.shows) << c.url.toStdString();
+        EXPECT_EQ(rig.palette.requests, c.requests) << c.url.toStdString();
+    }
 }

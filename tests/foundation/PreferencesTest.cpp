@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "foundation/Preferences.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -153,4 +154,50 @@ TEST(PreferencesTest, SubscriptionsStopWithTheirContext) {
     context.reset();
     s.prefs.set(pref::maxItems, qint64(11));
     EXPECT_EQ(calls, 1);
+}
+
+TEST(PreferencesTest, TheTableHoldsEveryStoredKeyOnceUnderItsStoredName) {
+    // Keys the application has stored values under in earlier versions: a
+    // changed string would lose the user's value.
+    const QStringList stored{"serverURL",
+                             "minimumBuildSeen",
+                             "migratedFromMarrowdeck",
+                             "pendingUpdateNotice",
+                             "migrated.pickColorShortcut",
+                             "colorsFolderID",
+                             "telemetry.lastVersion",
+                             "timeSaved.baselineSeeded",
+                             "timeSaved.baselineSeconds",
+                             "silentScreenshots.mutedNow",
+                             "silentScreenshots.previousAlertVolume",
+                             "silentScreenshots.previousUISounds",
+                             "silentScreenshots.migratedToPerShot",
+                             "panelRelativeOrigin",
+                             "panelOrigin",
+                             "recap.lastWeekSeen",
+                             "shortcut.openPaletteShortcut",
+                             "shortcut.pauseCapture",
+                             "shortcut.pickColor"};
+    QStringList keys;
+    for (const pref::SettingEntry& entry : stored::allStoredValues()) {
+        keys << entry.key;
+        EXPECT_FALSE(entry.registered) << entry.key.toStdString();
+    }
+    EXPECT_EQ(keys, stored);
+    for (const pref::SettingEntry& entry : pref::allSettings()) keys << entry.key;
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+}
+
+TEST(PreferencesTest, StoredValuesAreReadAndWrittenWithTheirType) {
+    Store s({{"minimumBuildSeen", QString("12")}, {"colorsFolderID", QString("f-1")}});
+    EXPECT_EQ(storedValue(s.defaults, stored::minimumBuildSeen), 12);
+    EXPECT_EQ(storedValue(s.defaults, stored::colorsFolderID), QString("f-1"));
+    EXPECT_FALSE(storedValue(s.defaults, stored::timeSavedBaselineSeeded));
+    storeValue(s.defaults, stored::timeSavedBaselineSeeded, true);
+    EXPECT_EQ(s.defaults.storedValues().value("timeSaved.baselineSeeded"), QVariant(true));
+    storeValue(s.defaults, stored::colorsFolderID, std::optional<QString>());
+    EXPECT_FALSE(s.defaults.hasStoredValue("colorsFolderID"));
+    // The store neither registers nor holds them.
+    EXPECT_FALSE(s.defaults.hasStoredValue("telemetry.lastVersion"));
+    EXPECT_FALSE(storedValue(s.defaults, stored::telemetryLastVersion));
 }

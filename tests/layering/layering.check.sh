@@ -3,7 +3,8 @@
 #   MarrowdeckCore  <  platform  <  foundation  <  services, calendar, markup
 #   <  palette  <  views  <  app
 # platform/linux and platform/fake are seen by nobody but the program's entry
-# point (app/main.cpp) and the tests. The CMake targets enforce the same order
+# point (app/main.cpp) and the tests. Qt Widgets is included only by the views
+# and the app, and by the few windows below them named here. The CMake targets enforce the same order
 # when linking; this check also catches a header included without linking.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,6 +42,22 @@ violations=$(awk -F'\t' '
 # The core knows no Qt.
 qt=$(grep -rlE '^#include <Q' MarrowdeckCore || true)
 [ -n "$qt" ] && violations+=$'\n'"layering: the core includes Qt: $qt"
+
+# Widgets live in the views and the app. Below them only these draw windows:
+# the palette's panel, the Linux tray menu, dialogs and application object,
+# and the fake status item that holds the shell's menu.
+widget_exceptions='^Stashwell/(palette/(GlassPanel|PanelController)|platform/linux/(TrayStatusItem|QtDialogs|LinuxApplication)|platform/fake/FakeStatusItem)\.(h|cpp)$'
+# Qt Widgets' class headers, as installed; a short list where Qt is not found.
+widgets_dir=$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtWidgets' 2>/dev/null | head -n 1)
+if [ -n "$widgets_dir" ]; then
+    widget_headers=$(cd "$widgets_dir" && ls | grep -E '^Q[A-Z][A-Za-z]*$' | paste -sd'|')
+else
+    widget_headers='QApplication|QWidget|QLabel|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QMenu|QAction|QDialog'
+fi
+below_views=$(grep -rlE "^#include <(QtWidgets/)?(${widget_headers})>" \
+                  Stashwell/platform Stashwell/foundation Stashwell/services Stashwell/calendar \
+                  Stashwell/markup Stashwell/palette 2>/dev/null | sort | grep -vE "$widget_exceptions" || true)
+[ -n "$below_views" ] && violations+=$'\n'"layering: widgets below the views: "$below_views
 
 if [ -n "$violations" ]; then
     echo "$violations" >&2

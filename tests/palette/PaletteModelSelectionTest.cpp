@@ -274,7 +274,7 @@ TEST(PaletteModelSelectionTest, ShowingResetsThePaletteButKeepsAMarkupDocument) 
     PaletteFixture f;
     f.addText("a");
     const auto image = f.addImage("img");
-    f.defaults.setValue(defaultsKey::pendingUpdateNotice, "2.1");
+    f.defaults.setValue(stored::pendingUpdateNotice.key, "2.1");
     f.model().setOverlay(PaletteOverlay::settings);
     f.calendar.setWeekOffset(3);
     f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
@@ -282,7 +282,7 @@ TEST(PaletteModelSelectionTest, ShowingResetsThePaletteButKeepsAMarkupDocument) 
     EXPECT_EQ(f.model().targetAppName(), QString("Text Editor"));
     EXPECT_EQ(f.model().targetAppBundleID(), QString("org.gnome.TextEditor"));
     EXPECT_EQ(f.calendar.weekOffset(), 0);
-    EXPECT_FALSE(f.defaults.hasStoredValue(defaultsKey::pendingUpdateNotice));
+    EXPECT_FALSE(f.defaults.hasStoredValue(stored::pendingUpdateNotice.key));
     f.settle(0.39);
     EXPECT_FALSE(f.model().toast());
     f.settle(0.01);

@@ -228,19 +228,19 @@ TEST(PanelControllerTest, APlaceTheUserChoseIsKeptAsFractionsOfTheScreen) {
     const QPoint defaultOrigin = f.panel.panel()->pos();
     EXPECT_EQ(QRect(defaultOrigin, QSize(760, 480)), panelPlacement::defaultPanelFrame(visible));
     f.panel.rememberPosition(visible.x() + 10, visible.y() + 20);
-    EXPECT_TRUE(f.palette.defaults.hasStoredValue(PanelController::relativeOriginKey));
+    EXPECT_TRUE(f.palette.defaults.hasStoredValue(stored::panelRelativeOrigin.key));
     EXPECT_EQ(f.palette.log.lines().filter("[panel] moved to {").size(), 1);
     f.panel.show();
     EXPECT_EQ(f.panel.panel()->pos(), QPoint(visible.x() + 10, visible.y() + 20));
     f.panel.resetPosition();  // forgets, and a visible panel goes back at once
-    EXPECT_FALSE(f.palette.defaults.hasStoredValue(PanelController::relativeOriginKey));
+    EXPECT_FALSE(f.palette.defaults.hasStoredValue(stored::panelRelativeOrigin.key));
     EXPECT_EQ(f.panel.panel()->pos(), defaultOrigin);
 
     // An absolute origin of an earlier version is converted at the next show.
-    f.palette.defaults.setValue(PanelController::absoluteOriginKey,
+    f.palette.defaults.setValue(stored::panelOrigin.key,
                                 QStringLiteral("{%1, %2}").arg(visible.x() + 10).arg(visible.y() + 20));
     f.panel.show();
-    EXPECT_FALSE(f.palette.defaults.hasStoredValue(PanelController::absoluteOriginKey));
-    EXPECT_TRUE(f.palette.defaults.hasStoredValue(PanelController::relativeOriginKey));
+    EXPECT_FALSE(f.palette.defaults.hasStoredValue(stored::panelOrigin.key));
+    EXPECT_TRUE(f.palette.defaults.hasStoredValue(stored::panelRelativeOrigin.key));
     EXPECT_EQ(f.panel.panel()->pos(), QPoint(visible.x() + 10, visible.y() + 20));
 }

@@ -82,7 +82,8 @@ protected:
     FakeUserDefaults defaults;
     Preferences preferences{defaults};
     FakeTextRecognizer recognizer;
-    ImageStore images{root.filePath("Images"), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{root.filePath("Images"), recognizer, recognition};
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>());
     std::unique_ptr<CaptureCoordinator> coordinator;

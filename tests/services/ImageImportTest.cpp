@@ -1,3 +1,4 @@
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ImageImport.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
@@ -26,7 +27,8 @@ protected:
 
     QTemporaryDir root;
     FakeTextRecognizer recognizer;
-    ImageStore images{root.filePath("Images"), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{root.filePath("Images"), recognizer, recognition};
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>());
 };

@@ -1,3 +1,4 @@
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ImageStore.h"
 
 #include "platform/fake/FakeTextRecognizer.h"
@@ -22,7 +23,7 @@ using marrowdeck::ClipboardItem;
 
 class ImageStoreTest : public ::testing::Test {
 protected:
-    ImageStoreTest() : store(root.filePath(QStringLiteral("Stashwell/Images")), recognizer) {}
+    ImageStoreTest() : store(root.filePath(QStringLiteral("Stashwell/Images")), recognizer, recognition) {}
 
     ClipboardItem itemFor(const ImageStore::SavedImage& saved) {
         ClipboardItem item;
@@ -38,6 +39,7 @@ protected:
 
     QTemporaryDir root;
     FakeTextRecognizer recognizer;
+    InlineWorkQueue recognition;
     ImageStore store;
 };
 
@@ -142,7 +144,7 @@ TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {
     // A new store finds the blurred copies on disk.
     store.setSensitive(testimage::encoded(4, 4, "PNG"), item);
     QFile(store.sensitiveDirectory() + "/.DS_Store").open(QIODevice::WriteOnly);
-    ImageStore reopened(store.directory(), recognizer);
+    ImageStore reopened(store.directory(), recognizer, recognition);
     EXPECT_TRUE(reopened.hasBlurredCopy(item));
     ClipboardItem hidden;
     hidden.imageFile = ".DS_Store";

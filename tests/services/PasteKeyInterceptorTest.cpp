@@ -112,7 +112,8 @@ struct Fixture {
     FakeWorkspace workspace;
     QTemporaryDir dir;
     FakeTextRecognizer recognizer;
-    ImageStore images{dir.path(), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{dir.path(), recognizer, recognition};
     PasteService pasteService{clipboard, synthesizer, workspace, clock, images};
     PasteKeyInterceptor interceptor{{clock, trust, tap, pasteService}};
     Questions questions;

@@ -1,3 +1,4 @@
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/PasteService.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,11 @@ const RunningApplication editor{101, "org.gnome.TextEditor", "Text Editor", "gno
 const RunningApplication terminal{202, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 2};
 
 struct PasteServiceTest : ::testing::Test {
-    PasteServiceTest() { Telemetry::shared().reset(); }
+    PasteServiceTest() {
+        QObject::connect(
+            &service, &PasteService::pasteStarted,
+            [this](const std::optional<RunningApplication>& target) { telemetry.recordPaste(target); });
+    }
 
     ClipboardItem textItem(ContentType type, std::optional<std::string> text) {
         ClipboardItem item;
@@ -54,13 +59,15 @@ struct PasteServiceTest : ::testing::Test {
 
     QTemporaryDir root;
     FakeTextRecognizer recognizer;
-    ImageStore images{root.filePath("Images"), recognizer};
+    InlineWorkQueue recognition;
+    ImageStore images{root.filePath("Images"), recognizer, recognition};
     FakePasteboard pasteboard;
     ClipboardWriter writer{pasteboard};
     FakeKeySynthesizer keys;
     FakeWorkspace workspace;
     FakeClock clock;
     PasteService service{writer, keys, workspace, clock, images};
+    Telemetry telemetry;
 };
 
 TEST_F(PasteServiceTest, TextsAndTextItems) {
@@ -228,8 +235,8 @@ TEST_F(PasteServiceTest, PasteBringsTheTargetBackThenRunsTheHookAndPressesTheKey
         EXPECT_EQ(keys.posted, QList<QKeyCombination>{c.keys});
     }
     // Pastes are counted by the application's identifier; one without is not.
-    EXPECT_EQ(Telemetry::shared().apps.value("paste").value(editor.bundleIdentifier), 3);
-    EXPECT_EQ(Telemetry::shared().apps.value("paste").value(terminal.bundleIdentifier), 1);
+    EXPECT_EQ(telemetry.apps.value("paste").value(editor.bundleIdentifier), 3);
+    EXPECT_EQ(telemetry.apps.value("paste").value(terminal.bundleIdentifier), 1);
 }
 
 TEST_F(PasteServiceTest, ThePasteKeysWaitForTheWindowManagerToBringTheTargetBackButNotForever) {

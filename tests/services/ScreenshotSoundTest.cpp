@@ -1,5 +1,6 @@
 #include "services/ScreenshotSound.h"
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSoundSettings.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -25,14 +26,14 @@ TEST_F(ScreenshotSilencerTest, MutesForAShotAndRestoresAfterTheImport) {
     EXPECT_EQ(sounds.sounds, false);
     sounds.volume = 30;  // the second shortcut must not save the muted state
     silencer.begin();
-    EXPECT_EQ(defaults.value(ScreenshotSilencer::previousAlertVolumeKey).toInt(), 50);
+    EXPECT_EQ(defaults.value(stored::silentScreenshotsPreviousAlertVolume.key).toInt(), 50);
     silencer.screenshotEnded();
     clock.advance(1.4);
     EXPECT_EQ(sounds.sounds, false);
     clock.advance(0.2);
     EXPECT_EQ(sounds.volume, 50);
     EXPECT_EQ(sounds.sounds, true);
-    EXPECT_FALSE(defaults.value(ScreenshotSilencer::mutedNowKey).toBool());
+    EXPECT_FALSE(defaults.value(stored::silentScreenshotsMutedNow.key).toBool());
 }
 
 TEST_F(ScreenshotSilencerTest, RestoresWhenTheToolIsGoneOrAfterTenMinutes) {
@@ -57,8 +58,8 @@ TEST_F(ScreenshotSilencerTest, ASavedVolumeOfZeroComesBackAsZero) {
         int restored;
     } cases[] = {{0, 0}, {42, 42}, {QVariant(), 75}, {QStringLiteral("loud"), 75}, {250, 100}};
     for (const Case& c : cases) {
-        defaults.setValue(ScreenshotSilencer::mutedNowKey, true);
-        defaults.setValue(ScreenshotSilencer::previousAlertVolumeKey, c.saved);
+        defaults.setValue(stored::silentScreenshotsMutedNow.key, true);
+        defaults.setValue(stored::silentScreenshotsPreviousAlertVolume.key, c.saved);
         sounds.volume = 0;
         silencer.restore();
         EXPECT_EQ(sounds.volume, c.restored) << c.saved.toString().toStdString();
@@ -89,7 +90,7 @@ TEST_F(ScreenshotSilencerTest, DesktopsWithoutAnAlertVolumeOnlySwitchEventSounds
 TEST_F(ScreenshotSilencerTest, TheLaunchRepairRunsOnce) {
     sounds.volume = 0;
     sounds.sounds = false;
-    defaults.setValue(ScreenshotSilencer::previousAlertVolumeKey, 60);
+    defaults.setValue(stored::silentScreenshotsPreviousAlertVolume.key, 60);
     EXPECT_TRUE(silencer.migrate());
     EXPECT_EQ(sounds.volume, 60);
     EXPECT_EQ(sounds.sounds, true);

@@ -3,18 +3,14 @@
 // their sections, filtered by the search field at the bottom of the card.
 // The model's keys move the selection and run the selected action; the
 // panel draws, keeps the selected row in view and runs a clicked action.
-#include "views/palette/OverlayCard.h"
-
-class QLabel;
-class QLineEdit;
+#include "views/palette/SearchableCardList.h"
 
 namespace stashwell {
 
 class ActionListModel;
-class CardListView;
 class PaletteModel;
 
-class ActionsPanel : public OverlayCard {
+class ActionsPanel : public SearchableCardList {
     Q_OBJECT
 
 public:
@@ -28,26 +24,15 @@ public:
 
     explicit ActionsPanel(PaletteModel& model, QWidget* parent = nullptr);
 
-    CardListView* list() const { return list_; }
     ActionListModel* listModel() const { return items_; }
-    QLabel* emptyLabel() const { return empty_; }
-    QLineEdit* searchField() const { return field_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    QLineEdit* searchField() const { return field(); }
 
 private:
+    ActionsPanel(PaletteModel& model, ActionListModel* items, QWidget* parent);
     void refresh();
-    void restyle();
 
     PaletteModel& model_;
     ActionListModel* items_;
-    CardListView* list_;
-    QLabel* empty_;
-    QWidget* separator_;
-    QLabel* magnifier_;
-    QLineEdit* field_;
     bool indexMoved_ = false;
 };
 

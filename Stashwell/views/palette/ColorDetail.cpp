@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
-#include "services/ColorSwatch.h"
+#include "views/color/ColorSwatch.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/Theme.h"
 

@@ -1,11 +1,8 @@
 #include "views/palette/SaveTargetListModel.h"
 
-#include "views/palette/CardListChange.h"
-
 #include "views/palette/SavedKindStyle.h"
 
 #include "palette/PaletteModel.h"
-#include "views/palette/CardListDelegate.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -13,7 +10,7 @@ namespace stashwell {
 using marrowdeck::SavedKind;
 
 SaveTargetListModel::SaveTargetListModel(PaletteModel& model, QObject* parent)
-    : QAbstractListModel(parent), model_(model) {
+    : CardListModel(parent), model_(model) {
     refresh();
 }
 
@@ -51,22 +48,8 @@ QColor SaveTargetListModel::color(Tint tint, const Theme& theme) {
     return theme.blue();
 }
 
-int SaveTargetListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(entries_.size());
-}
-
-QVariant SaveTargetListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const Entry& entry = entries_[index.row()];
+QVariant SaveTargetListModel::contentData(const SaveTargetEntry& entry, int role) const {
     switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return entry.text;
-        case CardListDelegate::headerRole:
-            return index.row() == 0 || entries_[index.row() - 1].section != entry.section ? entry.section
-                                                                                          : QString();
-        case CardListDelegate::selectedRole:
-            return index.row() == selected_;
         case symbolRole:
             return entry.symbol;
         case tintRole:
@@ -82,24 +65,20 @@ QVariant SaveTargetListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QHash<int, QByteArray> SaveTargetListModel::roleNames() const {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert(CardListDelegate::headerRole, "header");
-    names.insert(CardListDelegate::selectedRole, "selected");
-    names.insert(symbolRole, "symbol");
-    names.insert(tintRole, "tint");
-    names.insert(trailingRole, "trailing");
-    names.insert(itemCountRole, "itemCount");
-    names.insert(idRole, "targetID");
-    return names;
+QHash<int, QByteArray> SaveTargetListModel::contentRoleNames() const {
+    return {{symbolRole, "symbol"},
+            {tintRole, "tint"},
+            {trailingRole, "trailing"},
+            {itemCountRole, "itemCount"},
+            {idRole, "targetID"}};
 }
 
 void SaveTargetListModel::refresh() {
     const QString saved = QStringLiteral("Saved");
     const QString folders = QStringLiteral("Folders");
-    QList<Entry> entries;
+    QList<SaveTargetEntry> entries;
     for (const SaveTarget& target : model_.saveTargets()) {
-        Entry entry;
+        SaveTargetEntry entry;
         entry.id = target.id();
         if (const auto* quick = target.quick()) {
             entry.section = saved;
@@ -125,22 +104,7 @@ void SaveTargetListModel::refresh() {
         }
         entries.append(entry);
     }
-    const int selected = model_.folderIndex();
-    switch (cardListChange(entries_, selected_, entries, selected)) {
-        case CardListChange::none:
-            return;
-        case CardListChange::layout:
-            beginResetModel();
-            entries_ = std::move(entries);
-            selected_ = selected;
-            endResetModel();
-            return;
-        case CardListChange::contents:
-            entries_ = std::move(entries);
-            selected_ = selected;
-            if (!entries_.isEmpty()) emit dataChanged(index(0), index(int(entries_.size()) - 1));
-            return;
-    }
+    show(std::move(entries), model_.folderIndex());
 }
 
 }  // namespace stashwell

@@ -3,23 +3,38 @@
 // and the folder to create, in the palette model's order, with their
 // section titles ("Saved", "Folders") and the selection (folderIndex).
 // Follows the palette model by itself.
-#include <QAbstractListModel>
 #include <QColor>
 
 #include "MarrowdeckCore/History/SavedItem.h"
+#include "views/palette/CardListModel.h"
 
 namespace stashwell {
 
 class PaletteModel;
 class Theme;
 
-class SaveTargetListModel : public QAbstractListModel {
-    Q_OBJECT
-
-public:
+// What a save target's row shows.
+struct SaveTargetEntry {
     // What a row shows after its text.
     enum class Trailing { nothing, suggestedBadge, suggestedBadgeAndLock, lock, itemCount };
     enum class Tint { blue, teal, yellow, indigo, green };
+
+    QString id;
+    QString section;
+    QString text;
+    QString symbol;
+    Tint tint = Tint::blue;
+    Trailing trailing = Trailing::nothing;
+    qint64 itemCount = 0;
+    bool operator==(const SaveTargetEntry&) const = default;
+};
+
+class SaveTargetListModel : public CardListModel<SaveTargetEntry> {
+    Q_OBJECT
+
+public:
+    using Trailing = SaveTargetEntry::Trailing;
+    using Tint = SaveTargetEntry::Tint;
     enum Role {
         symbolRole = Qt::UserRole + 3,
         tintRole,
@@ -29,10 +44,6 @@ public:
     };
 
     explicit SaveTargetListModel(PaletteModel& model, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     // Reads the targets again; a changed list resets the model, a moved
     // selection only repaints.
@@ -45,21 +56,12 @@ public:
     static QString pluralName(marrowdeck::SavedKind kind);
     static QColor color(Tint tint, const Theme& theme);
 
-private:
-    struct Entry {
-        QString id;
-        QString section;
-        QString text;
-        QString symbol;
-        Tint tint = Tint::blue;
-        Trailing trailing = Trailing::nothing;
-        qint64 itemCount = 0;
-        bool operator==(const Entry&) const = default;
-    };
+protected:
+    QVariant contentData(const SaveTargetEntry& entry, int role) const override;
+    QHash<int, QByteArray> contentRoleNames() const override;
 
+private:
     PaletteModel& model_;
-    QList<Entry> entries_;
-    int selected_ = -1;
 };
 
 }  // namespace stashwell

@@ -115,7 +115,8 @@ protected:
     ProcProcessList processes;
     ThreadWorkQueues workQueues;
     TesseractRecognizer recognizer;
-    ImageStore images{data.filePath(QStringLiteral("Images")), recognizer};
+    std::unique_ptr<WorkQueue> recognition = workQueues.makeSerialQueue();
+    ImageStore images{data.filePath(QStringLiteral("Images")), recognizer, *recognition};
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>(
             data.filePath(QStringLiteral("history.sqlite")).toStdString()));

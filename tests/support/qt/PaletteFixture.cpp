@@ -91,7 +91,7 @@ PaletteFixture::PaletteFixture()
       repository(std::make_shared<marrowdeck::HistoryRepository>(
           std::make_shared<marrowdeck::HistoryDatabase>(), scheduler,
           [this] { return historyDate(clock.now()); })),
-      images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer)) {
+      images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer, imageWork)) {
     model_ = std::make_unique<PaletteModel>(
         PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials, calendar,
                                    reminders, timeSaved, telemetry, recognizer, imageWork});

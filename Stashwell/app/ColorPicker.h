@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
-#include "services/ColorHUD.h"
+#include "views/color/ColorHUD.h"
 
 namespace stashwell {
 

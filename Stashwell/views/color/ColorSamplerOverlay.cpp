@@ -1,4 +1,4 @@
-#include "services/ColorSamplerOverlay.h"
+#include "views/color/ColorSamplerOverlay.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "services/ColorPicker.h"
+#include "app/ColorPicker.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
@@ -6,9 +6,9 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeScreenGrabber.h"
-#include "services/ColorHUDView.h"
-#include "services/ColorSamplerOverlay.h"
 #include "support/qt/LogCapture.h"
+#include "views/color/ColorHUDView.h"
+#include "views/color/ColorSamplerOverlay.h"
 
 namespace stashwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/ColorPicker.h"
+#include "app/ColorPicker.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/ScreenGrabber.h"
-#include "services/ColorSamplerOverlay.h"
+#include "views/color/ColorSamplerOverlay.h"
 
 namespace stashwell {
 

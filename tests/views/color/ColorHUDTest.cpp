@@ -1,4 +1,4 @@
-#include "services/ColorHUD.h"
+#include "views/color/ColorHUD.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "platform/fake/FakeClock.h"
-#include "services/ColorHUDView.h"
-#include "services/ColorSwatch.h"
+#include "views/color/ColorHUDView.h"
+#include "views/color/ColorSwatch.h"
 
 namespace stashwell {
 namespace {

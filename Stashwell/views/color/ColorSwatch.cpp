@@ -1,4 +1,4 @@
-#include "services/ColorSwatch.h"
+#include "views/color/ColorSwatch.h"
 
 #include <QPainter>
 #include <QPainterPath>

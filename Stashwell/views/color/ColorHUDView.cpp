@@ -1,4 +1,4 @@
-#include "services/ColorHUDView.h"
+#include "views/color/ColorHUDView.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "services/ColorSwatch.h"
+#include "views/color/ColorSwatch.h"
 
 namespace stashwell {
 

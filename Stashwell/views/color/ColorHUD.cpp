@@ -1,4 +1,4 @@
-#include "services/ColorHUD.h"
+#include "views/color/ColorHUD.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/Clock.h"
-#include "services/ColorHUDView.h"
+#include "views/color/ColorHUDView.h"
 
 namespace stashwell {
 

@@ -1,0 +1,15 @@
+#pragma once
+// Where a controller tells the user the outcome of what they asked for: a
+// short notice in the palette (its toast). Main thread only.
+#include <QString>
+
+namespace stashwell {
+
+class NoticeSink {
+public:
+    virtual ~NoticeSink() = default;
+    // Shows the text for a moment; a newer notice replaces it.
+    virtual void showNotice(const QString& text) = 0;
+};
+
+}  // namespace stashwell

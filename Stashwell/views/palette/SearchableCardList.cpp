@@ -1,0 +1,87 @@
+#include "views/palette/SearchableCardList.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "views/palette/CardListDelegate.h"
+#include "views/palette/CardListView.h"
+#include "views/palette/CardStyle.h"
+#include "views/palette/Theme.h"
+
+namespace stashwell {
+
+SearchableCardList::SearchableCardList(QAbstractItemModel* items, CardListDelegate* delegate, Layout layout,
+                                       QWidget* parent)
+    : OverlayCard(layout.width, parent),
+      layout_(std::move(layout)),
+      items_(items),
+      symbol_(new QLabel),
+      field_(new QLineEdit),
+      separator_(makeCardSeparator()),
+      list_(new CardListView(delegate, layout_.maxListHeight)),
+      empty_(new QLabel(layout_.emptyNote)) {
+    items_->setParent(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* fieldRow = new QWidget;
+    fieldRow->setFixedHeight(layout_.fieldRowHeight);
+    auto* row = new QHBoxLayout(fieldRow);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    row->addWidget(symbol_);
+    field_->setPlaceholderText(layout_.placeholder);
+    field_->setAccessibleName(layout_.fieldName);
+    row->addWidget(field_, 1);
+
+    list_->setModel(items_);
+    list_->setAccessibleName(layout_.listName);
+    if (layout_.fieldPlace == FieldPlace::aboveList) {
+        column->addWidget(fieldRow);
+        column->addWidget(separator_);
+        column->addWidget(list_);
+        column->addWidget(empty_);
+    } else {
+        column->addWidget(list_);
+        column->addWidget(empty_);
+        column->addWidget(separator_);
+        column->addWidget(fieldRow);
+    }
+    setContent(content);
+    restyle();
+}
+
+void SearchableCardList::showList(const QString& query) {
+    if (field_->text() != query) field_->setText(query);
+    const bool empty = items_->rowCount() == 0;
+    list_->setVisible(!empty);
+    empty_->setVisible(empty);
+    list_->updateGeometry();
+}
+
+void SearchableCardList::showEvent(QShowEvent* event) {
+    OverlayCard::showEvent(event);
+    field_->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchableCardList::changeEvent(QEvent* event) {
+    OverlayCard::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void SearchableCardList::restyle() {
+    const Theme& theme = Theme::of(*this);
+    styleCardSymbol(*symbol_, layout_.symbol, theme);
+    styleCardField(*field_, theme);
+    styleCardSeparator(*separator_, theme);
+    styleCardNote(*empty_, layout_.noteSpace, theme);
+    list_->viewport()->update();
+}
+
+}  // namespace stashwell
