@@ -76,7 +76,12 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       platform_(platform),
       preferences_(preferences),
       options_(std::move(options)),
-      telemetry_(std::make_unique<Telemetry>()),
+      telemetry_(std::make_unique<Telemetry>(Telemetry::Service{
+          *platform.userDefaults, *platform.clock,
+          [&defaults = *platform.userDefaults] {
+              return endpoint(serviceBaseURL(defaults), QStringLiteral("api/app/telemetry"), {});
+          },
+          appShortVersion(), buildNumber(), options_.developerBuild, CaptureCoordinator::ownBundleID})),
       network_(std::make_unique<QNetworkAccessManager>()),
       mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
       watcherQueue_(platform.workQueues->makeSerialQueue()),
@@ -188,7 +193,7 @@ bool AppDelegate::finishLaunching() {
     reminders_ =
         std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
                                            platform_.workQueues->concurrent(), *platform_.modalState);
-    timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults());
+    timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults(), telemetry_.get());
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);
     meetingLinks_ = std::make_unique<MeetingLinkOpener>(*platform_.workspace);
@@ -218,9 +223,8 @@ bool AppDelegate::finishLaunching() {
                                                                   QStringLiteral("download"), {}));
     model_->setUpdates(updates_.get());
     QPointer<TimeSavedTracker> timeSaved(timeSaved_.get());
-    telemetry_->start(*platform_.userDefaults, appShortVersion(), [timeSaved] {
-        return timeSaved ? timeSaved->lifetimeCounters() : QHash<QString, qint64>();
-    });
+    telemetry_->start(
+        [timeSaved] { return timeSaved ? timeSaved->lifetimeCounters() : QHash<QString, qint64>(); });
     if (telemetry_->launchKind() == u"update")
         storeValue(*platform_.userDefaults, stored::pendingUpdateNotice, std::optional(appShortVersion()));
 
@@ -317,7 +321,9 @@ void AppDelegate::connectCapture() {
     ScreenshotController* screenshots = screenshots_.get();
     capture->setScreenshotHandoff(screenshots);
     connect(capture, &CaptureCoordinator::copyCaptured, this,
-            [telemetry = telemetry_.get()] { ++telemetry->counts[QStringLiteral("copy")]; });
+            [telemetry = telemetry_.get()](const SourceApp& source) {
+                telemetry->recordApp(QStringLiteral("copy"), source.bundleID, source.name);
+            });
     connect(capture, &CaptureCoordinator::freshDownloadImported, screenshots,
             &ScreenshotController::copyFreshDownload);
     connect(capture, &CaptureCoordinator::screenshotReady, screenshots,
@@ -396,8 +402,9 @@ void AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::willTerminate() {
-    Telemetry& telemetry = *telemetry_;
-    if (telemetry.hasUnsent()) telemetry.send(QStringLiteral("heartbeat"));
+    // The quit waits briefly for the last report; what it cannot deliver
+    // goes out at the next launch.
+    telemetry_->sendFinalHeartbeat(std::chrono::seconds(2));
     silencer_->restore();
 }
 

@@ -104,6 +104,26 @@ inline const Setting<std::optional<QString>> telemetryLastVersion{QStringLiteral
                                                                   std::nullopt, false};
 inline const Setting<bool> timeSavedBaselineSeeded{QStringLiteral("timeSaved.baselineSeeded"), false, false};
 inline const Setting<qint64> timeSavedBaselineSeconds{QStringLiteral("timeSaved.baselineSeconds"), 0, false};
+// Time-saving actions ever counted, by the action's name; and the same per
+// day ("2026-03-09" → name → count) for the last five weeks.
+inline const Setting<QVariantMap> timeSavedCounts{QStringLiteral("timeSaved.counts"), {}, false};
+inline const Setting<QVariantMap> timeSavedDaily{QStringLiteral("timeSaved.daily"), {}, false};
+// Whether anonymous usage reports are sent; absent means they are.
+inline const Setting<std::optional<bool>> shareUsageStats{QStringLiteral("shareUsageStats"), std::nullopt,
+                                                          false};
+// The random identifier of this installation in usage reports.
+inline const Setting<std::optional<QString>> installId{QStringLiteral("installId"), std::nullopt, false};
+// Palette openings and seconds shown ever, in total and by gesture.
+inline const Setting<qint64> telemetryLifetimeOpens{QStringLiteral("telemetry.lifetime.opens"), 0, false};
+inline const Setting<qint64> telemetryLifetimePanelSeconds{QStringLiteral("telemetry.lifetime.panelSeconds"),
+                                                           0, false};
+inline const Setting<qint64> telemetryLifetimeDoubleCmd{QStringLiteral("telemetry.lifetime.doubleCmd"), 0,
+                                                        false};
+inline const Setting<qint64> telemetryLifetimeHotkey{QStringLiteral("telemetry.lifetime.hotkey"), 0, false};
+inline const Setting<qint64> telemetryLifetimeHoldV{QStringLiteral("telemetry.lifetime.holdV"), 0, false};
+// Usage counts the last report before quitting could not deliver; the next
+// launch sends them.
+inline const Setting<QVariantMap> telemetryPending{QStringLiteral("telemetry.pending"), {}, false};
 // What a silent screenshot turned off, to be put back after it (also after a crash).
 inline const Setting<bool> silentScreenshotsMutedNow{QStringLiteral("silentScreenshots.mutedNow"), false,
                                                      false};

@@ -4,6 +4,7 @@
 // settings is in PreferenceKeys.h.
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 
 #include "foundation/AppearancePreference.h"
@@ -36,6 +37,37 @@ struct SettingCodec<qint64> {
     static QVariant toVariant(qint64 v) { return v; }
     static qint64 fromVariant(const QVariant& v) { return UserDefaults::toInteger(v); }
     static qint64 read(const UserDefaults& d, const Setting<qint64>& s) { return d.integerValue(s.key); }
+};
+
+template <>
+struct SettingCodec<double> {
+    static QVariant toVariant(double v) { return v; }
+    static double fromVariant(const QVariant& v) { return v.toDouble(); }
+    static double read(const UserDefaults& d, const Setting<double>& s) { return d.doubleValue(s.key); }
+};
+
+// A yes/no whose absence means something of its own.
+template <>
+struct SettingCodec<std::optional<bool>> {
+    static QVariant toVariant(const std::optional<bool>& v) { return v ? QVariant(*v) : QVariant(); }
+    static std::optional<bool> fromVariant(const QVariant& v) {
+        if (!v.isValid()) return std::nullopt;
+        return UserDefaults::toBool(v);
+    }
+    static std::optional<bool> read(const UserDefaults& d, const Setting<std::optional<bool>>& s) {
+        return fromVariant(d.value(s.key));
+    }
+};
+
+// A dictionary kept as it is stored; its owner checks the shape of what it reads.
+template <>
+struct SettingCodec<QVariantMap> {
+    static QVariant toVariant(const QVariantMap& v) { return v.isEmpty() ? QVariant() : QVariant(v); }
+    static QVariantMap fromVariant(const QVariant& v) { return v.toMap(); }
+    static QVariantMap read(const UserDefaults& d, const Setting<QVariantMap>& s) {
+        const QVariant value = d.value(s.key);
+        return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+    }
 };
 
 template <>

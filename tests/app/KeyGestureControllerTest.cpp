@@ -28,16 +28,16 @@ TEST(KeyGestureControllerTest, DoubleControlTogglesAndCountsOpens) {
     Shell f;
     emit f.delegate->interceptor().doubleCommandTapped();
     EXPECT_TRUE(f.panel().isVisible());
-    EXPECT_EQ(f.delegate->telemetry().counts.value("open_doubleCmd"), 1);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open.doubleCmd"), 1);
     emit f.delegate->interceptor().doubleCommandTapped();
     f.settle(0.1);
     EXPECT_FALSE(f.panel().isVisible());
     EXPECT_EQ(f.log.count("[panel] hide reason=toggle"), 1);
-    EXPECT_EQ(f.delegate->telemetry().counts.value("open_doubleCmd"), 1);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open.doubleCmd"), 1);
 
     f.panel().show();
     emit f.delegate->interceptor().holdToOpen();  // held Ctrl+V over a visible palette
-    EXPECT_EQ(f.delegate->telemetry().counts.value("open_holdV"), 0);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open.holdV"), 0);
 }
 
 TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
@@ -66,7 +66,7 @@ TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
     EXPECT_TRUE(key(KeyEventType::keyDown, keyFlag::control));
     f.settle(PasteKeyInterceptor::holdThreshold + 0.01);
     EXPECT_TRUE(f.panel().isVisible());
-    EXPECT_EQ(f.delegate->telemetry().counts.value("open_holdV"), 1);
+    EXPECT_EQ(f.delegate->telemetry().counts.value("open.holdV"), 1);
     tap.down.remove(v);
     EXPECT_TRUE(key(KeyEventType::keyUp, keyFlag::control));
     f.settle(1);

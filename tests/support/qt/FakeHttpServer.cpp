@@ -24,8 +24,8 @@ void FakeHttpServer::handle(QTcpSocket* socket) {
         socket->setProperty("buffer", buffer);
         return;
     }
-    const QList<QByteArray> lines = buffer.left(buffer.indexOf("\r\n\r\n")).split('\n');
-    socket->setProperty("buffer", QByteArray());
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     Request request;
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     request.method = first.value(0);
@@ -35,8 +35,15 @@ void FakeHttpServer::handle(QTcpSocket* socket) {
         if (colon > 0)
             request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
+    // Wait for the whole body the request announced.
+    request.body = buffer.mid(headerEnd + 4);
+    if (request.body.size() < request.headers.value("content-length").toLongLong()) {
+        socket->setProperty("buffer", buffer);
+        return;
+    }
+    socket->setProperty("buffer", QByteArray());
     requests << request;
-    const QByteArray reason = status == 200 ? "OK" : "Error";
+    const QByteArray reason = status == 200 ? "OK" : status == 204 ? "No Content" : "Error";
     socket->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\nContent-Length: " +
                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();

@@ -18,6 +18,7 @@ public:
         QByteArray method;
         QByteArray path;
         QMap<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray body;
     };
 
     FakeHttpServer();
