@@ -29,8 +29,8 @@ QString sanitisedErrorCode(const QString& code) {
 
 }  // namespace
 
-LoopbackListener::LoopbackListener(std::unique_ptr<LoopbackServer> server, Clock& clock, QString expectedState,
-                                   QObject* parent)
+LoopbackListener::LoopbackListener(std::unique_ptr<LoopbackServer> server, Clock& clock,
+                                   QString expectedState, QObject* parent)
     : QObject(parent), server_(std::move(server)), clock_(clock), expectedState_(expectedState.toUtf8()) {}
 
 LoopbackListener::~LoopbackListener() {
@@ -47,7 +47,8 @@ QByteArray LoopbackListener::response(const QByteArray& status, const QByteArray
            QByteArray::number(body.size()) +
            QByteArrayLiteral(
                "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-               "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\nConnection: close\r\n\r\n") +
+               "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\nConnection: "
+               "close\r\n\r\n") +
            body;
 }
 
@@ -61,7 +62,8 @@ QByteArray LoopbackListener::answerPage(const QString& title, const QString& mes
                "height:100vh;margin:0;\n"
                "background:#f5f5f7;color:#1d1d1f}main{text-align:center;max-width:420px}h1{font-size:22px}p{"
                "color:#6e6e73}\n"
-               "@media(prefers-color-scheme:dark){body{background:#1c1c1e;color:#f5f5f7}p{color:#a1a1a6}}</style>"
+               "@media(prefers-color-scheme:dark){body{background:#1c1c1e;color:#f5f5f7}p{color:#a1a1a6}}</"
+               "style>"
                "</head>\n"
                "<body><main><h1>") +
            t + QByteArrayLiteral("</h1><p>") + m + QByteArrayLiteral("</p></main></body></html>");
@@ -82,16 +84,17 @@ QByteArray LoopbackListener::handleRequest(const LoopbackRequest& request) {
     if (!state || !sameState(state->toUtf8(), expectedState_)) return notFound;
 
     if (const std::optional<QString> code = value(QStringLiteral("code"))) {
-        const QByteArray page =
-            answerPage(QStringLiteral("Connected to Stashwell"),
-                       QStringLiteral("Your calendar is connected. You can close this tab and go back to Stashwell."));
+        const QByteArray page = answerPage(
+            QStringLiteral("Connected to Stashwell"),
+            QStringLiteral("Your calendar is connected. You can close this tab and go back to Stashwell."));
         finish(*code);
         return response(QByteArrayLiteral("200 OK"), page);
     }
-    const QString error = sanitisedErrorCode(value(QStringLiteral("error")).value_or(QStringLiteral("unknown")));
-    const QByteArray page = answerPage(
-        QStringLiteral("Not connected"),
-        QStringLiteral("Google didn't connect the account (") + error + QStringLiteral("). You can close this tab."));
+    const QString error =
+        sanitisedErrorCode(value(QStringLiteral("error")).value_or(QStringLiteral("unknown")));
+    const QByteArray page =
+        answerPage(QStringLiteral("Not connected"), QStringLiteral("Google didn't connect the account (") +
+                                                        error + QStringLiteral("). You can close this tab."));
     finish(error == QLatin1String("access_denied") ? GoogleAuthError::of(GoogleAuthError::Kind::cancelled)
                                                    : GoogleAuthError::denied(error));
     return response(QByteArrayLiteral("200 OK"), page);
@@ -103,7 +106,8 @@ void LoopbackListener::waitForCode(double timeoutSeconds, std::function<void(con
         return;
     }
     waiting_ = std::move(done);
-    timeout_ = clock_.after(timeoutSeconds, [this] { finish(GoogleAuthError::of(GoogleAuthError::Kind::timedOut)); });
+    timeout_ = clock_.after(timeoutSeconds,
+                            [this] { finish(GoogleAuthError::of(GoogleAuthError::Kind::timedOut)); });
 }
 
 void LoopbackListener::finish(const Outcome& outcome) {

@@ -43,7 +43,8 @@ TEST_F(LoopbackListenerTest, AValidRedirectAnswersTheConnectedPageAndHandsOverTh
     EXPECT_TRUE(answer.contains("\r\nContent-Length: 558\r\n"));
     EXPECT_EQ(body(answer).size(), 558);
     EXPECT_TRUE(answer.contains("\r\nCache-Control: no-store\r\n"));
-    EXPECT_TRUE(answer.contains("\r\nContent-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\n"));
+    EXPECT_TRUE(
+        answer.contains("\r\nContent-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\n"));
     ASSERT_EQ(outcomes, 1);
     EXPECT_EQ(std::get<QString>(*outcome), QStringLiteral("4/0Ab"));
 
@@ -88,8 +89,8 @@ TEST_F(LoopbackListenerTest, ErrorsAreSanitisedEscapedAndEndTheSignIn) {
     } cases[] = {
         {"&error=access_denied", GoogleAuthError::of(GoogleAuthError::Kind::cancelled), "(access_denied)"},
         {"", GoogleAuthError::denied(QStringLiteral("unknown")), "(unknown)"},
-        {"&error=%3Cscript%3Ealert(1)%3C/script%3E-42", GoogleAuthError::denied(QStringLiteral("scriptalertscript")),
-         "(scriptalertscript)"},
+        {"&error=%3Cscript%3Ealert(1)%3C/script%3E-42",
+         GoogleAuthError::denied(QStringLiteral("scriptalertscript")), "(scriptalertscript)"},
         {"&error=" + QByteArray(45, 'a') + "1", GoogleAuthError::denied(QString(40, QLatin1Char('a'))),
          "(" + QByteArray(40, 'a') + ")"},
     };
@@ -110,7 +111,8 @@ TEST_F(LoopbackListenerTest, ErrorsAreSanitisedEscapedAndEndTheSignIn) {
 }
 
 TEST_F(LoopbackListenerTest, ThePageEscapesItsTexts) {
-    const QByteArray page = LoopbackListener::answerPage(QStringLiteral("a<b>"), QStringLiteral("\"x\" & <y>"));
+    const QByteArray page =
+        LoopbackListener::answerPage(QStringLiteral("a<b>"), QStringLiteral("\"x\" & <y>"));
     EXPECT_TRUE(page.contains("<title>a&lt;b&gt;</title>"));
     EXPECT_TRUE(page.contains("<p>&quot;x&quot; &amp; &lt;y&gt;</p>"));
     EXPECT_EQ(LoopbackListener::answerPage(QString(), QString()).size(), 438);

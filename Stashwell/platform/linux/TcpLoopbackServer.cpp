@@ -41,7 +41,8 @@ Result<quint16> TcpLoopbackServer::listen(std::function<QByteArray(const Loopbac
     handler_ = std::move(handler);
     server_ = new QTcpServer(this);
     if (!server_->listen(QHostAddress::LocalHost, 0)) {
-        const PlatformError error{QStringLiteral("listen: ") + server_->errorString(), int(server_->serverError())};
+        const PlatformError error{QStringLiteral("listen: ") + server_->errorString(),
+                                  int(server_->serverError())};
         close();
         return error;
     }
