@@ -159,13 +159,7 @@ std::optional<QUrl> MeetingLink::teamsAppUrl(const QUrl& link) {
 
 QUrl MeetingLink::googleUrl(const QUrl& url, const QString& email) {
     if (!url.isValid()) return url;
-    QString encoded;
-    for (const char byte : email.toUtf8()) {
-        if (isAsciiUnreserved(byte))
-            encoded += QLatin1Char(byte);
-        else
-            encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
-    }
+    const QString encoded = percentEncodeUnreserved(email);
     QStringList items;
     if (url.hasQuery()) {
         for (const QString& item :
@@ -179,6 +173,17 @@ QUrl MeetingLink::googleUrl(const QUrl& url, const QString& email) {
     rebuilt.setQuery(items.join(QLatin1Char('&')), QUrl::StrictMode);
     if (!rebuilt.isValid()) return url;
     return rebuilt;
+}
+
+QString percentEncodeUnreserved(const QString& text) {
+    QString encoded;
+    for (const char byte : text.toUtf8()) {
+        if (isAsciiUnreserved(byte))
+            encoded += QLatin1Char(byte);
+        else
+            encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return encoded;
 }
 
 QString providerRawValue(MeetingLink::Provider provider) {

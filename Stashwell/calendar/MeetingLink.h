@@ -47,6 +47,10 @@ struct MeetingLink {
 QString providerRawValue(MeetingLink::Provider provider);
 std::optional<MeetingLink::Provider> providerFromRawValue(const QString& raw);
 
+// Letters, digits and "-._~@" stay as they are; every other UTF-8 byte is
+// written as "%XX".
+QString percentEncodeUnreserved(const QString& text);
+
 size_t qHash(const MeetingLink& link, size_t seed = 0);
 
 }  // namespace stashwell
