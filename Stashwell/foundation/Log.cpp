@@ -21,6 +21,7 @@ Q_LOGGING_CATEGORY(logPalette, "stashwell.palette")
 Q_LOGGING_CATEGORY(logEdit, "stashwell.edit")
 Q_LOGGING_CATEGORY(logPerf, "stashwell.perf")
 Q_LOGGING_CATEGORY(logReminders, "stashwell.reminders")
+Q_LOGGING_CATEGORY(logCalendar, "stashwell.calendar")
 
 namespace {
 

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/DesktopApps.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+
+namespace stashwell {
+
+class FakeDesktopApps : public DesktopApps {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        bool operator==(const Start&) const = default;
+    };
+
+    bool hasSchemeHandler(const QString& scheme) override { return handledSchemes.contains(scheme); }
+    std::optional<QString> findProgram(const QStringList& names) override {
+        for (const QString& name : names)
+            if (programs.contains(name)) return programs.value(name);
+        return std::nullopt;
+    }
+    Result<void> startDetached(const QString& program, const QStringList& arguments) override {
+        started.append({program, arguments});
+        if (!startSucceeds) return PlatformError{QStringLiteral("no such file")};
+        return Result<void>::success();
+    }
+
+    QSet<QString> handledSchemes;
+    QMap<QString, QString> programs;  // name -> path
+    bool startSucceeds = true;
+    QList<Start> started;
+};
+
+}  // namespace stashwell
