@@ -143,11 +143,17 @@ Result<void> LinuxFileSystem::moveToTrash(const QString& path) {
 Result<std::unique_ptr<FolderSubscription>> LinuxFileSystem::watch(const QString& folder,
                                                                    std::function<void()> changed) {
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 && errno == EMFILE)
+        return PlatformError{QStringLiteral("no inotify instance left (fs.inotify.max_user_instances)"),
+                             EMFILE};
     if (fd < 0) return systemError(errno);
     const uint32_t events = IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
                             IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     if (::inotify_add_watch(fd, encoded(folder).constData(), events) < 0) {
-        const PlatformError failed = systemError(errno);
+        const PlatformError failed =
+            errno == ENOSPC
+                ? PlatformError{QStringLiteral("no inotify watch left (fs.inotify.max_user_watches)"), ENOSPC}
+                : systemError(errno);
         ::close(fd);
         return failed;
     }
