@@ -2,9 +2,10 @@
 // default), on a scratch copy of the cached benchmark history, with the
 // default policy (30 days, 5,000 items), which removes nearly every item:
 // - one chunk of 50 to 400 rows, the oldest first, timed one by one;
-// - the whole history pruned in chunks of the default size: the chunks'
-//   durations, the total time, the memory the process reached, and how long
-//   copies recorded meanwhile on another thread took.
+// - the whole history pruned as the application prunes it (the kept rows
+//   set apart when most of the history goes, then chunks of the default
+//   size): the steps' durations, the total time, the memory the process
+//   reached, and how long copies recorded meanwhile on another thread took.
 // A chunk holds the writer for its whole duration: that is how long a copy
 // recorded meanwhile may wait.
 #include <benchmark/benchmark.h>
@@ -95,7 +96,17 @@ void WholeHistory(benchmark::State& state) {
         std::vector<double> ms;
         std::int64_t removed = 0;
         const auto start = std::chrono::steady_clock::now();
+        double setApartMs = 0;
         const std::vector<double> recorded = recordingBeside([&] {
+            // As the application prunes: the kept rows set apart first when
+            // most of the history goes, then chunks.
+            const auto setApartStart = std::chrono::steady_clock::now();
+            if (const auto setApart = repository.pruneSetApart(RetentionPolicy::standard(), pruneNow)) {
+                removed += setApart->removed;
+            }
+            setApartMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setApartStart)
+                    .count();
             for (bool more = true; more;) {
                 const auto chunkStart = std::chrono::steady_clock::now();
                 const PruneChunk chunk = repository.pruneChunk(RetentionPolicy::standard(), pruneNow);
@@ -126,6 +137,8 @@ void WholeHistory(benchmark::State& state) {
             "p99 %.2f ms, slowest %.2f ms\n",
             static_cast<long long>(HistoryRepository::defaultPruneChunkRows), ms.size(),
             static_cast<long long>(removed), seconds, latency.medianMs, latency.p99Ms, slowest);
+        state.counters["set_apart_ms"] = setApartMs;
+        std::printf("Setting the kept rows apart: %.0f ms\n", setApartMs);
         std::printf("%zu copies recorded meanwhile: median %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
                     recorded.size(), copies.medianMs, copies.p99Ms, slowestCopy);
     }

@@ -81,6 +81,8 @@ const char* formName(SearchForm form) {
             return "app-first";
         case SearchForm::appMerge:
             return "app-merge";
+        case SearchForm::shortWords:
+            return "short-words";
     }
     return "?";
 }
@@ -198,6 +200,13 @@ int main(int argc, char** argv) {
         {"scope pinned: empty", "", SearchScope::pinned()},
         {"scope folder: empty", "", SearchScope::folder(folder)},
         {"scope images: zephyr", "zephyr", SearchScope::images()},
+        {"scope text: q", "q", SearchScope::text(), true},
+        {"scope text: @terminal", "@terminal", SearchScope::text()},
+        {"scope images: @terminal", "@terminal", SearchScope::images()},
+        {"scope screenshots: @weather people", "@weather people", SearchScope::screenshots()},
+        {"scope images: @weather the", "@weather the", SearchScope::images()},
+        {"scope text: @weather invoice meeting", "@weather invoice meeting", SearchScope::text()},
+        {"scope screenshots: @chat invoice", "@chat invoice", SearchScope::screenshots()},
     };
     const bool large = itemCount > 200000;
     for (const QueryKind& kind : kinds) {

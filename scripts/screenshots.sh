@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the palette in its main states to docs/screenshots/*.png, light and
-# dark, with the Inter font the set-up installs (fonts-inter).
+# dark, with the Inter font (fonts-inter) and the applications' icons of the
+# Numix Circle theme (numix-icon-theme-circle) that the set-up installs.
 #   scripts/screenshots.sh [BUILD-FOLDER] [STATE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

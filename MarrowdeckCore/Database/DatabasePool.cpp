@@ -76,6 +76,7 @@ void DatabasePool::configure(const Connection& connection) const {
         // PRAGMA takes no bound arguments; the value is a number.
         connection.execute("PRAGMA cache_size = -" + std::to_string(configuration_.pageCacheKilobytes));
     }
+    for (const std::string& statement : configuration_.connectionSetup) connection.execute(statement);
 }
 
 DatabasePool::~DatabasePool() {
@@ -199,8 +200,8 @@ void DatabasePool::readInTransaction(const Body& body) const {
 std::unique_ptr<Connection> DatabasePool::openReader() const {
     auto reader = std::make_unique<Connection>(path_->string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                                configuration_.foreignKeys);
-    reader->execute("PRAGMA query_only = 1");
     configure(*reader);
+    reader->execute("PRAGMA query_only = 1");
     return reader;
 }
 

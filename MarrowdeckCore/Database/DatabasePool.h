@@ -32,6 +32,9 @@ struct DatabaseConfiguration {
     // Each connection's page cache, at most; 0 leaves SQLite's default (2 MB).
     // It fills only with pages read, so a small database never uses it all.
     int pageCacheKilobytes = 0;
+    // Statements run on every connection when it opens, before a reading
+    // connection is made read-only: the connection's own temporary objects.
+    std::vector<std::string> connectionSetup = {};
 };
 
 class DatabasePool {
@@ -90,6 +93,11 @@ public:
     auto writeWithoutTransaction(Work&& work) {
         return runReturning(work, [this](const auto& body) { writeBare(body); });
     }
+
+    // From inside a write: counts `table` as changed by the transaction, for
+    // changes SQLite reports under another name (rows written to a table
+    // that then takes this one's name).
+    void noteChanged(const std::string& table) { pendingTables_.insert(table); }
 
     // Calls `onChange` after every committed write transaction that inserted,
     // updated or deleted a row of one of the tables, once per transaction,

@@ -126,6 +126,12 @@ std::string appRowsFrom(const AppKey& key) {
                                 " = ? AND " + bundleValue + " = ?";
 }
 
+bool appIndexesHold(const SearchCondition& condition) {
+    // The scopes of one kind test the content type or the source alone.
+    return condition.kind == Kind::scope &&
+           (condition.sql.rfind("item.contentType ", 0) == 0 || condition.sql.rfind("item.source ", 0) == 0);
+}
+
 DatabaseArguments appRowsArguments(const AppKey& key) {
     if (key.screenshot) return {key.name};
     return {key.name, key.bundleID};

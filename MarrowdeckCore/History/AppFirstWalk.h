@@ -35,6 +35,11 @@ struct AppKey {
 std::string appRowsFrom(const AppKey& key);
 DatabaseArguments appRowsArguments(const AppKey& key);
 
+// Whether the index of screenshot names (appRowsFrom of a screenshot key)
+// holds the columns `condition` tests (a scope of one kind of item: text,
+// images, screenshots), so that testing it there reads no row.
+bool appIndexesHold(const SearchCondition& condition);
+
 // Every value of the indexed name and bundle identifier (the screenshot
 // prefixes aside), in index order; none when they are too many to list
 // cheaply.

@@ -144,11 +144,18 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
 
     std::vector<RowidStream> streams;
     // Streams of one text run side by side, each in a slot of its own.
+    // A scope of one kind is tested in the index of screenshot names
+    // itself, so rows of other kinds are never read there.
+    const auto held = std::find_if(conditions.begin(), conditions.end(), appIndexesHold);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        streams.emplace_back(
-            connection,
-            "SELECT item.rowid " + appRowsFrom(keys[i]) + " ORDER BY item.lastUsedAt DESC, item.rowid DESC",
-            static_cast<int>(i), appRowsArguments(keys[i]));
+        DatabaseArguments arguments = appRowsArguments(keys[i]);
+        std::string sql = "SELECT item.rowid " + appRowsFrom(keys[i]);
+        if (held != conditions.end() && keys[i].screenshot) {
+            sql += " AND " + held->sql;
+            arguments.insert(arguments.end(), held->arguments.begin(), held->arguments.end());
+        }
+        streams.emplace_back(connection, sql + " ORDER BY item.lastUsedAt DESC, item.rowid DESC",
+                             static_cast<int>(i), arguments);
     }
     MergedStreams apps(std::move(streams));
 

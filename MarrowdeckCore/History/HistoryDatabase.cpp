@@ -8,6 +8,7 @@
 
 #include "MarrowdeckCore/History/HistoryFileError.h"
 #include "MarrowdeckCore/History/HistorySchema.h"
+#include "MarrowdeckCore/History/ShortWordCandidates.h"
 
 namespace marrowdeck {
 
@@ -20,6 +21,7 @@ DatabaseConfiguration historyConfiguration() {
     // A search through a large history walks index pages that SQLite's
     // default cache of 2 MB keeps dropping and reading again.
     configuration.pageCacheKilobytes = 16 * 1024;
+    configuration.connectionSetup = {fullTextTermsTable};
     return configuration;
 }
 

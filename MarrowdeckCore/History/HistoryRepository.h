@@ -99,6 +99,17 @@ public:
     // A chunk that takes 10 to 20 ms (median) in a history of a million
     // items (see bench/README.md).
     static constexpr std::int64_t defaultPruneChunkRows = 50;
+    // When the limits remove at least `leastRemoved` rows and twice as many
+    // as stay, keeps the rows that stay in a new table and full-text index
+    // instead, in one write transaction whose time grows with the rows kept
+    // (SetApartPrune.h), and returns how many rows left the history (with no
+    // files and `more` set); none, writing nothing, otherwise. The removed
+    // rows' files come from the pruneChunk calls that follow, which empty
+    // what was set apart a slice at a time before pruning on.
+    std::optional<PruneChunk> pruneSetApart(const RetentionPolicy& policy, Date now,
+                                            std::int64_t leastRemoved = defaultSetApartRows) const;
+    // Below this many rows, pruning in chunks is over within seconds.
+    static constexpr std::int64_t defaultSetApartRows = 20000;
 
     // Folders.
     Folder createFolder(const std::string& name) const;

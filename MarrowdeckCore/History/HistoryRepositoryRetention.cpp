@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/ItemQueries.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
+#include "MarrowdeckCore/History/SetApartPrune.h"
 
 namespace marrowdeck {
 
@@ -78,6 +80,36 @@ Beyond oldestBeyondLimits(const Connection& connection, const RetentionPolicy& p
     return beyond;
 }
 
+// The newest row that the limits remove, in the order of the lastUsedAt
+// index; none when they remove nothing.
+std::optional<setapart::Boundary> lastBeyondLimits(const Connection& connection,
+                                                   const RetentionPolicy& policy, Date now) {
+    std::optional<setapart::Boundary> last;
+    const auto consider = [&](const std::string& sql, const DatabaseArguments& arguments) {
+        auto statement = connection.prepare(sql);
+        statement.bind(arguments);
+        if (!statement.step()) return;
+        setapart::Boundary found{statement.text(0), statement.int64(1)};
+        if (!last || std::tie(found.lastUsedAt, found.rowid) > std::tie(last->lastUsedAt, last->rowid)) {
+            last = std::move(found);
+        }
+    };
+    const auto withCondition = [](std::string_view condition) {
+        std::string sql =
+            "SELECT lastUsedAt, rowid FROM item INDEXED BY item_on_lastUsedAt WHERE isPinned = 0 AND "
+            "folderID "
+            "IS NULL";
+        sql += condition;
+        sql += " ORDER BY lastUsedAt DESC, rowid DESC LIMIT 1 OFFSET ?";
+        return sql;
+    };
+    if (const auto maxAge = representableAge(policy.maxAge, now)) {
+        consider(withCondition(" AND lastUsedAt < ?"), {now - *maxAge, std::int64_t{0}});
+    }
+    if (policy.maxItems) consider(withCondition(""), {std::max<std::int64_t>(*policy.maxItems, 0)});
+    return last;
+}
+
 std::vector<std::string> idsOf(const std::vector<q::DeletedRow>& rows, std::size_t count) {
     std::vector<std::string> ids;
     for (std::size_t i = 0; i < count; ++i) ids.push_back(rows[i].id);
@@ -114,6 +146,23 @@ std::vector<std::string> HistoryRepository::applyRetention(const RetentionPolicy
     });
 }
 
+std::optional<PruneChunk> HistoryRepository::pruneSetApart(const RetentionPolicy& policy, Date now,
+                                                           std::int64_t leastRemoved) const {
+    auto result = pool().write([&](const Connection& connection) -> std::optional<PruneChunk> {
+        const auto boundary = lastBeyondLimits(connection, policy, now);
+        if (!boundary) return std::nullopt;
+        const auto removed = setapart::setApart(connection, *boundary, leastRemoved);
+        if (!removed) return std::nullopt;
+        // The kept rows were written to a table that took the place of
+        // "item": SQLite reported them under its first name.
+        pool().noteChanged("item");
+        rowidorder::verifyIfNotHolding(connection);
+        return PruneChunk{{}, *removed, true};
+    });
+    if (result) pool().checkpoint();
+    return result;
+}
+
 PruneChunk HistoryRepository::pruneChunk(const RetentionPolicy& policy, Date now,
                                          std::int64_t maxRows) const {
     const std::int64_t chunk =
@@ -121,6 +170,13 @@ PruneChunk HistoryRepository::pruneChunk(const RetentionPolicy& policy, Date now
     // The writer is held for the deletion only: the log it leaves is copied
     // into the file afterwards, beside the writes of others.
     PruneChunk pruned = pool().writeLeavingCheckpoint([&](const Connection& connection) {
+        // What an earlier prune set apart goes first, a slice at a time; the
+        // limits are applied again after it.
+        if (setapart::draining(connection)) {
+            PruneChunk drained = setapart::drainStep(connection);
+            drained.more = true;
+            return drained;
+        }
         // One row more than removed tells whether more remain.
         Beyond beyond = oldestBeyondLimits(connection, policy, now, chunk + 1);
         const std::size_t count = std::min(beyond.rows.size(), static_cast<std::size_t>(chunk));

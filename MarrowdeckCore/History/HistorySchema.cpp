@@ -93,6 +93,38 @@ CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
   WHERE source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS NOT NULL;
 )sql";
 
+// The last two characters of each indexed column, lower-cased as LIKE
+// compares ASCII letters, up to the first NUL (where LIKE and the full-text
+// tokenizer stop reading). A word of one or two characters occurs either
+// where a trigram of the full-text index starts with it, or within these
+// last two characters: together they find every row that may hold it.
+constexpr const char* tailIndexes = R"sql(
+CREATE INDEX item_on_textTail ON item(
+  LOWER(SUBSTR(SUBSTR(text, 1, INSTR(text || CHAR(0), CHAR(0)) - 1), -2))) WHERE text IS NOT NULL;
+CREATE INDEX item_on_ocrTextTail ON item(
+  LOWER(SUBSTR(SUBSTR(ocrText, 1, INSTR(ocrText || CHAR(0), CHAR(0)) - 1), -2))) WHERE ocrText IS NOT NULL;
+CREATE INDEX item_on_sourceAppNameTail ON item(
+  LOWER(SUBSTR(SUBSTR(sourceAppName, 1, INSTR(sourceAppName || CHAR(0), CHAR(0)) - 1), -2)))
+  WHERE sourceAppName IS NOT NULL;
+CREATE INDEX item_on_originalFileNameTail ON item(
+  LOWER(SUBSTR(SUBSTR(originalFileName, 1, INSTR(originalFileName || CHAR(0), CHAR(0)) - 1), -2)))
+  WHERE originalFileName IS NOT NULL;
+)sql";
+
+// The index of the application named in screenshot file names again, each
+// entry also holding the row's kind (content type and source): a search of
+// one kind walks those entries and tests the kind there, reading only the
+// rows of that kind. (The index of names and bundle identifiers stays as it
+// is: there the kind would come between the date and the rowid, and the
+// walks newest first would have to sort every run of equal dates.)
+constexpr const char* appKindIndexes = R"sql(
+DROP INDEX item_on_screenshotApp_lastUsedAt;
+CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
+  REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName || ' – ', ' – ') - 1)), ' ', ''), lastUsedAt,
+  contentType, source)
+  WHERE source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS NOT NULL;
+)sql";
+
 }  // namespace
 
 DatabaseMigrator historyMigrator() {
@@ -103,6 +135,9 @@ DatabaseMigrator historyMigrator() {
     migrator.registerMigration("v4-search-indexes",
                                [](const Connection& c) { c.executeScript(searchIndexes); });
     migrator.registerMigration("v5-app-indexes", [](const Connection& c) { c.executeScript(appIndexes); });
+    migrator.registerMigration("v6-tail-indexes", [](const Connection& c) { c.executeScript(tailIndexes); });
+    migrator.registerMigration("v7-app-kind-indexes",
+                               [](const Connection& c) { c.executeScript(appKindIndexes); });
     return migrator;
 }
 

@@ -10,6 +10,7 @@
 #include "MarrowdeckCore/History/FullTextMatcher.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
 #include "MarrowdeckCore/History/RowidOrder.h"
+#include "MarrowdeckCore/History/ShortWordCandidates.h"
 
 namespace marrowdeck {
 namespace {
@@ -151,6 +152,60 @@ SearchStatement gathered(const std::vector<SearchCondition>& conditions, std::in
     return statement;
 }
 
+SearchStatement amongCandidates(const std::vector<SearchCondition>& conditions, std::int64_t limit,
+                                std::string_view candidateRowids, bool rowidOrder) {
+    // Every condition as written, on the candidate rows only: they hold
+    // every row that the short words' conditions can pass.
+    SearchStatement statement{"SELECT item.* FROM item WHERE item.rowid IN (SELECT value FROM json_each(?))",
+                              {candidateRowids}};
+    appendConditions(statement, conditions, false);
+    appendTail(statement, rowidOrder ? byRowid : byDate, limit);
+    return statement;
+}
+
+std::string jsonArray(const std::vector<std::int64_t>& rowids) {
+    std::string array = "[";
+    for (std::size_t i = 0; i < rowids.size(); ++i) {
+        if (i > 0) array.push_back(',');
+        array += std::to_string(rowids[i]);
+    }
+    array.push_back(']');
+    return array;
+}
+
+// Whether a page of rows holding the short word lies among the newest rows:
+// the walk newest first then finds it sooner than the indexes would list
+// every row holding it. Tests a bounded number of rows.
+bool fillsPageAmongNewest(const Connection& connection, const SearchCondition& condition,
+                          std::int64_t limit) {
+    constexpr std::int64_t newestRows = 1000;
+    DatabaseArguments arguments{newestRows};
+    arguments.insert(arguments.end(), condition.arguments.begin(), condition.arguments.end());
+    arguments.emplace_back(limit);
+    return connection.integer(
+               "SELECT count(*) FROM (SELECT 1 FROM item WHERE item.rowid > (SELECT max(rowid) "
+               "FROM item) - ? AND " +
+                   condition.sql + " LIMIT ?)",
+               arguments) >= limit;
+}
+
+// The fewest rows that may hold one of the short words, as a JSON array;
+// none when every short word is in many rows (or there is none).
+std::optional<std::string> shortWordRows(const Connection& connection,
+                                         const std::vector<SearchCondition>& conditions, std::int64_t limit) {
+    std::optional<std::vector<std::int64_t>> fewest;
+    for (const SearchCondition& condition : conditions) {
+        if (condition.kind != Kind::shortWord || condition.phrases.empty()) continue;
+        if (fillsPageAmongNewest(connection, condition, limit)) continue;
+        const std::size_t cap = fewest ? fewest->size() : static_cast<std::size_t>(fewMatches);
+        auto rows = shortWordCandidates(connection, condition.phrases.front(), cap);
+        if (rows && (!fewest || rows->size() < fewest->size())) fewest = std::move(rows);
+        if (fewest && fewest->empty()) break;
+    }
+    if (!fewest) return std::nullopt;
+    return jsonArray(*fewest);
+}
+
 struct Matches {
     std::int64_t count = 0;
     std::string rowids;  // a JSON array
@@ -268,6 +323,8 @@ SearchStatement searchStatement(const SearchChoice& choice, const std::vector<Se
         case SearchForm::appFirst:
         case SearchForm::appMerge:
             return reference(conditions, limit);
+        case SearchForm::shortWords:
+            return amongCandidates(conditions, limit, choice.matchedRowids, choice.rowidOrder);
     }
     return reference(conditions, limit);
 }
@@ -280,6 +337,10 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     // Pinned items have their own index in date order: without words it is
     // the page itself, with words few pinned items are tested one by one.
     if (pinned && !fullText) return {SearchForm::pinnedFirst, {}, {}, {}};
+    // A short word that few rows hold is otherwise tested on every row.
+    if (auto rows = shortWordRows(connection, conditions, limit)) {
+        return {SearchForm::shortWords, std::move(*rows), {}, {}, ordered};
+    }
     // A small folder is walked whole before any application's rows: those
     // of a rare application can still be many more than the folder holds.
     const auto smallFolder = [&] {
@@ -356,6 +417,12 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
             if (!passing) choice.form = SearchForm::reference;
         }
         if (*form == SearchForm::appMerge) choice.lowestRowid = lowestRowidOfRange(connection, conditions);
+        if (*form == SearchForm::shortWords) {
+            auto rows = shortWordRows(connection, conditions, std::numeric_limits<std::int64_t>::max());
+            if (rows) choice.matchedRowids = std::move(*rows);
+            if (!rows) choice.form = SearchForm::reference;
+            choice.rowidOrder = rowidorder::holds(connection);
+        }
     }
     if (choice.form == SearchForm::appFirst) {
         if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);

@@ -31,7 +31,10 @@
 //   with the full-text matches of the words, both newest first from their
 //   indexes, and reads only the rows in both (AppWordMerge.h); valid only
 //   while the rowid order holds; its statement is the written one, run only
-//   when a stream is found out of order.
+//   when a stream is found out of order;
+// - `shortWords` reads only the rows that may hold a word of one or two
+//   characters, found through indexes (ShortWordCandidates.h), and tests
+//   them with the written conditions, for words few rows hold.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,20 +56,25 @@ enum class SearchForm {
     pinnedFirst,
     probing,
     appFirst,
-    appMerge
+    appMerge,
+    shortWords
 };
 
 struct SearchChoice {
     SearchForm form = SearchForm::reference;
-    std::string matchedRowids;  // for `gathered`
+    std::string matchedRowids;  // for `gathered` and `shortWords`
     // For `streaming` and `appMerge` under a date range: no row of the range
     // has a lower rowid, so the walk newest first stops there.
     std::optional<std::int64_t> lowestRowid;
     std::vector<AppKey> apps;  // for `appFirst` and `appMerge`
+    // For `shortWords`: rowids follow lastUsedAt, so the rows are read newest
+    // rowid first and the reading stops after a page.
+    bool rowidOrder = false;
 };
 
 // The statement of a form. `gathered` takes the rowids of all full-text
-// matches of this snapshot as a JSON array; `streaming` and `folderFirst`
+// matches of this snapshot as a JSON array, `shortWords` the rowids of the
+// rows that may hold a short word; `streaming` and `folderFirst`
 // are valid only while the rowid order holds, `folderFirst` only for a folder
 // scope with words of three or more characters, `pinnedFirst` only for the
 // pinned scope.

@@ -173,7 +173,7 @@ std::vector<SearchCondition> SearchStatement::conditions(const SearchQuery& quer
                               literal ? literalShortWordCondition : shortWordCondition,
                               DatabaseArguments(4, pattern),
                               {},
-                              {}});
+                              {std::string(word)}});
     }
     return conditions;
 }

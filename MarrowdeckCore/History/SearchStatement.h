@@ -23,7 +23,8 @@ struct SearchCondition {
     // The full-text query of a `fullText` condition: every long word quoted,
     // joined with " AND ".
     std::string fullTextQuery;
-    // Its words as the query quotes them (without NUL bytes).
+    // The words of a `fullText` condition as the query quotes them (without
+    // NUL bytes); the word of a `shortWord` condition, as typed.
     std::vector<std::string> phrases;
 };
 

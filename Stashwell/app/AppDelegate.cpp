@@ -10,6 +10,7 @@
 #include "app/CaptureFailureNotice.h"
 #include "app/CommandRouter.h"
 #include "app/ExportController.h"
+#include "app/HistoryOpenFailure.h"
 #include "app/KeyGestureController.h"
 #include "app/LiveSettings.h"
 #include "app/Migration.h"
@@ -81,7 +82,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       clipboard_(std::make_unique<ClipboardWriter>(*platform.pasteboard)),
       pasteUndo_(std::make_unique<PasteUndo>(PasteUndo::Dependencies{
           *platform.clock, *platform.workspace, *platform.keySynthesizer, *platform.accessibilityTree,
-          *platform.processList, CaptureCoordinator::ownBundleID})),
+          *platform.processList, CaptureCoordinator::ownBundleID, *platform.workQueues})),
       namer_(std::make_unique<ScreenshotNamer>(*platform.workspace, *platform.clock,
                                                CaptureCoordinator::ownBundleID)),
       colorPicker_(std::make_unique<ColorPicker>(*platform.screenGrabber, *platform.clock,
@@ -133,7 +134,9 @@ bool AppDelegate::finishLaunching() {
     } catch (const std::exception& error) {
         logError(logApp,
                  QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
-        platform_.dialogs->showAlert({databaseAlert, QString::fromUtf8(error.what())});
+        platform_.dialogs->showAlert(
+            {databaseAlert,
+             HistoryOpenFailure::detail(error, HistoryOpenFailure::bytesFree(options_.dataFolder))});
         platform_.application->terminate();
         return false;
     }
@@ -174,7 +177,9 @@ bool AppDelegate::finishLaunching() {
     // 9–10. The palette model with the services it shows, and the
     // time-saved baseline.
     calendar_ = std::make_unique<CalendarService>();
-    reminders_ = std::make_unique<RemindersService>();
+    reminders_ =
+        std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
+                                           platform_.workQueues->concurrent(), *platform_.modalState);
     timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults());
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);

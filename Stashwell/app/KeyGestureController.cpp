@@ -79,6 +79,8 @@ bool KeyGestureController::deferPaste(std::function<void()> continuation) {
 
 bool KeyGestureController::shouldPasteImagePath() { return d_.paste.shouldPasteImagePath(); }
 
+bool KeyGestureController::isTerminalInFront() { return d_.pasteService.isTerminalInFront(); }
+
 void KeyGestureController::scheduleInterceptorSettings() {
     d_.clock.post(this, [this] { applyInterceptorSettings(); });
 }
@@ -91,6 +93,7 @@ void KeyGestureController::applyInterceptorSettings() {
     keys.markupEnabled = d_.preferences.get(pref::markupAfterScreenshot);
     keys.screenshotTextEnabled = d_.preferences.get(pref::screenshotTextPaste);
     keys.undoEnabled = d_.preferences.get(pref::undoPaste);
+    keys.terminalPasteEnabled = d_.preferences.get(pref::terminalImagePaths);
     d_.pasteUndo.enabled = keys.undoEnabled;
     if (!keys.undoEnabled) d_.pasteUndo.plan.reset();
     keys.reset();

@@ -69,6 +69,7 @@ public:
     bool isScreenshotTextArmed() override;
     bool deferPaste(std::function<void()> continuation) override;
     bool shouldPasteImagePath() override;
+    bool isTerminalInFront() override;
 
 private:
     Dependencies d_;

@@ -42,7 +42,7 @@ void LiveSettings::subscribe() {
     auto keysChanged = [this] { d_.gestures.scheduleInterceptorSettings(); };
     for (const Setting<bool>* setting :
          {&pref::doubleCommandEnabled, &pref::doubleShiftColorPicker, &pref::markupAfterScreenshot,
-          &pref::screenshotTextPaste, &pref::undoPaste})
+          &pref::screenshotTextPaste, &pref::undoPaste, &pref::terminalImagePaths})
         prefs.subscribe(*setting, this, [keysChanged](bool) { keysChanged(); });
     prefs.subscribe(pref::pasteTrigger, this, [keysChanged](PasteTrigger) { keysChanged(); });
 

@@ -159,7 +159,13 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
         return;
     }
     for (const QString& id : ids) {
-        if (store.read(id)) continue;
+        try {
+            if (store.lookup(id)) continue;
+        } catch (const CredentialStore::StoreError&) {
+            // Ours may be there, only locked: it is never written over. The
+            // next launch tries again.
+            continue;
+        }
         // Missing or unreadable: nothing to carry over now; the next launch
         // tries again.
         const Result<std::optional<QByteArray>> earlier = keychain.read(earlierCredentialService, id);

@@ -147,10 +147,10 @@ void PasteController::pasteBack() {
     QPointer<PasteController> self(this);
     d_.panel.hide(QStringLiteral("paste"), [self, target, pastedText] {
         if (!self) return;
-        self->d_.pasteService.paste(target, [self, target, pastedText] {
+        self->d_.pasteService.paste(target, [self, target, pastedText](std::function<void()> go) {
             if (!self) return;
             const auto application = target ? target : self->d_.workspace.frontmostApplication();
-            self->d_.pasteUndo.arm(application, pastedText);
+            self->d_.pasteUndo.arm(application, pastedText, std::move(go));
         });
     });
 }

@@ -159,8 +159,10 @@ void ScreenshotController::finishScreenshotText(const marrowdeck::ClipboardItem&
     if (!same) return;  // the user moved on while the text was read
     d_.clipboard.writeText(*text);
     const std::int64_t written = d_.clipboard.changeCount();
-    d_.pasteUndo.arm(target, *text);
-    d_.pasteService.postCommandV();
+    QPointer<PasteService> service(&d_.pasteService);
+    d_.pasteUndo.arm(target, *text, [service] {
+        if (service) service->postCommandV();
+    });
     d_.model.timeSaved().record(TimeSavedTracker::Event::screenshotText, historyDate(d_.clock.now()));
     d_.clock.after(textRestoreSeconds, this, [this, written, taken] {
         if (d_.clipboard.changeCount() != written) return;

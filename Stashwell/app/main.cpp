@@ -8,6 +8,7 @@
 #include "app/DeveloperBuild.h"
 #include "app/Migration.h"
 #include "app/SystemScreenshotSettings.h"
+#include "app/WaylandSession.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     Result<SingleInstance::Claim> claim = instance->settle(links);
     if (claim && *claim == SingleInstance::Claim::handedOver) return 0;
 
+    // Our windows must be X11 windows, like the applications we can see.
+    const bool wayland = waylandSession::isWaylandSession();
+    if (wayland) waylandSession::forceX11Platform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     QApplication::setDesktopFileName(QStringLiteral("stashwell"));
@@ -48,6 +52,7 @@ int main(int argc, char* argv[]) {
     DiagnosticLog diagnostics(DiagnosticLog::standardPath(), *logQueue, *platform.systemLog);
     diagnostics.install();
     if (!claim) logWarning(logApp, QStringLiteral("single-instance check failed: ") + claim.error().reason);
+    if (wayland) waylandSession::report(*platform.notifications);
 
     // The earlier product's folder and settings come over before anything
     // reads them, and only in the instance that is sure to be the only one: a

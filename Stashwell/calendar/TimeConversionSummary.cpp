@@ -1,21 +1,19 @@
 #include "calendar/TimeConversionSummary.h"
 
-#include <QDateTime>
-#include <QTimeZone>
+#include <algorithm>
+
+#include "calendar/ConvertedTime.h"
 
 namespace stashwell {
 
-QString timeConversionSummary(const QStringList& zones, const marrowdeck::TimeConversion& conversion) {
-    const qint64 milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(conversion.date.time_since_epoch()).count();
+QString timeConversionSummary(const QStringList& zones, const marrowdeck::TimeConversion& conversion,
+                              const QTimeZone& localZone, const QLocale& locale) {
+    QList<ConvertedTime> cards = convertedTimes(zones, localZone, conversion, locale);
+    std::stable_partition(cards.begin(), cards.end(),
+                          [](const ConvertedTime& card) { return card.isSource; });
+    const QDateTime moment = conversionMoment(conversion);
     QStringList parts;
-    for (const QString& zone : zones) {
-        const QTimeZone timeZone(zone.toUtf8());
-        if (!timeZone.isValid()) continue;
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(milliseconds, timeZone);
-        const QString city = zone.section(u'/', -1).replace(u'_', u' ');
-        parts.append(local.toString(QStringLiteral("h:mm AP")) + u' ' + city);
-    }
+    for (const ConvertedTime& card : cards) parts.append(convertedTimeText(card, moment));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -1,16 +1,19 @@
 #pragma once
-// A typed time shown in the user's zones on one line, as the palette copies
-// or pastes it.
-// Stand-in of the time converter: each zone as its time of day and its city.
+// A typed time shown in the user's zones on one line, as the converter shows
+// it and the palette copies or pastes it.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 
 namespace stashwell {
 
-// "3:00 PM New York · 12:00 PM Los Angeles" for the zones given; a zone the
-// system does not know is left out.
-QString timeConversionSummary(const QStringList& zones, const marrowdeck::TimeConversion& conversion);
+// "3:00 PM EST · 8:00 PM Dublin · 12:00 PM PST": the converter's cards for
+// the zones given, the zone the time was typed in first.
+QString timeConversionSummary(const QStringList& zones, const marrowdeck::TimeConversion& conversion,
+                              const QTimeZone& localZone = QTimeZone::systemTimeZone(),
+                              const QLocale& locale = QLocale());
 
 }  // namespace stashwell

@@ -20,6 +20,7 @@ Q_LOGGING_CATEGORY(logSettings, "stashwell.settings")
 Q_LOGGING_CATEGORY(logPalette, "stashwell.palette")
 Q_LOGGING_CATEGORY(logEdit, "stashwell.edit")
 Q_LOGGING_CATEGORY(logPerf, "stashwell.perf")
+Q_LOGGING_CATEGORY(logReminders, "stashwell.reminders")
 
 namespace {
 

@@ -31,6 +31,7 @@ Q_DECLARE_LOGGING_CATEGORY(logSettings)     // "settings": the settings file
 Q_DECLARE_LOGGING_CATEGORY(logPalette)      // "palette": what the palette did to the history
 Q_DECLARE_LOGGING_CATEGORY(logEdit)         // "edit": texts edited in the palette
 Q_DECLARE_LOGGING_CATEGORY(logPerf)         // "perf": work that took longer than it should
+Q_DECLARE_LOGGING_CATEGORY(logReminders)    // "reminders": the reminders store
 
 // The prefix every category of ours carries; the diagnostics file shows
 // only what follows it ("[capture]").

@@ -6,38 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "markup/BoxBlur.h"
+
 namespace stashwell {
-
-namespace {
-
-// Sliding box average along one axis with the edge pixels continued outward,
-// as if the region extended without limit.
-void boxBlurPass(std::vector<float>& data, int width, int height, int radius, bool horizontal) {
-    const int length = horizontal ? width : height;
-    const int lines = horizontal ? height : width;
-    std::vector<float> line(size_t(length) * 4);
-    const float norm = 1.0f / float(2 * radius + 1);
-    for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> float* {
-            i = std::clamp(i, 0, length - 1);
-            const size_t index = horizontal ? size_t(l) * width + i : size_t(i) * width + l;
-            return &data[index * 4];
-        };
-        float sum[4] = {0, 0, 0, 0};
-        for (int i = -radius; i <= radius; ++i)
-            for (int c = 0; c < 4; ++c) sum[c] += at(i)[c];
-        for (int i = 0; i < length; ++i) {
-            for (int c = 0; c < 4; ++c) line[size_t(i) * 4 + c] = sum[c] * norm;
-            const float* out = at(i - radius);
-            const float* in = at(i + radius + 1);
-            for (int c = 0; c < 4; ++c) sum[c] += in[c] - out[c];
-        }
-        for (int i = 0; i < length; ++i)
-            for (int c = 0; c < 4; ++c) at(i)[c] = line[size_t(i) * 4 + c];
-    }
-}
-
-}  // namespace
 
 double redactionStrength(int width, int height, double scale) {
     return std::max(8.0, std::max(0.5 * std::min(width, height), 4.0 * scale));
@@ -65,8 +36,7 @@ std::optional<QImage> redactedImage(const QImage& image, const QRect& rect, doub
     }
     // A wide radius on a narrow region adds nothing but work.
     const int blurRadius = std::min(radius, std::max(w, h));
-    boxBlurPass(pixels, w, h, blurRadius, true);
-    boxBlurPass(pixels, w, h, blurRadius, false);
+    boxBlur(pixels, w, h, 4, blurRadius);
 
     // Blocks of `radius` pixels on a grid anchored at the region's bottom-left
     // corner; each block takes the blurred colour at its centre plus one grey

@@ -46,10 +46,11 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     });
     // The services' own state changes: the views re-read them now, and the
     // selections follow once the service has finished announcing.
-    connect(&reminders_, &RemindersService::changed, this, [this] {
+    connect(&reminders_, &RemindersService::itemsChanged, this, [this] {
         clock_.post(this, [this] { ensureReminderSelection(); });
         emit changed();
     });
+    connect(&reminders_, &RemindersService::accessChanged, this, &PaletteModel::changed);
     connect(&calendar_, &CalendarService::changed, this, [this] {
         clock_.post(this, [this] { ensureEventSelection(false); });
         emit changed();

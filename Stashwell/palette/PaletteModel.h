@@ -128,6 +128,8 @@ public:
     TimeSavedTracker& timeSaved() const { return timeSaved_; }
     // The views time their short-lived badges on the model's clock.
     Clock& clock() const { return clock_; }
+    // The views decode pictures there, off the main thread.
+    WorkQueue& imageWork() const { return imageWork_; }
 
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }

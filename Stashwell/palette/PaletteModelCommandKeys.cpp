@@ -116,7 +116,8 @@ void PaletteModel::pasteClipboardIntoQuery() {
         if (i > start) pieces.append(text->mid(start, i - start));
         start = i + 1;
     }
-    const QString line = paletteText::trimmedSpacesAndTabs(pieces.join(u' ')).left(maxPastedQueryLength);
+    const QString line = paletteText::firstGraphemes(paletteText::trimmedSpacesAndTabs(pieces.join(u' ')),
+                                                     maxPastedQueryLength);
     setQuery(query_ + line);
     bumpSearchFocus();
 }

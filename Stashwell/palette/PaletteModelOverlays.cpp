@@ -70,6 +70,10 @@ void PaletteModel::commitTextEdit() {
     } catch (const std::exception& error) {
         logWarning(logEdit, QStringLiteral("could not save edit: ") + QString::fromUtf8(error.what()));
         showToast(QStringLiteral("Couldn't save your edit"));
+        // Kept, but not tried again on its own: the next save the user
+        // brings about (Ctrl+S, leaving the editor, a paste) tries it again,
+        // and until one succeeds nothing says it was saved.
+        if (!pendingTextEdit_) pendingTextEdit_ = edit;
         return;
     }
     if (!stored) return;  // the item went meanwhile
@@ -90,8 +94,16 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (event.command && event.chars == u"s") {
+        // The toast says what became of the edit: a refused write has
+        // already said so, and an emptied text is not saved.
+        const bool pending = pendingTextEdit_.has_value();
+        const bool emptied = pending && paletteText::trimmedWhitespace(pendingTextEdit_->text).isEmpty();
+        const auto savesBefore = textSavedToken_;
         commitTextEdit();
-        showToast(QStringLiteral("Saved"));
+        if (emptied)
+            showToast(QStringLiteral("Not saved: the text can't be empty"));
+        else if (!pending || textSavedToken_ != savesBefore)
+            showToast(QStringLiteral("Saved"));
         return true;
     }
     if (event.command && event.chars == u"w") {

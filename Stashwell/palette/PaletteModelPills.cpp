@@ -1,6 +1,7 @@
 // The search field's filter pills and the application completion of the
 // "@" word being typed.
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
@@ -24,6 +25,17 @@ std::optional<marrowdeck::HistoryRepository::AppCompletion> completion(
     } catch (const std::exception&) {  // nothing found: a completion is only a hint
     }
     return std::nullopt;
+}
+
+// Where the last word begins: just after the last character (as the user
+// sees characters) that is white space.
+qsizetype lastWordStart(const QString& text) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype from = 0, to = characters.toNextBoundary(); to > 0;
+         from = to, to = characters.toNextBoundary())
+        if (text.at(from).isSpace()) start = to;
+    return start;
 }
 
 std::optional<QString> qtOptional(const std::optional<std::string>& text) {
@@ -73,9 +85,9 @@ void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
 bool PaletteModel::acceptAppCompletion() {
     if (!appCompletion_) return false;
     if (!marrowdeck::SearchQuery::pendingAppToken(paletteText::utf8(query_))) return false;
-    QStringList pieces = query_.split(u' ', Qt::KeepEmptyParts);
-    pieces.last() = QStringLiteral("@") + appCompletion_->token;
-    setQuery(pieces.join(u' ') + u' ');
+    // The word being typed follows the last white space of any kind (a tab
+    // or a no-break space too); what comes before it stays as typed.
+    setQuery(query_.left(lastWordStart(query_)) + u'@' + appCompletion_->token + u' ');
     return true;
 }
 

@@ -114,7 +114,8 @@ PaletteModel::KeyAnswer PaletteModel::handleReminderKey(const PaletteKeyEvent& e
         case Access::granted:
             break;
     }
-    const bool typed = !paletteText::trimmedSpacesAndTabs(query_).isEmpty();
+    // Typed text counts only when it would add a reminder.
+    const bool typed = !RemindersService::entryTitle(query_).isEmpty();
     const auto selected = selectedReminder();
     switch (event.key) {
         case PaletteKey::up:

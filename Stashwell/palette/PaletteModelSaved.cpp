@@ -99,15 +99,10 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
     if (!item.text || text.isEmpty()) return;
     if (kind == SavedKind::credential) {
         // Nothing is saved until the form commits; the credential then
-        // takes the history item's place. The password is the text exactly
-        // as copied: blanks around it may belong to it.
-        setSavedDraft(SavedDraft{std::nullopt,
-                                 SavedKind::credential,
-                                 {},
-                                 {},
-                                 {},
-                                 QString::fromStdString(*item.text),
-                                 QString::fromStdString(item.id)});
+        // takes the history item's place. The password is the copied text
+        // trimmed: a line copied from a terminal brings its line break.
+        setSavedDraft(SavedDraft{
+            std::nullopt, SavedKind::credential, {}, {}, {}, text, QString::fromStdString(item.id)});
         setOverlay(PaletteOverlay::editSaved);
         return;
     }
@@ -207,11 +202,12 @@ void PaletteModel::commitSavedDraft() {
 
     // A credential's secret is stored before its row, so that no row is left
     // without its secret; should the row then fail, the store gets back
-    // what it held before.
+    // what it held before. A secret that is there but cannot be read
+    // (a locked store) could not be given back, so it is not replaced.
     std::optional<QString> previousSecret;
     if (credential) {
-        previousSecret = credentials_.read(id);
         try {
+            previousSecret = credentials_.lookup(id);
             credentials_.save(draft.secret, id);
         } catch (const std::exception& error) {
             logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
@@ -237,6 +233,7 @@ void PaletteModel::commitSavedDraft() {
     // The row no longer is a credential: its secret goes only now that the
     // row says so.
     if (!credential && draft.existingID) credentials_.remove(id);
+    bool historyCopyStays = false;
     if (draft.replacesHistoryItemID) {
         try {
             const auto files = repository_->deleteItems({draft.replacesHistoryItemID->toStdString()});
@@ -244,13 +241,17 @@ void PaletteModel::commitSavedDraft() {
             for (const auto& name : files) names.append(QString::fromStdString(name));
             images_.deleteFiles(names);
         } catch (const std::exception& error) {
-            // The saved item stands; the history item stays beside it.
+            // The saved item stands; the history item stays beside it, and
+            // the user hears that the password is still in the history.
             logWarning(logPalette, QStringLiteral("can't remove the history item a saved item replaced: ") +
                                        QString::fromUtf8(error.what()));
+            historyCopyStays = true;
         }
     }
-    showToast(draft.existingID ? QStringLiteral("Updated")
-                               : QStringLiteral("Saved to ") + plural(draft.kind));
+    QString toast =
+        draft.existingID ? QStringLiteral("Updated") : QStringLiteral("Saved to ") + plural(draft.kind);
+    if (historyCopyStays) toast += QStringLiteral(", but the copy in the history couldn't be removed");
+    showToast(toast);
     setSavedDraft(std::nullopt);
     setOverlay(std::nullopt);
     if (scope_ == PaletteScope::saved) select(PaletteRow::savedID(id.toStdString()));
@@ -268,7 +269,7 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
     else
         text = paletteText::qt(item.value);
     if (!text || text->isEmpty()) {
-        showToast(password ? QStringLiteral("Password not found in Keychain")
+        showToast(password ? QStringLiteral("Password not found in your keyring")
                            : QStringLiteral("Nothing to paste"));
         return;
     }
@@ -309,7 +310,7 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
     QPointer<PaletteModel> self(this);
     setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
         QStringLiteral("Delete “") + QString::fromStdString(item.displayTitle()) + QStringLiteral("”?"),
-        credential ? QStringLiteral("The password is removed from your Keychain. This can't be undone.")
+        credential ? QStringLiteral("The password is removed from your keyring. This can't be undone.")
                    : QStringLiteral("It will be removed from Saved."),
         QStringLiteral("Delete"), [self, item, credential] {
             if (!self) return;

@@ -2,10 +2,11 @@
 // The trims and splits of text that the palette's operations share.
 #include <QString>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <optional>
 #include <string>
+
+#include "foundation/Graphemes.h"
 
 namespace stashwell::paletteText {
 
@@ -42,17 +43,6 @@ inline QString qt(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
 
-// The first `count` characters as the user sees them: an emoji or an
-// accented letter counts once and is never cut in half.
-inline QString firstGraphemes(const QString& text, qsizetype count) {
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        const qsizetype next = characters.toNextBoundary();
-        if (next < 0) return text;
-        end = next;
-    }
-    return text.left(end);
-}
+using stashwell::firstGraphemes;
 
 }  // namespace stashwell::paletteText

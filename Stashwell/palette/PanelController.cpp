@@ -115,10 +115,23 @@ PanelController::PanelController(PaletteModel& model, Preferences& preferences, 
 
 PanelController::~PanelController() {
     removeKeyMonitor();
-    delete panel_;
+    // The panels go unwatched: a widget being destroyed still sends events
+    // (it hides, loses the focus), and this controller's filter would read
+    // the half-destroyed panel and hide it again.
+    if (GlassPanel* panel = panel_) {
+        panel_ = nullptr;
+        unwatch(panel);
+        delete panel;
+    }
     // A replaced panel still waiting for its later turn goes now: its views
     // hold the model, which does not outlive this controller's owner.
     for (const QPointer<GlassPanel>& retired : retired_) delete retired.data();
+}
+
+void PanelController::unwatch(GlassPanel* panel) {
+    panel->removeEventFilter(this);
+    if (QWindow* window = panel->windowHandle()) window->removeEventFilter(this);
+    disconnect(panel, nullptr, this, nullptr);
 }
 
 void PanelController::setContentMaker(ContentMaker maker) {
@@ -149,7 +162,7 @@ void PanelController::makePanel() {
     // later turn, since the change may come from a control inside it.
     if (GlassPanel* old = panel_) {
         panel_ = nullptr;
-        old->removeEventFilter(this);
+        unwatch(old);
         old->hide();
         old->deleteLater();
         retired_.removeAll(nullptr);
@@ -302,13 +315,19 @@ void PanelController::removeKeyMonitor() {
     keyMonitor_ = false;
     // The release of the key that hid the panel goes unseen; a later press
     // may come in an event at the same address and must not pass for it.
+    forgetKey();
+}
+
+void PanelController::forgetKey() {
     lastKey_ = nullptr;
+    lastKeyReceiver_ = nullptr;
 }
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
     if (keyMonitor_) {
         if (event->type() == QEvent::KeyPress) return handleKey(watched, event);
-        if (event->type() == QEvent::KeyRelease) lastKey_ = nullptr;
+        // A release ends a press; a shortcut check comes before every new press.
+        if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) forgetKey();
     }
     if (watched == panel_ && event->type() == QEvent::WindowDeactivate) resignKey();
     if (event->type() == QEvent::Expose && panel_ && watched == panel_->windowHandle()) askForFocus();
@@ -337,9 +356,14 @@ bool PanelController::handleKey(QObject* watched, QEvent* event) {
     if (!widget || !panel_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key the focused widget leaves travels on to its parents: the model
-    // sees it once, where it starts.
-    if (event == lastKey_) return false;
+    // sees it once, where it starts. Qt builds one press after another at
+    // the same address (Control, then K, with no release between), so the
+    // address alone does not tell them apart: the same press only ever goes
+    // on to a parent of the widget it reached last.
+    const bool travelling = event == lastKey_ && lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_);
     lastKey_ = event;
+    lastKeyReceiver_ = widget;
+    if (travelling) return false;
     if (key->key() == Qt::Key_R)
         log(logKeys, QStringLiteral("⌘R reached Stashwell window=") +
                          QString::fromLatin1(widget->window()->metaObject()->className()) +

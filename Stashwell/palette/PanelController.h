@@ -79,6 +79,9 @@ private:
     QRect frameForShow();
     void installKeyMonitor();
     void removeKeyMonitor();
+    void forgetKey();
+    // Stops watching a panel that is about to go.
+    void unwatch(GlassPanel* panel);
     bool handleKey(QObject* watched, QEvent* event);
     void resignKey();
     void askForFocus();
@@ -98,8 +101,10 @@ private:
     std::optional<RunningApplication> previousApp_;
     bool hiding_ = false;
     bool keyMonitor_ = false;
-    // The key press being delivered, while it travels up the widgets.
+    // The key press being delivered and the widget it reached last, while
+    // it travels up the widgets.
     const QEvent* lastKey_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
     int showGeneration_ = 0;
 };
 

@@ -45,8 +45,8 @@ struct KeyEvent {
 class KeyTapRules {
 public:
     struct DecidedKeys {
-        std::uint32_t v = 0, d = 0, z = 0;
-        std::set<std::uint32_t> awaiting;  // keys whose release is awaited
+        std::uint32_t v = 0, d = 0, z = 0;  // 0: not held back (no gesture takes it)
+        std::set<std::uint32_t> awaiting;   // keys whose release is awaited
     };
     virtual ~KeyTapRules() = default;
     virtual bool needsSyncDecision(const KeyEvent& event) = 0;

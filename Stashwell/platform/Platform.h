@@ -18,6 +18,7 @@
 #include "platform/Notifications.h"
 #include "platform/Pasteboard.h"
 #include "platform/ProcessList.h"
+#include "platform/RemindersStore.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/ScreenshotSettings.h"
 #include "platform/SingleInstance.h"
@@ -66,6 +67,7 @@ struct Platform {
     std::unique_ptr<ScreenGrabber> screenGrabber;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<WakeMonitor> wakeMonitor;
+    std::unique_ptr<RemindersStore> remindersStore;
     std::unique_ptr<UpdateController> updateController;  // none in developer builds
 };
 

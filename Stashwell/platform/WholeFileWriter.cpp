@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -92,7 +93,36 @@ QString finalTarget(const QString& path) {
     return info.isSymLink() ? path : info.filePath();
 }
 
+// A replacement is written to "." + the first characters of the target's
+// name + "-" + a random hex number + ".tmp", in the target's folder.
+constexpr qsizetype temporaryNameRoom = 32;
+const QString temporarySuffix = QStringLiteral(".tmp");
+
+QString temporaryStem(const QString& targetName) {
+    return QLatin1Char('.') + targetName.left(temporaryNameRoom) + QLatin1Char('-');
+}
+
+// "ff03.tmp": the random part and the suffix.
+bool isRandomTail(QStringView tail) {
+    if (!tail.endsWith(temporarySuffix)) return false;
+    const QStringView digits = tail.chopped(temporarySuffix.size());
+    if (digits.isEmpty() || digits.size() > 16) return false;
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
 }  // namespace
+
+bool WholeFileWriter::isTemporaryFileName(const QString& name) {
+    if (!name.startsWith(QLatin1Char('.'))) return false;
+    const qsizetype dash = name.lastIndexOf(QLatin1Char('-'));
+    return dash > 1 && dash - 1 <= temporaryNameRoom && isRandomTail(QStringView(name).mid(dash + 1));
+}
+
+bool WholeFileWriter::isTemporaryFileOf(const QString& name, const QString& targetName) {
+    const QString stem = temporaryStem(targetName);
+    return name.startsWith(stem) && isRandomTail(QStringView(name).mid(stem.size()));
+}
 
 Result<void> WholeFileWriter::createNew(const QString& path, const QByteArray& data,
                                         std::optional<QFileDevice::Permissions> permissions) {
@@ -121,7 +151,7 @@ Result<void> WholeFileWriter::replace(const QString& path, const QByteArray& dat
 
     // Hidden, so folder watchers and sweeps pass over it while it is written.
     const QByteArray prefix =
-        folder + "/." + QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName().left(32)) + '-';
+        folder + '/' + QFile::encodeName(temporaryStem(QFileInfo(QFile::decodeName(target)).fileName()));
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {

@@ -39,6 +39,13 @@ public:
     // file is in place; on a failure the old file is untouched.
     static Result<void> replace(const QString& path, const QByteArray& data,
                                 std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+    // Whether a file name has the shape of the hidden temporary files that
+    // replace() writes: one left behind by a process that was killed while
+    // writing is ours to remove.
+    static bool isTemporaryFileName(const QString& name);
+    // Whether it is such a temporary file for the target of that file name.
+    static bool isTemporaryFileOf(const QString& name, const QString& targetName);
 };
 
 }  // namespace stashwell

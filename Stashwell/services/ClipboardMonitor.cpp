@@ -78,6 +78,25 @@ bool ClipboardMonitor::carriesFiles(const Pasteboard& pasteboard, const QStringL
     return false;
 }
 
+namespace {
+
+// The offered types as the log line gives them. Another program chooses how
+// many there are and how long their names are, so the line is kept short:
+// the log is deleted once it outgrows its limit, and a copy must not be able
+// to wipe it.
+QString loggedTypes(const QStringList& types) {
+    constexpr qsizetype maxTypes = 32;
+    constexpr qsizetype maxNameLength = 100;
+    QStringList shown;
+    for (const QString& type : types.first(std::min(types.size(), maxTypes)))
+        shown.append(type.size() > maxNameLength ? type.left(maxNameLength) + QStringLiteral("…") : type);
+    QString text = shown.join(QLatin1Char(','));
+    if (types.size() > maxTypes) text += QStringLiteral(",… (%1 types)").arg(types.size());
+    return text;
+}
+
+}  // namespace
+
 void ClipboardMonitor::poll() {
     const std::int64_t count = pasteboard_.changeCount();
     if (count == lastChangeCount_) return;
@@ -116,9 +135,9 @@ void ClipboardMonitor::poll() {
     }
     if (!preferences_.get(pref::captureImages)) return;
     const bool isScreenshot = isScreenshotProcessRunning(processes_, 0);
-    log(logCapture, QStringLiteral("clipboard image types=%1 screenshotUI=%2")
-                        .arg(types.join(QLatin1Char(',')),
-                             isScreenshot ? QStringLiteral("true") : QStringLiteral("false")));
+    log(logCapture,
+        QStringLiteral("clipboard image types=%1 screenshotUI=%2")
+            .arg(loggedTypes(types), isScreenshot ? QStringLiteral("true") : QStringLiteral("false")));
     std::optional<QByteArray> bytes = pasteboard_.data(PasteboardType::png);
     const bool pngTooLarge = bytes && bytes->size() > maxImageBytes;
     if (!bytes || pngTooLarge) {

@@ -1,5 +1,7 @@
 #include "services/ColorPicker.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,7 +42,12 @@ void ColorPicker::pick() {
             [this](const QColor& color) { clock_.post(this, [this, color] { samplerDidSelect(color); }); });
     connect(sampler_.get(), &ColorSamplerOverlay::cancelled, this,
             [this] { clock_.post(this, [this] { samplerDidSelect(std::nullopt); }); });
-    sampler_->open();
+    if (!sampler_->open()) {
+        logWarning(logColor, QStringLiteral("couldn't take the keyboard and pointer to pick a color: another "
+                                            "program holds them"));
+        QApplication::beep();
+        sampler_->close();  // reports the pick as cancelled
+    }
 }
 
 void ColorPicker::samplerDidSelect(const std::optional<QColor>& color) {

@@ -1,10 +1,12 @@
 #include "services/ColorSamplerOverlay.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 
 #include <cmath>
 
@@ -27,7 +29,7 @@ ColorSamplerOverlay::~ColorSamplerOverlay() {
     releaseMouse();
 }
 
-void ColorSamplerOverlay::open() {
+bool ColorSamplerOverlay::open() {
     show();
     raise();
     activateWindow();
@@ -36,6 +38,16 @@ void ColorSamplerOverlay::open() {
     // be taken outright.
     grabKeyboard();
     grabMouse(Qt::CrossCursor);
+    return holdsInput();
+}
+
+bool ColorSamplerOverlay::holdsInput() {
+    // Where no other program's windows share the screen (the offscreen
+    // platform of the tests) nothing can hold the input.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    // Taking them again answers whether they are ours.
+    QWindow* window = windowHandle();
+    return window && window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
 }
 
 QPoint ColorSamplerOverlay::pixelAt(QPoint point) const {

@@ -26,7 +26,9 @@ public:
     ~ColorSamplerOverlay() override;
 
     // Shows the window over the screens and takes keyboard and pointer.
-    void open();
+    // False when either is held by another program: Escape could not
+    // cancel then, nor a click pick.
+    bool open();
     // The colour of the screen's pixel at a point of the window; none
     // outside the picture.
     std::optional<QColor> colorAt(QPoint point) const;
@@ -44,6 +46,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool holdsInput();
     QPoint pixelAt(QPoint point) const;
     void finish(const std::optional<QColor>& color);
     void paintLoupe(QPainter& painter);

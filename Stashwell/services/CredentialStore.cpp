@@ -22,11 +22,20 @@ CredentialStore::StoreError::StoreError(int status, const QString& message)
 std::optional<QString> CredentialStore::read(const QString& account) const {
     // An unreadable store answers like a missing secret, as read() promises
     // its callers: they offer none then, and nothing is lost.
+    try {
+        return lookup(account);
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> CredentialStore::lookup(const QString& account) const {
     const Result<std::optional<QByteArray>> result = keychain_.read(service, account);
-    if (!result || !*result) return std::nullopt;
+    if (!result) throw StoreError(result.error().code, result.error().reason);
+    if (!*result) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(**result);
-    if (utf8.hasError()) return std::nullopt;
+    if (utf8.hasError()) throw StoreError(0, QStringLiteral("The saved password isn't valid text"));
     return text;
 }
 

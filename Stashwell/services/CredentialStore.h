@@ -32,6 +32,11 @@ public:
 
     // The secret, or none when it is missing, unreadable or not UTF-8. Never throws.
     std::optional<QString> read(const QString& account) const;
+    // The secret, or none only when the store holds none: a store that
+    // cannot be read (locked, refusing) or a secret that is not UTF-8 throws
+    // StoreError, so that a caller never takes a secret it could not read for
+    // one that is not there.
+    std::optional<QString> lookup(const QString& account) const;
     // Adds or replaces the secret; throws StoreError when the store refuses.
     void save(const QString& secret, const QString& account) const;
     // Removes the secret. Never fails visibly: a secret that stays behind is

@@ -88,6 +88,10 @@ void HistoryUpkeep::runPrune() {
         std::optional<QString> failure;
         std::int64_t removed = 0;
         try {
+            // When most of the history goes, the rows that stay are set apart
+            // first, in one transaction as long as they are few; the steps
+            // below then drop what was left behind.
+            if (const auto setApart = repository_.pruneSetApart(limits, now)) removed += setApart->removed;
             // Each step removes a few rows in one short transaction and only
             // then their files: copies recorded meanwhile wait for one step at
             // most, and a step the database refuses leaves every file.

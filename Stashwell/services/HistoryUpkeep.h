@@ -3,7 +3,9 @@
 // prunes by the retention settings (at start, every hour and on request),
 // sweeps image files no item refers to, and clears the history. Pruning and
 // sweeping run on a worker, in short steps, so that recording a copy or
-// searching from the palette never waits long for them. Main thread API.
+// searching from the palette never waits long for them (when most of a large
+// history goes, one first step sets the kept rows apart: see
+// HistoryRepository::pruneSetApart). Main thread API.
 #include <QObject>
 #include <QString>
 

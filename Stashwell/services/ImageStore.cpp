@@ -20,6 +20,9 @@ namespace stashwell {
 
 namespace {
 
+// Full images kept decoded; an image larger than this is not kept at all.
+constexpr qsizetype fullImageCacheBytes = 96 * 1024 * 1024;
+
 QString fromStd(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
@@ -72,7 +75,7 @@ ImageStore::ImageStore(QString directory, TextRecognizer& recognizer)
         if (!name.startsWith(QLatin1Char('.'))) sensitiveFiles_.insert(name);
     }
     thumbCache_.setMaxCost(400);
-    imageCache_.setMaxCost(12);
+    imageCache_.setMaxCost(fullImageCacheBytes);
     recognitionPool_.setMaxThreadCount(1);
     recognitionPool_.setExpiryTimeout(-1);
     // Thumbnails of images near the pixel limit need more than Qt's default
@@ -214,7 +217,11 @@ QImage ImageStore::thumbnail(const marrowdeck::ClipboardItem& item) {
         const std::lock_guard lock(cacheLock_);
         if (const QImage* cached = thumbCache_.object(name)) return *cached;
     }
-    const QImage loaded(pathOf(name));
+    // Without a thumbnail file the image itself is read, at thumbnail size:
+    // whole, a large one would stall the list and crowd the cache.
+    QFile file(pathOf(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QImage loaded = readThumbnail(&file);
     if (loaded.isNull()) return {};
     const std::lock_guard lock(cacheLock_);
     thumbCache_.insert(name, new QImage(loaded));
@@ -233,8 +240,9 @@ QImage ImageStore::image(const marrowdeck::ClipboardItem& item) {
     reader.setAutoTransform(true);
     const QImage loaded = reader.read();
     if (loaded.isNull()) return {};
+    // Counted in bytes: one huge image would outweigh a dozen screenshots.
     const std::lock_guard lock(cacheLock_);
-    imageCache_.insert(key, new QImage(loaded));
+    imageCache_.insert(key, new QImage(loaded), std::max<qsizetype>(loaded.sizeInBytes(), 1));
     return loaded;
 }
 
@@ -243,7 +251,18 @@ void ImageStore::setSensitive(const std::optional<QByteArray>& png, const marrow
     const QString name = fromStd(item.imageFile);
     const QString path = sensitiveDirectory_ + QLatin1Char('/') + name;
     if (png) {
-        if (const std::optional<QString> reason = writePrivately(path, *png))
+        // Guarded while written, so that a sweep leaves its temporary file be.
+        const bool guarded = [&] {
+            const std::lock_guard lock(pendingLock_);
+            return pending_.contains(name);
+        }();
+        if (!guarded) guard(name);
+        const std::optional<QString> reason = writePrivately(path, *png);
+        if (!guarded) {
+            const std::lock_guard lock(pendingLock_);
+            pending_.remove(name);
+        }
+        if (reason)
             throw ImageStoreError(ImageStoreError::Kind::writeFailed,
                                   QStringLiteral("Couldn't write the blurred copy"), *reason);
     } else {
@@ -316,11 +335,30 @@ void ImageStore::sweepOrphans(const std::function<std::optional<QSet<QString>>()
         const std::lock_guard lock(pendingLock_);
         return sweepGuard_.contains(name) || pending_.contains(name);
     };
+    // A hidden file is someone else's, unless it is a temporary file of our
+    // writer whose target is not being written now: then a write was cut
+    // short (the process was killed) and nobody will finish it.
+    const auto abandonedTemporary = [this](const QString& name) {
+        if (!WholeFileWriter::isTemporaryFileName(name)) return false;
+        const std::lock_guard lock(pendingLock_);
+        for (const QSet<QString>* writing : {&sweepGuard_, &pending_})
+            for (const QString& target : *writing)
+                if (WholeFileWriter::isTemporaryFileOf(name, target)) return false;
+        return true;
+    };
     for (const QString& name : names) {
-        if (name.startsWith(QLatin1Char('.')) || keep->contains(name) || spared(name)) continue;
+        if (name.startsWith(QLatin1Char('.'))) {
+            if (abandonedTemporary(name)) QFile::remove(pathOf(name));
+            continue;
+        }
+        if (keep->contains(name) || spared(name)) continue;
         forgetCached(name);
         QFile::remove(pathOf(name));
     }
+    // Blurred copies are written under their original's name, which is
+    // guarded while the copy is written.
+    for (const QString& name : QDir(sensitiveDirectory_).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (abandonedTemporary(name)) QFile::remove(sensitiveDirectory_ + QLatin1Char('/') + name);
     QSet<QString> blurred;
     {
         const std::lock_guard lock(sensitiveLock_);

@@ -12,6 +12,18 @@ void KeyTapShared::setKeys(const Keys& keys) {
     _keys = keys;
 }
 
+KeyTapShared::Taken KeyTapShared::taken() const {
+    std::lock_guard guard(lock);
+    return _taken;
+}
+
+bool KeyTapShared::setTaken(const Taken& taken) {
+    std::lock_guard guard(lock);
+    if (taken == _taken) return false;
+    _taken = taken;
+    return true;
+}
+
 std::set<std::uint32_t> KeyTapShared::awaitingKeyUp() const {
     std::lock_guard guard(lock);
     return _awaitingKeyUp;
@@ -40,7 +52,8 @@ bool KeyTapShared::needsSyncDecision(const KeyEvent& event) {
     if (_awaitingKeyUp.contains(event.keyCode)) return true;
     if (event.type == KeyEventType::keyUp) return false;
     const std::uint32_t code = event.keyCode;
-    if ((event.flags & keyFlag::control) && (code == _keys.v || code == _keys.d || code == _keys.z))
+    if ((event.flags & keyFlag::control) &&
+        ((_taken.v && code == _keys.v) || (_taken.d && code == _keys.d) || (_taken.z && code == _keys.z)))
         return true;
     // Desktops take screenshots on Print, Shift+Print, Ctrl+Print and
     // Ctrl+Shift+Print; Alt+Print and Super+Print are other commands.
@@ -49,7 +62,7 @@ bool KeyTapShared::needsSyncDecision(const KeyEvent& event) {
 
 KeyTapRules::DecidedKeys KeyTapShared::decidedKeys() {
     std::lock_guard guard(lock);
-    return {_keys.v, _keys.d, _keys.z, _awaitingKeyUp};
+    return {_taken.v ? _keys.v : 0, _taken.d ? _keys.d : 0, _taken.z ? _keys.z : 0, _awaitingKeyUp};
 }
 
 }  // namespace stashwell

@@ -42,8 +42,9 @@ PasteKeyInterceptor::PasteKeyInterceptor(Dependencies dependencies, QObject* par
       accessibility_(dependencies.accessibility),
       tap_(dependencies.tap),
       pasteService_(dependencies.pasteService) {
-    connect(&tap_, &KeyTap::decisionTimedOut, this,
-            [] { logWarning(logKeys, QStringLiteral("tap re-enabled after system timeout")); });
+    connect(&tap_, &KeyTap::decisionTimedOut, this, [] {
+        logWarning(logKeys, QStringLiteral("a held-back key went on undecided: no answer in time"));
+    });
     connect(&tap_, &KeyTap::keysUnavailable, this, [](const QString& reason) {
         logWarning(logKeys, QStringLiteral("keys pass untouched, ") + reason);
     });
@@ -57,7 +58,8 @@ bool PasteKeyInterceptor::needsTap() const {
     static const QMetaMethod screenshotSignal =
         QMetaMethod::fromSignal(&PasteKeyInterceptor::screenshotShortcutPressed);
     return mode != PasteTrigger::shortcutOnly || doubleCommandEnabled || doubleShiftEnabled ||
-           markupEnabled || screenshotTextEnabled || undoEnabled || isSignalConnected(screenshotSignal);
+           markupEnabled || screenshotTextEnabled || undoEnabled || terminalPasteEnabled ||
+           isSignalConnected(screenshotSignal);
 }
 
 void PasteKeyInterceptor::reset() {
@@ -131,7 +133,14 @@ void PasteKeyInterceptor::updateAwaitedKeyUps() {
     if (vKeyDown || swallowTextKeyUp || swallowTerminalKeyUp) awaiting.insert(keys.v);
     if (swallowMarkupKeyUp) awaiting.insert(keys.d);
     if (swallowUndoKeyUp) awaiting.insert(keys.z);
-    if (shared.setAwaitingKeyUp(std::move(awaiting)) && isInstalled()) tap_.keysChanged();
+    // Only the keys of gestures that are on are held back: with every one
+    // off, the tap only watches.
+    KeyTapShared::Taken taken;
+    taken.v = mode != PasteTrigger::shortcutOnly || screenshotTextEnabled || terminalPasteEnabled;
+    taken.d = markupEnabled;
+    taken.z = undoEnabled && undo;
+    const bool takenChanged = shared.setTaken(taken);
+    if ((shared.setAwaitingKeyUp(std::move(awaiting)) || takenChanged) && isInstalled()) tap_.keysChanged();
 }
 
 // MARK: events
@@ -267,10 +276,12 @@ PasteKeyInterceptor::Answer PasteKeyInterceptor::handleCommandV(const KeyEvent& 
         triggered = false;
     }
     if (!vKeyDown && paletteVisible()) return Answer::pass;  // the palette takes its own Ctrl+V
-    if (!commandAlone(event.flags)) return vKeyDown ? Answer::swallow : Answer::pass;
-    if (event.autorepeat || vKeyDown) return Answer::swallow;
+    if (vKeyDown) return Answer::swallow;                    // the press in progress, or its repeats
+    if (!isPasteKey(event)) return Answer::pass;
+    if (event.autorepeat) return Answer::swallow;
     vKeyDown = true;
     triggered = false;
+    pressedV = event;
     if (mode == PasteTrigger::holdCommandV) {
         scheduleHoldCheck(holdThreshold, false);
     } else {
@@ -287,8 +298,9 @@ PasteKeyInterceptor::Answer PasteKeyInterceptor::handleTerminalPaste(const KeyEv
         swallowTerminalKeyUp = false;
         return Answer::swallow;
     }
-    if (event.type != KeyEventType::keyDown || !commandAlone(event.flags) || event.autorepeat ||
-        paletteVisible() || !questions_ || !questions_->shouldPasteImagePath())
+    // The terminal's own paste key: Ctrl+Shift+V.
+    if (event.type != KeyEventType::keyDown || !commandShift(event.flags) || (event.flags & controlFlag) ||
+        event.autorepeat || paletteVisible() || !questions_ || !questions_->shouldPasteImagePath())
         return Answer::pass;
     swallowTerminalKeyUp = true;
     later(&PasteKeyInterceptor::terminalImagePasteRequested);
@@ -297,20 +309,34 @@ PasteKeyInterceptor::Answer PasteKeyInterceptor::handleTerminalPaste(const KeyEv
 
 // MARK: pasting
 
-void PasteKeyInterceptor::releasePaste() {
-    QPointer<PasteKeyInterceptor> self(this);
-    const bool deferred = questions_ && questions_->deferPaste([self] {
-        if (self) self->pasteNow();
-    });
-    if (!deferred) pasteNow();
+bool PasteKeyInterceptor::isPasteKey(const KeyEvent& event) {
+    const bool plain = commandAlone(event.flags);
+    const bool withShift = commandShift(event.flags) && !(event.flags & controlFlag);
+    if (!plain && !withShift) return false;
+    const bool terminal = questions_ && questions_->isTerminalInFront();
+    return terminal ? withShift : plain;
 }
 
-void PasteKeyInterceptor::pasteNow() {
+void PasteKeyInterceptor::releasePaste() {
+    QPointer<PasteKeyInterceptor> self(this);
+    const KeyEvent pressed = pressedV;
+    const bool deferred = questions_ && questions_->deferPaste([self, pressed] {
+        if (self) self->pasteNow(pressed);
+    });
+    if (!deferred) pasteNow(pressed);
+}
+
+void PasteKeyInterceptor::pasteNow(const KeyEvent& pressed) {
     if (questions_ && questions_->shouldPasteImagePath()) {
         emit terminalImagePasteRequested();
         return;
     }
-    pasteService_.postCommandV();
+    // The key the user pressed, with the modifiers held: our own key of
+    // "v" could be another key, and another combination, than theirs.
+    Qt::KeyboardModifiers modifiers;
+    if (pressed.flags & commandFlag) modifiers |= Qt::ControlModifier;
+    if (pressed.flags & shiftFlag) modifiers |= Qt::ShiftModifier;
+    pasteService_.replayKey(pressed.keyCode, modifiers);
 }
 
 void PasteKeyInterceptor::scheduleHoldCheck(double delay, bool grace) {

@@ -2,10 +2,13 @@
 // The global key gestures, recognised from the key tap's events whatever
 // application is in front, and told to the shell through signals:
 // - Ctrl+V held past holdThreshold opens the palette; a short Ctrl+V is held
-//   back and pasted again as our own Ctrl+V when the key goes up (mode
-//   holdCommandV); in mode commandV every Ctrl+V opens the palette; in mode
-//   shortcutOnly Ctrl+V is left alone except in a terminal with a bare image
-//   on the clipboard, where the image's path is pasted;
+//   back and pressed again, exactly as the user pressed it, when the key
+//   goes up (mode holdCommandV); in mode commandV every Ctrl+V opens the
+//   palette; in mode shortcutOnly Ctrl+V is left alone except in a terminal
+//   with a bare image on the clipboard, where the image's path is pasted.
+//   In a terminal the paste key is the terminal's own Ctrl+Shift+V, and
+//   the gesture sits on it there: Ctrl+V is a control character to the
+//   programs in a terminal (quoted insert, block selection) and passes;
 // - a double tap of Ctrl toggles the palette, a double tap of Shift picks a
 //   colour;
 // - Ctrl+D shortly after a screenshot opens the markup editor, Ctrl+Shift+V
@@ -43,9 +46,12 @@ public:
     // Holds Ctrl+V back while a screenshot lands; true when `continuation`
     // (which replays the paste) will run later.
     virtual bool deferPaste(std::function<void()> continuation) = 0;
-    // Whether Ctrl+V in the terminal in front should paste the clipboard
-    // image's file path instead.
+    // Whether the paste keys in the terminal in front should paste the
+    // clipboard image's file path instead.
     virtual bool shouldPasteImagePath() = 0;
+    // Whether the application in front is a terminal, whose paste key is
+    // Ctrl+Shift+V.
+    virtual bool isTerminalInFront() = 0;
 };
 
 class PasteKeyInterceptor : public QObject, public KeyTapReceiver {
@@ -78,6 +84,8 @@ public:
     bool markupEnabled = false;
     bool screenshotTextEnabled = false;
     bool undoEnabled = false;
+    // Terminal image paths: the paste keys in a terminal may paste an image's path.
+    bool terminalPasteEnabled = false;
 
     double markupArmedUntil = 0;  // uptime until which Ctrl+D opens the markup editor
     // Paste undo; none turns the Ctrl+Z gesture off.
@@ -88,7 +96,8 @@ public:
     // a gesture turned on, or someone listening for the screenshot keys.
     bool needsTap() const;
     // Back to idle: no press in progress, no tap pending. The swallow flags
-    // and markupArmedUntil stay.
+    // and markupArmedUntil stay. Also tells the tap which keys the gestures
+    // that are on take.
     void reset();
 
     // Installs the tap unless it is installed; without trust, or when the
@@ -99,7 +108,8 @@ public:
     bool isInstalled() const { return shared.tap() != nullptr; }
     // Reads the codes of V, D, Z and the screenshot key from the current layout.
     void resolveKeyCodes();
-    // Tells the tap which keys' releases must be decided.
+    // Tells the tap which keys the gestures that are on take and which
+    // keys' releases must be decided.
     void updateAwaitedKeyUps();
 
     // KeyTapReceiver.
@@ -128,8 +138,11 @@ private:
     Answer handleScreenshotTextKey(const KeyEvent& event);
     Answer handleCommandV(const KeyEvent& event);
     Answer handleTerminalPaste(const KeyEvent& event);
+    // Whether the press is the paste key of the application in front:
+    // Ctrl+V, or Ctrl+Shift+V in a terminal.
+    bool isPasteKey(const KeyEvent& event);
     void releasePaste();
-    void pasteNow();
+    void pasteNow(const KeyEvent& pressed);
     void scheduleHoldCheck(double delay, bool grace);
     void holdCheck(bool grace);
     void startRetryTimer();
@@ -157,6 +170,7 @@ private:
     QMetaObject::Connection layoutObserver;
     bool vKeyDown = false;
     bool triggered = false;
+    KeyEvent pressedV;  // the press in progress, replayed as it was
     std::unique_ptr<ScheduledWork> holdWork;
     std::optional<double> commandDownAt;
     std::optional<double> lastCommandTapAt;

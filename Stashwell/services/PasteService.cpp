@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include "foundation/Log.h"
@@ -95,27 +96,63 @@ bool PasteService::writeImageData(const QByteArray& data, const QString& extensi
 
 bool PasteService::writePNG(const QByteArray& png) { return writeContent(imageContent(png, true)); }
 
-void PasteService::paste(const std::optional<RunningApplication>& target, std::function<void()> before) {
+void PasteService::paste(const std::optional<RunningApplication>& target, Prepare prepare) {
     Telemetry::shared().recordApp(QStringLiteral("paste"),
                                   target ? std::optional<QString>(target->bundleIdentifier) : std::nullopt,
                                   target ? std::optional<QString>(target->name) : std::nullopt);
     const auto front = workspace_.frontmostApplication();
+    std::optional<RunningApplication> awaited;
     if (target && (!front || front->processId != target->processId)) {
         // The keys still go out: they reach whatever is in front, as a paste by hand would.
         if (const Result<void> activated = workspace_.activate(*target); !activated)
             logWarning(logKeys, QStringLiteral("couldn't bring the target application forward: ") +
                                     activated.error().reason);
+        else
+            awaited = target;
     }
-    clock_.after(keyDelaySeconds, this, [this, before = std::move(before)] {
-        if (before) before();
-        postCommandV();
+    const double deadline = clock_.uptime() + keyDelaySeconds + frontWaitSeconds;
+    clock_.after(keyDelaySeconds, this, [this, awaited, deadline, prepare = std::move(prepare)] {
+        whenInFront(awaited, deadline, [this, prepare] {
+            QPointer<PasteService> self(this);
+            const auto go = [self] {
+                if (self) self->postCommandV();
+            };
+            if (prepare)
+                prepare(go);
+            else
+                go();
+        });
     });
 }
 
+void PasteService::whenInFront(const std::optional<RunningApplication>& target, double deadline,
+                               std::function<void()> then) {
+    // The window manager brings a window forward in its own time; keys sent
+    // before it has would reach whatever held the focus (after the palette
+    // hid, often nothing), and the paste would be lost.
+    const auto front = target ? workspace_.frontmostApplication() : std::nullopt;
+    const bool inFront = front && (target->processId != 0 ? front->processId == target->processId
+                                                          : front->window == target->window);
+    if (!target || inFront || clock_.uptime() >= deadline) {
+        then();
+        return;
+    }
+    clock_.after(frontPollSeconds, this,
+                 [this, target, deadline, then = std::move(then)] { whenInFront(target, deadline, then); });
+}
+
+bool PasteService::isTerminalInFront() {
+    return TerminalPaste::isTerminal(workspace_.frontmostApplication());
+}
+
 void PasteService::postCommandV() {
-    const auto front = workspace_.frontmostApplication();
-    if (const Result<void> posted = keys_.post(pasteCombination(TerminalPaste::isTerminal(front))); !posted)
+    if (const Result<void> posted = keys_.post(pasteCombination(isTerminalInFront())); !posted)
         logWarning(logKeys, QStringLiteral("couldn't send the paste keys: ") + posted.error().reason);
+}
+
+void PasteService::replayKey(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers) {
+    if (const Result<void> posted = keys_.postKeyCode(keyCode, modifiers, 1); !posted)
+        logWarning(logKeys, QStringLiteral("couldn't send the held-back key: ") + posted.error().reason);
 }
 
 std::optional<std::uint32_t> PasteService::keyCode(QChar character) { return keys_.keyCode(character); }

@@ -30,6 +30,10 @@ class PasteService : public QObject {
 
 public:
     static constexpr double keyDelaySeconds = 0.08;
+    // How much longer the paste keys wait, at most, for the window manager
+    // to bring the target back, and how often they look.
+    static constexpr double frontWaitSeconds = 0.5;
+    static constexpr double frontPollSeconds = 0.02;
 
     PasteService(ClipboardWriter& clipboard, KeySynthesizer& keys, Workspace& workspace, Clock& clock,
                  ImageStore& images, QObject* parent = nullptr);
@@ -55,17 +59,29 @@ public:
     // The item's image bytes (blurred copy first), none when unreadable.
     std::optional<QByteArray> imageData(const marrowdeck::ClipboardItem& item) const;
 
+    // Runs before the paste keys go and says when they may: paste undo reads
+    // the field there, off the main thread.
+    using Prepare = std::function<void(std::function<void()> go)>;
     // Counts the paste, brings the target forward unless it is in front,
-    // then after keyDelaySeconds runs `before` (paste undo is armed there)
-    // and presses the paste keys.
-    void paste(const std::optional<RunningApplication>& target, std::function<void()> before = {});
+    // then after keyDelaySeconds (and, when the target was brought forward,
+    // once it is in front, within frontWaitSeconds) runs `prepare` (paste
+    // undo is armed there) and presses the paste keys once it says go.
+    void paste(const std::optional<RunningApplication>& target, Prepare prepare = {});
     // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal.
     // Control is left alone when the user holds it already.
     void postCommandV();
+    // Presses and releases the key a user pressed (and we held back), with
+    // the same modifiers, so it reaches the application as the user's own.
+    void replayKey(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers);
+    // Whether the application in front is a terminal, which pastes on Ctrl+Shift+V.
+    bool isTerminalInFront();
     // The key code that types the character in the current layout.
     std::optional<std::uint32_t> keyCode(QChar character);
 
 private:
+    // Runs `then` once the target is in front, or at the deadline.
+    void whenInFront(const std::optional<RunningApplication>& target, double deadline,
+                     std::function<void()> then);
     // The item's image as clipboard content, or null when there is none.
     std::unique_ptr<QMimeData> imageContent(const QByteArray& data, bool isPng) const;
     bool writeContent(std::unique_ptr<QMimeData> content);

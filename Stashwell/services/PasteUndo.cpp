@@ -9,7 +9,10 @@
 #include "platform/Clock.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/ProcessList.h"
+#include "platform/WorkQueue.h"
 #include "services/KeyTapShared.h"
+
+#include <mutex>
 
 namespace stashwell {
 
@@ -60,26 +63,53 @@ bool hasElectronResources(const QString& programFolder) {
 
 }  // namespace
 
-PasteUndo::PasteUndo(Dependencies dependencies) : d_(std::move(dependencies)) {}
+PasteUndo::PasteUndo(Dependencies dependencies)
+    : d_(std::move(dependencies)), accessibility_(d_.workQueues.makeSerialQueue()) {}
+
+PasteUndo::~PasteUndo() = default;
+
+template <typename Result>
+void PasteUndo::offMainThread(std::function<Result()> work, std::function<void(Result)> then) {
+    struct Outcome {
+        std::mutex lock;
+        std::optional<Result> result;
+        bool taken = false;
+        // The result, once and to one taker.
+        std::optional<Result> take() {
+            std::lock_guard guard(lock);
+            if (taken || !result) return std::nullopt;
+            taken = true;
+            return std::move(result);
+        }
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const std::weak_ptr<int> alive = alive_;
+    Clock& clock = d_.clock;
+    accessibility_->post([outcome, work = std::move(work), then, alive, &clock] {
+        Result result = work();
+        {
+            std::lock_guard guard(outcome->lock);
+            outcome->result = std::move(result);
+        }
+        clock.dispatch([outcome, then, alive] {
+            if (alive.expired()) return;
+            if (auto taken = outcome->take()) then(std::move(*taken));
+        });
+    });
+    if (auto taken = outcome->take()) then(std::move(*taken));
+}
 
 bool PasteUndo::isUndoTerminal(const RunningApplication& application) {
-    // The desktops' own terminals and the common fast ones. Another terminal
-    // goes the way of any application, and as terminals offer no editable
-    // field from outside, Ctrl+Z reaches it untouched.
+    // The desktops' own terminals and the common fast ones, all of which
+    // paste the clipboard on Ctrl+Shift+V, the keys our paste sends. Another
+    // terminal goes the way of any application, and as terminals offer no
+    // editable field from outside, Ctrl+Z reaches it untouched. xterm is
+    // not among them: it has no key that pastes the clipboard, so our paste
+    // never arrives there, and BackSpace would delete the user's own text.
     static const QSet<QString> terminals{
-        "org.gnome.terminal",
-        "gnome-terminal",
-        "gnome-terminal-server",
-        "org.kde.konsole",
-        "konsole",
-        "dev.warp.warp",
-        "warp",
-        "com.mitchellh.ghostty",
-        "ghostty",
-        "kitty",
-        "alacritty",
-        "org.alacritty",
-        "xterm",
+        "org.gnome.terminal", "gnome-terminal", "gnome-terminal-server", "org.kde.konsole", "konsole",
+        "dev.warp.warp",      "warp",           "com.mitchellh.ghostty", "ghostty",         "kitty",
+        "alacritty",          "org.alacritty",
     };
     return matches(application, terminals);
 }
@@ -115,25 +145,50 @@ bool PasteUndo::isBrowser(const RunningApplication& application) {
     return matches(application, browsers);
 }
 
-void PasteUndo::arm(const std::optional<RunningApplication>& application,
-                    const std::optional<QString>& text) {
+void PasteUndo::arm(const std::optional<RunningApplication>& application, const std::optional<QString>& text,
+                    std::function<void()> ready) {
     plan.reset();
-    if (!application || !enabled || !text || text->isEmpty()) return;
-    if (application->bundleIdentifier == d_.ownBundleIdentifier) return;
+    // An arming still under way is overtaken: its paste goes now, without a plan.
+    if (ready_) planMade(attempt_, std::nullopt, std::nullopt);
+    const int attempt = ++attempt_;
+    ready_ = ready ? std::move(ready) : [] {};
+    if (!application || !enabled || !text || text->isEmpty() ||
+        application->bundleIdentifier == d_.ownBundleIdentifier)
+        return planMade(attempt, std::nullopt, application);
     if (isUndoTerminal(*application)) {
         const CharacterCount characters = countCharacters(*text);
         // A line break may already have run a command: nothing to take back.
-        if (characters.hasLineBreak || characters.count > maxBackspaces) return;
-        plan = Backspace{characters.count};
-    } else if (isBrowser(*application) || isElectronApp(*application)) {
-        return;
-    } else {
-        plan = makeReplacePlan(application->processId, *text);
+        if (characters.hasLineBreak || characters.count > maxBackspaces)
+            return planMade(attempt, std::nullopt, application);
+        return planMade(attempt, Backspace{characters.count}, application);
     }
-    if (!plan) return;
-    pid = application->processId;
-    armedIdentifier_ = application->bundleIdentifier;
-    armedUntil = d_.clock.uptime() + armedSeconds;
+    if (isBrowser(*application) || isElectronApp(*application))
+        return planMade(attempt, std::nullopt, application);
+    budget_ = d_.clock.after(planBudgetSeconds, [this, attempt] {
+        log(logUndo, QStringLiteral("no undo for this paste: the field took too long to read"));
+        planMade(attempt, std::nullopt, std::nullopt);
+    });
+    const std::int64_t processId = application->processId;
+    offMainThread<std::optional<Plan>>(
+        [this, processId, text = *text] { return makeReplacePlan(processId, text); },
+        [this, attempt, application](std::optional<Plan> made) {
+            planMade(attempt, std::move(made), application);
+        });
+}
+
+void PasteUndo::planMade(int attempt, std::optional<Plan> made,
+                         const std::optional<RunningApplication>& application) {
+    if (attempt != attempt_ || !ready_) return;  // overtaken, or over already
+    budget_.reset();
+    if (made && application) {
+        plan = std::move(made);
+        pid = application->processId;
+        armedIdentifier_ = application->bundleIdentifier;
+        armedUntil = d_.clock.uptime() + armedSeconds;
+    }
+    const std::function<void()> ready = std::move(ready_);
+    ready_ = nullptr;
+    ready();
 }
 
 bool PasteUndo::isArmed() {
@@ -197,22 +252,29 @@ void PasteUndo::performUndo() {
         log(logUndo, QStringLiteral("removed a terminal paste with %1 backspaces").arg(backspace->count));
         return;
     }
-    restore(std::get<Replace>(taken));
+    offMainThread<bool>([this, replace = std::get<Replace>(taken)] { return restore(replace); },
+                        [this](bool restored) {
+                            if (restored)
+                                log(logUndo,
+                                    QStringLiteral("restored the field to what it was before the paste"));
+                            else
+                                passUndoToApplication();
+                        });
 }
 
-void PasteUndo::restore(const Replace& replace) {
+bool PasteUndo::restore(const Replace& replace) {
     AccessibleElement& element = *replace.element;
     const Result<QString> value = element.value();
     const qsizetype end = replace.location + replace.pasted.size();
     if (!value || value->size() < end ||
         normalizedLineEndings(value->mid(replace.location, replace.pasted.size())) != replace.pasted)
-        return passUndoToApplication();
+        return false;
     if (!element.setSelectedTextRange({replace.location, replace.pasted.size()}) ||
         !element.setSelectedText(replace.original))
-        return passUndoToApplication();
+        return false;
     // The old selection comes back as a courtesy; the text is restored either way.
     static_cast<void>(element.setSelectedTextRange(replace.range));
-    log(logUndo, QStringLiteral("restored the field to what it was before the paste"));
+    return true;
 }
 
 void PasteUndo::passUndoToApplication() {

@@ -8,11 +8,14 @@
 //
 // The key interceptor asks isArmed() when Ctrl+Z goes down, schedules
 // performUndo() on the main loop when it is, and clears `plan` on any other
-// key-down and every mouse-down. Main thread only.
+// key-down and every mouse-down. Main thread only; the accessibility tree is
+// asked on a worker of its own, so a slow application never holds up the
+// main thread (nor the keyboard, which waits for it on held-back keys).
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -25,6 +28,9 @@ namespace stashwell {
 class Clock;
 class KeySynthesizer;
 class ProcessList;
+class ScheduledWork;
+class WorkQueue;
+class WorkQueues;
 
 class PasteUndo {
 public:
@@ -36,6 +42,9 @@ public:
     // The BackSpace key's code on a standard (evdev) keyboard, used when the
     // layout does not say.
     static constexpr std::uint32_t defaultBackspaceKey = 22;
+    // How long a paste waits for the field to be read: past it the paste
+    // goes without a plan (Ctrl+Z then reaches the application).
+    static constexpr double planBudgetSeconds = 0.25;
 
     // Put back `original` (selected as `range`) where `pasted` now starts
     // at `location`. Locations and lengths count UTF-16 units.
@@ -59,9 +68,11 @@ public:
         AccessibilityTree& accessibilityTree;
         ProcessList& processes;
         QString ownBundleIdentifier;
+        WorkQueues& workQueues;
     };
 
     explicit PasteUndo(Dependencies dependencies);
+    ~PasteUndo();
 
     // The shell copies the paste-undo setting here (and clears `plan` when
     // it is turned off).
@@ -72,8 +83,12 @@ public:
     double armedUntil = 0;  // uptime until which the plan may be used
 
     // Prepares (or drops) the plan for a paste of `text` into `application`,
-    // immediately before the synthetic paste.
-    void arm(const std::optional<RunningApplication>& application, const std::optional<QString>& text);
+    // immediately before the synthetic paste, and then runs `ready` (which
+    // sends the paste keys) on the main thread: at once, or once the field
+    // has been read, at most planBudgetSeconds later. A plan that comes
+    // after that is dropped, since the paste may have changed the field.
+    void arm(const std::optional<RunningApplication>& application, const std::optional<QString>& text,
+             std::function<void()> ready = {});
     // A plan is there, still in time, and its application is in front.
     // Asked while the key watcher waits: it only compares and asks for the
     // front application.
@@ -85,7 +100,7 @@ public:
     // holds Electron's resources); remembered per application.
     bool isElectronApp(const RunningApplication& application);
     // The replace plan for the focused field of the process, or none when it
-    // cannot be read or set.
+    // cannot be read or set. Asks the accessibility tree: off the main thread.
     std::optional<Plan> makeReplacePlan(std::int64_t processId, const QString& text);
     // Presses the key `presses` times with exactly `modifiers` held.
     void postKey(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers, int presses);
@@ -96,13 +111,28 @@ public:
     static bool isBrowser(const RunningApplication& application);
 
 private:
-    void restore(const Replace& replace);
+    // Runs `work` on the accessibility worker and `then` with its result on
+    // the main thread; at once when the worker finished before this returns.
+    template <typename Result>
+    void offMainThread(std::function<Result()> work, std::function<void(Result)> then);
+    void planMade(int attempt, std::optional<Plan> made,
+                  const std::optional<RunningApplication>& application);
+    // True when the field was put back. Off the main thread.
+    bool restore(const Replace& replace);
     void passUndoToApplication();
 
     Dependencies d_;
     // Without a process id the application is told by its identifier too.
     QString armedIdentifier_;
     QHash<QString, bool> electronCache_;
+    // The arming under way: its number, what to run when it ends, its deadline.
+    int attempt_ = 0;
+    std::function<void()> ready_;
+    std::unique_ptr<ScheduledWork> budget_;
+    // Work sent back from the worker does nothing once this is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Last: it goes first, waiting for the work under way, which uses the above.
+    std::unique_ptr<WorkQueue> accessibility_;
 };
 
 }  // namespace stashwell

@@ -1,49 +1,290 @@
 #include "services/RemindersService.h"
 
+#include <QCollator>
+#include <QPointer>
+#include <QRegularExpression>
+
 #include <algorithm>
 
-namespace stashwell {
+#include "foundation/Graphemes.h"
+#include "foundation/Log.h"
+#include "platform/UserDefaults.h"
+#include "platform/WorkQueue.h"
 
-void RemindersService::setAccess(Access access) {
-    access_ = access;
-    emit changed();
+namespace stashwell {
+namespace {
+
+RemindersService::Access accessFor(RemindersStore::Authorization authorization) {
+    switch (authorization) {
+        case RemindersStore::Authorization::notDetermined:
+            return RemindersService::Access::notDetermined;
+        case RemindersStore::Authorization::granted:
+            return RemindersService::Access::granted;
+        case RemindersStore::Authorization::denied:
+            return RemindersService::Access::denied;
+    }
+    return RemindersService::Access::denied;
 }
+
+RemindersService::ReminderList toList(const RemindersStore::List& list) {
+    return {list.id, list.title, list.color.value_or(RemindersService::defaultColor)};
+}
+
+RemindersService::Item toItem(const RemindersStore::Reminder& reminder) {
+    return {reminder.id, reminder.title, reminder.completed, reminder.due, reminder.created};
+}
+
+}  // namespace
+
+RemindersService::RemindersService(RemindersStore& store, UserDefaults& defaults, Clock& clock,
+                                   WorkQueue& fetchWork, ModalState& modalState, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      defaults_(defaults),
+      clock_(clock),
+      fetchWork_(fetchWork),
+      modalState_(modalState),
+      access_(accessFor(store.authorization())) {}
+
+RemindersService::~RemindersService() = default;
 
 qsizetype RemindersService::openItems() const {
     return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return !item.isDone; });
 }
 
+void RemindersService::setAccess(Access access) {
+    if (access_ == access) return;
+    access_ = access;
+    emit accessChanged();
+}
+
+void RemindersService::setItems(QList<Item> items) {
+    if (items_ == items) return;
+    items_ = std::move(items);
+    emit itemsChanged();
+}
+
+void RemindersService::setLastError(std::optional<QString> error) {
+    if (lastError_ == error) return;
+    lastError_ = std::move(error);
+    emit lastErrorChanged();
+}
+
+void RemindersService::start() {
+    setAccess(accessFor(store_.authorization()));
+    if (access_ != Access::granted) return;
+    if (!started_) {
+        started_ = true;
+        connect(&store_, &RemindersStore::changed, this, &RemindersService::reload);
+        store_.observe();
+    }
+    reload();
+}
+
+std::optional<RemindersStore::List> RemindersService::currentStoreList() const {
+    const QList<RemindersStore::List> all = store_.lists();
+    if (all.isEmpty()) return std::nullopt;
+    auto withID = [&](const std::optional<QString>& id) -> std::optional<RemindersStore::List> {
+        if (!id) return std::nullopt;
+        for (const auto& list : all)
+            if (list.id == *id) return list;
+        return std::nullopt;
+    };
+    // A stored choice whose list is gone stays stored: the list may come back.
+    if (auto chosen = withID(defaults_.stringValue(listKey))) return chosen;
+    if (auto fallback = withID(store_.defaultListID())) return fallback;
+    return all.first();
+}
+
+void RemindersService::reload() {
+    if (access_ != Access::granted) return;
+    QList<ReminderList> lists;
+    for (const auto& list : store_.lists()) lists.append(toList(list));
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(lists.begin(), lists.end(), [&](const ReminderList& a, const ReminderList& b) {
+        return collator.compare(a.title, b.title) < 0;
+    });
+    if (lists_ != lists) {
+        lists_ = std::move(lists);
+        emit listsChanged();
+    }
+
+    const std::optional<RemindersStore::List> current = currentStoreList();
+    const std::optional<ReminderList> shown = current ? std::optional(toList(*current)) : std::nullopt;
+    if (currentList_ != shown) {
+        currentList_ = shown;
+        emit currentListChanged();
+    }
+    if (!current) {
+        setItems({});
+        return;
+    }
+
+    const int generation = ++fetchGeneration_;
+    QPointer<RemindersService> self(this);
+    RemindersStore* store = &store_;
+    Clock* clock = &clock_;
+    const QString listID = current->id;
+    fetchWork_.post([self, store, clock, listID, generation] {
+        QList<Item> fetched;
+        for (const auto& reminder : store->incompleteReminders(listID)) fetched.append(toItem(reminder));
+        clock->dispatch([self, generation, fetched = std::move(fetched)]() mutable {
+            if (!self || generation != self->fetchGeneration_) return;  // a newer fetch was issued
+            self->applyFetched(std::move(fetched));
+        });
+    });
+}
+
+void RemindersService::applyFetched(QList<Item> fetched) {
+    for (const Item& lingering : std::as_const(lingering_)) {
+        const bool fetchedAgain = std::any_of(fetched.begin(), fetched.end(),
+                                              [&](const Item& item) { return item.id == lingering.id; });
+        if (!fetchedAgain) fetched.append(lingering);
+    }
+    std::stable_sort(fetched.begin(), fetched.end(), [](const Item& a, const Item& b) {
+        if (!b.created) return a.created.has_value();
+        return a.created && *a.created < *b.created;
+    });
+    setItems(std::move(fetched));
+}
+
+QString RemindersService::entryTitle(const QString& typed) {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\v\\f\\x{85}\\x{2028}\\x{2029}]+"));
+    return typed.split(lineBreaks).join(QLatin1Char(' ')).trimmed();
+}
+
 std::optional<QString> RemindersService::add(const QString& title) {
-    if (access_ != Access::granted) return std::nullopt;
-    Item item{QStringLiteral("reminder-%1").arg(nextID_++), title.trimmed().left(maxTitleLength), false};
-    items_.append(item);
-    emit changed();
-    return item.id;
+    const QString oneLine = entryTitle(title);
+    if (oneLine.isEmpty() || access_ != Access::granted) return std::nullopt;
+    const std::optional<RemindersStore::List> list = currentStoreList();
+    if (!list) return std::nullopt;
+    Result<QString> created = store_.create(list->id, firstGraphemes(oneLine, maxTitleLength));
+    if (!created) {
+        reportFailure(created.error(), QStringLiteral("add the reminder"));
+        return std::nullopt;
+    }
+    setLastError(std::nullopt);
+    reload();
+    return *created;
 }
 
 void RemindersService::toggleDone(const QString& id) {
-    for (Item& item : items_) {
+    for (const Item& item : items_) {
         if (item.id != id) continue;
-        item.isDone = !item.isDone;
-        emit changed();
+        setDone(id, !item.isDone);
         return;
     }
+}
+
+void RemindersService::setDone(const QString& id, bool done) {
+    if (!store_.reminder(id)) {
+        reload();
+        return;
+    }
+    if (Result<void> saved = store_.setCompleted(id, done); !saved) {
+        reportFailure(saved.error(),
+                      done ? QStringLiteral("complete the reminder") : QStringLiteral("reopen the reminder"));
+        return;
+    }
+    setLastError(std::nullopt);
+    QList<Item> items = items_;
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.id == id; });
+    if (found != items.end()) found->isDone = done;
+    if (done && found != items.end()) {
+        lingering_.insert(id, *found);
+        QPointer<RemindersService> self(this);
+        clock_.after(lingerSeconds, this, [self, id] {
+            if (self) self->endLinger(id);
+        });
+    } else {
+        lingering_.remove(id);
+    }
+    setItems(std::move(items));
+}
+
+void RemindersService::endLinger(const QString& id) {
+    const auto lingering = lingering_.constFind(id);
+    if (lingering == lingering_.constEnd() || !lingering->isDone) return;
+    lingering_.erase(lingering);
+    QList<Item> items = items_;
+    items.removeIf([&](const Item& item) { return item.id == id && item.isDone; });
+    setItems(std::move(items));
 }
 
 void RemindersService::rename(const QString& id, const QString& title) {
-    const QString trimmed = title.trimmed().left(maxTitleLength);
+    const QString trimmed = title.trimmed();
     if (trimmed.isEmpty()) return;
-    for (Item& item : items_) {
-        if (item.id != id || item.title == trimmed) continue;
-        item.title = trimmed;
-        emit changed();
+    const std::optional<RemindersStore::Reminder> stored = store_.reminder(id);
+    if (!stored || stored->title == trimmed) return;
+    if (Result<void> saved = store_.setTitle(id, firstGraphemes(trimmed, maxTitleLength)); !saved) {
+        reportFailure(saved.error(), QStringLiteral("rename the reminder"));
         return;
     }
+    const std::optional<RemindersStore::Reminder> readBack = store_.reminder(id);
+    QList<Item> items = items_;
+    for (Item& item : items) {
+        if (item.id != id) continue;
+        if (readBack) item.title = readBack->title;
+        break;
+    }
+    setItems(std::move(items));
 }
 
 void RemindersService::remove(const QString& id) {
-    const auto removed = items_.removeIf([&](const Item& item) { return item.id == id; });
-    if (removed > 0) emit changed();
+    if (!store_.reminder(id)) {
+        reload();
+        return;
+    }
+    if (Result<void> removed = store_.remove(id); !removed) {
+        reportFailure(removed.error(), QStringLiteral("delete the reminder"));
+        return;
+    }
+    lingering_.remove(id);
+    QList<Item> items = items_;
+    items.removeIf([&](const Item& item) { return item.id == id; });
+    setItems(std::move(items));
+}
+
+void RemindersService::reportFailure(const PlatformError& error, const QString& action) {
+    logWarning(logReminders, QStringLiteral("failed to %1: %2").arg(action, error.reason));
+    setLastError(QStringLiteral("Couldn't %1. Check the list in your reminders folder.").arg(action));
+    reload();
+}
+
+void RemindersService::requestAccess() {
+    // The palette stays up while the request runs; the run ends with the answer.
+    accessPrompt_ = std::make_unique<ModalState::Run>(modalState_);
+    QPointer<RemindersService> self(this);
+    store_.requestAccess([self](bool granted, std::optional<QString> error) {
+        if (self) self->handleAccessResult(granted, error);
+    });
+}
+
+void RemindersService::handleAccessResult(bool granted, const std::optional<QString>& error) {
+    accessPrompt_.reset();
+    if (error) logWarning(logReminders, QStringLiteral("access error: %1").arg(*error));
+    setAccess(granted ? Access::granted : Access::denied);
+    if (granted) start();
+}
+
+void RemindersService::openPrivacySettings() {
+    if (Result<void> opened = store_.openAccessSettings(); !opened)
+        logWarning(logReminders,
+                   QStringLiteral("couldn't show where access is granted: %1").arg(opened.error().reason));
+}
+
+void RemindersService::openApplication() {
+    if (Result<void> opened = store_.openApplication(); !opened)
+        logWarning(logReminders,
+                   QStringLiteral("couldn't open the reminders: %1").arg(opened.error().reason));
+}
+
+void RemindersService::chooseList(const QString& id) {
+    defaults_.setValue(listKey, id);
+    lingering_.clear();
+    reload();
 }
 
 }  // namespace stashwell

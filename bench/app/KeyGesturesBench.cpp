@@ -58,7 +58,9 @@ struct Gestures {
         interceptor.mode = PasteTrigger::holdCommandV;
         interceptor.doubleCommandEnabled = true;
         interceptor.doubleShiftEnabled = true;
+        interceptor.markupEnabled = true;  // Ctrl+D is held back (and passed, with no screenshot)
         QObject::connect(&interceptor, &PasteKeyInterceptor::screenshotShortcutPressed, [](bool) {});
+        interceptor.reset();  // takes the keys of the gestures that are on
         interceptor.resolveKeyCodes();
         interceptor.install();
     }

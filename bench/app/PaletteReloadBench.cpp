@@ -26,7 +26,9 @@
 #include "foundation/Preferences.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
+#include "platform/ModalState.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/InlineWorkQueues.h"
@@ -97,7 +99,10 @@ struct Palette {
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
     CalendarService calendar;
-    RemindersService reminders;
+    FakeRemindersStore remindersStore;
+    ModalState remindersModal;
+    InlineWorkQueue reminderFetches;
+    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, remindersModal};
     TimeSavedTracker timeSaved{defaults};
     Telemetry telemetry;
     InlineWorkQueue imageWork;

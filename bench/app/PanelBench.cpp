@@ -26,6 +26,7 @@
 #include "palette/PanelController.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -54,12 +55,6 @@ struct NoCalendar final : CalendarService {
     void signIn() override {}
     void prefetchBrowserProfiles() override {}
     std::optional<QString> browserProfileName(const QString&) const override { return std::nullopt; }
-};
-
-struct NoReminders final : RemindersService {
-    void start() override {}
-    void requestAccess() override {}
-    void openPrivacySettings() override {}
 };
 
 // Counts the paint events of the panel's widgets: a child that covers what
@@ -97,7 +92,10 @@ struct Palette {
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
     NoCalendar calendar;
-    NoReminders reminders;
+    FakeRemindersStore remindersStore;
+    ModalState remindersModal;
+    InlineWorkQueue reminderFetches;
+    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, remindersModal};
     TimeSavedTracker timeSaved{defaults};
     Telemetry telemetry;
     InlineWorkQueue imageWork;

@@ -19,8 +19,10 @@
 #include "palette/AppIcons.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
+#include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -103,7 +105,10 @@ struct Setup {
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
     CalendarService calendar;
-    RemindersService reminders;
+    FakeRemindersStore remindersStore;
+    ModalState remindersModal;
+    InlineWorkQueue reminderFetches;
+    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, remindersModal};
     TimeSavedTracker timeSaved{defaults};
     Telemetry telemetry;
     InlineWorkQueue imageWork;

@@ -52,11 +52,12 @@ TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
         return tap.deliver({type, v, flags, false, 0});
     };
 
-    // A quick Ctrl+V pastes once, at the release.
+    // A quick Ctrl+V pastes once, at the release: the user's key, pressed again.
+    const QList<FakeKeySynthesizer::CodePress> replayed{{v, Qt::ControlModifier, 1}};
     EXPECT_TRUE(key(KeyEventType::keyDown, keyFlag::control));
     f.settle(0.2);
     EXPECT_TRUE(key(KeyEventType::keyUp, keyFlag::control));
-    EXPECT_EQ(f.fake.keySynthesizer->posted, QList<QKeyCombination>{pasteCombination(false)});
+    EXPECT_EQ(f.fake.keySynthesizer->postedCodes, replayed);
     EXPECT_FALSE(f.panel().isVisible());
 
     // Held, it opens the palette and pastes nothing.
@@ -68,7 +69,7 @@ TEST(KeyGestureControllerTest, KeysFromTheTapOpenThePaletteOrPasteOnce) {
     tap.down.remove(v);
     EXPECT_TRUE(key(KeyEventType::keyUp, keyFlag::control));
     f.settle(1);
-    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    EXPECT_EQ(f.fake.keySynthesizer->postedCodes, replayed);
 
     // A double tap of Ctrl hides it again.
     for (int i = 0; i < 2; ++i) {

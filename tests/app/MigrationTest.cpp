@@ -165,4 +165,13 @@ TEST(MigrationTest, CredentialFailuresAreSkippedSilently) {
     MarrowdeckMigration::migrateCredentials([]() -> std::vector<QString> { throw std::runtime_error("db"); },
                                             store, keychain);
     EXPECT_TRUE(log.lines().isEmpty());
+
+    // Our own copy, there but unreadable (a locked keyring), is never written over.
+    FakeKeychain locked;
+    CredentialStore lockedStore(locked);
+    locked.items.insert({MarrowdeckMigration::earlierCredentialService, "a"}, "old-a");
+    locked.items.insert({CredentialStore::service, "a"}, "new-a");
+    locked.unreadableServices.insert(CredentialStore::service);
+    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, lockedStore, locked);
+    EXPECT_EQ(locked.items.value({CredentialStore::service, "a"}), "new-a");
 }

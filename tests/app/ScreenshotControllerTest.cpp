@@ -214,9 +214,11 @@ TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHolds
     f.settle(0.1);
     EXPECT_TRUE(key(KeyEventType::keyUp, v, keyFlag::control));
     EXPECT_EQ(f.log.count("[screenshots] Ctrl+V while a screenshot is landing: waiting for it"), 1);
-    EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+    EXPECT_TRUE(f.fake.keySynthesizer->postedCodes.isEmpty());
     f.screenshotArrives(f.screenshot());
-    EXPECT_EQ(f.fake.keySynthesizer->posted, QList<QKeyCombination>{pasteCombination(false)});
+    // The user's key, pressed again.
+    const QList<FakeKeySynthesizer::CodePress> replayed{{v, Qt::ControlModifier, 1}};
+    EXPECT_EQ(f.fake.keySynthesizer->postedCodes, replayed);
     f.settle(3);
-    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    EXPECT_EQ(f.fake.keySynthesizer->postedCodes, replayed);
 }

@@ -8,7 +8,11 @@
 #   twice: the repeated release must not spoil the tap);
 # - our own synthetic Ctrl+V triggers no gesture: every quick Ctrl+V
 #   arrives exactly once, also when the user lets go of Ctrl first and our
-#   paste presses Ctrl itself.
+#   paste presses Ctrl itself;
+# - in a terminal (a window of our own with a terminal's class and keys)
+#   Ctrl+V is the terminal's own control character and reaches it as it
+#   is, quick or held, and the gesture sits on Ctrl+Shift+V: a quick one
+#   pastes once, a held one opens the palette.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 e2e_program="$build/Stashwell/stashwell"
@@ -95,6 +99,51 @@ e2e_check "... exactly once: our own keys pass the tap" holds "$text$text"
 e2e_check "... and open no palette" palette_hidden
 e2e_check "no gesture lost track of a key" bash -c "! grep -q 'missed a Ctrl+V key-up\|key-up never arrived' '$log'"
 e2e_check "the palette opened only for the user's gestures" test "$(grep -c '\[keys\] double Ctrl detected' "$log")" = 1
+
+# A terminal in front.
+xdotool key Escape
+e2e_wait_for 20 palette_hidden || true
+terminal_received="$e2e_work/terminal.txt"
+STASHWELL_TEST_TERMINAL=1 STASHWELL_TEST_PASTE_TARGET="$terminal_received" "$build/tests/e2e_keys_tests" \
+    --gtest_filter=PasteTarget.ShowsALineEditUntilEnded >"$e2e_work/terminal.out" 2>&1 &
+e2e_track $!
+terminal_window() { xdotool search --onlyvisible --name "Stashwell terminal target" 2>/dev/null | head -1 || true; }
+terminal_shown() { [ -n "$(terminal_window)" ]; }
+e2e_wait_for "$e2e_deadline" terminal_shown || true
+terminal=$(terminal_window)
+[ -n "$terminal" ] || { echo "FAIL: the terminal window did not show"; cat "$e2e_work/terminal.out"; exit 1; }
+xdotool windowactivate --sync "$terminal" >/dev/null 2>&1 || true
+xdotool windowfocus --sync "$terminal" >/dev/null 2>&1 || true
+sleep 0.5
+terminal_holds() { [ "$(cat "$terminal_received" 2>/dev/null)" = "$1" ]; }
+
+xdotool keydown ctrl keydown v
+sleep 0.1
+xdotool keyup v keyup ctrl
+e2e_check "in a terminal a quick Ctrl+V reaches it as Ctrl+V" e2e_wait_for 20 terminal_holds "^V"
+sleep 1
+e2e_check "... once, and pastes nothing" terminal_holds "^V"
+xdotool keydown ctrl keydown v
+sleep 0.8
+xdotool keyup v keyup ctrl
+sleep 1
+e2e_check "... held, it opens no palette" palette_hidden
+typed=$(cat "$terminal_received")
+case "$typed" in *"$text"*) e2e_check "... and pastes nothing" false ;; esac
+
+xdotool keydown ctrl keydown shift keydown v
+sleep 0.1
+xdotool keyup v keyup shift keyup ctrl
+e2e_check "in a terminal a quick Ctrl+Shift+V pastes the clipboard" e2e_wait_for 20 terminal_holds "$typed$text"
+sleep 1
+e2e_check "... exactly once" terminal_holds "$typed$text"
+e2e_check "... and opens no palette" palette_hidden
+xdotool keydown ctrl keydown shift keydown v
+sleep 0.8
+xdotool keyup v keyup shift keyup ctrl
+e2e_check "in a terminal a held Ctrl+Shift+V opens the palette" e2e_wait_for 20 palette_shown
+sleep 1
+e2e_check "... and pastes nothing" terminal_holds "$typed$text"
 
 if [ "$e2e_failures" -ne 0 ]; then cat "$home/stashwell.out"; grep '\[keys\]\|\[panel\]' "$log" || true; fi
 [ "$e2e_failures" -eq 0 ]

@@ -145,6 +145,10 @@ TEST(PaletteModelCommandKeysTest, PastingIntoTheQueryMakesOneLine) {
         {"a\n\nb  ", "xa b"},
         {"\t line one\r\nline two\u2028three \t", "xline one line two three"},
         {QString(300, u'z'), "x" + QString(200, u'z')},
+        // Cut after whole characters: an emoji or an accented letter is never halved.
+        {QString(199, u'z') + QString::fromUtf8("😀😀"), "x" + QString(199, u'z') + QString::fromUtf8("😀")},
+        {QString(199, u'z') + QString::fromUtf8("e\u0301e\u0301"),
+         "x" + QString(199, u'z') + QString::fromUtf8("e\u0301")},
         {std::nullopt, "x"},
     };
     for (const auto& c : cases) {

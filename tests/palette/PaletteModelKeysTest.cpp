@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "calendar/TimeConversionSummary.h"
 #include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
@@ -392,8 +393,10 @@ TEST(PaletteModelKeysTest, TypedTimeTakesReturnAndCopy) {
             const QString text = std::holds_alternative<command::PasteText>(f.commands[0])
                                      ? std::get<command::PasteText>(f.commands[0]).text
                                      : std::get<command::CopyText>(f.commands[0]).text;
-            EXPECT_TRUE(text.startsWith("3:00 PM New York · ")) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(" Tokyo")) << text.toStdString();
+            // The converter's summary line, the typed zone first.
+            EXPECT_EQ(text,
+                      timeConversionSummary(f.prefs.get(pref::converterZones), *f.model().timeConversion()));
+            EXPECT_TRUE(text.endsWith(" JST")) << text.toStdString();
         };
     };
     auto week = [](int expected) {

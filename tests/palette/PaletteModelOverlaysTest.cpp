@@ -73,6 +73,41 @@ TEST(PaletteModelOverlaysTest, AFailedSaveIsReportedAndLogged) {
     EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
     EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
     EXPECT_EQ(f.model().textSavedToken(), 0);
+
+    // Not tried again on its own; Ctrl+S tries again and says how it went.
+    f.settle(5);
+    EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
+    EXPECT_FALSE(f.model().toast());
+    EXPECT_TRUE(f.press("ctrl+s", KeyFocus::textEditor));
+    EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
+    EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 2);
+}
+
+// Ctrl+S in the editor says what became of the edit.
+TEST(PaletteModelOverlaysTest, CtrlSToastsWhatHappened) {
+    const struct {
+        const char* what;
+        std::optional<QString> edit;
+        bool writeFails;
+        QString toast;
+        std::string stored;
+    } cases[] = {
+        {"saved", "after", false, "Saved", "after"},
+        {"nothing left to save", std::nullopt, false, "Saved", "before"},
+        {"refused write", "after", true, "Couldn't save your edit", "before"},
+        {"emptied", " \n ", false, "Not saved: the text can't be empty", "before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaletteFixture f;
+        const auto item = f.addText("before");
+        f.show();
+        if (c.writeFails) f.failWrites("item", "UPDATE");
+        if (c.edit) f.model().scheduleTextEdit(QString::fromStdString(item.id), *c.edit);
+        EXPECT_TRUE(f.press("ctrl+s", KeyFocus::textEditor));
+        EXPECT_EQ(f.model().toast(), c.toast);
+        EXPECT_EQ(f.history().item(item.id)->text, c.stored);
+    }
 }
 
 TEST(PaletteModelOverlaysTest, TheTourStepsToItsEnd) {

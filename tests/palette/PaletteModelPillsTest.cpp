@@ -62,6 +62,27 @@ TEST(PaletteModelPillsTest, TabAcceptsTheCompletion) {
     EXPECT_EQ(f.model().scope(), PaletteScope::screenshots);
 }
 
+// Only the word being typed is replaced, whatever white space comes before it.
+TEST(PaletteModelPillsTest, TabReplacesOnlyTheLastWord) {
+    const struct {
+        QString query;
+        QString completed;
+    } cases[] = {
+        {"notes\t@ter", "notes\t@gnometerminal "},
+        {"notes\n@ter", "notes\n@gnometerminal "},
+        {QString::fromUtf8("notes\u00a0@ter"), QString::fromUtf8("notes\u00a0@gnometerminal ")},
+        {QString::fromUtf8("😀 @ter"), QString::fromUtf8("😀 @gnometerminal ")},
+        {"@ter", "@gnometerminal "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        Pills f;
+        f.model().setQuery(c.query);
+        EXPECT_TRUE(f.model().acceptAppCompletion());
+        EXPECT_EQ(f.model().query(), c.completed);
+    }
+}
+
 TEST(PaletteModelPillsTest, RemovingAPillRemovesItsWords) {
     const struct {
         const char* query;

@@ -7,10 +7,11 @@ using namespace palettetest;
 namespace {
 
 struct RemindersScope : PaletteFixture {
-    explicit RemindersScope(RemindersService::Access access = RemindersService::Access::granted) {
-        reminders.setAccess(RemindersService::Access::granted);
+    explicit RemindersScope(RemindersStore::Authorization access = RemindersStore::Authorization::granted) {
+        grantReminders();
         for (const char* title : {"Buy milk", "Call Ann", "Pay rent"}) ids.append(*reminders.add(title));
-        reminders.setAccess(access);
+        settle();
+        remindersStore.access = access;
         show();
         model().setScope(PaletteScope::reminders);
         settle();
@@ -28,13 +29,14 @@ TEST(PaletteModelRemindersTest, TheFirstOpenReminderIsSelected) {
     f.model().selectReminder(std::nullopt);
     f.settle();
     EXPECT_EQ(f.model().selectedReminderID(), f.ids[1]);
-    EXPECT_GT(f.reminders.starts, 0);
+    EXPECT_GT(f.remindersStore.fetches, 0);
 }
 
 TEST(PaletteModelRemindersTest, TypingATitleAndReturnAddsIt) {
     RemindersScope f;
     f.model().setQuery("  Water plants ");
     EXPECT_TRUE(f.press("return"));
+    f.settle();
     ASSERT_EQ(f.reminders.items().size(), 4);
     EXPECT_EQ(f.reminders.items().last().title, "Water plants");
     EXPECT_EQ(f.model().query(), "");
@@ -96,14 +98,14 @@ TEST(PaletteModelRemindersTest, DeletingAsksFirst) {
 }
 
 TEST(PaletteModelRemindersTest, AccessIsAskedForOrItsSettingsOpened) {
-    RemindersScope undecided(RemindersService::Access::notDetermined);
+    RemindersScope undecided(RemindersStore::Authorization::notDetermined);
     EXPECT_TRUE(undecided.press("return"));
-    EXPECT_EQ(undecided.reminders.accessRequests, 1);
+    EXPECT_EQ(undecided.remindersStore.accessRequests, 1);
     EXPECT_TRUE(undecided.press("down"));  // goes on to the list
-    EXPECT_EQ(undecided.reminders.accessRequests, 1);
+    EXPECT_EQ(undecided.remindersStore.accessRequests, 1);
 
-    RemindersScope denied(RemindersService::Access::denied);
+    RemindersScope denied(RemindersStore::Authorization::denied);
     EXPECT_TRUE(denied.press("return"));
-    EXPECT_EQ(denied.reminders.privacyOpenings, 1);
+    EXPECT_EQ(denied.remindersStore.accessSettingsOpenings, 1);
     EXPECT_TRUE(denied.commands.empty());
 }

@@ -85,14 +85,14 @@ TEST(PaletteModelSavedTest, SavingAsAKindOrInAFolder) {
 
 TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
     PaletteFixture f;
-    const auto secret = f.addText(" hunter2 ");
+    const auto secret = f.addText(" hunter2\n");
     f.show();
     f.model().saveSelected();
     f.model().setFolderQuery("credential");
     f.press("return");
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    // A password keeps its blanks: they may belong to it.
-    EXPECT_EQ(f.model().savedDraft()->secret, " hunter2 ");
+    // A line copied from a terminal brings its line break: the password is the text trimmed.
+    EXPECT_EQ(f.model().savedDraft()->secret, "hunter2");
     EXPECT_EQ(f.model().savedDraft()->title, "");
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
 
@@ -101,8 +101,24 @@ TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
     const auto saved = f.history().searchSavedItems("");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_FALSE(saved.front().value);
-    EXPECT_EQ(f.secret(saved.front().id), " hunter2 ");
+    EXPECT_EQ(f.secret(saved.front().id), "hunter2");
     EXPECT_FALSE(f.history().item(secret.id));
+}
+
+TEST(PaletteModelSavedTest, APasswordLeftInTheHistoryIsReported) {
+    PaletteFixture f;
+    const auto item = f.addText("hunter2");
+    f.failWrites("item", "DELETE");
+    SavedDraft draft = credentialDraft("hunter2");
+    draft.replacesHistoryItemID = QString::fromStdString(item.id);
+    f.model().setSavedDraft(draft);
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.model().toast(),
+              QString("Saved to Credentials, but the copy in the history couldn't be removed"));
+    EXPECT_TRUE(f.history().item(item.id));
+    EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
+    EXPECT_FALSE(f.model().overlay());
 }
 
 TEST(PaletteModelSavedTest, WhatTheFormMaySave) {
@@ -259,6 +275,26 @@ TEST(PaletteModelSavedTest, AFailedRowWriteLeavesTheSecretsAsTheyWere) {
     }
 }
 
+// A secret that the store holds but will not give (a locked keyring) could
+// not be put back after a failed row write: it is left alone.
+TEST(PaletteModelSavedTest, ASecretThatCannotBeReadIsNeverReplaced) {
+    for (const bool rowFails : {false, true}) {
+        SCOPED_TRACE(rowFails);
+        PaletteFixture f;
+        f.model().setSavedDraft(credentialDraft("old"));
+        f.model().commitSavedDraft();
+        const auto saved = f.history().searchSavedItems("").front();
+        f.keychain.unreadableServices.insert(CredentialStore::service);
+        if (rowFails) f.failWrites("saved_item", "UPDATE");
+        f.model().setSavedDraft(credentialDraft("new", QString::fromStdString(saved.id)));
+        f.model().setOverlay(PaletteOverlay::editSaved);
+        f.model().commitSavedDraft();
+        EXPECT_EQ(f.secret(saved.id), "old");
+        EXPECT_EQ(f.model().toast(), QString("Couldn't save: the store is locked"));
+        EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    }
+}
+
 TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
     PaletteFixture f;
     f.keychain.failingServices.insert(CredentialStore::service);
@@ -290,7 +326,7 @@ TEST(PaletteModelSavedTest, PastingSavedValues) {
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::savedPaste), 2);
 
     f.model().pasteSavedItem(noUser, false, true);
-    EXPECT_EQ(f.model().toast(), QString("Password not found in Keychain"));
+    EXPECT_EQ(f.model().toast(), QString("Password not found in your keyring"));
     f.model().pasteSavedItem(noUser, true, true);
     EXPECT_EQ(f.model().toast(), QString("Nothing to paste"));
     EXPECT_EQ(f.commands.size(), 2u);
@@ -319,7 +355,7 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     f.model().confirmDeleteSavedItem(credential);
     EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete “Mail”?");
     EXPECT_EQ(f.model().overlay()->confirmRequest()->message,
-              "The password is removed from your Keychain. This can't be undone.");
+              "The password is removed from your keyring. This can't be undone.");
     f.press("return");
     EXPECT_FALSE(f.history().savedItem(credential.id));
     EXPECT_TRUE(f.keychain.items.isEmpty());

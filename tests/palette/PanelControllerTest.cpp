@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <optional>
+
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
@@ -186,6 +188,24 @@ TEST(PanelControllerTest, KeysOfThePanelReachTheModelFirst) {
     f.panel.show();
     QCoreApplication::sendEvent(field, &escape);
     EXPECT_EQ(f.palette.commandNames().count("hide"), 3);
+}
+
+TEST(PanelControllerTest, AControlShortcutPressedAfterControlAtTheSameAddressReachesTheModel) {
+    PanelFixture f;
+    f.palette.addText("one");
+    f.panel.setContentMaker(pageMaker);
+    f.panel.show();
+    auto* field = f.panel.panel()->findChild<QLineEdit*>();
+    field->setFocus();
+    f.model.reload(true);
+    // Control goes down, then K with Control held and no release between:
+    // Qt builds both presses at one address.
+    std::optional<QKeyEvent> press;
+    press.emplace(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(field, &*press);
+    press.emplace(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\v"));
+    QCoreApplication::sendEvent(field, &*press);
+    EXPECT_EQ(f.model.overlay(), std::optional(PaletteOverlay::actions)) << "Ctrl+K shows the actions";
 }
 
 TEST(PanelControllerTest, LosingFocusKeepsThePanelForSettingsAndMarkup) {

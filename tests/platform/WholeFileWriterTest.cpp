@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 
 namespace stashwell {
@@ -173,6 +177,51 @@ TEST_F(WholeFileWriterTest, OtherFailuresAreReportedAndLeaveNothing) {
         EXPECT_EQ(entries(), QStringList{"folder"});
         EXPECT_TRUE(QDir(path("folder")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
+}
+
+// A process killed while it writes leaves its hidden temporary file behind;
+// the names tell such leftovers apart from anything else.
+TEST_F(WholeFileWriterTest, AWriterKilledMidWayLeavesATemporaryFileKnownByItsName) {
+    const QString target = "3F2A9C1E-7B44-4D0A-9E55-0C1D2B3A4F5E.png";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Past a few bytes the write ends the process, as a kill would.
+        const struct rlimit noCore { 0, 0 }, tiny{16, 16};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        ::signal(SIGXFSZ, SIG_DFL);
+        (void)WholeFileWriter::replace(path(target), data);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = entries();
+    ASSERT_EQ(left.size(), 1);
+    const QString leftover = left.front();
+    EXPECT_TRUE(WholeFileWriter::isTemporaryFileName(leftover)) << leftover.toStdString();
+    EXPECT_TRUE(WholeFileWriter::isTemporaryFileOf(leftover, target));
+    EXPECT_FALSE(WholeFileWriter::isTemporaryFileOf(leftover, "0C1D2B3A-7B44-4D0A-9E55-3F2A9C1E4F5E.png"));
+
+    const struct {
+        const char* name;
+        bool temporary;
+    } names[] = {
+        {".notes-ff.tmp", true},
+        {".a-b-0123456789abcdef.tmp", true},
+        {"notes-ff.tmp", false},                  // not hidden
+        {".notes-ff", false},                     // no suffix
+        {".notes-xyz.tmp", false},                // not a hex number
+        {".notes-0123456789abcdef0.tmp", false},  // longer than 64 bits
+        {".-ff.tmp", false},                      // no target
+        {".keep", false},
+        {".0123456789012345678901234567890123-ff.tmp", false},  // longer than a cut name
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(WholeFileWriter::isTemporaryFileName(c.name), c.temporary) << c.name;
+    EXPECT_TRUE(WholeFileWriter::isTemporaryFileOf(".a-b-ff.tmp", "a-b"));
+    EXPECT_FALSE(WholeFileWriter::isTemporaryFileOf(".a-b-ff.tmp", "a"));
 }
 
 }  // namespace

@@ -258,5 +258,21 @@ TEST_F(ClipboardMonitorTest, AnnouncedChangesAreReadAtOnceAndNothingPolls) {
     EXPECT_EQ(captured[5].first, CapturedContent::text(QStringLiteral("polled 2")));
 }
 
+// Another program chooses the types it offers: the log line stays short
+// however many there are and however long their names.
+TEST_F(ClipboardMonitorTest, TheTypesLineIsBounded) {
+    testsupport::LogCapture log;
+    copy([](QMimeData& m) {
+        m.setData(QString(300, u'x'), "z");
+        for (int i = 1; i < 1000; ++i) m.setData(QStringLiteral("application/x-%1").arg(i), "z");
+    });
+    ASSERT_EQ(log.lines().size(), 1);
+    const QString line = log.lines().front();
+    QStringList shown{QString(100, u'x') + QStringLiteral("…")};
+    for (int i = 1; i < 32; ++i) shown.append(QStringLiteral("application/x-%1").arg(i));
+    EXPECT_EQ(line, QStringLiteral("[capture] clipboard image types=") + shown.join(u',') +
+                        QStringLiteral(",… (1000 types) screenshotUI=false"));
+}
+
 }  // namespace
 }  // namespace stashwell

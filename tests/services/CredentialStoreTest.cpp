@@ -61,3 +61,34 @@ TEST(CredentialStoreTest, FailuresReadAsNoneAndSavesThrowWithTheStoresMessage) {
     EXPECT_EQ(log.count("[app] warning: couldn't remove a saved credential's secret: the store is locked"),
               1);
 }
+
+TEST(CredentialStoreTest, LookupTellsAMissingSecretFromOneItCannotRead) {
+    FakeKeychain keychain;
+    CredentialStore store(keychain);
+    store.save("pw", "id");
+    EXPECT_EQ(store.lookup("id"), QString("pw"));
+    EXPECT_EQ(store.lookup("never-saved"), std::nullopt);
+
+    keychain.items.insert({CredentialStore::service, "bad"}, QByteArray("\xc3", 1));
+    keychain.failure = {"the store is locked", 2};
+    const struct {
+        const char* account;
+        bool locked;
+        const char* description;
+    } unreadable[] = {
+        {"bad", false, "The saved password isn't valid text"},
+        {"id", true, "the store is locked"},
+        {"never-saved", true, "the store is locked"},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.account);
+        if (c.locked) keychain.unreadableServices.insert(CredentialStore::service);
+        EXPECT_FALSE(store.read(c.account));
+        try {
+            (void)store.lookup(c.account);
+            ADD_FAILURE() << "no error";
+        } catch (const CredentialStore::StoreError& error) {
+            EXPECT_STREQ(error.what(), c.description);
+        }
+    }
+}

@@ -149,6 +149,17 @@ TEST_F(ImageStoreTest, BlurredCopiesReplaceTheOriginalInEveryRead) {
     EXPECT_FALSE(reopened.hasBlurredCopy(hidden));
 }
 
+// The full images kept decoded are counted by their bytes: a small one is
+// kept, one that alone outweighs the cache is not.
+TEST_F(ImageStoreTest, FullImagesAreKeptByTheirBytes) {
+    const auto small = store.store(testimage::encoded(400, 300, "PNG"));
+    const auto huge = store.store(testimage::encoded(5200, 5000, "PNG"));  // 104 MB decoded
+    for (const auto* saved : {&small, &huge}) ASSERT_FALSE(store.image(itemFor(*saved)).isNull());
+    for (const auto* saved : {&small, &huge}) QFile::remove(store.pathOf(saved->file));
+    EXPECT_EQ(store.image(itemFor(small)).size(), QSize(400, 300));
+    EXPECT_TRUE(store.image(itemFor(huge)).isNull());
+}
+
 TEST_F(ImageStoreTest, AFullDiskFailsTheWriteAndLeavesNoPartOfAFile) {
     const auto saved = store.store(testimage::encoded(40, 20, "PNG", Qt::blue));
     const ClipboardItem item = itemFor(saved);
@@ -231,6 +242,29 @@ TEST_F(ImageStoreTest, TheSweepKeepsReferencedHiddenAndUnrecordedFiles) {
     store.release(inFlight);
     store.sweepOrphans([] { return std::nullopt; });
     EXPECT_EQ(imageFiles().size(), 7);
+}
+
+// A write cut short by a kill leaves the writer's hidden temporary file; the
+// sweep removes those, but not one being written now nor other hidden files.
+TEST_F(ImageStoreTest, TheSweepRemovesTemporaryFilesOfWritesCutShort) {
+    const auto writing = store.store(testimage::encoded(10, 10, "PNG"));  // not yet recorded
+    const auto put = [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); };
+    const QString abandoned = ".3F2A9C1E-7B44-4D0A-9E55-0C1D2B3A-9c4e01f2a7b3d856.tmp";
+    const QString abandonedBlur = ".0C1D2B3A-7B44-4D0A-9E55-3F2A9C1E-ff.tmp";
+    const QString beingWritten = "." + writing.file.left(32) + "-1a2b.tmp";
+    put(store.pathOf(abandoned));
+    put(store.pathOf(beingWritten));
+    put(store.pathOf(".keep"));
+    put(store.sensitiveDirectory() + "/" + abandonedBlur);
+
+    store.sweepOrphans([&]() -> std::optional<QSet<QString>> { return QSet<QString>{}; });
+
+    const QStringList left = imageFiles();
+    EXPECT_FALSE(left.contains(abandoned));
+    EXPECT_TRUE(left.contains(beingWritten));
+    EXPECT_TRUE(left.contains(".keep"));
+    EXPECT_TRUE(left.contains(writing.file));
+    EXPECT_TRUE(sensitiveFiles().isEmpty());
 }
 
 TEST_F(ImageStoreTest, RecognizesTextOfStoredImages) {

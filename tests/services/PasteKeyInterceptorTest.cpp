@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
@@ -42,6 +44,7 @@ struct Questions final : KeyGestureQuestions {
     bool screenshotTextArmed = false;
     bool defer = false;
     bool imagePath = false;
+    bool terminal = false;
     std::vector<std::function<void()>> deferred;
     bool isPaletteVisible() override { return palette; }
     bool isScreenshotTextArmed() override { return screenshotTextArmed; }
@@ -51,6 +54,7 @@ struct Questions final : KeyGestureQuestions {
         return true;
     }
     bool shouldPasteImagePath() override { return imagePath; }
+    bool isTerminalInFront() override { return terminal; }
 };
 
 const RunningApplication terminal{10, "org.gnome.Terminal", "Terminal", "gnome-terminal-server", 1};
@@ -82,7 +86,13 @@ struct Fixture {
     void shiftUp() { modifier(ShiftL, shift, 0); }
     void mouse() { tap.deliver({KeyEventType::mouseDown, 0, 0, false, 0}); }
     void wait(double seconds) { clock.advance(seconds); }
-    int pastes() const { return int(synthesizer.posted.size()); }
+    // Our own paste keys, and the user's V keys pressed again.
+    int pastes() const {
+        int replayed = 0;
+        for (const FakeKeySynthesizer::CodePress& press : synthesizer.postedCodes)
+            replayed += press.keyCode == V;
+        return int(synthesizer.posted.size()) + replayed;
+    }
     // A paste of five characters into the terminal in front, which undo
     // takes back with as many BackSpace presses.
     void armUndo() {
@@ -108,7 +118,8 @@ struct Fixture {
     Questions questions;
     FakeAccessibilityTree tree;
     FakeProcessList processes;
-    PasteUndo undo{{clock, workspace, synthesizer, tree, processes, "stashwell"}};
+    InlineWorkQueues queues;
+    PasteUndo undo{{clock, workspace, synthesizer, tree, processes, "stashwell", queues}};
     QSignalSpy opens{&interceptor, &PasteKeyInterceptor::holdToOpen};
     QSignalSpy doubleCommands{&interceptor, &PasteKeyInterceptor::doubleCommandTapped};
     QSignalSpy doubleShifts{&interceptor, &PasteKeyInterceptor::doubleShiftTapped};
@@ -163,7 +174,9 @@ TEST(PasteKeyInterceptorTest, HoldingCtrlVOpensThePaletteAndAQuickOnePastesOnceA
             EXPECT_EQ(f.log.count(c.logged), 1);
         }
         if (f.pastes()) {
-            EXPECT_EQ(f.synthesizer.posted[0], pasteCombination(false));
+            EXPECT_EQ(f.synthesizer.postedCodes.value(0),
+                      (FakeKeySynthesizer::CodePress{V, Qt::ControlModifier, 1}))
+                << "the user's own key, pressed again";
         }
     }
 }
@@ -183,25 +196,31 @@ TEST(PasteKeyInterceptorTest, TheHoldCheckLooksAgainAfterTheGraceWhenVSeemedUp) 
 }
 
 TEST(PasteKeyInterceptorTest, EachModeTreatsCtrlVItsOwnWay) {
+    // In a terminal (with an image to paste as a path there) the paste key
+    // is Ctrl+Shift+V.
     const struct Case {
         PasteTrigger mode;
         bool imagePath;
+        KeyFlags flags;
         bool pressSwallowed, releaseSwallowed;
         int opens, pastes, terminalPastes;
     } cases[] = {
-        {PasteTrigger::commandV, false, true, true, 1, 0, 0},
-        {PasteTrigger::shortcutOnly, false, false, false, 0, 0, 0},
-        {PasteTrigger::shortcutOnly, true, true, true, 0, 0, 1},
+        {PasteTrigger::commandV, false, ctrl, true, true, 1, 0, 0},
+        {PasteTrigger::shortcutOnly, false, ctrl, false, false, 0, 0, 0},
+        {PasteTrigger::shortcutOnly, true, ctrl | shift, true, true, 0, 0, 1},
+        {PasteTrigger::shortcutOnly, true, ctrl, false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(rawValue(c.mode).toStdString() + (c.imagePath ? " image" : ""));
+        SCOPED_TRACE(rawValue(c.mode).toStdString() + (c.imagePath ? " image" : "") +
+                     (c.flags & shift ? " with Shift" : ""));
         Fixture f;
         f.interceptor.mode = c.mode;
         f.questions.imagePath = c.imagePath;
-        EXPECT_EQ(f.press(V), c.pressSwallowed);
+        f.questions.terminal = c.imagePath;
+        EXPECT_EQ(f.press(V, c.flags), c.pressSwallowed);
         EXPECT_EQ(f.opens.count() + f.terminalPastes.count(), 0) << "reported after the key is let go";
         f.wait(0.1);
-        EXPECT_EQ(f.release(V), c.releaseSwallowed);
+        EXPECT_EQ(f.release(V, c.flags), c.releaseSwallowed);
         f.wait(1);
         EXPECT_EQ(f.opens.count(), c.opens);
         EXPECT_EQ(f.pastes(), c.pastes);
@@ -255,6 +274,70 @@ TEST(PasteKeyInterceptorTest, TheShellMayTakeOverThePasteOrTurnItIntoAnImagePath
     f.release(V);
     EXPECT_EQ(f.pastes(), 1);
     EXPECT_EQ(f.terminalPastes.count(), 1);
+}
+
+TEST(PasteKeyInterceptorTest, InATerminalCtrlVPassesAndTheGestureSitsOnCtrlShiftV) {
+    const struct Case {
+        const char* name;
+        KeyFlags flags;
+        double heldFor;
+        bool swallowed;
+        int opens;
+        std::optional<FakeKeySynthesizer::CodePress> replayed;
+    } cases[] = {
+        {"Ctrl+V, quick", ctrl, 0.1, false, 0, std::nullopt},
+        {"Ctrl+V, held", ctrl, 0.5, false, 0, std::nullopt},
+        {"Ctrl+Shift+V, quick", ctrl | shift, 0.1, true, 0,
+         FakeKeySynthesizer::CodePress{V, Qt::ControlModifier | Qt::ShiftModifier, 1}},
+        {"Ctrl+Shift+V, held", ctrl | shift, 0.5, true, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.interceptor.mode = PasteTrigger::holdCommandV;
+        f.questions.terminal = true;
+        EXPECT_EQ(f.press(V, c.flags), c.swallowed);
+        f.wait(c.heldFor);
+        EXPECT_EQ(f.release(V, c.flags), c.swallowed);
+        f.wait(1);
+        EXPECT_EQ(f.opens.count(), c.opens);
+        EXPECT_TRUE(f.synthesizer.posted.empty()) << "no paste keys of our own";
+        EXPECT_EQ(f.synthesizer.postedCodes.isEmpty() ? std::nullopt
+                                                      : std::optional(f.synthesizer.postedCodes.front()),
+                  c.replayed);
+    }
+}
+
+TEST(PasteKeyInterceptorTest, OnlyTheKeysOfGesturesThatAreOnAreHeldBack) {
+    const struct Case {
+        const char* name;
+        std::function<void(PasteKeyInterceptor&)> turnOn;
+        bool v, d, z;
+    } cases[] = {
+        {"every gesture off", [](PasteKeyInterceptor&) {}, false, false, false},
+        {"hold Ctrl+V", [](PasteKeyInterceptor& i) { i.mode = PasteTrigger::holdCommandV; }, true, false,
+         false},
+        {"screenshot text", [](PasteKeyInterceptor& i) { i.screenshotTextEnabled = true; }, true, false,
+         false},
+        {"terminal image paths", [](PasteKeyInterceptor& i) { i.terminalPasteEnabled = true; }, true, false,
+         false},
+        {"markup", [](PasteKeyInterceptor& i) { i.markupEnabled = true; }, false, true, false},
+        {"paste undo", [](PasteKeyInterceptor& i) { i.undoEnabled = true; }, false, false, true},
+        {"double taps only",
+         [](PasteKeyInterceptor& i) { i.doubleCommandEnabled = i.doubleShiftEnabled = true; }, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.turnOn(f.interceptor);
+        f.interceptor.reset();
+        EXPECT_EQ(f.tap.decided.v, c.v ? V : 0);
+        EXPECT_EQ(f.tap.decided.d, c.d ? D : 0);
+        EXPECT_EQ(f.tap.decided.z, c.z ? Z : 0);
+        for (std::uint32_t key : {V, D, Z}) f.press(key);
+        EXPECT_EQ(f.tap.decisions, int(c.v) + int(c.d) + int(c.z)) << "the others are only seen";
+    }
 }
 
 // MARK: Ctrl+Shift+V, Ctrl+D, Ctrl+Z, the screenshot keys

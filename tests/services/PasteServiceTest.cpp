@@ -213,9 +213,10 @@ TEST_F(PasteServiceTest, PasteBringsTheTargetBackThenRunsTheHookAndPressesTheKey
         keys.posted.clear();
         int hooked = 0;
         qsizetype postedAtHook = -1;
-        service.paste(c.target, [&] {
+        service.paste(c.target, [&](std::function<void()> go) {
             ++hooked;
             postedAtHook = keys.posted.size();
+            go();
         });
         EXPECT_EQ(workspace.activated.size(), c.activates ? 1 : 0);
         clock.advance(PasteService::keyDelaySeconds - 0.01);
@@ -229,6 +230,30 @@ TEST_F(PasteServiceTest, PasteBringsTheTargetBackThenRunsTheHookAndPressesTheKey
     // Pastes are counted by the application's identifier; one without is not.
     EXPECT_EQ(Telemetry::shared().apps.value("paste").value(editor.bundleIdentifier), 3);
     EXPECT_EQ(Telemetry::shared().apps.value("paste").value(terminal.bundleIdentifier), 1);
+}
+
+TEST_F(PasteServiceTest, ThePasteKeysWaitForTheWindowManagerToBringTheTargetBackButNotForever) {
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "comes back" : "never comes back");
+        keys.posted.clear();
+        workspace.front = std::nullopt;  // the palette just went; nothing has the focus yet
+        service.paste(editor);
+        workspace.front = std::nullopt;  // the window manager has not acted yet
+        clock.advance(PasteService::keyDelaySeconds + 0.1);
+        EXPECT_TRUE(keys.posted.isEmpty()) << "keys into no window are lost";
+        if (comesBack) {
+            workspace.front = editor;
+            clock.advance(PasteService::frontPollSeconds);
+            EXPECT_EQ(keys.posted.size(), 1);
+        } else {
+            clock.advance(PasteService::frontWaitSeconds - 0.1 - PasteService::frontPollSeconds);
+            EXPECT_TRUE(keys.posted.isEmpty());
+            clock.advance(2 * PasteService::frontPollSeconds);
+            EXPECT_EQ(keys.posted.size(), 1) << "sent after all, to whatever is in front";
+        }
+        clock.advance(1);
+        EXPECT_EQ(keys.posted.size(), 1);
+    }
 }
 
 TEST_F(PasteServiceTest, FailuresToActivateOrPressAreLoggedAndTheKeysStillGo) {

@@ -10,6 +10,7 @@
 #include "platform/fake/FakeKeySynthesizer.h"
 #include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/InlineWorkQueues.h"
 #include "support/qt/LogCapture.h"
 
 namespace stashwell {
@@ -53,7 +54,8 @@ struct PasteUndoTest : ::testing::Test {
     FakeKeySynthesizer keys;
     FakeAccessibilityTree tree;
     FakeProcessList processes;
-    PasteUndo undo{{clock, workspace, keys, tree, processes, "stashwell"}};
+    InlineWorkQueues queues;
+    PasteUndo undo{{clock, workspace, keys, tree, processes, "stashwell", queues}};
     testsupport::LogCapture log;
 };
 
@@ -91,6 +93,12 @@ TEST_F(PasteUndoTest, BrowsersElectronUsAndPastesWithoutTargetGetNoPlan) {
         EXPECT_FALSE(undo.plan) << app.name.toStdString();
     }
     undo.arm(std::nullopt, "x");
+    EXPECT_FALSE(undo.plan);
+
+    // xterm pastes no clipboard on Ctrl+Shift+V: BackSpace would take back
+    // the user's own text, not ours.
+    const RunningApplication xterm{60, "xterm", "XTerm", "XTerm", 6};
+    undo.arm(xterm, "x");
     EXPECT_FALSE(undo.plan);
 
     undo.arm(terminal, "x");
@@ -230,6 +238,77 @@ TEST_F(PasteUndoTest, NoReplacePlanWhenTheFieldCannotBeReadOrSet) {
     undo.arm(editor, "x");
     ASSERT_TRUE(replace());
     EXPECT_EQ(replace()->original, "aa");
+}
+
+// A worker that runs what was posted to it only when the test says.
+struct LaterQueues final : WorkQueues {
+    struct Queue final : WorkQueue {
+        std::vector<std::function<void()>>* pending = nullptr;
+        void post(std::function<void()> work) override { pending->push_back(std::move(work)); }
+    };
+    WorkQueue& concurrent() override { return inline_; }
+    std::unique_ptr<WorkQueue> makeSerialQueue() override {
+        auto queue = std::make_unique<Queue>();
+        queue->pending = &pending;
+        return queue;
+    }
+    void run() {
+        const auto works = std::move(pending);
+        pending.clear();
+        for (const auto& work : works) work();
+    }
+    std::vector<std::function<void()>> pending;
+    InlineWorkQueue inline_;
+};
+
+TEST(PasteUndoWorkerTest, TheFieldIsReadAndPutBackOffTheMainThreadAndThePasteWaitsOnlySoLong) {
+    testsupport::LogCapture log;
+    FakeClock clock;
+    FakeWorkspace workspace;
+    FakeKeySynthesizer keys;
+    FakeAccessibilityTree tree;
+    FakeProcessList processes;
+    LaterQueues worker;
+    PasteUndo undo{{clock, workspace, keys, tree, processes, "stashwell", worker}};
+    undo.enabled = true;
+    workspace.front = editor;
+    const auto field = tree.focus(editor.processId, "say ", {4, 0});
+    int pastes = 0;
+    const auto paste = [&] { ++pastes; };
+
+    // Read in time: the paste keys wait for the plan.
+    undo.arm(editor, "x", paste);
+    EXPECT_EQ(tree.queries, 0) << "asked on the main thread";
+    EXPECT_EQ(pastes, 0);
+    worker.run();
+    clock.advance(0.01);
+    EXPECT_EQ(pastes, 1);
+    ASSERT_TRUE(undo.plan);
+
+    // Read too late: the paste goes when the budget runs out, without a
+    // plan, and the plan that comes later is dropped.
+    undo.arm(editor, "y", paste);
+    clock.advance(PasteUndo::planBudgetSeconds);
+    EXPECT_EQ(pastes, 2);
+    EXPECT_FALSE(undo.plan);
+    EXPECT_EQ(log.count("[undo] no undo for this paste: the field took too long to read"), 1);
+    worker.run();
+    clock.advance(0.01);
+    EXPECT_EQ(pastes, 2);
+    EXPECT_FALSE(undo.plan);
+
+    // Putting the field back is the worker's too.
+    undo.arm(editor, "z", paste);
+    worker.run();
+    clock.advance(0.01);
+    ASSERT_TRUE(undo.plan);
+    field->type("z");
+    undo.performUndo();
+    EXPECT_TRUE(field->calls.isEmpty());
+    worker.run();
+    clock.advance(0.01);
+    EXPECT_EQ(field->text, "say ");
+    EXPECT_EQ(log.count("[undo] restored the field to what it was before the paste"), 1);
 }
 
 }  // namespace

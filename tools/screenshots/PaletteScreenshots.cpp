@@ -4,13 +4,18 @@
 // Run it with QT_QPA_PLATFORM=offscreen (scripts/screenshots.sh does).
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
 
+#include "MarkupStates.h"
 #include "PaletteStates.h"
+#include "palette/AppIcons.h"
 #include "palette/GlassPanel.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/PaletteView.h"
 
@@ -37,8 +42,32 @@ bool render(const screenshots::PaletteState& state, bool dark, const QDir& folde
 
 }  // namespace
 
+// The applications' icons come from an icon theme the set-up installs
+// (numix-icon-theme-circle) under their desktop-file ids, as the desktop's
+// own workspace finds them; without it the rows show the kinds' symbols.
+void useApplicationIcons(stashwell::FakeWorkspace& workspace) {
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Numix-Circle"));
+    for (const screenshots::ScreenshotApp& app : screenshots::screenshotApps()) {
+        const QIcon icon = QIcon::fromTheme(app.desktopID);
+        if (icon.isNull()) {
+            std::fprintf(stderr, "no icon for %s in the icon theme\n", qPrintable(app.desktopID));
+            continue;
+        }
+        workspace.names.insert(app.desktopID, app.name);
+        workspace.icons.insert(app.desktopID, icon);
+        workspace.iconsByName.insert(app.name, icon);
+    }
+    stashwell::AppIcons::shared().setWorkspace(&workspace);
+}
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Dates and numbers as a reader in the United States sees them, whatever
+    // the machine that renders them.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    stashwell::FakeWorkspace workspace;
+    useApplicationIcons(workspace);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty()) {
         std::fprintf(stderr, "usage: stashwell-screenshots OUTPUT-FOLDER [STATE...]\n");
@@ -51,9 +80,17 @@ int main(int argc, char* argv[]) {
     }
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
-    for (const screenshots::PaletteState& state : screenshots::paletteStates()) {
+    for (const screenshots::PaletteState& state :
+         screenshots::paletteStates() + screenshots::markupStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
+    }
+    for (const screenshots::Picture& picture : screenshots::markupPictures()) {
+        if (!wanted.isEmpty() && !wanted.contains(picture.name)) continue;
+        const QString path = folder.filePath(picture.name + QStringLiteral(".png"));
+        const bool saved = picture.render().save(path, "PNG");
+        std::printf("%s\n", qPrintable(path));
+        ok = saved && ok;
     }
     return ok ? 0 : 1;
 }

@@ -18,4 +18,14 @@ struct PaletteState {
 
 QList<PaletteState> paletteStates();
 
+// The applications the states' items come from: the desktop-file id the
+// desktop names them by (and their icon's name in the icon theme) and the
+// name it shows.
+struct ScreenshotApp {
+    QString desktopID;
+    QString name;
+};
+
+const QList<ScreenshotApp>& screenshotApps();
+
 }  // namespace screenshots

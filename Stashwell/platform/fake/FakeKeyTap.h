@@ -40,7 +40,10 @@ public:
     // while not installed reaches nobody.
     bool deliver(const KeyEvent& event) {
         if (!receiver_) return false;
-        if (rules_->needsSyncDecision(event)) return receiver_->decide(event);
+        if (rules_->needsSyncDecision(event)) {
+            ++decisions;
+            return receiver_->decide(event);
+        }
         receiver_->observe(event);
         return false;
     }
@@ -48,6 +51,7 @@ public:
     bool canInstall = true;
     int installs = 0;
     int keyChanges = 0;
+    int decisions = 0;                 // events delivered for a decision
     KeyTapRules::DecidedKeys decided;  // as last read by keysChanged()
     QSet<std::uint32_t> down;          // keys held now
     std::optional<double> lastKeyDown;

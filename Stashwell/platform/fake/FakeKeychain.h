@@ -1,5 +1,6 @@
 #pragma once
-// An in-memory keychain; failures can be forced per service.
+// An in-memory keychain; failures can be forced per service, for every
+// operation or for reads only.
 #include <QHash>
 #include <QSet>
 
@@ -11,7 +12,7 @@ class FakeKeychain final : public Keychain {
 public:
     Result<std::optional<QByteArray>> read(const QString& service, const QString& account) override {
         ++reads;
-        if (failingServices.contains(service)) return failure;
+        if (failingServices.contains(service) || unreadableServices.contains(service)) return failure;
         const auto found = items.constFind({service, account});
         if (found == items.constEnd()) return std::nullopt;
         return *found;
@@ -33,6 +34,7 @@ public:
     QHash<QPair<QString, QString>, QByteArray> items;
     QHash<QPair<QString, QString>, QString> labels;
     QSet<QString> failingServices;
+    QSet<QString> unreadableServices;                                 // reads fail, writes and removals work
     PlatformError failure{QStringLiteral("the store is locked"), 5};  // what a failing service answers
     int reads = 0;
 };

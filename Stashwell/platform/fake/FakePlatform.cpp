@@ -40,6 +40,7 @@ FakePlatform::FakePlatform(bool withUpdateController)
       screenGrabber(install<FakeScreenGrabber>(platform.screenGrabber)),
       loginItem(install<FakeLoginItem>(platform.loginItem)),
       wakeMonitor(install<FakeWakeMonitor>(platform.wakeMonitor)),
+      remindersStore(install<FakeRemindersStore>(platform.remindersStore)),
       updateController(withUpdateController ? install<FakeUpdateController>(platform.updateController)
                                             : nullptr) {}
 

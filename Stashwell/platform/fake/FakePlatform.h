@@ -16,6 +16,7 @@
 #include "platform/fake/FakeNotifications.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeProcessList.h"
+#include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeScreenGrabber.h"
 #include "platform/fake/FakeScreenshotSettings.h"
 #include "platform/fake/FakeSingleInstance.h"
@@ -62,6 +63,7 @@ struct FakePlatform {
     FakeScreenGrabber* screenGrabber;
     FakeLoginItem* loginItem;
     FakeWakeMonitor* wakeMonitor;
+    FakeRemindersStore* remindersStore;
     FakeUpdateController* updateController;  // null without one
 };
 

@@ -4,7 +4,8 @@
 // applications, each matched to its process by the bus, and the Text and
 // EditableText interfaces of the focused element. AT-SPI counts text offsets
 // in characters (code points); they are turned into UTF-16 units here.
-// Every call waits at most messagingTimeout. Main thread only.
+// Every call waits at most messagingTimeout. One thread at a time: paste undo
+// asks it on a worker of its own, never on the main thread.
 #include "platform/AccessibilityTree.h"
 
 #include <QString>

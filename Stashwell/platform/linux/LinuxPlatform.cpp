@@ -20,6 +20,7 @@
 #include "platform/linux/TesseractRecognizer.h"
 #include "platform/linux/ThreadWorkQueues.h"
 #include "platform/linux/TrayStatusItem.h"
+#include "platform/linux/VdirRemindersStore.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11KeyGrabber.h"
 #include "platform/linux/X11KeyTap.h"
@@ -110,6 +111,9 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.loginItem =
         std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
     platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
+    platform.remindersStore = std::make_unique<VdirRemindersStore>(
+        *platform.userDefaults, *platform.clock,
+        QDir(XdgPaths::appFolder(XdgPaths::Kind::Data)).filePath(QStringLiteral("Reminders")));
     if (options.withUpdateController)
         platform.updateController = std::make_unique<PackageUpdateController>(*platform.dialogs);
     return platform;

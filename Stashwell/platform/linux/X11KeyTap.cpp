@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/OwnKeyEvents.h"
 #include "platform/linux/X11Display.h"
+#include "platform/linux/X11KeyLayout.h"
 #include "platform/linux/X11KeyMapping.h"
 #include "platform/linux/X11ModifierMap.h"
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -62,6 +64,7 @@ struct X11KeyTap::Session {
     KeyTapRules& rules;
     std::unique_ptr<X11Display> display;
     int xinputOpcode = 0;
+    int keyboard = 0;  // the master keyboard's XInput device
     int xkbEventBase = 0;
     int wakeFd = -1;
 
@@ -198,6 +201,31 @@ QString describe(const Grab& grab) {
     return QStringLiteral("key %1 with modifiers 0x%2").arg(grab.keyCode).arg(grab.mask, 0, 16);
 }
 
+// Grabs each combination with XInput 2 on the master keyboard. A core key
+// grab would do the same, but the server hands the press it takes to its
+// grabber and, when replayed, to the window with the layout group cleared
+// from its state: a Dvorak Control+E replayed would type Control+D.
+void grabWithXInput(Session& s, std::uint32_t code, const std::vector<unsigned int>& masks,
+                    std::set<Grab>& refused) {
+    Display* d = s.display->get();
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_KeyPress);
+    XISetMask(bits, XI_KeyRelease);
+    XIEventMask events{s.keyboard, int(sizeof bits), bits};
+    std::vector<XIGrabModifiers> modifiers;
+    for (unsigned int mask : masks) modifiers.push_back({int(mask), 0});
+    XIGrabKeycode(d, s.keyboard, int(code), s.display->root(), XIGrabModeSync, XIGrabModeAsync, False,
+                  &events, int(modifiers.size()), modifiers.data());
+    // Another program's XInput grab of a combination shows in its status.
+    for (const XIGrabModifiers& modifier : modifiers)
+        if (modifier.status != 0) refused.insert({code, unsigned(modifier.modifiers)});
+}
+
+void ungrabWithXInput(Session& s, const Grab& grab) {
+    XIGrabModifiers modifier{int(grab.mask), 0};
+    XIUngrabKeycode(s.display->get(), s.keyboard, int(grab.keyCode), s.display->root(), 1, &modifier);
+}
+
 void applyGrabs(const std::shared_ptr<Session>& s) {
     const KeyTapRules::DecidedKeys keys = s->rules.decidedKeys();
     if (keys.v != s->grabbedFor.v || keys.d != s->grabbedFor.d || keys.z != s->grabbedFor.z)
@@ -208,40 +236,50 @@ void applyGrabs(const std::shared_ptr<Session>& s) {
     std::set<Grab> wanted = wantedGrabs(*s, keys);
     for (const Grab& grab : s->refused) wanted.erase(grab);
     for (const Grab& grab : s->grabs)
-        if (!wanted.contains(grab)) XUngrabKey(d, int(grab.keyCode), grab.mask, root);
+        if (!wanted.contains(grab)) ungrabWithXInput(*s, grab);
     std::vector<Grab> added;
     for (const Grab& grab : wanted)
         if (!s->grabs.contains(grab)) added.push_back(grab);
-    const auto grabEach = [&](const std::vector<Grab>& grabs) {
+    // Another program's core grab of a combination does not keep an XInput
+    // grab from taking it: each combination is first grabbed the core way,
+    // which fails when another program holds it, and let go again. All in
+    // one round trip; only when some are held is each tried alone, to learn
+    // which, and those are not tried again until the keys change.
+    const auto probeEach = [&](const std::vector<Grab>& grabs) {
         for (const Grab& grab : grabs)
-            XGrabKey(d, int(grab.keyCode), grab.mask, root, False, GrabModeAsync, GrabModeSync);
+            XGrabKey(d, int(grab.keyCode), grab.mask, root, False, GrabModeAsync, GrabModeAsync);
     };
-    // All in one round trip; only when another program holds some of them
-    // is each tried alone, to learn which, and those are not tried again
-    // until the keys change.
-    QStringList refused;
-    if (s->display->trapErrors([&] { grabEach(added); }) != 0) {
-        for (const Grab& grab : added) {
-            if (s->display->trapErrors([&] { grabEach({grab}); }) == 0) continue;
-            s->refused.insert(grab);
-            refused << describe(grab);
-        }
+    std::set<Grab> refused;
+    if (s->display->trapErrors([&] { probeEach(added); }) != 0) {
+        for (const Grab& grab : added)
+            if (s->display->trapErrors([&] { probeEach({grab}); }) != 0) refused.insert(grab);
     }
-    for (const Grab& grab : s->refused) wanted.erase(grab);
+    for (const Grab& grab : added) XUngrabKey(d, int(grab.keyCode), grab.mask, root);
+    std::map<std::uint32_t, std::vector<unsigned int>> byKey;
+    for (const Grab& grab : added)
+        if (!refused.contains(grab)) byKey[grab.keyCode].push_back(grab.mask);
+    for (const auto& [code, masks] : byKey) grabWithXInput(*s, code, masks, refused);
+    XSync(d, False);
+    QStringList unavailable;
+    for (const Grab& grab : refused) {
+        s->refused.insert(grab);
+        wanted.erase(grab);
+        unavailable << describe(grab);
+    }
     s->grabs = std::move(wanted);
-    s->heldBack = {keys.v, keys.d, keys.z};
+    s->heldBack.clear();
+    for (std::uint32_t code : {keys.v, keys.d, keys.z})
+        if (code != 0) s->heldBack.insert(code);
     s->heldBack.insert(keys.awaiting.begin(), keys.awaiting.end());
-    XFlush(d);
-    if (!refused.isEmpty())
+    if (!unavailable.isEmpty())
         notifyOwner(s, &KeyTap::keysUnavailable,
-                    QStringLiteral("held by another program: ") + refused.join(QStringLiteral(", ")));
+                    QStringLiteral("held by another program: ") + unavailable.join(QStringLiteral(", ")));
 }
 
 void releaseGrabs(Session& s) {
-    Display* d = s.display->get();
-    for (const Grab& grab : s.grabs) XUngrabKey(d, int(grab.keyCode), grab.mask, s.display->root());
+    for (const Grab& grab : s.grabs) ungrabWithXInput(s, grab);
     s.grabs.clear();
-    XSync(d, False);
+    XSync(s.display->get(), False);
 }
 
 // MARK: events
@@ -271,21 +309,24 @@ void route(const std::shared_ptr<Session>& s, const KeyEvent& event) {
 
 // Whether the grabbed event of this same press is queued: the server sends
 // the raw event first, then the grabbed one, while handling one input event.
-bool hasGrabbedTwin(Session& s, std::uint32_t code, Time time) {
+// A grabbed press freezes the keyboard until it is answered, so a grabbed
+// press in the queue can only be this one's twin.
+bool hasGrabbedTwin(Session& s) {
     Display* d = s.display->get();
     XSync(d, False);
     struct Wanted {
-        std::uint32_t code;
-        Time time;
+        int extension;
         bool found = false;
-    } wanted{code, time};
+    } wanted{s.xinputOpcode};
     XEvent unused;
-    // The predicate never accepts, so the whole queue is looked at and left as it is.
+    // The predicate never accepts, so the whole queue is looked at and left
+    // as it is. A queued XInput event's kind is known before its data is read.
     XCheckIfEvent(
         d, &unused,
         [](Display*, XEvent* event, XPointer argument) -> Bool {
             auto* w = reinterpret_cast<Wanted*>(argument);
-            if (event->type == KeyPress && event->xkey.keycode == w->code && event->xkey.time == w->time)
+            if (event->type == GenericEvent && event->xcookie.extension == w->extension &&
+                event->xcookie.evtype == XI_KeyPress)
                 w->found = true;
             return False;
         },
@@ -327,7 +368,7 @@ void rawEvent(const std::shared_ptr<Session>& s, const XIRawEvent& raw) {
     const auto code = std::uint32_t(raw.detail);
     switch (raw.evtype) {
         case XI_RawKeyPress:
-            if (s->heldBack.contains(code) && hasGrabbedTwin(*s, code, raw.time)) return;
+            if (s->heldBack.contains(code) && hasGrabbedTwin(*s)) return;
             keyEvent(s, code, true, raw.flags & XIKeyRepeat);
             return;
         case XI_RawKeyRelease:
@@ -348,9 +389,9 @@ void rawEvent(const std::shared_ptr<Session>& s, const XIRawEvent& raw) {
 
 // A press taken by one of our grabs: the keyboard waits until it is
 // swallowed (consumed, keyboard let go) or replayed to its window.
-void grabbedPress(const std::shared_ptr<Session>& s, const XKeyEvent& key) {
+void grabbedPress(const std::shared_ptr<Session>& s, const XIDeviceEvent& key) {
     Display* d = s->display->get();
-    const auto code = std::uint32_t(key.keycode);
+    const auto code = std::uint32_t(key.detail);
     bool swallow = false;
     if (s->own.consume(code, true)) {
         noteKeyDown(*s);
@@ -358,17 +399,19 @@ void grabbedPress(const std::shared_ptr<Session>& s, const XKeyEvent& key) {
         KeyEvent event;
         event.type = KeyEventType::keyDown;
         event.keyCode = code;
-        event.flags = s->modifiers.flagsOfState(key.state);
+        event.flags = s->modifiers.flagsOfState(unsigned(key.mods.effective));
         // The keyboard repeats a held key as presses; the grab takes each one.
         event.autorepeat = isDown(*s, code);
         setDown(*s, code, true);
         noteKeyDown(*s);
         swallow = decideHeld(s, event);
     }
+    // A swallowed press's release then reaches the application, which
+    // ignores a release it never saw pressed.
     if (swallow)
-        XUngrabKeyboard(d, CurrentTime);
+        XIUngrabDevice(d, key.deviceid, CurrentTime);
     else
-        XAllowEvents(d, ReplayKeyboard, CurrentTime);
+        XIAllowEvents(d, key.deviceid, XIReplayDevice, CurrentTime);
     XFlush(d);
 }
 
@@ -391,19 +434,24 @@ void handle(const std::shared_ptr<Session>& s, XEvent& event) {
     Display* d = s->display->get();
     if (event.type == GenericEvent && event.xcookie.extension == s->xinputOpcode) {
         if (XGetEventData(d, &event.xcookie)) {
-            rawEvent(s, *static_cast<const XIRawEvent*>(event.xcookie.data));
+            switch (event.xcookie.evtype) {
+                case XI_KeyPress:
+                    grabbedPress(s, *static_cast<const XIDeviceEvent*>(event.xcookie.data));
+                    break;
+                case XI_KeyRelease:
+                    // Only while one of our grabs holds the keyboard, which none keeps.
+                    keyEvent(s, std::uint32_t(static_cast<const XIDeviceEvent*>(event.xcookie.data)->detail),
+                             false, false);
+                    break;
+                default:
+                    rawEvent(s, *static_cast<const XIRawEvent*>(event.xcookie.data));
+                    break;
+            }
             XFreeEventData(d, &event.xcookie);
         }
         return;
     }
     switch (event.type) {
-        case KeyPress:
-            grabbedPress(s, event.xkey);
-            return;
-        case KeyRelease:
-            // Only while one of our grabs holds the keyboard, which none keeps.
-            keyEvent(s, std::uint32_t(event.xkey.keycode), false, false);
-            return;
         case MappingNotify:
             XRefreshKeyboardMapping(&event.xmapping);
             if (event.xmapping.request == MappingPointer) return;
@@ -466,6 +514,14 @@ Result<void> X11KeyTap::install(KeyTapRules& rules, KeyTapReceiver& receiver) {
     if (!XQueryExtension(d, "XInputExtension", &opcode, &event, &error) ||
         XIQueryVersion(d, &major, &minor) != Success || (major == 2 && minor < 1))
         return PlatformError{QStringLiteral("the display has no XInput 2.1")};
+    int keyboard = 0;
+    int devices = 0;
+    if (XIDeviceInfo* info = XIQueryDevice(d, XIAllMasterDevices, &devices)) {
+        for (int i = 0; i < devices && keyboard == 0; ++i)
+            if (info[i].use == XIMasterKeyboard) keyboard = info[i].deviceid;
+        XIFreeDeviceInfo(info);
+    }
+    if (keyboard == 0) return PlatformError{QStringLiteral("the display has no keyboard")};
     int xkbOpcode = 0, xkbEvent = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
     if (!XkbQueryExtension(d, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor))
         return PlatformError{QStringLiteral("the display has no XKB")};
@@ -487,6 +543,7 @@ Result<void> X11KeyTap::install(KeyTapRules& rules, KeyTapReceiver& receiver) {
 
     auto session = std::make_shared<Session>(clock_, ownEvents_, rules, std::move(display));
     session->xinputOpcode = opcode;
+    session->keyboard = keyboard;
     session->xkbEventBase = xkbEvent;
     session->wakeFd = wakeFd;
     session->receiver = &receiver;
@@ -543,9 +600,7 @@ std::optional<std::uint32_t> X11KeyTap::keyCode(Qt::Key key) const {
     XEvent event;
     while (XCheckTypedEvent(d, MappingNotify, &event)) XRefreshKeyboardMapping(&event.xmapping);
     const auto sym = X11KeyMapping::keySym(key);
-    const KeyCode code = sym ? XKeysymToKeycode(d, *sym) : 0;
-    if (code == 0) return std::nullopt;
-    return code;
+    return sym ? X11KeyLayout::keyCode(d, *sym) : std::nullopt;
 }
 
 }  // namespace stashwell

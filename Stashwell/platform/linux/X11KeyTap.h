@@ -5,13 +5,16 @@
 //   later: they arrive whatever client has the keyboard, also during other
 //   programs' grabs). These are only reported; they have reached their
 //   window already.
-// - Ctrl+V, Ctrl+Shift+V, Ctrl+D and Ctrl+Z, and every press of a key whose
-//   release is awaited, are taken with passive synchronous key grabs on the
-//   root window: the keyboard waits while the receiver decides on the main
-//   thread. A swallowed key is consumed and the keyboard let go at once (its
-//   release then reaches the application, which ignores a release it never
-//   saw pressed); a passed key is replayed to its window as if never
-//   grabbed. An answer that takes longer than decisionBound counts as pass.
+// - The keys of the gestures that are on (Ctrl+V, Ctrl+Shift+V, Ctrl+D,
+//   Ctrl+Z, as KeyTapRules::decidedKeys gives them in the layout in effect),
+//   and every press of a key whose release is awaited, are taken with
+//   passive synchronous XInput 2 key grabs on the root window: the keyboard
+//   waits while the receiver decides on the main thread. A swallowed key is
+//   consumed and the keyboard let go at once (its release then reaches the
+//   application, which ignores a release it never saw pressed); a passed
+//   key is replayed to its window exactly as pressed, layout group and all
+//   (a core grab would replay it in the first layout). An answer that takes
+//   longer than decisionBound counts as pass.
 // - A grab taken by another program first leaves that combination to it.
 //   The screenshot keys are never grabbed: the desktop's own screenshot
 //   binding holds them, and a grab of ours would take them from it.

@@ -22,6 +22,7 @@ unsigned long X11Workspace::activeWindow() const {
 }
 
 unsigned long X11Workspace::applicationWindow(unsigned long window) const {
+    if (!display_) return None;
     // Some toolkits focus a child window; the class hint sits on the top-level one.
     for (int depth = 0; window != None && window != display_->root() && depth < 16; ++depth) {
         if (display_->windowClass(window)) return window;
@@ -37,8 +38,33 @@ unsigned long X11Workspace::applicationWindow(unsigned long window) const {
     return None;
 }
 
+bool X11Workspace::isOnScreen(unsigned long window) const {
+    XWindowAttributes attributes{};
+    Status status = 0;
+    const int error =
+        display_->trapErrors([&] { status = XGetWindowAttributes(display_->get(), window, &attributes); });
+    return error == 0 && status != 0 && attributes.map_state == IsViewable;
+}
+
+unsigned long X11Workspace::frontWindow() const {
+    if (!display_) return None;
+    // The window manager can go on naming a window that has been hidden
+    // since (our palette, just after it went): only a window on screen is
+    // in front. Else the window that holds the keyboard focus is, if it is
+    // an application's window on screen; the keys go there.
+    if (const unsigned long active = applicationWindow(activeWindow()); active != None && isOnScreen(active))
+        return active;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_->get(), &focus, &revertTo);
+    if (focus == None || focus == PointerRoot) return None;
+    if (const unsigned long focused = applicationWindow(focus); focused != None && isOnScreen(focused))
+        return focused;
+    return None;
+}
+
 std::optional<RunningApplication> X11Workspace::frontmostApplication() {
-    const unsigned long window = applicationWindow(activeWindow());
+    const unsigned long window = frontWindow();
     if (window == None) return std::nullopt;
     const auto windowClass = display_->windowClass(window);
     if (!windowClass) return std::nullopt;
@@ -59,7 +85,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication() {
 }
 
 std::optional<QString> X11Workspace::frontWindowTitle() {
-    const unsigned long window = applicationWindow(activeWindow());
+    const unsigned long window = frontWindow();
     if (window == None) return std::nullopt;
     if (auto title = display_->text(window, "_NET_WM_NAME")) return title;
     return display_->text(window, "WM_NAME");

@@ -1,6 +1,7 @@
 #pragma once
 // The workspace on an EWMH window manager: the front window is
-// _NET_ACTIVE_WINDOW, its application is told by WM_CLASS and
+// _NET_ACTIVE_WINDOW while that window is on screen, else the application
+// window on screen that holds the keyboard focus; its application is told by WM_CLASS and
 // _NET_WM_PID, its title by _NET_WM_NAME (WM_NAME when absent), and an
 // application is brought back by asking the window manager to activate its
 // window. Names and icons come from the installed desktop files.
@@ -34,6 +35,10 @@ private:
     // The window itself, or the nearest ancestor that carries WM_CLASS.
     unsigned long applicationWindow(unsigned long window) const;
     unsigned long windowOfApplication(const RunningApplication& application) const;
+    // The application window in front, or None.
+    unsigned long frontWindow() const;
+    // Mapped, with every ancestor mapped: on screen, not hidden or minimised.
+    bool isOnScreen(unsigned long window) const;
 
     std::unique_ptr<X11Display> display_;
     DesktopEntryIndex entries_;

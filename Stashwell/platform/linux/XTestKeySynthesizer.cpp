@@ -1,6 +1,7 @@
 #include "platform/linux/XTestKeySynthesizer.h"
 
 #include "platform/linux/X11Display.h"
+#include "platform/linux/X11KeyLayout.h"
 #include "platform/linux/X11KeyMapping.h"
 
 #include <algorithm>
@@ -58,9 +59,9 @@ Result<void> XTestKeySynthesizer::post(QKeyCombination combination) {
     if (!hasXTest_) return PlatformError{QStringLiteral("the display takes no synthetic input")};
     followKeyboardMapping();
     const auto sym = X11KeyMapping::keySym(combination.key());
-    const KeyCode key = sym ? XKeysymToKeycode(display_->get(), *sym) : 0;
-    if (key == 0) return PlatformError{QStringLiteral("the key is not on the keyboard")};
-    return postKeyCode(key, combination.keyboardModifiers(), 1);
+    const auto key = sym ? X11KeyLayout::keyCode(display_->get(), *sym) : std::nullopt;
+    if (!key) return PlatformError{QStringLiteral("the key is not on the keyboard")};
+    return postKeyCode(*key, combination.keyboardModifiers(), 1);
 }
 
 Result<void> XTestKeySynthesizer::postKeyCode(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers,
@@ -124,9 +125,7 @@ Result<void> XTestKeySynthesizer::postKeyCode(std::uint32_t keyCode, Qt::Keyboar
 std::optional<std::uint32_t> XTestKeySynthesizer::keyCode(QChar character) {
     if (!display_) return std::nullopt;
     followKeyboardMapping();
-    const KeyCode code = XKeysymToKeycode(display_->get(), X11KeyMapping::keySymForCharacter(character));
-    if (code == 0) return std::nullopt;
-    return code;
+    return X11KeyLayout::keyCode(display_->get(), X11KeyMapping::keySymForCharacter(character));
 }
 
 }  // namespace stashwell

@@ -3,7 +3,7 @@
 // own. The display marks nothing as synthetic, so each event is noted in
 // ownEvents() just before it is sent. The modifiers the user holds are read
 // from the server's key map, so a key goes out with exactly the modifiers
-// asked for.
+// asked for. Keys are looked up in the layout in effect (X11KeyLayout).
 #include "platform/KeySynthesizer.h"
 #include "platform/OwnKeyEvents.h"
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "palette/PaletteModel.h"
+#include "views/palette/ActionsPanel.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -19,6 +20,26 @@ CardBackdrop::CardBackdrop(PaletteModel& model, QWidget* card, QWidget* parent)
     card->show();
 }
 
+QRect CardBackdrop::cardGeometry(const QWidget& card, QSize size, const QRect& area) {
+    if (!size.isValid()) return area;
+    size = size.boundedTo(area.size());
+    if (qobject_cast<const ActionsPanel*>(&card)) {
+        const QPoint bottomRight(area.right() + 1 - ActionsPanel::trailingSpace,
+                                 area.bottom() + 1 - ActionsPanel::bottomSpace);
+        return QRect(bottomRight - QPoint(size.width(), size.height()), size);
+    }
+    QRect centred(QPoint(), size);
+    centred.moveCenter(area.center());
+    return centred;
+}
+
+bool CardBackdrop::event(QEvent* event) {
+    // A card that changes its size (a taller message, another kind of saved
+    // item) asks its parent to lay it out again.
+    if (event->type() == QEvent::LayoutRequest) placeCard();
+    return QWidget::event(event);
+}
+
 void CardBackdrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeCard();
@@ -30,14 +51,11 @@ void CardBackdrop::showEvent(QShowEvent* event) {
 }
 
 void CardBackdrop::placeCard() {
-    // A card of fixed size sits at the bottom-trailing corner; one that
-    // grows takes the whole column and places itself.
-    if (card_->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed || card_->maximumWidth() < width()) {
-        const QSize size = card_->sizeHint().expandedTo(card_->minimumSize());
-        card_->setGeometry(QRect(QPoint(width() - size.width(), height() - size.height()), size));
-    } else {
-        card_->setGeometry(rect());
-    }
+    // Each card is as large as it says, so that every click beside it lands
+    // on the dimmed part.
+    QSize size = card_->sizeHint();
+    if (size.isValid()) size = size.expandedTo(card_->minimumSize());
+    card_->setGeometry(cardGeometry(*card_, size, rect()));
 }
 
 void CardBackdrop::paintEvent(QPaintEvent*) {

@@ -1,8 +1,9 @@
 #pragma once
 // The layer of an overlay card: the column dimmed behind it (darker in the
-// dark appearance), the card at the bottom-trailing corner, and a click on
-// the dimmed part closes the card (dropping an unsaved saved-item draft)
-// and hands the focus back to the search field.
+// dark appearance), the card at its own size in its place (the actions
+// panel near the bottom-trailing corner, every other card in the middle),
+// and a click on the dimmed part closes the card (dropping an unsaved
+// saved-item draft) and hands the focus back to the search field.
 #include <QWidget>
 
 namespace stashwell {
@@ -18,8 +19,13 @@ public:
     QWidget* card() const { return card_; }
     // The backdrop's opacity of black in an appearance.
     static double dimming(bool dark) { return dark ? 0.22 : 0.06; }
+    // Where a card of `size` sits in a backdrop of `area`: the actions panel
+    // keeps its distance from the trailing and bottom edges, the others are
+    // centred. A card without a size of its own takes the whole area.
+    static QRect cardGeometry(const QWidget& card, QSize size, const QRect& area);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

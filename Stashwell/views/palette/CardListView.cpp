@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "views/palette/CardListDelegate.h"
+#include "views/palette/OverlayScrollBars.h"
 
 namespace stashwell {
 
@@ -18,6 +19,7 @@ CardListView::CardListView(CardListDelegate* delegate, int maxHeight, QWidget* p
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(*this);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);

@@ -11,6 +11,7 @@
 #include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -55,6 +56,7 @@ ConfirmCard::ConfirmCard(PaletteModel& model, ConfirmRequest request, QWidget* p
     buttons->addStretch(1);
     // Escape reaches the model first and closes the card the same way.
     cancel_->setToolTip(tooltipWithShortcut(QStringLiteral("Cancel"), {QStringLiteral("esc")}));
+    cancel_->setFont(Theme::font(13));
     buttons->addWidget(cancel_);
     confirm_->setDefault(false);
     confirm_->setAutoDefault(false);
@@ -106,14 +108,7 @@ void ConfirmCard::restyle() {
     message_->setPalette(text);
 
     // The destructive button: prominent, tinted red.
-    QPalette red = confirm_->palette();
-    red.setColor(QPalette::Button, theme.red());
-    red.setColor(QPalette::ButtonText, Qt::white);
-    confirm_->setPalette(red);
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                           " border-radius: 5px; padding: 4px 12px; }"
-                                           "QPushButton:pressed { background: %2; }")
-                                .arg(theme.red().name(), theme.red().darker(115).name()));
+    applyProminentButtonStyle(*confirm_, ControlSize::regular, theme.red());
 }
 
 }  // namespace stashwell

@@ -11,6 +11,7 @@
 #include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -33,13 +34,8 @@ const QString printScreen = QStringLiteral("Print Screen");
 // The prominent button: filled with the accent colour, white text.
 QPushButton* prominentButton(const QString& title, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
+    applyProminentButtonStyle(*button, ControlSize::regular);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::font(13));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                       " border-radius: 6px; padding: 4px 12px; }"
-                       "QPushButton:pressed { background: %2; }")
-            .arg(Theme::light().accent().name(), Theme::light().accent().darker(115).name()));
     return button;
 }
 
@@ -88,7 +84,7 @@ EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
                                keys({"⌘"}) + QStringLiteral(" away. Select anything in All and press ") +
                                keys({"⌘", "S"}) + QStringLiteral(", or press ") + keys({"⌘", "N"}) +
                                QStringLiteral(" to add one. Items you pin with ") + keys({"⌘", "P"}) +
-                               QStringLiteral(" show up here too. Passwords are kept in your Keychain.");
+                               QStringLiteral(" show up here too. Passwords are kept in your keyring.");
                 break;
             case PaletteScope::images:
                 content.title = QStringLiteral("No images yet");

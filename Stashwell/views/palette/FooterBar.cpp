@@ -136,7 +136,7 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
         }
         case PaletteScope::reminders: {
             if (model.editingReminderID()) return {{QStringLiteral("Save"), returnKeys}};
-            if (!paletteText::trimmedSpacesAndTabs(model.query()).isEmpty())
+            if (!RemindersService::entryTitle(model.query()).isEmpty())
                 return {{QStringLiteral("Add Reminder"), returnKeys}};
             const std::optional<RemindersService::Item> reminder = model.selectedReminder();
             if (!reminder) return {};
@@ -228,7 +228,8 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
     connect(&model, &PaletteModel::changed, this, &FooterBar::refresh);
     connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
-    connect(&model.reminders(), &RemindersService::changed, this, &FooterBar::refresh);
+    connect(&model.reminders(), &RemindersService::itemsChanged, this, &FooterBar::refresh);
+    connect(&model.reminders(), &RemindersService::accessChanged, this, &FooterBar::refresh);
     connect(&model.timeSaved(), &TimeSavedTracker::changed, this,
             [this] { timeSavedButton_->updateGeometry(); });
 

@@ -23,6 +23,8 @@
 #include "views/palette/ColorDetail.h"
 #include "views/palette/ItemInfoFooter.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/OverlayScrollBars.h"
+#include "views/palette/PreviewImages.h"
 #include "views/palette/SensitiveToggle.h"
 #include "views/palette/Theme.h"
 
@@ -78,6 +80,7 @@ void styleTextView(QTextEdit& view, bool code) {
     view.setFont(textFont(code));
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(view);
     view.viewport()->setAutoFillBackground(false);
     view.setAutoFillBackground(false);
     QPalette colors = view.palette();
@@ -181,6 +184,10 @@ class PictureView : public QWidget {
 public:
     PictureView(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+    void setImage(const QImage& image) {
+        image_ = image;
+        update();
     }
 
 protected:
@@ -337,12 +344,27 @@ void ItemDetail::rebuildContent() {
             ? marrowdeck::ColorValue::parseHex(*item_.text)
             : std::nullopt;
     if (item_.isImage()) {
-        image_ = model_.images().image(item_);
-        if (!image_.isNull()) {
+        // Decoded off the main thread at the size drawn; meanwhile the
+        // thumbnail stands in.
+        const std::optional<QString> path = model_.images().fileURL(item_);
+        if (path && PreviewImages::isReadable(*path)) {
+            const QSize box = PreviewImages::largestRoom() * devicePixelRatioF();
+            image_ = PreviewImages::cached(*path, box).value_or(QImage());
             content_ = Content::picture;
-            picture_ = new PictureView(image_, preview_);
+            auto* picture =
+                new PictureView(image_.isNull() ? model_.images().thumbnail(item_) : image_, preview_);
+            picture_ = picture;
             picture_->setAccessibleName(recognizedLabel());
             contentWidget_ = picture_;
+            if (image_.isNull())
+                PreviewImages::load(*path, box, model_.imageWork(), model_.clock(), picture,
+                                    [this, picture](const QImage& decoded) {
+                                        // A picture that does not decode keeps its thumbnail;
+                                        // one replaced meanwhile is no longer shown.
+                                        if (decoded.isNull() || picture_ != picture) return;
+                                        image_ = decoded;
+                                        picture->setImage(decoded);
+                                    });
         } else {
             content_ = Content::missingPicture;
             const QColor secondary = Theme::of(*this).secondary();

@@ -16,11 +16,13 @@ LargePreview::LargePreview(PaletteModel& model, QWidget* parent) : QWidget(paren
     card_ = new CardSurface(cornerRadius, this);
     card_->setObjectName(QStringLiteral("previewCard"));
     card_->setFixedSize(cardWidth, cardHeight);
-    auto* shadow = new QGraphicsDropShadowEffect(card_);
+    // The shadow goes on the preview, which the backdrop sizes to the card:
+    // on the card it would be cut at the preview's edges.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.25f));
     shadow->setBlurRadius(40);  // a blur of twice the shadow's radius
     shadow->setOffset(0, 8);
-    card_->setGraphicsEffect(shadow);
+    setGraphicsEffect(shadow);
     auto* stack = new QVBoxLayout(card_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/Symbols.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
@@ -29,14 +30,7 @@ NoticeBanner::NoticeBanner(int spacing, QWidget* parent) : QWidget(parent), row_
 
 QPushButton* NoticeBanner::prominentButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
-    button->setFont(Theme::font(11));
-    button->setCursor(Qt::ArrowCursor);
-    // The accent is the same in both appearances, so the style is fixed.
-    const QColor accent = Theme::light().accent();
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 5px; padding: 3px 9px; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(accent.name(), accent.darker(120).name()));
+    applyProminentButtonStyle(*button, ControlSize::small);
     return button;
 }
 

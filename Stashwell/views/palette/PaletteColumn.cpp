@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
+#include "views/calendar/TimeConverterView.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/HairlineRule.h"
@@ -15,6 +16,7 @@
 #include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
+#include "views/reminders/RemindersView.h"
 
 namespace stashwell {
 
@@ -64,7 +66,8 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     noticeSlot_ = new QWidget(this);
     noticeSlot_->setObjectName(QStringLiteral("noticeSlot"));
     auto* noticeRow = new QVBoxLayout(noticeSlot_);
-    noticeRow->setContentsMargins(14, 0, 14, 10);
+    // The banners pad themselves, only while one shows.
+    noticeRow->setContentsMargins(0, 0, 0, 0);
     noticeRow->addWidget(makeBanners(model, noticeSlot_));
     column->addWidget(noticeSlot_);
 
@@ -124,12 +127,12 @@ QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, QWidget* parent) {
     return detail;
 }
 
-QWidget* PaletteColumn::makeTimeConverter(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("timeConverter"), parent);
+QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, QWidget* parent) {
+    return new TimeConverterView(model, parent);
 }
 
-QWidget* PaletteColumn::makeReminders(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("remindersView"), parent);
+QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
+    return new RemindersView(model, model.reminders(), parent);
 }
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {

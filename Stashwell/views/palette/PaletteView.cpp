@@ -3,6 +3,8 @@
 #include <QLineEdit>
 
 #include "palette/PaletteModel.h"
+#include "views/markup/MarkupView.h"
+#include "views/markup/PaletteMarkupHost.h"
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/ConfirmCard.h"
@@ -91,7 +93,10 @@ PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent)
 
 void PaletteView::refresh() {
     const Surface wanted = surface(model_);
-    if (wanted != shownSurface_ || (wanted != Surface::column && !surface_)) {
+    // A markup document opened over another needs an editor of its own.
+    const auto* editor = qobject_cast<MarkupView*>(surface_);
+    const bool otherDocument = editor && &editor->document() != model_.markup();
+    if (wanted != shownSurface_ || (wanted != Surface::column && !surface_) || otherDocument) {
         retire(surface_);
         surface_ = nullptr;
         shownSurface_ = wanted;
@@ -146,7 +151,7 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget*
         case Surface::transform:
             return new TransformView(model, parent);
         case Surface::markup:
-            return placeholder(QStringLiteral("markupView"), full, parent);
+            return new MarkupView(*model.markup(), std::make_unique<PaletteMarkupHost>(model), parent);
         case Surface::column:
             break;
     }

@@ -1,10 +1,12 @@
 #include "views/palette/ResultList.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include "palette/PaletteModel.h"
 #include "views/palette/EmptyStateView.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
 
@@ -30,6 +32,7 @@ ResultList::ResultList(PaletteModel& model, QWidget* parent)
     verticalScrollBar()->setSingleStep(ResultRowDelegate::rowHeight / 2);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(*this);
     setUniformItemSizes(false);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
@@ -40,6 +43,15 @@ ResultList::ResultList(PaletteModel& model, QWidget* parent)
     connect(rows_, &ResultListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &ResultList::showEmptyStateWhenEmpty);
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, &ResultList::showEmptyStateWhenEmpty);
+    // Rows moving under a still pointer change which one it is on.
+    const auto rehover = [this] {
+        hover(viewport()->underMouse() ? std::optional(viewport()->mapFromGlobal(QCursor::pos()))
+                                       : std::nullopt);
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, rehover);
+    connect(rows_, &QAbstractItemModel::modelReset, this, rehover);
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, rehover);
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, rehover);
     showEmptyStateWhenEmpty();
 }
 
@@ -84,6 +96,37 @@ void ResultList::mouseDoubleClickEvent(QMouseEvent* event) {
 // Dragging neither selects nor moves rows.
 void ResultList::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 void ResultList::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+bool ResultList::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            hover(static_cast<QHoverEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            hover(std::nullopt);
+            break;
+        default:
+            break;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void ResultList::hover(std::optional<QPoint> position) {
+    int hovered = -1;
+    if (position) {
+        const QModelIndex index = indexAt(*position);
+        if (index.isValid() && index.row() < rows_->rowCount() &&
+            ResultRowDelegate::rowRect(rows_->rowAt(index.row()), visualRect(index)).contains(*position))
+            hovered = index.row();
+    }
+    const int previous = delegate_->hoveredRow();
+    if (hovered == previous) return;
+    delegate_->setHoveredRow(hovered);
+    for (const int row : {previous, hovered})
+        if (row >= 0 && row < rows_->rowCount()) viewport()->update(visualRect(rows_->index(row)));
+}
 
 void ResultList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);

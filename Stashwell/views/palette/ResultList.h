@@ -7,6 +7,8 @@
 // no rows it shows the empty state in its place.
 #include <QListView>
 
+#include <optional>
+
 namespace stashwell {
 
 class EmptyStateView;
@@ -31,12 +33,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void followSelection();
     void showEmptyStateWhenEmpty();
     // The row under a click, selected in the model; false when none is there.
     bool selectAt(const QPoint& position);
+    // Which row's own rectangle holds the pointer (its section header does
+    // not count), redrawing the rows whose hover changed.
+    void hover(std::optional<QPoint> position);
 
     PaletteModel& model_;
     ResultListModel* rows_;

@@ -340,8 +340,7 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
     if (!index.isValid() || index.row() >= rows_.rowCount()) return;
     const Theme& theme = option.widget ? Theme::of(*option.widget) : Theme::light();
-    paintRow(*painter, rows_.rowAt(index.row()), option.rect, theme,
-             option.state.testFlag(QStyle::State_MouseOver));
+    paintRow(*painter, rows_.rowAt(index.row()), option.rect, theme, index.row() == hoveredRow_);
 }
 
 bool ResultRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
@@ -349,7 +348,7 @@ bool ResultRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (!event || event->type() != QEvent::ToolTip || !index.isValid() || index.row() >= rows_.rowCount())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const ResultRow& row = rows_.rowAt(index.row());
-    const QRect mark = folderMarkRect(row, option.rect, option.state.testFlag(QStyle::State_MouseOver));
+    const QRect mark = folderMarkRect(row, option.rect, index.row() == hoveredRow_);
     if (!mark.isNull() && mark.adjusted(-3, -3, 3, 3).contains(event->pos())) {
         // Rich text with the name escaped: a folder's name is shown as typed.
         QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(*row.folderName), view, mark);

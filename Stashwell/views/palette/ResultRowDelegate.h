@@ -68,6 +68,12 @@ public:
     // How many thumbnails were read from the image store (for tests).
     int thumbnailReads() const { return thumbnailReads_; }
 
+    // The position of the row under the pointer (-1: none). A section
+    // header above a row is not the row: the list says which one the
+    // pointer is on.
+    int hoveredRow() const { return hoveredRow_; }
+    void setHoveredRow(int position) { hoveredRow_ = position; }
+
 private:
     struct Trailing {
         QRect hint, folder, pin, chevron;
@@ -91,6 +97,7 @@ private:
     // Tinted symbols by name, size and colour: a few dozen in all.
     mutable QHash<QString, QPixmap> symbolImages_;
     mutable int thumbnailReads_ = 0;
+    int hoveredRow_ = -1;
 };
 
 }  // namespace stashwell

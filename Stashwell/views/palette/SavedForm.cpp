@@ -21,8 +21,10 @@
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/CardSurface.h"
 #include "views/palette/ConcealedLineEdit.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/PlainLabel.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SavedKindStyle.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -137,11 +139,13 @@ void SavedForm::buildCard() {
 
     card_ = new CardSurface(18, this);
     card_->setFixedWidth(cardWidth);
-    auto* shadow = new QGraphicsDropShadowEffect(card_);
+    // The shadow goes on the form, which the backdrop sizes to the card: on
+    // the card it would be cut at the form's edges.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.25f));
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 10);
-    card_->setGraphicsEffect(shadow);
+    setGraphicsEffect(shadow);
     centred->addStretch();
     centred->addWidget(card_);
     centred->addStretch();
@@ -149,7 +153,6 @@ void SavedForm::buildCard() {
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     heading_ = new QLabel(card_);
     heading_->setObjectName(QStringLiteral("heading"));
@@ -172,6 +175,7 @@ void SavedForm::buildCard() {
         segment->setText(savedkind::title(kind));
         segment->setIcon(symbols::icon(savedkind::symbol(kind), theme.primary()));
         segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        segment->setFont(Theme::font(12));
         segment->setCheckable(true);
         segment->setFocusPolicy(Qt::NoFocus);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -221,6 +225,7 @@ void SavedForm::buildCard() {
     valueField_->setObjectName(QStringLiteral("valueField"));
     valueField_->setTabChangesFocus(true);
     valueField_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    OverlayScrollBars::apply(*valueField_);
     auto* pasteValue = smallButton(card_);
     pasteValue->setObjectName(QStringLiteral("pasteValue"));
     auto* valueRow = fieldRow();
@@ -260,8 +265,10 @@ void SavedForm::buildCard() {
     // field's own Return handling comes after.
     valueField_->installEventFilter(this);
     for (QWidget* field : {static_cast<QWidget*>(titleField_), static_cast<QWidget*>(usernameField_),
-                           static_cast<QWidget*>(secretField_), static_cast<QWidget*>(valueField_)})
+                           static_cast<QWidget*>(secretField_), static_cast<QWidget*>(valueField_)}) {
+        field->setFont(Theme::font(13));
         forwarder->watch(*field);
+    }
 
     // The note under a credential's fields.
     credentialNote_ = new QWidget(card_);
@@ -285,9 +292,11 @@ void SavedForm::buildCard() {
     buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), card_);
     cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setFont(Theme::font(13));
     cancel->setAutoDefault(false);
     saveButton_ = new QPushButton(card_);
     saveButton_->setObjectName(QStringLiteral("save"));
+    applyProminentButtonStyle(*saveButton_, ControlSize::regular);
     saveButton_->setAutoDefault(false);
     saveButton_->setDefault(true);
     buttons->addWidget(cancel);
@@ -296,6 +305,15 @@ void SavedForm::buildCard() {
     connect(cancel, &QPushButton::clicked, this, &SavedForm::cancel);
     connect(saveButton_, &QPushButton::clicked, &model_, &PaletteModel::commitSavedDraft);
 }
+
+QSize SavedForm::sizeHint() const {
+    // The card alone: the backdrop centres it and takes every click beside it.
+    const int height =
+        card_->hasHeightForWidth() ? card_->heightForWidth(cardWidth) : card_->sizeHint().height();
+    return {cardWidth, height};
+}
+
+QWidget* SavedForm::card() const { return card_; }
 
 QWidget* SavedForm::fieldWidget(Field field) const {
     switch (field) {

@@ -48,6 +48,10 @@ public:
     // The widget of a field (for the initial focus and the tests).
     QWidget* fieldWidget(Field field) const;
     bool showsSecret() const { return showSecret_; }
+    // The card's own size: 400 wide, as tall as the fields of the kind.
+    QSize sizeHint() const override;
+    // The card, inside the form's rectangle.
+    QWidget* card() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/SavedKindStyle.h"
 #include "views/palette/SymbolTile.h"
@@ -59,7 +60,7 @@ QHBoxLayout* credentialRow(const QString& captionText, QWidget* parent, const Th
 }  // namespace
 
 const QString SavedItemDetail::hiddenPassword = QString(10, QChar(0x2022));
-const QString SavedItemDetail::missingPassword = QStringLiteral("Not found in Keychain");
+const QString SavedItemDetail::missingPassword = QStringLiteral("Not found in your keyring");
 
 std::optional<QString> SavedItemDetail::usedText(std::int64_t useCount) {
     if (useCount <= 0) return std::nullopt;
@@ -174,6 +175,7 @@ void SavedItemDetail::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBars::apply(*scroll);
     scroll->viewport()->setAutoFillBackground(false);
     value_ = plainLabel(nullptr, Theme::font(13), QStringLiteral("value"));
     value_->setWordWrap(true);
@@ -181,8 +183,9 @@ void SavedItemDetail::build() {
     value_->setContentsMargins(12, 12, 12, 12);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     value_->setOpenExternalLinks(false);
-    value_->setAutoFillBackground(false);
     scroll->setWidget(value_);
+    // Set after setWidget, which turns the filling on: the rounded box shows through.
+    value_->setAutoFillBackground(false);
     valueLayout->addWidget(scroll);
     column->addWidget(valueBox_, 1);
 
@@ -233,7 +236,7 @@ void SavedItemDetail::display(const std::optional<marrowdeck::SavedItem>& saved)
 
     const QDateTime created = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(saved->createdAt.time_since_epoch()).count());
-    added_->setText(Theme::dateTime(created, QDateTime::currentDateTime()));
+    added_->setText(Theme::dateTime(created, model_.now()));
     const std::optional<QString> used = usedText(saved->useCount);
     usedCaption_->setVisible(used.has_value());
     used_->setVisible(used.has_value());

@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "views/palette/ClampedText.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -33,11 +36,24 @@ public:
         colors.setColor(QPalette::WindowText, header ? theme.secondary() : theme.primary());
         setPalette(colors);
         hairline_ = theme.hairline();
-        const double textWidth = TablePreview::maxCellWidth - 16;
-        setText(clampedText(full_, font(), textWidth, TablePreview::maxCellLines));
+        fitWidth(TablePreview::maxCellWidth);
     }
 
     const QString& fullText() const { return full_; }
+    // The width the whole text takes on one line, padding included.
+    int naturalWidth() const {
+        // Measured as the label lays its text out, so that it fits on one line.
+        const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int widest = QFontMetrics(font()).boundingRect(unbounded, Qt::TextWordWrap, full_).width();
+        const QMargins padding = contentsMargins();
+        return widest + padding.left() + padding.right();
+    }
+    // Cuts the text to two lines at the column's width.
+    void fitWidth(int width) {
+        const QMargins padding = contentsMargins();
+        setText(
+            clampedText(full_, font(), width - padding.left() - padding.right(), TablePreview::maxCellLines));
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -77,6 +93,7 @@ TablePreview::TablePreview(const Table& table, const std::set<int>& uncertainRow
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OverlayScrollBars::apply(*this);
     // The panel shows through: neither the area nor its viewport fills.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -89,7 +106,6 @@ void TablePreview::setTable(const Table& table, const std::set<int>& uncertainRo
     // Inside the viewport from the start, so that its cells take the
     // panel's appearance as they are built.
     grid_ = new QWidget(viewport());
-    grid_->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(grid_);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(0);
@@ -117,9 +133,21 @@ void TablePreview::setTable(const Table& table, const std::set<int>& uncertainRo
             layout_->addWidget(label, row, shown);
         }
     }
+    // A column is as wide as its widest text, within the cells' bounds, so
+    // that short texts keep to one line and only long ones wrap.
+    for (int shown = 0; shown < int(columns_.size()); ++shown) {
+        int natural = 0;
+        for (int row = 0; row < rowCount_; ++row)
+            natural = std::max(natural, static_cast<TableCell*>(cell(row, shown))->naturalWidth());
+        const int width = std::clamp(natural, minCellWidth, maxCellWidth);
+        layout_->setColumnMinimumWidth(shown, width);
+        for (int row = 0; row < rowCount_; ++row) static_cast<TableCell*>(cell(row, shown))->fitWidth(width);
+    }
     // The grid keeps to the top left of a larger viewport.
     layout_->setColumnStretch(int(columns_.size()), 1);
     setWidget(grid_);
+    // Set after setWidget, which turns the filling on: the panel shows through.
+    grid_->setAutoFillBackground(false);
 }
 
 QLabel* TablePreview::cell(int row, int column) const {

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cmath>
@@ -74,14 +75,34 @@ QFont Theme::monospacedFont(double points, QFont::Weight weight) {
     return result;
 }
 
-QString Theme::dateTime(const QDateTime& time, const QDateTime& now) {
-    const QLocale locale;
-    const QString clock = locale.toString(time.time(), QLocale::ShortFormat);
+QString Theme::shortTimeFormat(const QLocale& locale) {
+    // Some locales' short time (the C locale's among them) still counts
+    // seconds; a time of day is read to the minute.
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s{1,2}(\\.z+)?"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return format.trimmed();
+}
+
+QString Theme::mediumDateFormat(const QLocale& locale) {
+    // The long date names the weekday and the whole month: drop the one and
+    // shorten the other, keeping the locale's order and separators.
+    static const QRegularExpression leadingWeekday(QStringLiteral("^dddd[^dMy]*"));
+    static const QRegularExpression weekday(QStringLiteral("[^dMy]*dddd"));
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(leadingWeekday);
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format.trimmed();
+}
+
+QString Theme::dateTime(const QDateTime& time, const QDateTime& now, const QLocale& locale) {
+    const QString clock = locale.toString(time.time(), shortTimeFormat(locale));
     const qint64 days = time.date().daysTo(now.date());
     if (days == 0) return QStringLiteral("Today at ") + clock;
     if (days == 1) return QStringLiteral("Yesterday at ") + clock;
     if (days == -1) return QStringLiteral("Tomorrow at ") + clock;
-    return locale.toString(time.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(" at ") + clock;
+    return locale.toString(time.date(), mediumDateFormat(locale)) + QStringLiteral(" at ") + clock;
 }
 
 QString Theme::relative(const QDateTime& time, const QDateTime& now) {

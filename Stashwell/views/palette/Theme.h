@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QLocale>
 #include <QString>
 
 class QWidget;
@@ -62,8 +63,13 @@ public:
     // passwords and values read character by character.
     static QFont monospacedFont(double points, QFont::Weight weight = QFont::Normal);
 
-    // "Today at 09:41", "Yesterday at 18:02", "2 Mar 2026 at 09:41".
-    static QString dateTime(const QDateTime& time, const QDateTime& now);
+    // "Today at 09:41", "Yesterday at 18:02", "2 Mar 2026 at 09:41": the
+    // locale's medium date and its short time, without seconds.
+    static QString dateTime(const QDateTime& time, const QDateTime& now, const QLocale& locale = QLocale());
+    // The locale's formats behind it: "h:mm AP" or "HH:mm"; "MMM d, yyyy"
+    // or "d MMM yyyy" (its long date without the weekday, months shortened).
+    static QString shortTimeFormat(const QLocale& locale);
+    static QString mediumDateFormat(const QLocale& locale);
     // "now", "5 min. ago", "3 hr. ago", "2 days ago", "in 5 min."…
     static QString relative(const QDateTime& time, const QDateTime& now);
     // "Zero KB", "512 bytes", "12 KB", "3.4 MB" (decimal units, as files are counted).

@@ -14,6 +14,7 @@
 #include "views/palette/BrandMark.h"
 #include "views/palette/HairlineRule.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TablePreview.h"
@@ -111,6 +112,7 @@ void TransformView::build() {
     editor_->viewport()->setAutoFillBackground(false);
     editor_->setAutoFillBackground(false);
     editor_->setAccessibleName(QStringLiteral("Result"));
+    OverlayScrollBars::apply(*editor_);
     editorLayout->addWidget(editor_);
     body_->addWidget(editorPage_);
     // The editor's keys go to the model first: Escape, Ctrl+Return and the

@@ -9,11 +9,14 @@
 #include "palette/PaletteModel.h"
 #include "palette/PaletteUpdates.h"
 #include "platform/Symbols.h"
+#include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
 
 namespace {
+
+constexpr int messageWidth = 440;  // the sentence's longest line
 
 constexpr double panelCornerRadius = 24;
 
@@ -56,7 +59,7 @@ UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
     message_->setTextFormat(Qt::PlainText);  // the service's words, never markup
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignHCenter);
-    message_->setMaximumWidth(440);
+    message_->setFixedWidth(messageWidth);
     message_->setFont(Theme::font(14));
     QPalette secondary = message_->palette();
     secondary.setColor(QPalette::WindowText, theme.secondary());
@@ -67,8 +70,7 @@ UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
     auto* update = new QPushButton(QStringLiteral("Update Stashwell"), this);
     update->setObjectName(QStringLiteral("updateButton"));
     update->setDefault(true);
-    update->setMinimumHeight(32);
-    update->setFont(Theme::font(13, QFont::Medium));
+    applyProminentButtonStyle(*update, ControlSize::large);
     connect(update, &QPushButton::clicked, this, [this] {
         if (PaletteUpdates* updates = model_.updates()) updates->openDownloadPage();
     });
@@ -90,6 +92,9 @@ void UpdateRequiredView::refresh() {
     PaletteUpdates* updates = model_.updates();
     const bool blocked = updates && updates->isBlocked();
     message_->setText(updates ? updates->message() : QString());
+    // A centring layout asks a wrapping label for its height at the layout's
+    // whole width, which cuts the lines that wrap at the label's own width.
+    message_->setMinimumHeight(message_->heightForWidth(messageWidth));
     setVisible(blocked);
     if (blocked) raise();
 }

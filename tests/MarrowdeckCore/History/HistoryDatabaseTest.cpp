@@ -47,13 +47,6 @@ std::int64_t ftsMatches(const HistoryDatabase& database, const char* phrase) {
     return queryInteger(database, "SELECT COUNT(*) FROM item_fts WHERE item_fts MATCH ?", {phrase});
 }
 
-std::string firstText(const HistoryDatabase& database, const char* sql) {
-    return database.writer().read([&](const Connection& c) {
-        auto s = c.prepare(sql);
-        return s.step() ? s.text(0) : std::string();
-    });
-}
-
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -97,12 +90,15 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     }
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
-    EXPECT_EQ(names(database, "index"),
-              (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse",
-                                        "item_on_folderID", "item_on_lastUsedAt", "item_on_lastUsedAt_pinned",
-                                        "item_on_screenshotApp_lastUsedAt"}));
-    EXPECT_EQ(appliedMigrations(database), (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count",
-                                                                     "v4-search-indexes", "v5-app-indexes"}));
+    EXPECT_EQ(
+        names(database, "index"),
+        (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse", "item_on_folderID",
+                                  "item_on_lastUsedAt", "item_on_lastUsedAt_pinned", "item_on_ocrTextTail",
+                                  "item_on_originalFileNameTail", "item_on_screenshotApp_lastUsedAt",
+                                  "item_on_sourceAppNameTail", "item_on_textTail"}));
+    EXPECT_EQ(appliedMigrations(database),
+              (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
+                                        "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -243,7 +239,7 @@ TEST(HistoryDatabaseTest, AnEmptyFileBecomesANewHistory) {
     const auto file = dir.path() / "history.sqlite";
     std::ofstream(file, std::ios::binary).close();
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).size(), 5u);
+    EXPECT_EQ(appliedMigrations(database).size(), 7u);
     EXPECT_EQ(firstText(database, "PRAGMA journal_mode"), "wal");
 }
 
@@ -282,6 +278,8 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
                 "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
+                "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
+                "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
                 "DELETE FROM migration_log WHERE identifier != 'v1';");
         });
     }
@@ -289,12 +287,12 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
                   (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
-                                            "v5-app-indexes"}));
+                                            "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
     HistoryDatabase again(file);
-    EXPECT_EQ(appliedMigrations(again).size(), 5u);
+    EXPECT_EQ(appliedMigrations(again).size(), 7u);
     EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
 }
 
@@ -320,12 +318,15 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
             c.executeScript(
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
-                "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes');");
+                "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
+                "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
+                "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes', "
+                "'v6-tail-indexes', 'v7-app-kind-indexes');");
         });
         before = firstText(database, rows);
     }
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).back(), "v5-app-indexes");
+    EXPECT_EQ(appliedMigrations(database).back(), "v7-app-kind-indexes");
     EXPECT_EQ(firstText(database, rows), before);
     EXPECT_EQ(queryInteger(database,
                            "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
@@ -346,6 +347,21 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
                            "NOT NULL AND REPLACE(LOWER(SUBSTR(originalFileName, 1, INSTR(originalFileName "
                            "|| ' – ', ' – ') - 1)), ' ', '') = 'teamchat'"),
               1);
+    // The index of screenshot names holds each row's kind.
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM pragma_index_info('item_on_screenshotApp_lastUsedAt') "
+                           "WHERE name IN ('contentType', 'source')"),
+              2);
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE "
+                           "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
+                           "NOT NULL AND contentType = 'image'"),
+              1);
+    EXPECT_EQ(
+        firstText(database,
+                  "SELECT group_concat(id, ',') FROM item INDEXED BY item_on_textTail WHERE text IS NOT "
+                  "NULL AND LOWER(SUBSTR(SUBSTR(text, 1, INSTR(text || CHAR(0), CHAR(0)) - 1), -2)) = ' 3'"),
+        firstText(database, "SELECT id FROM item WHERE text = 'kept 3'"));
     EXPECT_EQ(firstText(database, "PRAGMA integrity_check"), "ok");
 }
 

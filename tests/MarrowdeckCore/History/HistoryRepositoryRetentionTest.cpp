@@ -9,6 +9,7 @@
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
+#include "support/CoreTestSupport.h"
 
 using namespace marrowdeck;
 using namespace historytest;
@@ -212,4 +213,117 @@ TEST(HistoryRepositoryPruneChunkTest, ChunksRemoveExactlyTheRowsOfOneRetention) 
             EXPECT_EQ(std::set<std::string>(chunkFiles.begin(), chunkFiles.end()).size(), chunkFiles.size());
         }
     }
+}
+
+namespace {
+
+// What must survive setting rows apart: each kept row under its rowid, and
+// the schema's names.
+std::string rowsWithRowids(const HistoryDatabase& database) {
+    return firstText(database,
+                     "SELECT group_concat(rowid || ':' || id, ',') FROM (SELECT * FROM item ORDER BY rowid)");
+}
+
+std::string schemaNames(const HistoryDatabase& database) {
+    return firstText(
+        database,
+        "SELECT group_concat(type || ' ' || name, ',') FROM (SELECT type, name FROM sqlite_master "
+        "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name)");
+}
+
+// Prunes as the application does: setting apart first when worth it, then
+// chunks until nothing more; returns the files named.
+std::vector<std::string> pruneSettingApart(const std::shared_ptr<HistoryDatabase>& database,
+                                           const RetentionPolicy& policy,
+                                           std::optional<std::int64_t>* removed) {
+    HistoryRepository repository{database};
+    std::vector<std::string> files;
+    const auto setApart = repository.pruneSetApart(policy, at(), 1);
+    if (removed) *removed = setApart ? std::optional<std::int64_t>(setApart->removed) : std::nullopt;
+    for (int chunks = 0;; ++chunks) {
+        EXPECT_LT(chunks, 1000);
+        const PruneChunk step = repository.pruneChunk(policy, at(), 1000);
+        files.insert(files.end(), step.fileNames.begin(), step.fileNames.end());
+        if (!step.more || chunks >= 1000) break;
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(HistoryRepositoryPruneChunkTest, SettingApartKeepsExactlyTheRowsOfOneRetention) {
+    const std::vector<RetentionPolicy> policies{
+        {std::nullopt, 40}, {std::nullopt, 0},    {3600.0 * 20, std::nullopt},
+        {3600.0 * 40, 15},  {std::nullopt, 1000},
+    };
+    for (const RetentionPolicy& policy : policies) {
+        SCOPED_TRACE(testing::Message()
+                     << "age " << policy.maxAge.value_or(-1) << " items " << policy.maxItems.value_or(-1));
+        auto whole = memoryDatabase();
+        auto setApart = memoryDatabase();
+        HistoryRepository wholeRepository{whole};
+        HistoryRepository repository{setApart};
+        fillVaried(wholeRepository, *whole);
+        fillVaried(repository, *setApart);
+        const auto before = ids(*setApart);
+        const auto selected = selectedByTheRules(*whole, policy, at());
+        const std::string schema = schemaNames(*setApart);
+        const auto wholeFiles = wholeRepository.applyRetention(policy, at());
+
+        std::optional<std::int64_t> removed;
+        const auto files = pruneSettingApart(setApart, policy, &removed);
+        EXPECT_EQ(ids(*setApart), ids(*whole));
+        // Each kept row keeps its rowid, so the rowid order of the search holds.
+        EXPECT_EQ(rowsWithRowids(*setApart), rowsWithRowids(*whole));
+        EXPECT_EQ(removed.has_value(), selected.size() >= 2 * (before.size() - selected.size()));
+        EXPECT_EQ(removed.value_or(static_cast<std::int64_t>(selected.size())),
+                  static_cast<std::int64_t>(selected.size()));
+        EXPECT_EQ(std::set<std::string>(files.begin(), files.end()),
+                  std::set<std::string>(wholeFiles.begin(), wholeFiles.end()));
+        EXPECT_EQ(schemaNames(*setApart), schema);
+        EXPECT_EQ(firstText(*setApart, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(firstText(*setApart, "PRAGMA foreign_key_check"), "");
+        // The new full-text index holds exactly the kept rows and follows
+        // later changes through the triggers.
+        setApart->writer().write([](const Connection& c) {
+            c.execute("INSERT INTO item_fts (item_fts, rank) VALUES ('integrity-check', 1)");
+        });
+        EXPECT_EQ(queryInteger(*setApart, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'text'"),
+                  queryInteger(*whole, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'text'"));
+        repository.recordItem(textItem("recorded after the prune"));
+        EXPECT_EQ(
+            queryInteger(*setApart, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'after the prune'"),
+            1);
+    }
+}
+
+TEST(HistoryRepositoryPruneChunkTest, ADrainInterruptedByARestartGoesOnAtTheNextPrune) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    const RetentionPolicy policy{std::nullopt, 10};
+    auto whole = memoryDatabase();
+    HistoryRepository wholeRepository{whole};
+    fillVaried(wholeRepository, *whole);
+    wholeRepository.applyRetention(policy, at());
+    {
+        auto database = std::make_shared<HistoryDatabase>(file);
+        HistoryRepository repository{database};
+        fillVaried(repository, *database);
+        ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
+        EXPECT_EQ(ids(*database), ids(*whole));
+        // The application quits before the drain is done.
+        EXPECT_TRUE(repository.pruneChunk(policy, at()).more);
+    }
+    auto reopened = std::make_shared<HistoryDatabase>(file);
+    EXPECT_EQ(ids(*reopened), ids(*whole));
+    EXPECT_GT(queryInteger(*reopened, "SELECT count(*) FROM sqlite_master WHERE name = 'item_old'"), 0);
+    // Nothing is set apart twice while a drain is under way.
+    HistoryRepository repository{reopened};
+    EXPECT_FALSE(repository.pruneSetApart(policy, at(), 1).has_value());
+    pruneSettingApart(reopened, policy, nullptr);
+    EXPECT_EQ(queryInteger(*reopened,
+                           "SELECT count(*) FROM sqlite_master WHERE name IN ('item_old', 'item_fts_old')"),
+              0);
+    EXPECT_EQ(rowsWithRowids(*reopened), rowsWithRowids(*whole));
+    EXPECT_EQ(firstText(*reopened, "PRAGMA integrity_check"), "ok");
 }

@@ -58,4 +58,12 @@ inline std::int64_t queryInteger(const marrowdeck::HistoryDatabase& database, co
     return database.writer().read([&](const marrowdeck::Connection& c) { return c.integer(sql, arguments); });
 }
 
+// The first column of the first row as text; empty when there is no row.
+inline std::string firstText(const marrowdeck::HistoryDatabase& database, const char* sql) {
+    return database.writer().read([&](const marrowdeck::Connection& c) {
+        auto s = c.prepare(sql);
+        return s.step() ? s.text(0) : std::string();
+    });
+}
+
 }  // namespace historytest

@@ -199,6 +199,7 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::probing), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::appFirst), expected);
                 EXPECT_EQ(ids(query, scope, limit, SearchForm::appMerge), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::shortWords), expected);
                 const auto conditions = SearchStatement::conditions(query, scope);
                 const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
                     return c.kind == SearchCondition::Kind::fullText;
@@ -244,6 +245,7 @@ TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
             EXPECT_EQ(ids(query, scope, 7, SearchForm::probing), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::gathered), expected);
             EXPECT_EQ(ids(query, scope, 7, SearchForm::appFirst), expected);
+            EXPECT_EQ(ids(query, scope, 7, SearchForm::shortWords), expected);
             if (scope.kind == SearchScope::Kind::pinned) {
                 EXPECT_EQ(ids(query, scope, 7, SearchForm::pinnedFirst), expected);
                 EXPECT_EQ(statementIds(query, scope, 7, SearchForm::pinnedFirst), expected);
@@ -333,6 +335,9 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         {onlyCommonApp, SearchScope::text(), SearchForm::streaming, SearchForm::reference},
         {onlyCommonApp, SearchScope::images(), SearchForm::appFirst, SearchForm::appFirst},
         {onlyCommonApp, SearchScope::screenshots(), SearchForm::appFirst, SearchForm::appFirst},
+        // A short word in few rows reads only those; in many, the walk finds a page sooner.
+        {SearchQuery::plainText("ze"), SearchScope::all(), SearchForm::shortWords, SearchForm::shortWords},
+        {SearchQuery::plainText("al"), SearchScope::all(), SearchForm::streaming, SearchForm::reference},
     };
     const auto check = [&](const std::vector<Case>& all, bool ordered) {
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -362,6 +367,100 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     repository.markItemUsed(repository.searchText("alpha 7", SearchScope::all(), 1).front().id, at());
     ASSERT_FALSE(rowidOrderHolds());
     check(cases, false);
+}
+
+// Every place a word of one or two characters can hide from the trigram
+// index: columns shorter than a trigram, the last two characters, after a NUL,
+// case that LIKE folds and case it does not, characters of several code
+// points, and the characters LIKE must read literally.
+TEST_F(SearchPlanTest, ShortWordsFindExactlyTheRowsTheirLikeFinds) {
+    const std::vector<std::string> texts{"q",
+                                         "Q",
+                                         "xq",
+                                         "qx",
+                                         "abcq",
+                                         "abqc",
+                                         "zzQZ",
+                                         "QZzz",
+                                         "zq z",
+                                         "ÄÖ",
+                                         "äö",
+                                         "xÄ",
+                                         "naïve",
+                                         "cafe\xCC\x81",
+                                         "caf\xC3\xA9",
+                                         "\xF0\x9F\x98\x80 smile",
+                                         "family \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+                                         "5% off",
+                                         "a_b",
+                                         "back\\slash",
+                                         "K\xE2\x84\xAA",
+                                         "plain words only"};
+    int minute = 0;
+    for (const std::string& text : texts)
+        repository.recordItem(textItem(text, at(std::chrono::minutes(++minute))));
+    for (const std::string& text :
+         {std::string("ab\0qz", 5), std::string("qz\0ab", 5), std::string("x\0", 2)}) {
+        repository.recordItem(textItem(text, at(std::chrono::minutes(++minute))));
+    }
+    auto shot = imageItem("shot", at(std::chrono::minutes(++minute)));
+    shot.ocrText = "recognised Qz";
+    shot.originalFileName = "Editor – notes – 3 May.qz";
+    shot.sourceAppName = "Qz";
+    repository.recordItem(shot);
+    auto app = textItem("from an app", at(std::chrono::minutes(++minute)));
+    app.sourceAppName = "Terminal ö";
+    repository.recordItem(app);
+    ASSERT_TRUE(rowidOrderHolds());
+
+    const std::vector<std::string> needles{"q",
+                                           "Q",
+                                           "qz",
+                                           "QZ",
+                                           "zQ",
+                                           "z",
+                                           "ä",
+                                           "Ä",
+                                           "ÄÖ",
+                                           "ö",
+                                           "ï",
+                                           "e\xCC\x81",
+                                           "\xC3\xA9",
+                                           "\xF0\x9F\x98\x80",
+                                           "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+                                           "%",
+                                           "5%",
+                                           "_",
+                                           "\\",
+                                           "k",
+                                           "b",
+                                           "ab",
+                                           "ñ",
+                                           "x",
+                                           "q x",
+                                           "qz ö"};
+    int found = 0;
+    for (const std::string& needle : needles) {
+        for (const auto& scope : {SearchScope::all(), SearchScope::text(), SearchScope::images()}) {
+            for (const std::int64_t limit : {std::int64_t{1}, std::int64_t{300}}) {
+                SCOPED_TRACE(needle + " / limit " + std::to_string(limit));
+                const SearchQuery query = SearchQuery::plainText(needle);
+                const auto expected = ids(query, scope, limit, SearchForm::reference);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::shortWords), expected);
+                EXPECT_EQ(ids(query, scope, limit, std::nullopt), expected);
+                const auto chosen = database->writer().read([&](const Connection& connection) {
+                    return chooseSearchForm(connection, SearchStatement::conditions(query, scope), limit)
+                        .form;
+                });
+                // A page of one row is found among the newest rows sooner.
+                if (limit > 1) {
+                    EXPECT_EQ(chosen, SearchForm::shortWords);
+                }
+                found += static_cast<int>(expected.size());
+            }
+        }
+    }
+    EXPECT_GT(found, 60);
 }
 
 TEST_F(SearchPlanTest, RecordingKeepsRowidsInDateOrder) {

@@ -4,7 +4,10 @@
 // the test's own (a Tk entry in another process), lists the copies newest
 // first, filters them as the query is typed, moves the selection with the
 // arrows, pastes the selected one into that window with Return, and hides
-// with Escape.
+// with Escape. Control shortcuts are typed as hands type them, through
+// XTest: Control down, the key down and up, Control up. Into a terminal
+// (a window of the test's own that behaves like one) the palette pastes
+// with Ctrl+Shift+V, and Ctrl+Z soon after takes exactly that paste back.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -17,12 +20,17 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "app/AppDelegate.h"
+#include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace stashwell {
 namespace {
@@ -58,8 +66,68 @@ print("READY", flush=True)
 root.mainloop()
 )";
 
+// A terminal as the palette meets it: its window's class is Alacritty's, it
+// pastes on Ctrl+Shift+V, Ctrl+V is a control character (here: nothing is
+// inserted), BackSpace deletes one character before the caret, and Ctrl+Z
+// would suspend the job at the prompt (here: it prints SUSPEND).
+const char* terminalScript = R"(
+import tkinter
+root = tkinter.Tk(className="alacritty")
+root.title("terminal")
+text = tkinter.StringVar(value="$ ls ")
+text.trace_add("write", lambda *args: print("TEXT:" + text.get(), flush=True))
+entry = tkinter.Entry(root, textvariable=text, width=60)
+entry.pack()
+entry.icursor("end")
+def paste(event):
+    entry.insert("insert", root.clipboard_get())
+    return "break"
+def suspend(event):
+    print("SUSPEND", flush=True)
+    return "break"
+entry.bind("<Control-V>", paste)
+entry.bind("<Control-v>", lambda event: "break")
+entry.bind("<Control-z>", suspend)
+entry.focus_force()
+print("READY", flush=True)
+root.mainloop()
+)";
+
+// The user's keyboard: XTest on a connection of the test's own.
+struct Keyboard {
+    Display* display = XOpenDisplay(nullptr);
+    ~Keyboard() {
+        if (display) XCloseDisplay(display);
+    }
+    void key(KeySym sym, bool press) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), press ? True : False, CurrentTime);
+        XFlush(display);
+    }
+    void tap(KeySym sym) {
+        key(sym, true);
+        key(sym, false);
+    }
+    // Whether keys typed now go to the window: Qt may count the panel as
+    // active a moment before the X server gives it the focus.
+    bool focusIs(WId window) const {
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display, &focus, &revertTo);
+        return focus == Window(window);
+    }
+    // Control down, the key down and up, Control up.
+    void control(KeySym sym) {
+        key(XK_Control_L, true);
+        tap(sym);
+        key(XK_Control_L, false);
+    }
+};
+
 class PaletteEndToEndTest : public ::testing::Test {
 protected:
+    // The window the palette pastes into.
+    virtual const char* targetProgram() const { return targetScript; }
+
     void SetUp() override {
         // openbox keeps its own files under HOME: the test's folder, not the user's.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -96,7 +164,7 @@ protected:
         panel().hide(QStringLiteral("test"));
         ASSERT_TRUE(waitFor([this] { return !panel().panel()->isVisible(); }));
 
-        target.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(targetScript)});
+        target.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(targetProgram())});
         ASSERT_TRUE(waitFor([this] { return targetOutput().contains("READY"); }));
         // The window manager has given the entry the focus: it is the window in front.
         ASSERT_TRUE(waitFor([this] {
@@ -205,6 +273,80 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
     ASSERT_TRUE(waitFor([this] { return panelHasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }));
+}
+
+TEST_F(PaletteEndToEndTest, ControlShortcutsTypedTheUsualWayReachThePalette) {
+    int copies = 0;
+    for (const QByteArray& text : {QByteArray("alpha one"), QByteArray("beta two")}) {
+        copy(text);
+        ++copies;
+        ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == copies; }));
+    }
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.display);
+
+    open();
+    ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
+    // Ctrl+K shows the actions (the footer says so), Escape closes them.
+    keyboard.control(XK_k);
+    EXPECT_TRUE(waitFor([&] { return model().overlay() == std::optional(PaletteOverlay::actions); }))
+        << "Ctrl+K showed no actions";
+    keyboard.tap(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return !model().overlay(); }));
+    // Ctrl+Y previews the selected item, and closes the preview again.
+    keyboard.control(XK_y);
+    EXPECT_TRUE(waitFor([&] { return model().overlay() == std::optional(PaletteOverlay::preview); }))
+        << "Ctrl+Y showed no preview";
+    keyboard.control(XK_y);
+    ASSERT_TRUE(waitFor([&] { return !model().overlay(); }));
+    // Ctrl+C copies the selected item (the newest) and hides the palette.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    keyboard.control(XK_c);
+    EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); })) << "Ctrl+C did not copy";
+    EXPECT_TRUE(waitFor([&] { return platform->pasteboard->text() == std::optional<QString>("alpha one"); }));
+
+    // Ctrl+1 pastes the first row into the window in front.
+    ASSERT_TRUE(waitFor([&] { return platform->workspace->frontmostApplication().has_value(); }));
+    open();
+    ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
+    const QString first =
+        titles(*panel().panel()->findChild<QListView*>(QStringLiteral("resultList"))->model()).value(0);
+    keyboard.control(XK_1);
+    EXPECT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:" + first); }))
+        << "Ctrl+1 pasted nothing: " << output.toStdString();
+}
+
+class TerminalEndToEndTest : public PaletteEndToEndTest {
+protected:
+    const char* targetProgram() const override { return terminalScript; }
+};
+
+TEST_F(TerminalEndToEndTest, APastedTextIsTakenBackByCtrlZAndNothingElse) {
+    preferences->set(pref::undoPaste, true);
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.display);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QByteArray text = round == 0 ? "hello" : "world";
+        copy(text);
+        ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == round + 1; }));
+        output.clear();
+        open();
+        ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
+        keyboard.tap(XK_Return);
+        ASSERT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:$ ls " + text); }))
+            << "the paste did not reach the terminal: " << output.toStdString();
+        keyboard.control(XK_z);
+        EXPECT_TRUE(waitFor([&] { return targetOutput().endsWith("TEXT:$ ls \n"); }))
+            << "the paste was not taken back: " << output.toStdString();
+        QTest::qWait(300);
+        EXPECT_TRUE(targetOutput().endsWith("TEXT:$ ls \n")) << "more than the paste was taken back";
+        EXPECT_EQ(targetOutput().count("TEXT:"), 1 + text.size()) << "one BackSpace a character";
+        EXPECT_FALSE(targetOutput().contains("SUSPEND")) << "Ctrl+Z reached the terminal as well";
+        // Without a paste of ours just before, Ctrl+Z is the terminal's.
+        keyboard.control(XK_z);
+        EXPECT_TRUE(waitFor([&] { return targetOutput().contains("SUSPEND"); }));
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "palette/PaletteUpdates.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/InlineWorkQueues.h"
@@ -56,16 +57,6 @@ struct RecordingCalendar final : CalendarService {
     int signIns = 0;
     int prefetches = 0;
     std::optional<QString> profileName;
-};
-
-struct RecordingReminders final : RemindersService {
-    void start() override { ++starts; }
-    void requestAccess() override { ++accessRequests; }
-    void openPrivacySettings() override { ++privacyOpenings; }
-
-    int starts = 0;
-    int accessRequests = 0;
-    int privacyOpenings = 0;
 };
 
 struct FakeUpdates final : PaletteUpdates {
@@ -112,6 +103,13 @@ struct PaletteFixture {
         clock.advance(0);
         if (seconds > 0) clock.advance(seconds);
     }
+    // Reminders may be read, from one list "Inbox".
+    void grantReminders() {
+        remindersStore.access = RemindersStore::Authorization::granted;
+        remindersStore.storedLists = {{QStringLiteral("inbox"), QStringLiteral("Inbox"), std::nullopt}};
+        reminders.start();
+        settle();
+    }
     QStringList rowIDs() const;
     QStringList commandNames() const;
     QString secret(const std::string& id) const {
@@ -132,7 +130,10 @@ struct PaletteFixture {
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
     RecordingCalendar calendar;
-    RecordingReminders reminders;
+    FakeRemindersStore remindersStore;
+    ModalState modalState;
+    InlineWorkQueue reminderFetches;
+    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, modalState};
     TimeSavedTracker timeSaved{defaults};
     Telemetry telemetry;
     InlineWorkQueue imageWork;

@@ -7,6 +7,8 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ConfirmCard.h"
 #include "views/palette/OverlayCard.h"
+#include "views/palette/Theme.h"
+#include "views/palette/WidgetPixels.h"
 
 using namespace palettetest;
 
@@ -29,6 +31,19 @@ TEST(OverlayCardTest, IsAsWideAsAskedAndAsTallAsItsContent) {
     card.resize(card.sizeHint());
     card.show();
     EXPECT_EQ(content->width(), 300);
+}
+
+TEST(ConfirmCardTest, ButtonsUseThePalettesFontAndTheConfirmationIsFilledRed) {
+    PaletteFixture f;
+    ConfirmCard card(f.model(), request({}));
+    card.resize(card.sizeHint());
+    card.show();
+    const QFont body = Theme::font(13);
+    for (QPushButton* button : {card.cancelButton(), card.confirmButton()}) {
+        EXPECT_EQ(button->font().family(), body.family());
+        EXPECT_DOUBLE_EQ(button->font().pointSizeF(), body.pointSizeF());
+    }
+    EXPECT_TRUE(nearColor(buttonFill(*card.confirmButton()), Theme::of(card).red()));
 }
 
 TEST(ConfirmCardTest, ShowsTheRequestAsPlainText) {

@@ -62,10 +62,8 @@ TEST(EmptyStateViewTest, SaysWhyTheListIsEmptyAndHowToFillIt) {
          false,
          {"star.fill", true, "Save what you paste often",
           "Emails, links, logins and snippets, one double-tap Ctrl away. Select anything in All and press "
-          "Ctrl+S, "
-          "or press Ctrl+N to add one. Items you pin with Ctrl+P show up here too. Passwords are kept in "
-          "your "
-          "Keychain.",
+          "Ctrl+S, or press Ctrl+N to add one. Items you pin with Ctrl+P show up here too. Passwords are "
+          "kept in your keyring.",
           false, true}},
         {"images",
          PaletteScope::images,

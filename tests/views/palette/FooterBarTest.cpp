@@ -69,11 +69,13 @@ TEST_F(FooterBarTest, CountTextFollowsTheScope) {
     f.addText("one");
     f.addText("two", 1);
     f.addSaved(marrowdeck::SavedKind::email, "a@example.com");
-    f.reminders.setAccess(RemindersService::Access::granted);
+    f.grantReminders();
     f.reminders.add("buy milk");
     const auto done = f.reminders.add("call mum");
+    f.settle();
     f.reminders.toggleDone(*done);
     f.reminders.add("water plants");
+    f.settle();
     f.show();
 
     struct {
@@ -179,8 +181,9 @@ TEST_F(FooterBarTest, CalendarHints) {
 }
 
 TEST_F(FooterBarTest, ReminderHints) {
-    f.reminders.setAccess(RemindersService::Access::granted);
+    f.grantReminders();
     const QString id = *f.reminders.add("buy milk");
+    f.settle();
     f.show();
     f.model().setScope(PaletteScope::reminders);
     f.model().selectReminder(id);

@@ -221,6 +221,7 @@ TEST(ItemDetailTest, AScreenshotHasMarkUpSensitiveAndSave) {
     const auto item = sensitiveImage(f);
     f.show();
     const auto detail = detailOf(f, item);
+    f.settle();  // the picture is decoded on the image worker
     EXPECT_EQ(detail->content(), Content::picture);
     EXPECT_EQ(detail->picture().size(), QSize(400, 300));
     EXPECT_EQ(detail->pictureView()->accessibleName(), "Image containing text: mail ann@example.org");
@@ -271,6 +272,23 @@ TEST(ItemDetailTest, TheButtonsOpenMarkupAndTheSavePicker) {
     detail->markUpButton()->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
     EXPECT_TRUE(f.model().markup());
+}
+
+// A large image is shown at once by its thumbnail, then by a picture decoded
+// off the main thread at the size drawn.
+TEST(ItemDetailTest, ALargeImageIsDecodedAtTheSizeShown) {
+    PaletteFixture f;
+    auto item = f.addImage("large");
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    ASSERT_TRUE(large.save(f.images->pathOf("large.png"), "PNG"));
+    f.show();
+    const auto detail = detailOf(f, item);
+    EXPECT_EQ(detail->content(), Content::picture);
+    EXPECT_TRUE(detail->picture().isNull());  // not decoded on this thread
+    f.settle();
+    EXPECT_EQ(detail->picture().size(), QSize(630, 420));
+    EXPECT_EQ(detail->picture().pixelColor(10, 10), QColor(Qt::darkGreen));
 }
 
 TEST(ItemDetailTest, AnImageWithoutItsFileSaysSoAndKeepsItsButtons) {

@@ -8,6 +8,7 @@
 #include "palette/GlassPanel.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/Theme.h"
@@ -81,6 +82,32 @@ TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {
     EXPECT_EQ(list->width(), 330);
     EXPECT_EQ(detail->width(), 430);
     EXPECT_EQ(column.header()->height(), 60);
+}
+
+TEST(PaletteColumnTest, ABannerLinesUpWithTheScopeChips) {
+    for (bool accessibility : {true, false}) {
+        SCOPED_TRACE(accessibility ? "accessibility" : "screenshot set-up");
+        PaletteFixture f;
+        f.desktop.trusted = !accessibility;
+        setUpScreenshots(f, false);
+        f.show();
+        PaletteColumn column(f.model());
+        column.resize(760, 480);
+        column.show();
+        QCoreApplication::processEvents();
+        QWidget* chips = column.findChild<QWidget*>("scopeChips");
+        auto* banners = column.findChild<NoticeBanners*>("noticeBanners");
+        ASSERT_TRUE(chips && banners);
+        QWidget* banner = banners->banner(accessibility ? NoticeBanners::Notice::accessibility
+                                                        : NoticeBanners::Notice::screenshotSetup);
+        ASSERT_TRUE(banner && banner->isVisible());
+        const QRect shown(banner->mapTo(&column, QPoint()), banner->size());
+        // 14 pt in from each side, as the chips are, with 10 pt below.
+        EXPECT_EQ(shown.left(), 14);
+        EXPECT_EQ(shown.width(), 732);
+        EXPECT_EQ(chips->mapTo(&column, QPoint()).x(), shown.left());
+        EXPECT_EQ(column.noticeSlot()->height(), shown.height() + 10);
+    }
 }
 
 TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {

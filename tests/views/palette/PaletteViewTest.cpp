@@ -19,6 +19,7 @@
 #include "views/palette/Theme.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
+#include "views/palette/WidgetPixels.h"
 
 namespace stashwell {
 namespace {
@@ -49,6 +50,11 @@ struct ObservedUpdates final : PaletteUpdates {
 };
 
 void click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
+
+// A change of size travels up one widget per pass of the event loop.
+void settleLayout() {
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+}
 
 TEST(PaletteViewTest, TheOverlayChoosesTheSurfaceAndTheCard) {
     PaletteFixture f;
@@ -109,7 +115,9 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     ASSERT_TRUE(backdrop);
     QCoreApplication::processEvents();
     const QRect card = backdrop->card()->geometry();
-    EXPECT_EQ(card.bottomRight(), QPoint(759, 479));  // the bottom-trailing corner
+    // 12 pt from the trailing edge and 44 pt above the bottom, clear of the
+    // footer and the panel's rounded corner.
+    EXPECT_EQ(card.bottomRight(), QPoint(760 - 12 - 1, 480 - 44 - 1));
     click(backdrop, card.center());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
     click(backdrop, QPoint(20, 20));
@@ -120,6 +128,97 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     EXPECT_EQ(f.rowIDs(), rows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view.cardLayer());
+}
+
+TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(PaletteFixture&)> open;
+        QSize size;              // an empty height: as tall as the content
+        QPoint topLeft;          // a y of -1: centred vertically
+        bool castsItsOwnShadow;  // drawn by a widget that holds the card
+    };
+    const Case cases[] = {
+        {"confirm", [](PaletteFixture& f) { f.model().confirmDeleteSelected(); }, {340, 0}, {210, -1}, false},
+        {"rename",
+         [](PaletteFixture& f) { f.model().beginRenameItem(*f.model().selectedItem()); },
+         {340, 0},
+         {210, -1},
+         false},
+        {"save picker", [](PaletteFixture& f) { f.model().saveSelected(); }, {360, 0}, {200, -1}, false},
+        {"saved-item form",
+         [](PaletteFixture& f) { f.model().startNewSavedItem(); },
+         {400, 0},
+         {180, -1},
+         true},
+        {"large preview",
+         [](PaletteFixture& f) { f.model().setOverlay(PaletteOverlay::preview); },
+         {700, 420},
+         {30, 30},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaletteFixture f;
+        f.addText("one");
+        f.show();
+        PaletteView view(f.model());
+        view.setCardFadeMilliseconds(0);
+        view.show();
+        c.open(f);
+        ASSERT_TRUE(f.model().overlay());
+        auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
+        ASSERT_TRUE(backdrop);
+        settleLayout();
+        const QRect card = backdrop->card()->geometry();
+        EXPECT_EQ(card.width(), c.size.width());
+        if (c.size.height() > 0) {
+            EXPECT_EQ(card.height(), c.size.height());
+        }
+        EXPECT_GT(card.height(), 60);
+        EXPECT_EQ(card.left(), c.topLeft.x());
+        if (c.topLeft.y() >= 0) {
+            EXPECT_EQ(card.top(), c.topLeft.y());
+        } else {
+            EXPECT_NEAR(card.center().y(), 240, 1);
+        }
+        if (c.castsItsOwnShadow) {
+            // Just below the card its shadow darkens the dimmed column (not
+            // cut at the card's edge); further down it has faded out.
+            const QImage image = view.grab().toImage();
+            const QPoint below(card.center().x(), card.bottom() + 8);
+            const QPoint beyond(card.center().x(), std::min(card.bottom() + 30, 479));
+            EXPECT_LT(image.pixelColor(below).lightness(), image.pixelColor(beyond).lightness() - 8);
+        }
+        // The card's own area keeps it open, the dimmed part beside it closes it.
+        click(backdrop, card.center());
+        click(backdrop, QPoint(card.left() + 4, card.top() + 4));
+        EXPECT_TRUE(f.model().overlay());
+        click(backdrop, QPoint(card.left() - 6, card.center().y()));
+        EXPECT_FALSE(f.model().overlay());
+        EXPECT_FALSE(f.model().savedDraft());
+    }
+}
+
+TEST(PaletteViewTest, ACardThatGrowsStaysInItsPlace) {
+    PaletteFixture f;
+    PaletteView view(f.model());
+    view.setCardFadeMilliseconds(0);
+    view.show();
+    f.model().startNewSavedItem(marrowdeck::SavedKind::link);
+    auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
+    ASSERT_TRUE(backdrop);
+    settleLayout();
+    const QRect link = backdrop->card()->geometry();
+    // A credential has two fields and a note where a link has one field.
+    std::optional<SavedDraft> draft = f.model().savedDraft();
+    draft->kind = marrowdeck::SavedKind::credential;
+    f.model().setSavedDraft(draft);
+    settleLayout();
+    const QRect credential = backdrop->card()->geometry();
+    EXPECT_GT(credential.height(), link.height());
+    EXPECT_EQ(credential.width(), 400);
+    EXPECT_NEAR(credential.center().y(), 240, 1);
 }
 
 TEST(PaletteViewTest, OnScreenACardFadesInAndTheLeavingOneLetsClicksThrough) {
@@ -205,12 +304,32 @@ TEST(PaletteViewTest, TheUpdateScreenCoversEverythingWhileTheGateBlocks) {
     auto* button = view.updateCover()->findChild<QPushButton*>("updateButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), "Update Stashwell");
+    EXPECT_TRUE(palettetest::nearColor(palettetest::buttonFill(*button), Theme::light().accent()))
+        << "the filled prominent button";
     button->click();
     EXPECT_EQ(updates.pageOpenings, 1);
     updates.set(true, "A new message");  // replaced without a restart
     EXPECT_EQ(view.updateCover()->message(), "A new message");
     updates.set(false, "A new message");
     EXPECT_FALSE(view.updateCover()->isVisible());
+    f.model().setUpdates(nullptr);
+}
+
+TEST(PaletteViewTest, TheUpdateSentenceShowsAllItsLines) {
+    PaletteFixture f;
+    ObservedUpdates updates;
+    f.model().setUpdates(&updates);
+    PaletteView view(f.model());
+    view.show();
+    updates.set(true,
+                "This version of Stashwell is out of date. Update to keep using it. Your history and "
+                "saved items stay as they are, and so do your settings.");
+    QCoreApplication::processEvents();
+    auto* message = view.updateCover()->findChild<QLabel*>("updateMessage");
+    ASSERT_TRUE(message);
+    EXPECT_LE(message->width(), 440);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_GE(message->height(), 2 * message->fontMetrics().lineSpacing()) << "two lines at least";
     f.model().setUpdates(nullptr);
 }
 

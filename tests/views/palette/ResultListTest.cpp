@@ -208,6 +208,43 @@ TEST(ResultListTest, RowsAre46PointsWithTwoBetweenAndAHeaderAboveTheFirstOfAGrou
     EXPECT_EQ(other.visualRect(other.rows().index(1)).top(), 8 + 46 + 2);
 }
 
+void hoverAt(ResultList& list, std::optional<QPoint> at) {
+    const QPoint point = at.value_or(QPoint(-1, -1));
+    QHoverEvent event(at ? QEvent::HoverMove : QEvent::HoverLeave, point, list.viewport()->mapToGlobal(point),
+                      QPoint(-1, -1));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+}
+
+TEST(ResultListTest, HoveringASectionHeaderHighlightsNoRow) {
+    ListFixture f;
+    f.addSaved(SavedKind::link, "https://example.org", "Docs");
+    f.addSaved(SavedKind::email, "ann@example.org", "Work");
+    f.model().setScope(PaletteScope::saved);
+    ResultList& list = f.list();
+    ASSERT_EQ(list.rows().rowCount(), 2);
+    ASSERT_TRUE(list.rows().rowAt(1).section);  // another kind: a header above it
+    ASSERT_FALSE(list.rows().rowAt(1).isSelected);
+    const QRect item = list.visualRect(list.rows().index(1));
+    const QRect row = ResultRowDelegate::rowRect(list.rows().rowAt(1), item);
+    const QPoint header(row.center().x(), (item.top() + row.top()) / 2);
+    const QPoint sample(row.left() + 3, row.center().y());
+    const auto pixel = [&] { return list.grab().toImage().pixelColor(sample); };
+    const QColor plain = pixel();
+
+    hoverAt(list, header);
+    EXPECT_EQ(list.delegate().hoveredRow(), -1);
+    EXPECT_EQ(pixel(), plain);
+    hoverAt(list, row.center());
+    EXPECT_EQ(list.delegate().hoveredRow(), 1);
+    EXPECT_NE(pixel(), plain);
+    hoverAt(list, header);  // back onto the header of the same item
+    EXPECT_EQ(list.delegate().hoveredRow(), -1);
+    EXPECT_EQ(pixel(), plain);
+    hoverAt(list, row.center());
+    hoverAt(list, std::nullopt);
+    EXPECT_EQ(list.delegate().hoveredRow(), -1);
+}
+
 TEST(ResultListTest, ItemsInAFolderNameItOutsideTheFoldersScope) {
     ListFixture f;
     const auto item = f.addText("filed");

@@ -14,6 +14,8 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/SavedForm.h"
+#include "views/palette/Theme.h"
+#include "views/palette/WidgetPixels.h"
 
 namespace palettetest {
 namespace {
@@ -57,6 +59,28 @@ struct FormFixture {
     PaletteFixture f;
     SavedForm form{f.model()};
 };
+
+TEST(SavedFormTest, TheCardIs400WideInThePalettesFontWithAFilledSaveButton) {
+    FormFixture t(draftOf(SavedKind::link, "https://example.org"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.form.card()->isVisible());
+    EXPECT_EQ(t.form.card()->width(), 400);
+    EXPECT_EQ(t.form.sizeHint().width(), 400);
+    EXPECT_EQ(t.form.sizeHint().height(), t.form.card()->height());
+    const QFont body = Theme::font(13);
+    for (const char* name : {"titleField", "valueField", "usernameField", "secretField", "cancel", "save"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(t.child(name)->font().family(), body.family());
+        EXPECT_DOUBLE_EQ(t.child(name)->font().pointSizeF(), body.pointSizeF());
+    }
+    for (const char* name : {"kind-email", "kind-link", "kind-credential", "kind-snippet"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(t.child(name)->font().family(), body.family());
+        EXPECT_DOUBLE_EQ(t.child(name)->font().pointSizeF(), Theme::font(12).pointSizeF());
+    }
+    EXPECT_TRUE(nearColor(buttonFill(*t.save()), Theme::light().accent()));
+    EXPECT_FALSE(nearColor(buttonFill(*t.child("cancel")), Theme::light().accent()));
+}
 
 TEST(SavedFormTest, EachKindShowsItsOwnFields) {
     const struct {

@@ -7,6 +7,7 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/SavedItemDetail.h"
+#include "views/palette/Theme.h"
 
 namespace palettetest {
 namespace {
@@ -140,7 +141,7 @@ TEST(SavedItemDetailTest, CredentialEdgeCases) {
     EXPECT_EQ(t.text("username"), "—");
     EXPECT_EQ(t.text("password"), SavedItemDetail::hiddenPassword);
     t.reveal();
-    EXPECT_EQ(t.text("password"), "Not found in Keychain");
+    EXPECT_EQ(t.text("password"), "Not found in your keyring");
 
     // Revealing another hides the first.
     t.select(other);
@@ -155,6 +156,46 @@ TEST(SavedItemDetailTest, CredentialEdgeCases) {
     EXPECT_EQ(t.text("password"), "pw");
     t.f.settle(6);
     EXPECT_EQ(t.text("password"), SavedItemDetail::hiddenPassword);
+}
+
+TEST(SavedItemDetailTest, TheValueBoxIsARoundedFaintFillInBothAppearances) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        f.model().setScope(PaletteScope::saved);
+        QWidget host;
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
+        host.setPalette(palette);
+        host.resize(430, 400);
+        auto* detail = new SavedItemDetail(f.model(), &host);
+        detail->resize(host.size());
+        host.show();
+        const auto saved = f.addSaved(SavedKind::snippet, "Kind regards,\nAnn", "Sign-off");
+        f.model().reload(false);
+        f.model().select(PaletteRow::savedID(saved.id));
+        QCoreApplication::processEvents();
+        auto* box = detail->findChild<QWidget*>("valueBox");
+        ASSERT_TRUE(box && box->isVisible());
+        EXPECT_FALSE(detail->findChild<QLabel*>("value")->autoFillBackground());
+        // Nothing opaque over the box: its corner stays clear, its middle faint.
+        QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        box->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+        EXPECT_LT(image.pixelColor(image.width() - 20, image.height() / 2).alpha(), 40);
+    }
+}
+
+TEST(SavedItemDetailTest, TheAddedDateCountsFromTheModelsClock) {
+    DetailFixture t;
+    const auto saved = t.f.addSaved(SavedKind::link, "https://a.example");
+    t.select(saved);
+    // The model's clock says a day in March 2026, whatever the wall clock says.
+    const QDateTime created = t.f.clock.now();
+    EXPECT_EQ(t.text("added"), Theme::dateTime(created, t.f.clock.now()));
+    EXPECT_TRUE(t.text("added").startsWith("Today at ")) << t.text("added").toStdString();
+    EXPECT_FALSE(t.text("added").contains(created.toString(":mm:ss"))) << "no seconds";
 }
 
 TEST(SavedItemDetailTest, ShowsNothingWithoutASavedRow) {

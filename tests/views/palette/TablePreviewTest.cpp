@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,52 @@ TEST(TablePreviewTest, CellsKeepBetweenTheirWidthsAndTwoLines) {
     EXPECT_TRUE(cell->font().bold() == false);
     EXPECT_GE(preview.cell(0, 0)->font().weight(), QFont::DemiBold);
     EXPECT_TRUE(preview.cell(1, 0)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+TEST(TablePreviewTest, AColumnIsAsWideAsItsWidestTextWithinTheBounds) {
+    const std::string notes =
+        "Met at the analytical engine demonstration; follow up about the notes on Bernoulli numbers";
+    TablePreview preview({{"Name", "Email", "Notes", "ID"},
+                          {"Ada Lovelace", "ada@example.org", notes, "7"},
+                          {"Grace Hopper", "grace@example.org", "", ""},
+                          {"Bo", "", "", ""}},
+                         {});
+    preview.resize(736, 380);
+    preview.show();
+    QCoreApplication::processEvents();
+    const auto oneLine = [](QLabel* cell) { return cell->fontMetrics().lineSpacing() + 12; };
+    QLabel* ada = preview.cell(1, 0);
+    const QFontMetrics metrics = ada->fontMetrics();
+    const int widest =
+        std::max(metrics.horizontalAdvance("Ada Lovelace"), metrics.horizontalAdvance("Grace Hopper")) + 16;
+    // Short texts keep to one line in a column just wide enough for them.
+    EXPECT_GE(ada->width(), widest);
+    EXPECT_LE(ada->width(), widest + 3);
+    EXPECT_LE(ada->heightForWidth(ada->width()), oneLine(ada) + 1);
+    EXPECT_EQ(preview.cell(0, 0)->width(), ada->width());
+    EXPECT_LE(preview.cell(2, 0)->heightForWidth(preview.cell(2, 0)->width()), oneLine(ada) + 1);
+    EXPECT_LE(preview.cell(1, 1)->heightForWidth(preview.cell(1, 1)->width()),
+              oneLine(preview.cell(1, 1)) + 1);
+    EXPECT_LE(preview.cell(2, 0)->height(), oneLine(preview.cell(2, 0)) + 1);
+    // A long text stops at the widest cell and wraps; a narrow one keeps the narrowest.
+    EXPECT_EQ(preview.cell(1, 2)->width(), TablePreview::maxCellWidth);
+    EXPECT_GT(preview.cell(1, 2)->heightForWidth(TablePreview::maxCellWidth),
+              oneLine(preview.cell(1, 2)) + 1);
+    EXPECT_EQ(preview.cell(1, 3)->width(), TablePreview::minCellWidth);
+    // The columns stand side by side from the left padding on.
+    EXPECT_EQ(ada->x(), 12);
+    EXPECT_EQ(preview.cell(1, 1)->x(), ada->geometry().right() + 1);
+}
+
+TEST(TablePreviewTest, TheGridPaintsNothingOfItsOwnOverWhatItStandsOn) {
+    TablePreview preview({{"Name", "Email"}, {"Ann", "ann@example.org"}}, {});
+    ASSERT_TRUE(preview.widget());
+    // Setting the grid into the scroll area turns its filling on; the grid
+    // turns it off again, or it paints a square over the panel's rounded box.
+    EXPECT_FALSE(preview.widget()->autoFillBackground());
+    EXPECT_FALSE(preview.viewport()->autoFillBackground());
+    preview.setTable({{"Name"}, {"Bo"}}, {});
+    EXPECT_FALSE(preview.widget()->autoFillBackground());
 }
 
 TEST(TablePreviewTest, AnEmptyTableShowsAnEmptyGrid) {

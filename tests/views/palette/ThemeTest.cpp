@@ -43,5 +43,29 @@ TEST(ThemeTest, FormattersSayTimesAndSizesAsPeopleReadThem) {
     for (const auto& s : sizes) EXPECT_EQ(Theme::byteCount(s.bytes), s.text) << s.bytes;
 }
 
+TEST(ThemeTest, DatesUseTheLocalesMediumDateAndShortTimeWithoutSeconds) {
+    const QDateTime now(QDate(2026, 3, 5), QTime(14, 0));
+    const QDateTime morning(QDate(2026, 3, 5), QTime(9, 16, 35));
+    const QDateTime earlier(QDate(2026, 2, 24), QTime(18, 2, 7));
+    const struct {
+        QLocale locale;
+        QString today, earlier;
+    } cases[] = {
+        // The C locale's short time counts seconds; a time of day is read to the minute.
+        {QLocale::c(), "Today at 09:16", "24 Feb 2026 at 18:02"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Today at 9:16 AM", "Feb 24, 2026 at 6:02 PM"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Today at 09:16", "24 Feb 2026 at 18:02"},
+        {QLocale(QLocale::German, QLocale::Germany), "Today at 09:16", "24. Feb. 2026 at 18:02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(Theme::dateTime(morning, now, c.locale), c.today);
+        EXPECT_EQ(Theme::dateTime(earlier, now, c.locale), c.earlier);
+    }
+    // Weekday-last long dates lose the weekday too.
+    EXPECT_EQ(Theme::mediumDateFormat(QLocale(QLocale::Hungarian)), "yyyy. MMM d");
+    EXPECT_EQ(Theme::shortTimeFormat(QLocale::c()), "HH:mm");
+}
+
 }  // namespace
 }  // namespace stashwell

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QProcess>
 
 #include "platform/linux/SecretServiceKeychain.h"
@@ -63,4 +68,62 @@ TEST_F(SecretServiceKeychainTest, RemovedSecretsAreGone) {
     store.save("hunter3", "saved-item-8");
     store.remove("saved-item-8");
     EXPECT_EQ(store.read("saved-item-8"), std::nullopt);
+}
+
+namespace {
+
+QDBusMessage secretServiceCall(const QString& method, const QList<QVariant>& arguments,
+                               const QString& interface = QStringLiteral("org.freedesktop.Secret.Service")) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                       QStringLiteral("/org/freedesktop/secrets"), interface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, testsupport::promptDeadlineMs);
+}
+
+const QDBusObjectPath login(QStringLiteral("/org/freedesktop/secrets/collection/login"));
+
+// Unlocks the keyring with its password through the daemon's own interface,
+// which asks nobody.
+bool unlockWithPassword() {
+    const QDBusMessage session =
+        secretServiceCall(QStringLiteral("OpenSession"),
+                          {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+    if (session.type() != QDBusMessage::ReplyMessage) return false;
+    const QDBusObjectPath sessionPath = qdbus_cast<QDBusObjectPath>(session.arguments().at(1));
+    QDBusArgument secret;
+    secret.beginStructure();
+    secret << sessionPath << QByteArray() << QByteArray("test-password") << QStringLiteral("text/plain");
+    secret.endStructure();
+    const QDBusMessage unlocked = secretServiceCall(
+        QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(login), QVariant::fromValue(secret)},
+        QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"));
+    return unlocked.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace
+
+// A locked keyring is not an empty one: the secret is there, only unreadable
+// until the keyring is unlocked, and a read says so instead of "none".
+TEST_F(SecretServiceKeychainTest, ALockedSecretIsToldFromAMissingOne) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.test");
+    ASSERT_TRUE(keychain.write(service, "id-locked", "kept", "label").ok());
+    EXPECT_EQ(SecretServiceKeychain::holdsLockedSecret(service, "id-locked"), false);
+
+    // Nobody answers the unlock prompt: this process takes the prompter's name.
+    ASSERT_TRUE(
+        QDBusConnection::sessionBus().registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")));
+    const QDBusMessage locked =
+        secretServiceCall(QStringLiteral("Lock"), {QVariant::fromValue(QList<QDBusObjectPath>{login})});
+    ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
+    EXPECT_EQ(SecretServiceKeychain::holdsLockedSecret(service, "id-locked"), true);
+    EXPECT_EQ(SecretServiceKeychain::holdsLockedSecret(service, "missing"), false);
+    const auto read = keychain.read(service, "id-locked");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().reason, "The keyring is locked");
+    EXPECT_EQ(keychain.read(service, "missing").value(), std::nullopt);
+
+    ASSERT_TRUE(unlockWithPassword());
+    QDBusConnection::sessionBus().unregisterService(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+    EXPECT_EQ(keychain.read(service, "id-locked").value(), QByteArray("kept"));
 }

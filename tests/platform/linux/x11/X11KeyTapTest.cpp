@@ -4,6 +4,7 @@
 // window that holds the input focus shows what reached the application.
 #include "platform/linux/QtClock.h"
 #include "platform/linux/X11Display.h"
+#include "platform/linux/X11KeyLayout.h"
 #include "platform/linux/X11KeyTap.h"
 #include "platform/linux/XTestKeySynthesizer.h"
 #include "services/KeyTapShared.h"
@@ -22,6 +23,7 @@
 
 #include <signal.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -394,6 +396,94 @@ TEST_F(TapFixture, ALayoutChangeIsReported) {
     XFree(saved);
     EXPECT_TRUE(changed.wait(promptDeadlineMs));
     EXPECT_EQ(tap.keyCode(Qt::Key_Print), user.code(XK_Print));
+    XCloseDisplay(display);
+}
+
+// Two layouts side by side, the second in effect, as a user of Dvorak or
+// German with a US layout beside it has them. Put back to US alone after.
+struct TwoLayouts {
+    explicit TwoLayouts(const QString& layouts) {
+        ok = QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts}) == 0;
+        Display* display = openDisplay();
+        ok = ok && XkbLockGroup(display, XkbUseCoreKbd, 1);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    ~TwoLayouts() {
+        QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+    }
+    bool ok = false;
+};
+
+// What the user types is found in the layout in effect, as their fingers find it.
+KeyCode typedKey(Display* display, KeySym sym) {
+    return KeyCode(X11KeyLayout::keyCode(display, sym).value_or(0));
+}
+
+TEST_F(TapFixture, WithAnotherLayoutInEffectOnlyItsGestureKeysAreTakenAndEveryKeyArrivesInItsGroup) {
+    const struct Case {
+        const char* layouts;
+        KeySym typed;
+        bool decided;  // held back for the gestures (and here passed on)
+    } cases[] = {
+        {"us,dvorak", XK_e, false},          // the first layout's D
+        {"us,dvorak", XK_semicolon, false},  // the first layout's Z
+        {"us,dvorak", XK_k, false},          // the first layout's V
+        {"us,dvorak", XK_v, true},
+        {"us,de", XK_y, false},  // the first layout's Z
+        {"us,de", XK_z, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layouts) + " Control+" + XKeysymToString(c.typed));
+        TwoLayouts layouts{QString::fromLatin1(c.layouts)};
+        ASSERT_TRUE(layouts.ok);
+        // The gestures' keys, as the shell resolves them on a layout change.
+        KeyTapShared::Keys inEffect = keys;
+        inEffect.v = synthesizer.keyCode(u'v').value_or(0);
+        inEffect.d = synthesizer.keyCode(u'd').value_or(0);
+        inEffect.z = synthesizer.keyCode(u'z').value_or(0);
+        rules.setKeys(inEffect);
+        if (tap.isInstalled())
+            tap.keysChanged();
+        else
+            install();
+        sync();
+        const KeyCode code = typedKey(user.display, c.typed);
+        ASSERT_NE(code, 0);
+        const int decidedBefore = receiver.decisions(KeyEventType::keyDown, code);
+        const int pressesBefore = target.count(code, true);
+        user.key(XK_Control_L, true);
+        XTestFakeKeyEvent(user.display, code, True, CurrentTime);
+        XTestFakeKeyEvent(user.display, code, False, CurrentTime);
+        user.key(XK_Control_L, false);
+        ASSERT_TRUE(target.waitFor(code, true, pressesBefore + 1));
+        sync();
+        EXPECT_EQ(receiver.decisions(KeyEventType::keyDown, code) - decidedBefore, c.decided ? 1 : 0);
+        const unsigned int state = target.lastPressState(code).value_or(0);
+        EXPECT_EQ(XkbGroupForCoreState(state), 1) << "the press arrived in the first layout";
+        EXPECT_TRUE(state & ControlMask);
+    }
+}
+
+TEST(XTestKeySynthesizerLayoutTest, KeysAreLookedUpInTheLayoutInEffect) {
+    XTestKeySynthesizer synthesizer;
+    Display* display = openDisplay();
+    {
+        TwoLayouts layouts{QStringLiteral("us,dvorak")};
+        ASSERT_TRUE(layouts.ok);
+        // Dvorak's V sits where US has the full stop.
+        EXPECT_EQ(synthesizer.keyCode(u'v'),
+                  std::optional<std::uint32_t>(XKeysymToKeycode(display, XK_period)));
+        XkbLockGroup(display, XkbUseCoreKbd, 0);
+        XSync(display, False);
+        EXPECT_EQ(synthesizer.keyCode(u'v'), std::optional<std::uint32_t>(XKeysymToKeycode(display, XK_v)));
+    }
+    {
+        TwoLayouts layouts{QStringLiteral("us,ru")};
+        ASSERT_TRUE(layouts.ok);
+        // No key of the Russian layout types "v": the key applications take for Control+V.
+        EXPECT_EQ(synthesizer.keyCode(u'v'), std::optional<std::uint32_t>(XKeysymToKeycode(display, XK_v)));
+    }
     XCloseDisplay(display);
 }
 

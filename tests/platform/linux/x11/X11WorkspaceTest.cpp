@@ -31,6 +31,8 @@ struct Desktop {
             XChangeProperty(display, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(&pid), 1);
         }
+        XMapWindow(display, w);
+        XSync(display, False);
         return w;
     }
     void setUtf8Title(Window w, const QByteArray& title) {
@@ -97,6 +99,30 @@ TEST_F(X11WorkspaceTest, NoActiveWindowMeansNoFrontApplication) {
         EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
         EXPECT_EQ(workspace->frontWindowTitle(), std::nullopt);
     }
+}
+
+TEST_F(X11WorkspaceTest, AHiddenWindowTheWindowManagerStillNamesIsNotInFront) {
+    const Window panel = desktop.window("stashwell", "Stashwell", 99);
+    const Window editor = desktop.window("editor", "Editor", 11);
+    XSetInputFocus(desktop.display, panel, RevertToParent, CurrentTime);
+    desktop.setWindows("_NET_ACTIVE_WINDOW", {long(panel)});
+    ASSERT_EQ(workspace->frontmostApplication().value_or(RunningApplication{}).window, panel);
+
+    // The palette goes; the window manager has not said so yet, and the
+    // keyboard focus went back to the root window.
+    XUnmapWindow(desktop.display, panel);
+    XSync(desktop.display, False);
+    EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
+    EXPECT_EQ(workspace->frontWindowTitle(), std::nullopt);
+
+    // The window that took the keyboard focus is in front.
+    XSetInputFocus(desktop.display, editor, RevertToParent, CurrentTime);
+    XSync(desktop.display, False);
+    EXPECT_EQ(workspace->frontmostApplication().value_or(RunningApplication{}).window, editor);
+    // Not when it is hidden too.
+    XUnmapWindow(desktop.display, editor);
+    XSync(desktop.display, False);
+    EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
 }
 
 TEST_F(X11WorkspaceTest, ActivatingAsksTheWindowManagerForTheWindowOrASiblingOfTheSameProcess) {

@@ -1,0 +1,32 @@
+#include "app/HistoryOpenFailure.h"
+
+#include <sqlite3.h>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include "MarrowdeckCore/Database/DatabaseError.h"
+#include "MarrowdeckCore/History/HistoryFileError.h"
+
+namespace stashwell {
+
+QString HistoryOpenFailure::detail(const std::exception& error, std::optional<qint64> bytesFree) {
+    const QString described = QString::fromUtf8(error.what());
+    const auto* database = dynamic_cast<const marrowdeck::DatabaseError*>(&error);
+    // A file that is not our history says so whatever the disk holds.
+    if (!database || dynamic_cast<const marrowdeck::HistoryFileError*>(&error)) return described;
+    const int code = database->resultCode();
+    const bool couldNotWrite = code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN;
+    if (couldNotWrite && bytesFree && *bytesFree < fullDiskBytes) return fullDiskDetail;
+    return described;
+}
+
+std::optional<qint64> HistoryOpenFailure::bytesFree(const QString& folder) {
+    QFileInfo place(folder);
+    while (!place.exists() && !place.isRoot() && !place.absolutePath().isEmpty())
+        place = QFileInfo(place.absolutePath());
+    const QStorageInfo disk(place.absoluteFilePath());
+    if (!disk.isValid() || !disk.isReady() || disk.bytesAvailable() < 0) return std::nullopt;
+    return disk.bytesAvailable();
+}
+
+}  // namespace stashwell

@@ -1,0 +1,80 @@
+#include "calendar/TimeZoneText.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+
+#include "MarrowdeckCore/TextTools/TimeConversion.h"
+#include "calendar/ConvertedTime.h"
+
+namespace stashwell {
+
+std::optional<QTimeZone> zoneNamed(const QByteArray& zoneId) {
+    if (zoneId.isEmpty()) return std::nullopt;
+    QTimeZone zone(zoneId);
+    if (!zone.isValid()) return std::nullopt;
+    return zone;
+}
+
+std::optional<QTimeZone> zoneNamed(const QString& zoneId) { return zoneNamed(zoneId.toUtf8()); }
+
+QString zoneCityName(const QString& zoneId) {
+    const QStringList pieces = zoneId.split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return zoneId;
+    QString city = pieces.last();
+    return city.replace(u'_', u' ');
+}
+
+QString zoneOffsetText(const QTimeZone& zone, const QDateTime& at) {
+    const int offset = zone.offsetFromUtc(at);
+    const int magnitude = std::abs(offset);
+    QString text = QStringLiteral("UTC") + (offset >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) +
+                   QString::number(magnitude / 3600);
+    const int remainder = magnitude % 3600;
+    if (remainder > 59) text += QStringLiteral(":%1").arg(remainder / 60, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+std::optional<QString> curatedZoneAbbreviation(const QTimeZone& zone, const QDateTime& at) {
+    const std::optional<std::string> abbreviation =
+        marrowdeck::TimeConversion::zoneAbbreviation(zone.id().toStdString(), conversionInstant(at));
+    if (!abbreviation) return std::nullopt;
+    return QString::fromStdString(*abbreviation);
+}
+
+std::optional<QString> systemZoneAbbreviation(const QTimeZone& zone, const QDateTime& at) {
+    const QString abbreviation = zone.abbreviation(at);
+    if (abbreviation.isEmpty() || abbreviation.startsWith(QStringLiteral("GMT"))) return std::nullopt;
+    const QChar first = abbreviation.front();
+    if (first == u'+' || first == u'-' || first == u'\u2212' || first.isDigit()) return std::nullopt;
+    return abbreviation;
+}
+
+QString zoneDetailText(const QTimeZone& zone, const QDateTime& at) {
+    if (std::optional<QString> curated = curatedZoneAbbreviation(zone, at)) return *curated;
+    if (std::optional<QString> system = systemZoneAbbreviation(zone, at)) return *system;
+    return zoneOffsetText(zone, at);
+}
+
+QString timeZoneLabel(const QString& zoneId, const QDateTime& at) {
+    const std::optional<QTimeZone> zone = zoneNamed(zoneId);
+    if (!zone) return zoneId;
+    QString inside;
+    if (std::optional<QString> abbreviation = systemZoneAbbreviation(*zone, at))
+        inside = *abbreviation + QStringLiteral(", ");
+    return zoneCityName(zoneId) + QStringLiteral(" (") + inside + zoneOffsetText(*zone, at) + u')';
+}
+
+QString clockTimeFormat(const QLocale& locale) {
+    // Quoted literals may hold letters; only the pattern's own fields count.
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    QString pattern = locale.timeFormat(QLocale::ShortFormat);
+    pattern.remove(quoted);
+    const bool twelveHour = pattern.contains(u'a', Qt::CaseInsensitive);
+    return twelveHour ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm");
+}
+
+QString clockTime(const QDateTime& time, const QLocale& locale) {
+    return locale.toString(time, clockTimeFormat(locale));
+}
+
+}  // namespace stashwell

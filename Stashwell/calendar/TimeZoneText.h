@@ -1,0 +1,51 @@
+#pragma once
+// How a time zone and a time of day read in the converter, the zones editor
+// and the calendar's zone menus: the city of a zone, its short label and its
+// offset from UTC, and a time of day as the user's locale writes it.
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+#include <optional>
+
+namespace stashwell {
+
+// The zone an identifier names, or none: an empty or unknown identifier
+// names no zone (the system would read an empty one as its own zone).
+std::optional<QTimeZone> zoneNamed(const QString& zoneId);
+std::optional<QTimeZone> zoneNamed(const QByteArray& zoneId);
+
+// The zone's city: the identifier's last "/" piece with "_" read as a space
+// ("America/Argentina/Buenos_Aires" gives "Buenos Aires"), or the identifier
+// itself when it has no piece.
+QString zoneCityName(const QString& zoneId);
+
+// "UTC+5:30", "UTC−3", "UTC+0": the zone's offset at `at`, with the minus
+// sign U+2212 and minutes only when there are any.
+QString zoneOffsetText(const QTimeZone& zone, const QDateTime& at);
+
+// The curated abbreviation of the zone at `at` ("EST", "BST"), or none for a
+// zone outside the curated table.
+std::optional<QString> curatedZoneAbbreviation(const QTimeZone& zone, const QDateTime& at);
+
+// The system's abbreviation of the zone at `at`, or none when it has none
+// that names the zone: a "GMT+5" or a numeric "+0545" only restates the
+// offset.
+std::optional<QString> systemZoneAbbreviation(const QTimeZone& zone, const QDateTime& at);
+
+// The short label of a zone at `at`: its curated abbreviation, else the
+// system's, else its offset text.
+QString zoneDetailText(const QTimeZone& zone, const QDateTime& at);
+
+// "New York (EST, UTC−5)" at `at`; an identifier that names no zone is
+// returned as it is.
+QString timeZoneLabel(const QString& zoneId, const QDateTime& at);
+
+// The time of day to the minute as the locale writes it: "3:00 PM" where the
+// locale uses a 12-hour clock, "15:00" elsewhere. The space before the
+// marker is a plain one whatever the locale data holds, so texts pasted
+// elsewhere read alike.
+QString clockTimeFormat(const QLocale& locale);
+QString clockTime(const QDateTime& time, const QLocale& locale);
+
+}  // namespace stashwell

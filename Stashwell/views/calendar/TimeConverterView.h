@@ -1,0 +1,63 @@
+#pragma once
+// What the palette shows in place of its list while the search text reads as
+// a time: the moment as one card per zone (the computer's own, the typed one
+// and the user's converter zones), a summary line with "Edit zones", and
+// below them the calendar week, or a hint to connect a calendar. A current
+// time ("est now") moves on at every minute of the model's clock.
+#include <QList>
+#include <QLocale>
+#include <QTimeZone>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "calendar/ConvertedTime.h"
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace stashwell {
+
+class ConvertedTimeCard;
+class ElidedLabel;
+class PaletteModel;
+class ScheduledWork;
+
+class TimeConverterView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The computer's zone and the user's locale; tests give their own.
+    struct Surroundings {
+        std::function<QTimeZone()> localZone = [] { return QTimeZone::systemTimeZone(); };
+        QLocale locale;
+    };
+
+    explicit TimeConverterView(PaletteModel& model, QWidget* parent = nullptr);
+    TimeConverterView(PaletteModel& model, Surroundings surroundings, QWidget* parent = nullptr);
+    ~TimeConverterView() override;
+
+    // What is shown now.
+    QList<ConvertedTimeCard*> cards() const;
+    QString summaryText() const;
+
+private:
+    void rebuild();
+    // The conversion shown: the model's, moved to the current minute while
+    // it asks for the current time.
+    std::optional<marrowdeck::TimeConversion> shownConversion() const;
+    void followTheMinute();
+
+    PaletteModel& model_;
+    Surroundings surroundings_;
+    QHBoxLayout* cardRow_;
+    ElidedLabel* summary_;
+    QPushButton* editZones_;
+    QWidget* calendarPart_;
+    QWidget* connectHint_;
+    std::unique_ptr<ScheduledWork> minuteTick_;
+    // The minute a current-time conversion shows, once the first tick came.
+    std::optional<QDateTime> tickedMinute_;
+};
+
+}  // namespace stashwell

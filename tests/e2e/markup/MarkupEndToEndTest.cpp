@@ -1,0 +1,206 @@
+// The markup editor on a real X server with a window manager: an image that
+// another program copies is recorded by the real shell; Ctrl+D on it in the
+// palette opens the editor; the pointer, moved and pressed through XTest,
+// draws an arrow and a box on the canvas; Ctrl+Z and Ctrl+Shift+Z undo and
+// redo; and Return, with automatic pasting off, saves and copies: the
+// marked-up PNG is on the clipboard and in the history as a new item whose
+// pixels show the marks.
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
+#include "MarrowdeckCore/History/SearchScope.h"
+#include "app/AppDelegate.h"
+#include "foundation/PreferenceKeys.h"
+#include "foundation/Preferences.h"
+#include "markup/MarkupDocument.h"
+#include "palette/PaletteModel.h"
+#include "palette/PanelController.h"
+#include "platform/Platform.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "services/ImageStore.h"
+#include "views/markup/MarkupCanvas.h"
+#include "views/markup/MarkupView.h"
+
+namespace stashwell {
+namespace {
+
+constexpr int deadlineMs = 60000;
+
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, deadlineMs); }
+
+// Runs a program to its end while the event loop goes on: the program may
+// ask this process for the clipboard.
+QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted()) return {};
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    QByteArray output;
+    waitFor([&] {
+        output += process.readAllStandardOutput();
+        return process.state() == QProcess::NotRunning;
+    });
+    return output + process.readAllStandardOutput();
+}
+
+// xdotool, which sends its keys and pointer events through XTest.
+void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }
+
+QByteArray screenshotPNG() {
+    QImage image(800, 500, QImage::Format_RGB32);
+    image.fill(QColor(245, 246, 248));
+    QPainter painter(&image);
+    for (int y = 40; y < 500; y += 60) painter.fillRect(40, y, 600, 14, QColor(200, 204, 210));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+bool isMarkRed(const QColor& c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; }
+
+class MarkupEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), data.path());
+        windowManager.setProcessEnvironment(environment);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted());
+        ASSERT_TRUE(waitFor([] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains("window id");
+        })) << "openbox did not start";
+
+        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
+        options.withUpdateController = false;
+        options.configFolder = data.filePath(QStringLiteral("config"));
+        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
+        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
+        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        preferences = std::make_unique<Preferences>(*platform->userDefaults);
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
+        delegate = std::make_unique<AppDelegate>(
+            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
+        ASSERT_TRUE(delegate->finishLaunching());
+        ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
+        panel().hide(QStringLiteral("test"));
+        ASSERT_TRUE(waitFor([this] { return !panel().panel()->isVisible(); }));
+    }
+
+    void TearDown() override {
+        delegate.reset();
+        windowManager.kill();
+        windowManager.waitForFinished();
+    }
+
+    PanelController& panel() { return *delegate->panel(); }
+    PaletteModel& model() { return *delegate->model(); }
+    bool panelHasFocus() { return panel().isVisible() && panel().panel()->isActiveWindow(); }
+    MarkupCanvas* canvas() {
+        auto* view = panel().panel()->findChild<MarkupView*>();
+        return view && view->isVisible() ? view->canvas() : nullptr;
+    }
+    qsizetype markCount() { return model().markup() ? model().markup()->marks().size() : -1; }
+
+    // Presses the pointer at one image point of the canvas and lets it go at
+    // another, moving through points between.
+    void drag(QPointF from, QPointF to) {
+        const auto screen = [this](QPointF p) {
+            return canvas()->mapToGlobal(canvas()->toView(p).toPoint());
+        };
+        const QPoint start = screen(from);
+        xdotool({"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())});
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint p = screen(from + (to - from) * step / 8.0);
+            xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+        }
+        xdotool({"mouseup", "1"});
+    }
+
+    std::vector<marrowdeck::ClipboardItem> images() {
+        return delegate->repository()->search(marrowdeck::SearchQuery{}, marrowdeck::SearchScope::images(),
+                                              10);
+    }
+
+    QTemporaryDir data;
+    QProcess windowManager;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(MarkupEndToEndTest, AnArrowAndABoxDrawnWithThePointerAreSavedAndCopied) {
+    preferences->set(pref::autoPaste, false);  // Return then saves and copies
+    run(QStringLiteral("xclip"),
+        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+         QStringLiteral("image/png")},
+        screenshotPNG());
+    ASSERT_TRUE(waitFor([this] { return images().size() == 1; })) << "the copied image was not recorded";
+
+    delegate->handleURL({QStringLiteral("stashwell://open")});
+    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the palette did not come up";
+    xdotool({"key", "ctrl+d"});
+    ASSERT_TRUE(waitFor([this] { return canvas() != nullptr; }))
+        << "Ctrl+D did not open the editor: overlay "
+        << (model().overlay() ? int(model().overlay()->kind()) : -1) << ", document "
+        << (model().markup() != nullptr) << ", selected "
+        << model().selectedID().value_or(QString()).toStdString() << ", toast "
+        << model().toast().value_or(QString()).toStdString() << ", focus "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(canvas()->accessibleName(), "Screenshot being marked up");
+    EXPECT_EQ(model().markup()->image().size(), QSize(800, 500));
+    EXPECT_EQ(model().markup()->tool(), MarkupTool::arrow);
+
+    drag(QPointF(100, 100), QPointF(400, 300));
+    ASSERT_TRUE(waitFor([this] { return markCount() == 1; })) << "the pointer drew no arrow";
+    EXPECT_EQ(model().markup()->marks()[0].kind, Mark::Kind::arrow);
+    xdotool({"key", "r"});
+    ASSERT_TRUE(waitFor([this] { return model().markup()->tool() == MarkupTool::box; }));
+    drag(QPointF(500, 60), QPointF(700, 200));
+    ASSERT_TRUE(waitFor([this] { return markCount() == 2; })) << "the pointer drew no box";
+    EXPECT_EQ(model().markup()->marks()[1].kind, Mark::Kind::box);
+
+    xdotool({"key", "ctrl+z"});
+    ASSERT_TRUE(waitFor([this] { return markCount() == 1; })) << "Ctrl+Z did not undo the box";
+    xdotool({"key", "ctrl+shift+z"});
+    ASSERT_TRUE(waitFor([this] { return markCount() == 2; })) << "Ctrl+Shift+Z did not redo it";
+    const QRectF box = model().markup()->marks()[1].rect;
+    const QLineF arrow(model().markup()->marks()[0].start, model().markup()->marks()[0].end);
+
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([this] { return images().size() == 2; })) << "the marked-up image was not recorded";
+    EXPECT_FALSE(model().markup());
+    const marrowdeck::ClipboardItem saved = images().front();
+    const QImage recorded(*delegate->images()->fileURL(saved));
+    ASSERT_EQ(recorded.size(), QSize(800, 500));
+    const QByteArray copied = run(QStringLiteral("xclip"),
+                                  {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                   QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
+    const QImage onClipboard = QImage::fromData(copied, "PNG");
+    ASSERT_EQ(onClipboard.size(), QSize(800, 500)) << "no marked-up PNG on the clipboard";
+    for (const QImage& image : {recorded, onClipboard}) {
+        EXPECT_TRUE(isMarkRed(image.pixelColor(arrow.pointAt(0.4).toPoint()))) << "the arrow's shaft";
+        EXPECT_TRUE(isMarkRed(image.pixelColor(QPointF(box.left(), box.center().y()).toPoint())))
+            << "the box's edge";
+        EXPECT_FALSE(isMarkRed(image.pixelColor(box.center().toPoint()))) << "inside the box";
+    }
+}
+
+}  // namespace
+}  // namespace stashwell

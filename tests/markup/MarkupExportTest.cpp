@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+
+#include "MarkupTestDocuments.h"
+#include "markup/MarkupDocument.h"
+
+namespace stashwell {
+namespace {
+
+using markuptest::makeDocument;
+
+QImage decode(const QByteArray& png) { return QImage::fromData(png, "PNG"); }
+
+TEST(MarkupExportTest, ThePNGKeepsThePixelsAndRecordsThePoints) {
+    auto doc = makeDocument(2880, 1800, 2);
+    const std::optional<QByteArray> png = doc->exportPNG();
+    ASSERT_TRUE(png);
+    const QImage image = decode(*png);
+    EXPECT_EQ(image.size(), QSize(2880, 1800));
+    // 2 pixels per point at 72 points per inch: 144 dots per inch.
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 144, 0.01);
+    EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 144, 0.01);
+}
+
+TEST(MarkupExportTest, ACropWithABorderIsFramedInTheBorderColour) {
+    auto doc =
+        std::make_unique<MarkupDocument>(markuptest::plainScreenshot(2880, 1800, Qt::blue), std::nullopt, 2);
+    doc->setCrop(QRectF(100, 50, 800, 600));
+    doc->setBorder(60);
+    doc->setBorderStyle(BorderStyle::dark);
+    EXPECT_EQ(doc->canvasRect(), QRectF(40, -10, 920, 720));
+    const QImage image = decode(*doc->exportPNG());
+    ASSERT_EQ(image.size(), QSize(920, 720));
+    EXPECT_EQ(image.pixel(59, 59), borderStyleColor(BorderStyle::dark).rgb());
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::blue)) << "the crop's content starts 60 pixels in";
+    EXPECT_EQ(image.pixelColor(859, 659), QColor(Qt::blue));
+    EXPECT_EQ(image.pixel(860, 660), borderStyleColor(BorderStyle::dark).rgb());
+}
+
+TEST(MarkupExportTest, ExportingWhileCroppingAppliesTheCropAndKeepsTheTool) {
+    auto doc = makeDocument(400, 300);
+    doc->applyCrop(QRectF(0, 0, 200, 100));
+    doc->setTool(MarkupTool::crop);
+    doc->setPendingCrop(QRectF(1, 1, 20, 20));
+    const QImage image = decode(*doc->exportPNG());
+    EXPECT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(doc->tool(), MarkupTool::crop);
+    EXPECT_EQ(doc->pendingCrop(), QRectF(1, 1, 20, 20));
+}
+
+TEST(MarkupExportTest, ExportCommitsTheLabelBeingTyped) {
+    auto doc = makeDocument(400, 300);
+    doc->addText(QPointF(20, 20));
+    doc->setTextDraft("Hello");
+    const QImage image = decode(*doc->exportPNG());
+    EXPECT_FALSE(doc->editingTextID());
+    EXPECT_EQ(doc->marks()[0].text, "Hello");
+    bool inked = false;
+    for (int y = 20; y < 50 && !inked; ++y)
+        for (int x = 20; x < 80 && !inked; ++x) inked = image.pixelColor(x, y) != QColor(240, 240, 240);
+    EXPECT_TRUE(inked) << "the label is in the picture";
+}
+
+TEST(MarkupExportTest, FractionalEdgesGrowToWholePixelsAndAnEmptyCanvasGivesNothing) {
+    auto doc = makeDocument(400, 300);
+    doc->setCrop(QRectF(10, 10, 100, 50));
+    doc->setBorder(0.5);
+    EXPECT_EQ(doc->renderImage().size(), QSize(102, 52)) << "9.5…110.5 grows to 9…111";
+    auto empty = std::make_unique<MarkupDocument>(QImage(), std::nullopt, 1);
+    EXPECT_TRUE(empty->renderImage().isNull());
+    EXPECT_FALSE(empty->pngData());
+    EXPECT_FALSE(empty->exportPNG());
+}
+
+TEST(MarkupExportTest, TheColourSpaceIsTheScreenshotsOrSRGB) {
+    QImage p3 = markuptest::plainScreenshot(20, 20);
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    EXPECT_EQ(MarkupDocument(p3, std::nullopt, 1).renderImage().colorSpace(),
+              QColorSpace(QColorSpace::DisplayP3));
+    QImage none = markuptest::plainScreenshot(20, 20);
+    none.setColorSpace(QColorSpace());
+    EXPECT_EQ(MarkupDocument(none, std::nullopt, 1).renderImage().colorSpace(),
+              QColorSpace(QColorSpace::SRgb));
+}
+
+}  // namespace
+}  // namespace stashwell

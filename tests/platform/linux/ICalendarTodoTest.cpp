@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+
+#include "platform/linux/ICalendarTodo.h"
+
+namespace stashwell {
+namespace {
+
+QByteArray corpusFile(const QString& name) {
+    QFile file(QStringLiteral(STASHWELL_SOURCE_DIR "/tests/platform/linux/reminders-corpus/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+QStringList corpus() {
+    return QDir(QStringLiteral(STASHWELL_SOURCE_DIR "/tests/platform/linux/reminders-corpus"))
+        .entryList({QStringLiteral("*.ics")}, QDir::Files);
+}
+
+// The unfolded lines whose property name is not among `edited`.
+QList<QByteArray> linesOtherThan(const QByteArray& bytes, const QList<QByteArray>& edited) {
+    QList<QByteArray> kept;
+    QByteArray unfolded = bytes;
+    unfolded.replace("\r\n ", "").replace("\n ", "");
+    for (const QByteArray& line : unfolded.split('\n')) {
+        const QByteArray name = line.left(line.indexOf(':')).split(';').first();
+        if (!edited.contains(name)) kept.append(line);
+    }
+    return kept;
+}
+
+const QDateTime noon(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc());
+
+TEST(ICalendarTodoTest, FilesOfOtherToolsComeBackByteForByte) {
+    ASSERT_GE(corpus().size(), 4);
+    for (const QString& name : corpus()) {
+        const QByteArray bytes = corpusFile(name);
+        const auto todo = ICalendarTodo::parse(bytes);
+        ASSERT_TRUE(todo) << name.toStdString();
+        EXPECT_EQ(todo->serialise(), bytes) << name.toStdString();
+    }
+}
+
+TEST(ICalendarTodoTest, ReadsWhatTheToolsWrote) {
+    struct {
+        const char* file;
+        QString uid;
+        QString summary;
+        bool completed;
+        std::optional<QDateTime> due;
+        std::optional<QDateTime> created;
+    } cases[] = {
+        {"todoman.ics", "b7c9a2d4e0f64e6a8a1f2c3d4e5f6a7b@todoman", "Renew passport, then book flights",
+         false, QDateTime(QDate(2026, 12, 15), QTime(0, 0)),
+         QDateTime(QDate(2026, 12, 1), QTime(8, 15), QTimeZone::utc())},
+        {"jtx-board.ics", "1ef8d8c2-3b6f-4a0e-9d4e-0c7c5f1b2a33",
+         "Zahnarzt anrufen – Termin für Lena verschieben, bevor die Praxis schließt", false,
+         QDateTime(QDate(2026, 12, 18), QTime(11, 0), QTimeZone("Europe/Berlin")),
+         QDateTime(QDate(2026, 12, 2), QTime(9, 0), QTimeZone::utc())},
+        {"nextcloud-completed-lf.ics", "nc-42", "Water the plants", true, std::nullopt,
+         QDateTime(QDate(2026, 11, 30), QTime(16, 0))},
+        {"thunderbird-status-only.ics", "7d1d6a2e-0c43-4bfc-8f0e-3c6a0b1a9e10", "Send the quarterly report",
+         true, std::nullopt, QDateTime(QDate(2026, 12, 10), QTime(7, 45), QTimeZone::utc())},
+    };
+    for (const auto& c : cases) {
+        const auto todo = ICalendarTodo::parse(corpusFile(c.file));
+        ASSERT_TRUE(todo) << c.file;
+        EXPECT_EQ(todo->uid(), c.uid) << c.file;
+        EXPECT_EQ(todo->summary(), c.summary) << c.file;
+        EXPECT_EQ(todo->isCompleted(), c.completed) << c.file;
+        EXPECT_EQ(todo->due(), c.due) << c.file;
+        EXPECT_EQ(todo->created(), c.created) << c.file;
+    }
+}
+
+TEST(ICalendarTodoTest, EditsChangeOnlyTheirOwnLines) {
+    const QList<QByteArray> stamps{"LAST-MODIFIED", "DTSTAMP"};
+    for (const QString& name : corpus()) {
+        const QByteArray before = corpusFile(name);
+        auto todo = ICalendarTodo::parse(before);
+        ASSERT_TRUE(todo);
+        const bool wasCompleted = todo->isCompleted();
+
+        todo->setCompleted(!wasCompleted, noon);
+        const QByteArray toggled = todo->serialise();
+        const QList<QByteArray> completion =
+            stamps + QList<QByteArray>{"STATUS", "COMPLETED", "PERCENT-COMPLETE"};
+        EXPECT_EQ(linesOtherThan(toggled, completion), linesOtherThan(before, completion))
+            << name.toStdString();
+        const auto reread = ICalendarTodo::parse(toggled);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->isCompleted(), !wasCompleted) << name.toStdString();
+        EXPECT_EQ(reread->summary(), todo->summary());
+
+        todo->setSummary(QStringLiteral("New; title, with\nbreak"), noon);
+        const QByteArray renamed = todo->serialise();
+        EXPECT_EQ(linesOtherThan(renamed, completion + QList<QByteArray>{"SUMMARY"}),
+                  linesOtherThan(before, completion + QList<QByteArray>{"SUMMARY"}))
+            << name.toStdString();
+        EXPECT_EQ(ICalendarTodo::parse(renamed)->summary(), "New; title, with\nbreak");
+        // New lines keep the file's own line ends.
+        EXPECT_EQ(renamed.count("\r\n") == renamed.count('\n'), before.count("\r\n") == before.count('\n'));
+    }
+}
+
+TEST(ICalendarTodoTest, CompletingAndReopeningSetTheStatusFields) {
+    auto todo = ICalendarTodo::parse(corpusFile("todoman.ics"));
+    todo->setCompleted(true, noon);
+    const QByteArray done = todo->serialise();
+    EXPECT_TRUE(done.contains("STATUS:COMPLETED\r\n"));
+    EXPECT_TRUE(done.contains("COMPLETED:20261217T120000Z\r\n"));
+    EXPECT_TRUE(done.contains("PERCENT-COMPLETE:100\r\n"));
+    EXPECT_TRUE(done.contains("LAST-MODIFIED:20261217T120000Z\r\n"));
+    EXPECT_EQ(done.indexOf("COMPLETED:2026") < done.indexOf("END:VTODO"), true);
+
+    todo->setCompleted(false, noon);
+    const QByteArray open = todo->serialise();
+    EXPECT_TRUE(open.contains("STATUS:NEEDS-ACTION\r\n"));
+    EXPECT_FALSE(open.contains("\r\nCOMPLETED:"));
+    EXPECT_FALSE(open.contains("PERCENT-COMPLETE"));
+}
+
+TEST(ICalendarTodoTest, OnlyTheTodosOwnSummaryIsEdited) {
+    auto todo = ICalendarTodo::parse(corpusFile("jtx-board.ics"));
+    todo->setSummary(QStringLiteral("Call the dentist"), noon);
+    const QByteArray bytes = todo->serialise();
+    EXPECT_TRUE(bytes.contains("SUMMARY;LANGUAGE=de:Call the dentist\r\n"));
+    EXPECT_TRUE(bytes.contains("BEGIN:VALARM\r\nACTION:DISPLAY\r\nSUMMARY:Alarm summary\r\n"));
+}
+
+TEST(ICalendarTodoTest, NewRemindersFoldLongLinesAtCharacterBoundaries) {
+    const QString title = QString(60, QChar(u'é')) + QStringLiteral(" 🎉 and, a; long\\tail");
+    const ICalendarTodo todo = ICalendarTodo::create(QStringLiteral("uid-1"), title, noon);
+    const QByteArray bytes = todo.serialise();
+    for (const QByteArray& line : bytes.split('\n')) {
+        EXPECT_LE(line.size(), 76);  // 75 octets and the CR
+        EXPECT_TRUE(QString::fromUtf8(line).toUtf8() == line) << "a character was cut in half";
+    }
+    const auto reread = ICalendarTodo::parse(bytes);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->summary(), title);
+    EXPECT_EQ(reread->uid(), "uid-1");
+    EXPECT_FALSE(reread->isCompleted());
+    EXPECT_EQ(reread->created(), noon);
+}
+
+TEST(ICalendarTodoTest, WhatIsNoReminderIsRefused) {
+    const QByteArray cases[] = {
+        "",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+        "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:cut-off\r\nSUMMARY:half a fi",
+        QByteArray("\x00\xff\xfe:BEGIN\n;;;:\n", 14),
+    };
+    for (const QByteArray& bytes : cases) EXPECT_FALSE(ICalendarTodo::parse(bytes)) << bytes.toStdString();
+}
+
+TEST(ICalendarTodoTest, DatesInEveryForm) {
+    struct {
+        QByteArray value;
+        QByteArray tzid;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"20261215", {}, QDateTime(QDate(2026, 12, 15), QTime(0, 0))},
+        {"20261215T093000Z", {}, QDateTime(QDate(2026, 12, 15), QTime(9, 30), QTimeZone::utc())},
+        {"20261215T093000", "America/New_York",
+         QDateTime(QDate(2026, 12, 15), QTime(9, 30), QTimeZone("America/New_York"))},
+        {"20261215T093000", "Not/AZone", QDateTime(QDate(2026, 12, 15), QTime(9, 30))},
+        {"20261315", {}, std::nullopt},
+        {"tomorrow", {}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ICalendarTodo::parseDateTime(c.value, c.tzid), c.expected) << c.value.toStdString();
+}
+
+}  // namespace
+}  // namespace stashwell

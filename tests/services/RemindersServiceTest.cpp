@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeRemindersStore.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/InlineWorkQueues.h"
+#include "services/RemindersService.h"
+#include "support/qt/LogCapture.h"
+
+namespace stashwell {
+namespace {
+
+using Access = RemindersService::Access;
+
+// Holds fetches until the test runs them, in any order.
+struct HeldWorkQueue final : WorkQueue {
+    void post(std::function<void()> work) override { held.push_back(std::move(work)); }
+    std::vector<std::function<void()>> held;
+};
+
+struct ServiceFixture {
+    explicit ServiceFixture(WorkQueue* fetches = nullptr)
+        : service(store, defaults, clock, fetches ? *fetches : inline_, modal) {}
+    ServiceFixture(const ServiceFixture&) = delete;
+
+    void grant(QList<RemindersStore::List> lists = {{"inbox", "Inbox", std::nullopt}}) {
+        store.access = RemindersStore::Authorization::granted;
+        store.storedLists = std::move(lists);
+        service.start();
+        clock.advance(0);
+    }
+    QString add(const QString& title) {
+        const auto id = service.add(title);
+        clock.advance(0);
+        return id.value_or(QString());
+    }
+    QStringList titles() const {
+        QStringList shown;
+        for (const auto& item : service.items()) shown.append(item.title);
+        return shown;
+    }
+
+    testsupport::LogCapture log;
+    FakeClock clock;
+    FakeUserDefaults defaults;
+    FakeRemindersStore store;
+    ModalState modal;
+    InlineWorkQueue inline_;
+    RemindersService service;
+};
+
+TEST(RemindersServiceTest, AddingTidiesTheTitle) {
+    ServiceFixture f;
+    EXPECT_FALSE(f.service.add(QStringLiteral("before access")));
+    f.grant();
+    struct {
+        QString typed;
+        std::optional<QString> stored;
+    } cases[] = {
+        {"  Call Ann\nabout Friday  ", "Call Ann about Friday"},
+        {"one\r\n\r\ntwo", "one two"},
+        {" \n\t\n ", std::nullopt},
+        {QString(600, QChar(u'x')), QString(500, QChar(u'x'))},
+        {QString(499, QChar(u'a')) + QStringLiteral("👍🏽 more"),
+         QString(499, QChar(u'a')) + QStringLiteral("👍🏽")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RemindersService::entryTitle(c.typed).isEmpty(), !c.stored) << c.typed.toStdString();
+        const auto id = f.service.add(c.typed);
+        ASSERT_EQ(id.has_value(), c.stored.has_value()) << c.typed.toStdString();
+        if (id) {
+            EXPECT_EQ(f.store.reminder(*id)->title, *c.stored);
+        }
+    }
+    f.store.storedLists.clear();
+    EXPECT_FALSE(f.service.add(QStringLiteral("no list")));
+    EXPECT_FALSE(f.service.lastError());
+}
+
+TEST(RemindersServiceTest, ListsAndTheChosenList) {
+    ServiceFixture f;
+    f.grant({{"c", "c", std::nullopt}, {"b", "b", QColor(Qt::blue)}, {"a", "A", std::nullopt}});
+    QStringList order;
+    for (const auto& list : f.service.lists()) order.append(list.title);
+    EXPECT_EQ(order, QStringList({"A", "b", "c"}));
+    EXPECT_EQ(f.service.currentList()->id, "c") << "no choice, no default: the store's first list";
+    EXPECT_EQ(f.service.currentList()->color, RemindersService::defaultColor);
+
+    f.store.defaultList = QStringLiteral("a");
+    f.service.reload();
+    EXPECT_EQ(f.service.currentList()->id, "a");
+    f.service.chooseList(QStringLiteral("b"));
+    EXPECT_EQ(f.service.currentList()->id, "b");
+    EXPECT_EQ(f.service.currentList()->color, QColor(Qt::blue));
+
+    f.defaults.setValue(RemindersService::listKey, QStringLiteral("deleted"));
+    f.service.reload();
+    EXPECT_EQ(f.service.currentList()->id, "a");
+    EXPECT_EQ(f.defaults.stringValue(RemindersService::listKey), "deleted");
+}
+
+TEST(RemindersServiceTest, ItemsComeInCreationOrderUndatedLast) {
+    ServiceFixture f;
+    f.grant();
+    const QDateTime nine(QDate(2026, 12, 17), QTime(9, 0));
+    f.store.reminders = {{"inbox", {"ten", "Ten", false, std::nullopt, nine.addSecs(3600)}},
+                         {"inbox", {"none", "None", false, std::nullopt, std::nullopt}},
+                         {"inbox", {"nine", "Nine", false, std::nullopt, nine}},
+                         {"other", {"elsewhere", "Elsewhere", false, std::nullopt, nine}},
+                         {"inbox", {"done", "Done", true, std::nullopt, nine}}};
+    f.store.announceChange();  // the store tells of changes only once observed
+    EXPECT_EQ(f.store.observations, 1);
+    f.clock.advance(0);
+    EXPECT_EQ(f.titles(), QStringList({"Nine", "Ten", "None"}));
+    EXPECT_EQ(f.service.openItems(), 3);
+}
+
+TEST(RemindersServiceTest, ACompletedReminderLingersThenLeaves) {
+    ServiceFixture f;
+    f.store.createdAt = QDateTime(QDate(2026, 12, 17), QTime(9, 0));
+    f.grant();
+    const QString milk = f.add(QStringLiteral("Buy milk"));
+    const QString rent = f.add(QStringLiteral("Pay rent"));
+    f.service.toggleDone(milk);
+    EXPECT_TRUE(f.store.reminder(milk)->completed);
+    EXPECT_EQ(f.titles(), QStringList({"Buy milk", "Pay rent"}));
+    EXPECT_EQ(f.service.openItems(), 1);
+    f.service.reload();  // a change elsewhere: still shown, still done
+    f.clock.advance(1.0);
+    EXPECT_EQ(f.titles(), QStringList({"Buy milk", "Pay rent"}));
+    EXPECT_TRUE(f.service.items()[0].isDone);
+    f.clock.advance(0.7);
+    EXPECT_EQ(f.titles(), QStringList({"Pay rent"}));
+
+    // Reopened within the time it stays.
+    f.service.toggleDone(rent);
+    f.clock.advance(1.0);
+    f.service.toggleDone(rent);
+    f.clock.advance(1.0);
+    EXPECT_EQ(f.titles(), QStringList({"Pay rent"}));
+    EXPECT_FALSE(f.service.items()[0].isDone);
+    EXPECT_FALSE(f.store.reminder(rent)->completed);
+}
+
+TEST(RemindersServiceTest, OnlyTheNewestFetchIsApplied) {
+    HeldWorkQueue held;
+    ServiceFixture f(&held);
+    f.store.access = RemindersStore::Authorization::granted;
+    f.store.storedLists = {{"inbox", "Inbox", std::nullopt}};
+    f.store.reminders = {{"inbox", {"a", "First", false, std::nullopt, std::nullopt}}};
+    f.service.start();
+    f.store.reminders.append({"inbox", {"b", "Second", false, std::nullopt, std::nullopt}});
+    f.service.reload();
+    ASSERT_EQ(held.held.size(), 2u);
+    held.held[1]();
+    f.clock.advance(0);
+    held.held[0]();
+    f.clock.advance(0);
+    EXPECT_EQ(f.titles(), QStringList({"First", "Second"}));
+}
+
+TEST(RemindersServiceTest, FailedEditsAreShownAndLogged) {
+    ServiceFixture f;
+    f.grant();
+    const QString milk = f.add(QStringLiteral("Buy milk"));
+    f.store.failure = PlatformError{QStringLiteral("write: No space left on device"), 28};
+    struct {
+        std::function<void()> edit;
+        QString error;
+    } cases[] = {
+        {[&] { f.service.add(QStringLiteral("More")); }, "Couldn't add the reminder."},
+        {[&] { f.service.toggleDone(milk); }, "Couldn't complete the reminder."},
+        {[&] { f.service.rename(milk, QStringLiteral("Oat milk")); }, "Couldn't rename the reminder."},
+        {[&] { f.service.remove(milk); }, "Couldn't delete the reminder."},
+    };
+    for (const auto& c : cases) {
+        c.edit();
+        ASSERT_TRUE(f.service.lastError());
+        EXPECT_TRUE(f.service.lastError()->startsWith(c.error)) << f.service.lastError()->toStdString();
+    }
+    EXPECT_TRUE(!f.log.lines()
+                     .filter(QStringLiteral("failed to delete the reminder: write: No space left on device"))
+                     .isEmpty());
+    EXPECT_EQ(f.titles(), QStringList({"Buy milk"}));
+
+    // Renaming to what it is already writes nothing, so nothing can fail.
+    f.service.add(QStringLiteral("clears"));
+    f.store.failure.reset();
+    f.add(QStringLiteral("Clears the error"));
+    EXPECT_FALSE(f.service.lastError());
+    f.store.failure = PlatformError{QStringLiteral("refused")};
+    f.service.rename(milk, QStringLiteral("  Buy milk "));
+    f.service.rename(milk, QStringLiteral(" \n "));
+    EXPECT_FALSE(f.service.lastError());
+}
+
+TEST(RemindersServiceTest, EditsOfRemindersGoneElsewhere) {
+    ServiceFixture f;
+    f.grant();
+    const QString milk = f.add(QStringLiteral("Buy milk"));
+    f.store.reminders.clear();  // deleted by another program, not yet noticed
+    const int fetches = f.store.fetches;
+    f.service.toggleDone(milk);
+    f.clock.advance(0);
+    EXPECT_GT(f.store.fetches, fetches);
+    EXPECT_TRUE(f.service.items().isEmpty());
+    EXPECT_FALSE(f.service.lastError());
+}
+
+TEST(RemindersServiceTest, AskingForAccessKeepsThePaletteUpUntilTheAnswer) {
+    for (const bool granted : {true, false}) {
+        ServiceFixture f;
+        QSignalSpy ended(&f.modal, &ModalState::modalDidEnd);
+        f.store.storedLists = {{"inbox", "Inbox", std::nullopt}};
+        f.service.requestAccess();
+        EXPECT_TRUE(f.modal.isActive());
+        f.store.answerAccess(granted, granted ? std::nullopt : std::optional<QString>("refused by the user"));
+        f.clock.advance(0);
+        EXPECT_FALSE(f.modal.isActive());
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_EQ(f.service.access(), granted ? Access::granted : Access::denied);
+        EXPECT_EQ(f.service.currentList().has_value(), granted);
+        EXPECT_EQ(!f.log.lines().filter(QStringLiteral("access error: refused by the user")).isEmpty(),
+                  !granted);
+    }
+}
+
+TEST(RemindersServiceTest, SignalsOnlyForChanges) {
+    ServiceFixture f;
+    QSignalSpy items(&f.service, &RemindersService::itemsChanged);
+    QSignalSpy lists(&f.service, &RemindersService::listsChanged);
+    QSignalSpy access(&f.service, &RemindersService::accessChanged);
+    f.grant();
+    f.add(QStringLiteral("Buy milk"));
+    EXPECT_EQ(access.count(), 1);
+    EXPECT_EQ(lists.count(), 1);
+    EXPECT_EQ(items.count(), 1);
+    f.service.start();
+    f.service.reload();
+    f.clock.advance(0);
+    EXPECT_EQ(access.count(), 1);
+    EXPECT_EQ(lists.count(), 1);
+    EXPECT_EQ(items.count(), 1);
+}
+
+}  // namespace
+}  // namespace stashwell

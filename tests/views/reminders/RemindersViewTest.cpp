@@ -1,0 +1,142 @@
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "support/qt/PaletteFixture.h"
+#include "views/reminders/ReminderRow.h"
+#include "views/reminders/RemindersEntryRow.h"
+#include "views/reminders/RemindersView.h"
+
+namespace palettetest {
+namespace {
+
+struct RemindersViewTest : ::testing::Test {
+    RemindersViewTest() {
+        f.model().setScope(PaletteScope::reminders);
+        view.resize(760, 360);
+        view.show();
+    }
+    QStringList titlesShown() const {
+        QStringList titles;
+        for (const ReminderRow* row : view.rows()) titles.append(row->accessibleName());
+        return titles;
+    }
+    PaletteFixture f;
+    RemindersView view{f.model(), f.reminders};
+};
+
+TEST_F(RemindersViewTest, APromptUntilConnected) {
+    EXPECT_TRUE(view.showsPrompt());
+    auto* button = view.findChild<QPushButton*>(QStringLiteral("remindersPromptButton"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->accessibleName(), "Connect Reminders");
+    button->click();
+    EXPECT_EQ(f.remindersStore.accessRequests, 1);
+    f.remindersStore.storedLists = {{"inbox", "Inbox", std::nullopt}};
+    f.remindersStore.answerAccess(true);
+    f.settle();
+    EXPECT_FALSE(view.showsPrompt());
+    EXPECT_EQ(view.countShown(), "0");
+    EXPECT_EQ(view.listTitleShown(), "Inbox");
+}
+
+TEST_F(RemindersViewTest, RowsCountAndEntry) {
+    f.grantReminders();
+    const QString milk = *f.reminders.add("Buy milk");
+    f.reminders.add("Call Ann");
+    f.settle();
+    EXPECT_EQ(titlesShown(), QStringList({"Buy milk", "Call Ann"}));
+    EXPECT_EQ(view.countShown(), "2");
+
+    f.reminders.toggleDone(milk);
+    EXPECT_EQ(view.countShown(), "1");
+    EXPECT_EQ(titlesShown(), QStringList({"Buy milk", "Call Ann"})) << "a done reminder stays a moment";
+    f.settle(RemindersService::lingerSeconds);
+    EXPECT_EQ(titlesShown(), QStringList({"Call Ann"}));
+
+    struct {
+        QString query;
+        QString entry;
+    } cases[] = {{"", ""}, {" \t ", ""}, {"\n\n", ""}, {" Water plants ", "Water plants"}};
+    for (const auto& c : cases) {
+        f.model().setQuery(c.query);
+        EXPECT_EQ(view.entryRow()->typed(), c.entry) << c.query.toStdString();
+    }
+    view.entryRow()->click();
+    f.settle();
+    EXPECT_EQ(titlesShown(), QStringList({"Call Ann", "Water plants"}));
+    const qint64 focus = f.model().searchFocusToken();
+    view.entryRow()->click();  // nothing typed: back to the search field
+    EXPECT_EQ(f.model().searchFocusToken(), focus + 1);
+}
+
+TEST_F(RemindersViewTest, ChoosingAListAndTheError) {
+    f.remindersStore.access = RemindersStore::Authorization::granted;
+    f.remindersStore.storedLists = {{"work", "Work", QColor(Qt::blue)}, {"home", "Home", std::nullopt}};
+    f.reminders.start();
+    f.settle();
+    EXPECT_EQ(view.listTitleShown(), QStringLiteral("Work ⌄")) << "no list chosen: the store's first";
+    auto* menu = view.findChild<QToolButton*>(QStringLiteral("remindersListMenu"))->menu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Home");
+    menu->actions()[0]->trigger();
+    f.settle();
+    EXPECT_EQ(view.listTitleShown(), QStringLiteral("Home ⌄"));
+    EXPECT_EQ(f.defaults.stringValue(RemindersService::listKey), "home");
+
+    f.remindersStore.failure = PlatformError{QStringLiteral("read-only")};
+    f.reminders.add("Anything");
+    EXPECT_TRUE(view.errorShown().contains("Couldn't add the reminder.")) << view.errorShown().toStdString();
+}
+
+TEST_F(RemindersViewTest, RenamingInTheRow) {
+    f.grantReminders();
+    const QString milk = *f.reminders.add("Buy milk");
+    f.settle();
+    ASSERT_EQ(view.rows().size(), 1u);
+    ReminderRow* row = view.rows()[0];
+    QTest::mouseDClick(row, Qt::LeftButton, {}, QPoint(200, ReminderRow::height / 2));
+    EXPECT_EQ(f.model().editingReminderID(), milk);
+    auto* field = row->findChild<QLineEdit*>(QStringLiteral("reminderRenameField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Buy milk");
+    field->selectAll();
+    QTest::keyClicks(field, "Buy oat milk");
+    QTest::keyClick(field, Qt::Key_Return);
+    f.settle();
+    EXPECT_FALSE(f.model().editingReminderID());
+    EXPECT_EQ(f.reminders.items()[0].title, "Buy oat milk");
+    EXPECT_FALSE(view.rows()[0]->isEditing());
+}
+
+TEST_F(RemindersViewTest, DueDatesAndTheCircle) {
+    f.grantReminders();
+    const QDateTime now = f.clock.now();
+    f.remindersStore.reminders = {
+        {"inbox", {"late", "Late", false, now.addDays(-1), std::nullopt}},
+        {"inbox", {"", "", false, std::nullopt, std::nullopt}},
+    };
+    f.reminders.reload();
+    f.settle();
+    ASSERT_EQ(view.rows().size(), 2u);
+    EXPECT_EQ(view.rows()[1]->accessibleName(), "Untitled");
+    auto* circle = view.rows()[0]->findChild<CompletionCircle*>();
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->accessibleName(), "Mark done");
+    QTest::mouseClick(circle, Qt::LeftButton, {}, QPoint(11, 11));
+    EXPECT_EQ(f.model().selectedReminderID(), "late");
+    EXPECT_TRUE(f.reminders.items()[0].isDone);
+    EXPECT_EQ(circle->accessibleName(), "Completed. Mark not done");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ReminderRow::dueText(QDate(2026, 12, 15)), "Dec 15");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ReminderRow::dueText(QDate(2026, 12, 15)), "15 Dez.");
+    QLocale::setDefault(QLocale::c());
+}
+
+}  // namespace
+}  // namespace palettetest
