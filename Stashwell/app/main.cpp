@@ -14,10 +14,20 @@
 #include "foundation/Preferences.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/LocalSocketInstance.h"
 
 using namespace stashwell;
 
 int main(int argc, char* argv[]) {
+    // Who runs is settled first, before the toolkit loads: a second start
+    // only hands its links over and ends without a display connection.
+    auto instance = std::make_unique<LocalSocketInstance>(privateRuntimeFolder());
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList links = SingleInstance::linksFromArguments(arguments);
+    Result<SingleInstance::Claim> claim = instance->settle(links);
+    if (claim && *claim == SingleInstance::Claim::handedOver) return 0;
+
     // Our windows must be X11 windows, like the applications we can see.
     const bool wayland = waylandSession::isWaylandSession();
     if (wayland) waylandSession::forceX11Platform();
@@ -29,11 +39,8 @@ int main(int argc, char* argv[]) {
     LinuxPlatformOptions options = defaultLinuxPlatformOptions();
     options.withUpdateController = !isDeveloperBuild();
 
-    // Who runs is settled first: a second start only hands its links over.
-    std::unique_ptr<SingleInstance> instance = makeLinuxSingleInstance(options);
-    const QStringList links = SingleInstance::linksFromArguments(QApplication::arguments());
-    const Result<SingleInstance::Claim> claim = instance->claim(links);
-    if (claim && *claim == SingleInstance::Claim::handedOver) return 0;
+    // The running instance serves its socket once the event loop can.
+    if (claim) claim = instance->claim(links);
     // Without a clear answer another copy may have the history open: run, but
     // change nothing that copy relies on.
     const bool soleInstance = claim.ok();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +28,17 @@ struct FileFacts {
 class FolderSubscription {
 public:
     virtual ~FolderSubscription() = default;
+    // False once the folder itself was removed or moved away: nothing more
+    // will be announced for its path.
+    virtual bool isWatching() const = 0;
 };
+
+// Whether a failed watch failed for want of the system's resources (no
+// watches or descriptors left) rather than because of the folder.
+inline bool isOutOfWatches(const PlatformError& failure) {
+    return failure.code == ENOSPC || failure.code == EMFILE || failure.code == ENFILE ||
+           failure.code == ENOMEM;
+}
 
 // A failure's code is the system's error number where the system gave one.
 class FileSystem {
@@ -47,8 +58,10 @@ public:
     virtual Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
     virtual Result<void> moveToTrash(const QString& path) = 0;
     // Calls `changed` on the main thread after entries of the folder were
-    // created, written, renamed or removed, until the subscription is
-    // destroyed. Fails when the folder cannot be opened for watching.
+    // created, written, renamed or removed, and when the folder itself goes,
+    // until the subscription is destroyed. Fails when the folder cannot be
+    // opened for watching or the system has no watch to spare
+    // (isOutOfWatches).
     virtual Result<std::unique_ptr<FolderSubscription>> watch(const QString& folder,
                                                               std::function<void()> changed) = 0;
 };

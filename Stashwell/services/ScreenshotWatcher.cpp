@@ -40,6 +40,8 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
 
     std::mutex mutex;
     bool running = false;
+    // While the folder is watched, its changes start the scans; the poll
+    // runs only while it cannot be watched.
     std::unique_ptr<FolderSubscription> subscription;
     std::unique_ptr<ScheduledWork> pollTimer;
     std::unique_ptr<ScheduledWork> pendingScan;
@@ -71,6 +73,56 @@ struct ScreenshotWatcher::Core : std::enable_shared_from_this<Core> {
     bool isRunning() {
         const std::lock_guard lock(mutex);
         return running;
+    }
+
+    Result<std::unique_ptr<FolderSubscription>> watchFolder() {
+        return files.watch(folder, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->folderChanged();
+        });
+    }
+
+    // On the main thread: something in the folder changed, or the folder
+    // itself went away, after which only the poll can notice it coming back.
+    void folderChanged() {
+        {
+            const std::lock_guard lock(mutex);
+            if (!running) return;
+            if (subscription && !subscription->isWatching() && !pollTimer) {
+                log(logScreenshots, QStringLiteral("lost the watch on %1; rescanning it every %2 s")
+                                        .arg(folder)
+                                        .arg(pollSeconds));
+                pollTimer = startPolling();
+            }
+        }
+        onQueue(&Core::scheduleScan);
+    }
+
+    std::unique_ptr<ScheduledWork> startPolling() {
+        return clock.every(pollSeconds, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->poll();
+        });
+    }
+
+    // On the main thread, while the folder is not watched: tries to watch it
+    // again (the system may have watches to spare by now, or the folder may
+    // be back), and scans it either way.
+    void poll() {
+        std::unique_ptr<FolderSubscription> ended;
+        {
+            const std::lock_guard lock(mutex);
+            if (!running) return;
+            ended = std::move(subscription);
+        }
+        ended.reset();
+        Result<std::unique_ptr<FolderSubscription>> watched = watchFolder();
+        std::unique_ptr<ScheduledWork> finishedPoll;
+        if (watched) {
+            const std::lock_guard lock(mutex);
+            subscription = std::move(*watched);
+            finishedPoll = std::move(pollTimer);
+            log(logScreenshots, QStringLiteral("watching %1 again").arg(folder));
+        }
+        onQueue(&Core::scan);
     }
 
     // A file not settled yet: look again soon, unless it has been unsettled too long.
@@ -199,22 +251,25 @@ bool ScreenshotWatcher::start() {
             self->unsettledSince.clear();
         }
     });
-    Result<std::unique_ptr<FolderSubscription>> subscription =
-        core.files.watch(core.folder, [weak = std::weak_ptr<Core>(core_)] {
-            if (auto self = weak.lock()) self->onQueue(&Core::scheduleScan);
-        });
-    if (!subscription) {
+    // The folder's changes start the scans. Only where the system has no
+    // watch to spare is the folder rescanned every 2 s instead, which would
+    // otherwise wake the program for nothing.
+    Result<std::unique_ptr<FolderSubscription>> subscription = core.watchFolder();
+    if (!subscription && !isOutOfWatches(subscription.error())) {
         log(logScreenshots,
             QStringLiteral("open() failed for %1 errno=%2").arg(core.folder).arg(subscription.error().code));
         return false;
     }
-    auto poll = core.clock.every(pollSeconds, [weak = std::weak_ptr<Core>(core_)] {
-        if (auto self = weak.lock()) self->onQueue(&Core::scan);
-    });
+    if (!subscription)
+        log(logScreenshots, QStringLiteral("cannot watch %1 (%2); rescanning it every %3 s")
+                                .arg(core.folder, subscription.error().reason)
+                                .arg(pollSeconds));
     {
         const std::lock_guard lock(core.mutex);
-        core.subscription = std::move(*subscription);
-        core.pollTimer = std::move(poll);
+        if (subscription)
+            core.subscription = std::move(*subscription);
+        else
+            core.pollTimer = core.startPolling();
         core.running = true;
     }
     log(logScreenshots,

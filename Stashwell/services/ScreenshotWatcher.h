@@ -1,6 +1,8 @@
 #pragma once
 // Watches one folder for new image files and reports each new file once.
-// Folder notifications (debounced by 0.4 s) and a 2 s poll trigger scans; a
+// Folder notifications (debounced by 0.4 s) trigger scans; only a folder that
+// cannot be watched (the system has no watches left, or the folder went away)
+// is rescanned every 2 s instead, trying to watch it again each time. A
 // file is reported once its size has held still for 0.15 s, when it was
 // created within the look-back window, and — in screenshot mode on one of the
 // user's standard folders — only when it looks like a screenshot. Scans run
@@ -36,7 +38,7 @@ public:
     ScreenshotWatcher& operator=(const ScreenshotWatcher&) = delete;
 
     // Starts watching (stopping first); false when the folder cannot be listed
-    // or watched, with nothing left running.
+    // or opened for watching, with nothing left running.
     bool start();
     void stop();
 

@@ -3,9 +3,14 @@
 // the panel's MapNotify and to its first drawn pixels, and from a synthetic
 // key press in the search field to the panel's next drawing.
 //   PanelXBench SHORTCUT-KEY [ROUNDS]
+//   PanelXBench --show 'COMMAND ARG…' [--hide 'COMMAND ARG…'] [ROUNDS]
 // SHORTCUT-KEY is the key that, with Control and Alt, opens the palette (the
 // program's "shortcut.openPaletteShortcut" set to "Ctrl+Alt+KEY"); run it
 // on the display where the program runs (bench/app/panel_bench.sh does).
+// With --show, a command line shows the window instead (a second start with
+// a link, or a peer's own command) and the time counts from starting it; the
+// window is hidden with --hide's command, or else with Escape. The words of
+// a command are split at spaces, without a shell.
 //
 // Drawing is observed with the Damage extension on the panel's own window:
 // the X server reports it as it executes the program's drawing, so nothing
@@ -18,14 +23,21 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <spawn.h>
 #include <sys/select.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -133,18 +145,68 @@ void report(const char* what, std::vector<double> values) {
                 values.back(), values.size());
 }
 
+// Starts a command line split at spaces; the pid, or -1.
+pid_t launch(const std::string& commandLine) {
+    std::vector<std::string> words;
+    std::istringstream split(commandLine);
+    for (std::string word; split >> word;) words.push_back(word);
+    if (words.empty()) return -1;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+bool run(const std::string& commandLine) {
+    const pid_t pid = launch(commandLine);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Options {
+    KeySym shortcut = NoSymbol;  // Ctrl+Alt+this shows the window, or:
+    std::string showCommand;
+    std::string hideCommand;  // empty: Escape hides the window
+    int rounds = 20;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == '-' && argv[i][1] == '-'; i += 2) {
+        if (std::strcmp(argv[i], "--show") == 0)
+            options.showCommand = argv[i + 1];
+        else if (std::strcmp(argv[i], "--hide") == 0)
+            options.hideCommand = argv[i + 1];
+        else
+            return std::nullopt;
+    }
+    if (options.showCommand.empty()) {
+        if (i >= argc) return std::nullopt;
+        options.shortcut = XStringToKeysym(argv[i++]);
+        if (options.shortcut == NoSymbol) return std::nullopt;
+    }
+    if (i < argc) options.rounds = std::atoi(argv[i]);
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: PanelXBench SHORTCUT-KEY [ROUNDS]\n");
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: PanelXBench SHORTCUT-KEY [ROUNDS]\n"
+                     "       PanelXBench --show 'COMMAND ARG...' [--hide 'COMMAND ARG...'] [ROUNDS]\n");
         return 2;
     }
-    const KeySym shortcut = XStringToKeysym(argv[1]);
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+    const bool byCommand = !options->showCommand.empty();
+    const int rounds = options->rounds;
     Display* display = XOpenDisplay(nullptr);
-    if (!display || shortcut == NoSymbol) {
-        std::fprintf(stderr, "no display, or an unknown key\n");
+    if (!display) {
+        std::fprintf(stderr, "no display\n");
         return 1;
     }
     int damageEvent = 0, damageError = 0;
@@ -183,15 +245,27 @@ int main(int argc, char** argv) {
     for (int round = 0; round <= rounds; ++round) {
         const bool counted = round > 0;
         resetDamage();
-        key(display, XK_Control_L, true);
-        key(display, XK_Alt_L, true);
-        key(display, shortcut, true);
-        key(display, shortcut, false);
-        key(display, XK_Alt_L, false);
-        const Clock::time_point start = Clock::now();
-        key(display, XK_Control_L, false);  // the shortcut fires as it is let go
-        XFlush(display);
+        Clock::time_point start;
+        pid_t shower = -1;
+        if (byCommand) {
+            start = Clock::now();
+            shower = launch(options->showCommand);
+            if (shower < 0) {
+                std::fprintf(stderr, "cannot start %s\n", options->showCommand.c_str());
+                return 1;
+            }
+        } else {
+            key(display, XK_Control_L, true);
+            key(display, XK_Alt_L, true);
+            key(display, options->shortcut, true);
+            key(display, options->shortcut, false);
+            key(display, XK_Alt_L, false);
+            start = Clock::now();
+            key(display, XK_Control_L, false);  // the shortcut fires as it is let go
+            XFlush(display);
+        }
         const std::optional<XEvent> map = nextEventOfType(display, MapNotify, 5);
+        if (shower > 0) waitpid(shower, nullptr, 0);
         if (!map) {
             std::fprintf(stderr, "round %d: the panel did not map\n", round);
             continue;
@@ -219,13 +293,18 @@ int main(int argc, char** argv) {
                 checkFirstFrame(0.1);
             }
         }
-        tap(display, XK_Escape);
+        if (byCommand && !options->hideCommand.empty()) {
+            if (!run(options->hideCommand))
+                std::fprintf(stderr, "round %d: the hide command failed\n", round);
+        } else {
+            tap(display, XK_Escape);
+        }
         if (!nextEventOfType(display, UnmapNotify, 5))
             std::fprintf(stderr, "round %d: the panel did not hide\n", round);
         drain(display, 0.3);
     }
-    report("shortcut released to MapNotify", mapped);
-    report("shortcut released to drawn pixels", drawn);
+    report(byCommand ? "command started to MapNotify" : "shortcut released to MapNotify", mapped);
+    report(byCommand ? "command started to drawn pixels" : "shortcut released to drawn pixels", drawn);
     report("key to the panel drawn again", typed);
     if (blankFrames > 0) std::printf("%d drawings left a blank panel\n", blankFrames);
     if (unfinishedFrames > 0)

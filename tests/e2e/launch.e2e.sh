@@ -35,6 +35,8 @@ e2e_check "the history database appears" e2e_wait_for 20 test -s "$(database_of 
 e2e_check "the database has its tables" e2e_wait_for 10 has_schema "$(database_of "$home")"
 e2e_check "the launch line is in the diagnostic log" e2e_wait_for 20 has_launch_line "$(log_of "$home")"
 e2e_check "no palette shows after a login-item launch" bash -c "sleep 1; ! xdotool search --onlyvisible --pid $first >/dev/null 2>&1"
+# The text recognizer's libraries load with the first image, not at start.
+e2e_check "the text recognizer is not loaded at launch" bash -c "! grep -q libtesseract /proc/$first/maps"
 
 # Second launch with a link: handed over, and the second process ends.
 e2e_launch "$home" stashwell://settings

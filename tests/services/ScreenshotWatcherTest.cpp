@@ -117,15 +117,17 @@ TEST_F(ScreenshotWatcherTest, AnEmptyFileIsNeverReportedAndEventuallyLeftAlone) 
     auto watcher = make(custom, ScreenshotWatcher::Mode::screenshots);
     ASSERT_TRUE(watcher->start());
     put(custom + "/empty.png", 0, 0);
+    fs.notify(custom);
     clock.advance(30);
     EXPECT_TRUE(reported.isEmpty());
     clock.advance(ScreenshotWatcher::giveUpSeconds);
     const int pendingAfterGivingUp = clock.pending();
     clock.advance(5);
-    EXPECT_EQ(clock.pending(), pendingAfterGivingUp);  // only the poll is left
-    EXPECT_EQ(clock.pending(), 1);
+    EXPECT_EQ(clock.pending(), pendingAfterGivingUp);  // nothing is left scheduled
+    EXPECT_EQ(clock.pending(), 0);
     // Filling it later does not bring it back.
     fs.file(custom + "/empty.png")->content = "now full";
+    fs.notify(custom);
     clock.advance(5);
     EXPECT_TRUE(reported.isEmpty());
 }
@@ -177,6 +179,47 @@ TEST_F(ScreenshotWatcherTest, AFolderThatCannotBeReadOrWatchedStartsNothing) {
         EXPECT_EQ(fs.watchesRunning, 0);
         EXPECT_EQ(clock.pending(), 0);
     }
+}
+
+TEST_F(ScreenshotWatcherTest, AWatchedFolderIsScannedOnlyWhenItChanges) {
+    auto watcher = make(downloads, ScreenshotWatcher::Mode::downloads, 120);
+    ASSERT_TRUE(watcher->start());
+    clock.advance(0.2);
+    EXPECT_EQ(clock.pending(), 0) << "an idle watched folder must not wake the program";
+    put(downloads + "/photo.jpg", 0);
+    fs.notify(downloads);
+    clock.advance(0.6);
+    EXPECT_EQ(reported, QStringList{downloads + "/photo.jpg"});
+    EXPECT_EQ(clock.pending(), 0);
+}
+
+TEST_F(ScreenshotWatcherTest, AFolderThatCannotBeWatchedIsPolledUntilItCanBe) {
+    // No watch to spare at start.
+    fs.outOfWatches = true;
+    testsupport::LogCapture log;
+    auto watcher = make(custom, ScreenshotWatcher::Mode::screenshots);
+    ASSERT_TRUE(watcher->start());
+    EXPECT_EQ(fs.watchesRunning, 0);
+    EXPECT_EQ(log.count(QStringLiteral("[screenshots] cannot watch %1 (No space left on device); "
+                                       "rescanning it every 2 s")
+                            .arg(custom)),
+              1);
+    put(custom + "/polled.png", 0);
+    clock.advance(ScreenshotWatcher::pollSeconds + 0.2);
+    EXPECT_EQ(reported, QStringList{custom + "/polled.png"});
+    fs.outOfWatches = false;
+    clock.advance(ScreenshotWatcher::pollSeconds + 0.2);
+    EXPECT_EQ(fs.watchesRunning, 1);
+    EXPECT_EQ(clock.pending(), 0) << "the poll ends once the folder is watched";
+
+    // The folder goes away: its path is polled, and watched again once it can be.
+    fs.endWatches(custom);
+    EXPECT_EQ(clock.pending(), 2);  // the poll and the scan the change asked for
+    put(custom + "/after.png", 0);
+    clock.advance(ScreenshotWatcher::pollSeconds + 0.2);
+    EXPECT_EQ(reported, (QStringList{custom + "/polled.png", custom + "/after.png"}));
+    EXPECT_EQ(fs.watchesRunning, 1);
+    EXPECT_EQ(clock.pending(), 0);
 }
 
 TEST_F(ScreenshotWatcherTest, StoppingEndsTheWatchAndThePoll) {

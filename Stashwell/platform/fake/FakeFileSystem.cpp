@@ -2,26 +2,34 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 
 namespace stashwell {
 
+struct FakeFileSystem::Watch {
+    std::function<void()> changed;
+    std::atomic<bool> watching{true};
+};
+
 class FakeSubscription final : public FolderSubscription {
 public:
-    FakeSubscription(FakeFileSystem& fs, QString folder, std::shared_ptr<std::function<void()>> callback)
-        : fs_(fs), folder_(std::move(folder)), callback_(std::move(callback)) {
+    FakeSubscription(FakeFileSystem& fs, QString folder, std::shared_ptr<FakeFileSystem::Watch> watch)
+        : fs_(fs), folder_(std::move(folder)), watch_(std::move(watch)) {
         ++fs_.watchesRunning;
     }
     ~FakeSubscription() override {
         const std::lock_guard lock(fs_.mutex_);
-        fs_.watches_.remove(folder_, callback_);
+        fs_.watches_.remove(folder_, watch_);
         --fs_.watchesRunning;
     }
+
+    bool isWatching() const override { return watch_->watching; }
 
 private:
     FakeFileSystem& fs_;
     QString folder_;
-    std::shared_ptr<std::function<void()>> callback_;
+    std::shared_ptr<FakeFileSystem::Watch> watch_;
 };
 
 namespace {
@@ -75,10 +83,12 @@ Result<void> FakeFileSystem::moveToTrash(const QString& path) {
 Result<std::unique_ptr<FolderSubscription>> FakeFileSystem::watch(const QString& folder,
                                                                   std::function<void()> changed) {
     const std::lock_guard lock(mutex_);
+    if (outOfWatches) return PlatformError{QStringLiteral("No space left on device"), ENOSPC};
     if (!folders_.contains(folder) || !folders_[folder].second) return permissionDenied;
-    auto callback = std::make_shared<std::function<void()>>(std::move(changed));
-    watches_.insert(folder, callback);
-    return std::unique_ptr<FolderSubscription>(std::make_unique<FakeSubscription>(*this, folder, callback));
+    auto watch = std::make_shared<Watch>();
+    watch->changed = std::move(changed);
+    watches_.insert(folder, watch);
+    return std::unique_ptr<FolderSubscription>(std::make_unique<FakeSubscription>(*this, folder, watch));
 }
 
 void FakeFileSystem::addFolder(const QString& folder, bool readable, bool watchable) {
@@ -102,12 +112,25 @@ void FakeFileSystem::remove(const QString& path) {
 }
 
 void FakeFileSystem::notify(const QString& folder) {
-    QList<std::shared_ptr<std::function<void()>>> callbacks;
+    QList<std::shared_ptr<Watch>> watches;
     {
         const std::lock_guard lock(mutex_);
-        callbacks = watches_.values(folder);
+        watches = watches_.values(folder);
     }
-    for (const auto& callback : callbacks) (*callback)();
+    for (const auto& watch : watches)
+        if (watch->watching) watch->changed();
+}
+
+void FakeFileSystem::endWatches(const QString& folder) {
+    QList<std::shared_ptr<Watch>> watches;
+    {
+        const std::lock_guard lock(mutex_);
+        watches = watches_.values(folder);
+    }
+    for (const auto& watch : watches) {
+        if (!watch->watching.exchange(false)) continue;
+        watch->changed();
+    }
 }
 
 }  // namespace stashwell

@@ -34,15 +34,20 @@ public:
     void remove(const QString& path);
     // Fires the watches of a folder, as a change in it would.
     void notify(const QString& folder);
+    // Ends the watches of a folder, as its removal would, and fires them.
+    void endWatches(const QString& folder);
 
     QStringList trashed;
     int watchesRunning = 0;
+    // While set, every new watch fails as when the system has none to spare.
+    bool outOfWatches = false;
 
 private:
     std::recursive_mutex mutex_;
     QMap<QString, File> files_;
     QMap<QString, std::pair<bool, bool>> folders_;  // readable, watchable
-    QMultiMap<QString, std::shared_ptr<std::function<void()>>> watches_;
+    struct Watch;
+    QMultiMap<QString, std::shared_ptr<Watch>> watches_;
     friend class FakeSubscription;
 };
 

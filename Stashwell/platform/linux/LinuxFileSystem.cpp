@@ -25,26 +25,45 @@ QDateTime fromStatx(const statx_timestamp& t) {
     return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000);
 }
 
+// Events that end the watch of the folder's path: the folder was removed or
+// moved away (the watch would follow it elsewhere), its file system was
+// unmounted, or the kernel dropped the watch.
+constexpr uint32_t watchEndingEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+
 class InotifySubscription final : public FolderSubscription {
 public:
     InotifySubscription(int fd, std::function<void()> changed) : fd_(fd), changed_(std::move(changed)) {
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            alignas(inotify_event) char buffer[8192];
-            while (::read(fd_, buffer, sizeof buffer) > 0) {
-            }
-            changed_();
-        });
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
     }
     ~InotifySubscription() override {
         notifier_.reset();
         ::close(fd_);
     }
 
+    bool isWatching() const override { return watching_; }
+
 private:
+    // Only whether something happened matters, and whether the watch ended;
+    // a queue overflow is one more reason to look.
+    void readEvents() {
+        alignas(inotify_event) char buffer[8192];
+        ssize_t length;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & watchEndingEvents) watching_ = false;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        if (!watching_) notifier_->setEnabled(false);
+        changed_();
+    }
+
     int fd_;
     std::function<void()> changed_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    bool watching_ = true;
 };
 
 }  // namespace
@@ -124,11 +143,17 @@ Result<void> LinuxFileSystem::moveToTrash(const QString& path) {
 Result<std::unique_ptr<FolderSubscription>> LinuxFileSystem::watch(const QString& folder,
                                                                    std::function<void()> changed) {
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 && errno == EMFILE)
+        return PlatformError{QStringLiteral("no inotify instance left (fs.inotify.max_user_instances)"),
+                             EMFILE};
     if (fd < 0) return systemError(errno);
     const uint32_t events = IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
-                            IN_ATTRIB | IN_ONLYDIR;
+                            IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     if (::inotify_add_watch(fd, encoded(folder).constData(), events) < 0) {
-        const PlatformError failed = systemError(errno);
+        const PlatformError failed =
+            errno == ENOSPC
+                ? PlatformError{QStringLiteral("no inotify watch left (fs.inotify.max_user_watches)"), ENOSPC}
+                : systemError(errno);
         ::close(fd);
         return failed;
     }

@@ -27,6 +27,11 @@ public:
 
     QString socketPath() const;
     Result<Claim> claim(const QStringList& links) override;
+    // The part of claim that needs no QCoreApplication: takes the lock and
+    // binds the socket, or hands the links over. A later claim() only starts
+    // serving the socket, so a second start can settle before the toolkit
+    // loads and end without it.
+    Result<Claim> settle(const QStringList& links);
 
     // The running instance drops a sender that has not finished within this time.
     static constexpr int receiveTimeoutMs = 5000;
@@ -41,14 +46,15 @@ public:
 private:
     enum class Handover { delivered, noInstance };
     Result<Handover> handOver(const QStringList& links);
-    Result<void> listen();
+    Result<void> serve();
     void accept();
     void receive(QLocalSocket* socket);
 
     QString folder_;
     std::chrono::milliseconds patience_;
     QLocalServer* server_ = nullptr;
-    int lockFd_ = -1;  // held for the life of the running instance
+    int lockFd_ = -1;    // held for the life of the running instance
+    int listenFd_ = -1;  // bound by settle, served by claim
 };
 
 }  // namespace stashwell

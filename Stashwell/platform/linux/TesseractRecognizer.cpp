@@ -1,8 +1,6 @@
 #include "platform/linux/TesseractRecognizer.h"
 
-#include <omp.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include "platform/linux/TesseractLibrary.h"
 
 namespace stashwell {
 
@@ -33,30 +31,60 @@ QRectF normalised(int left, int top, int right, int bottom, int width, int heigh
 // parallel levels allowed, every region this thread starts runs on this
 // thread alone and OpenMP starts no threads. Both settings belong to the
 // calling thread only, so they are made on each thread that recognises.
-void runOpenMPOnThisThreadOnly() {
-    omp_set_max_active_levels(0);
-    omp_set_num_threads(1);
+void runOpenMPOnThisThreadOnly(const TesseractLibrary& library) {
+    if (library.setMaxActiveLevels) library.setMaxActiveLevels(0);
+    if (library.setNumThreads) library.setNumThreads(1);
 }
+
+// The engine's results, released when done.
+class ResultIterator {
+public:
+    ResultIterator(const TesseractLibrary& library, TessResultIterator* iterator)
+        : library_(library), iterator_(iterator) {}
+    ~ResultIterator() {
+        if (iterator_) library_.deleteIterator(iterator_);
+    }
+    ResultIterator(const ResultIterator&) = delete;
+    ResultIterator& operator=(const ResultIterator&) = delete;
+    TessResultIterator* get() const { return iterator_; }
+
+private:
+    const TesseractLibrary& library_;
+    TessResultIterator* iterator_;
+};
 
 }  // namespace
 
 TesseractRecognizer::TesseractRecognizer() = default;
 
 TesseractRecognizer::~TesseractRecognizer() {
-    if (engine_) engine_->End();
+    if (engine_) {
+        library_->end(engine_);
+        library_->destroy(engine_);
+    }
 }
 
 Result<void> TesseractRecognizer::ensureEngine() {
     const PlatformError noEngine{QStringLiteral("the English model could not be loaded")};
     if (engine_) return Result<void>::success();
     if (engineFailed_) return noEngine;
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+    if (!library_) {
+        QString failure;
+        library_ = TesseractLibrary::load(&failure);
+        if (!library_) {
+            engineFailed_ = true;
+            return PlatformError{QStringLiteral("the text recognizer could not be loaded: ") + failure};
+        }
+    }
+    runOpenMPOnThisThreadOnly(*library_);
+    tesseract::TessBaseAPI* engine = library_->create();
+    if (library_->init(engine, nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+        library_->destroy(engine);
         engineFailed_ = true;
         return noEngine;
     }
-    engine->SetPageSegMode(tesseract::PSM_AUTO);
-    engine_ = std::move(engine);
+    library_->setPageSegMode(engine, tesseract::PSM_AUTO);
+    engine_ = engine;
     return Result<void>::success();
 }
 
@@ -64,41 +92,43 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const QImage&
     std::vector<RecognizedLine> lines;
     if (image.isNull()) return lines;
     const std::lock_guard lock(mutex_);
-    runOpenMPOnThisThreadOnly();
     if (const Result<void> engine = ensureEngine(); !engine) return engine.error();
+    const TesseractLibrary& tess = *library_;
+    runOpenMPOnThisThreadOnly(tess);
     const QImage gray = preparedForEngine(image);
-    engine_->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    engine_->SetSourceResolution(96);
-    if (engine_->Recognize(nullptr) != 0) {
-        engine_->Clear();
+    tess.setImage(engine_, gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    tess.setSourceResolution(engine_, 96);
+    if (tess.recognize(engine_, nullptr) != 0) {
+        tess.clear(engine_);
         return PlatformError{QStringLiteral("the engine could not read the image")};
     }
-    std::unique_ptr<tesseract::ResultIterator> it(engine_->GetIterator());
-    if (it) {
+    const ResultIterator results(tess, tess.iterator(engine_));
+    if (TessResultIterator* it = results.get()) {
+        const TessPageIterator* page = tess.pageIterator(it);
         const int w = gray.width(), h = gray.height();
         do {
-            if (it->Empty(tesseract::RIL_SYMBOL)) continue;
+            // No box means no symbol here (an empty page or word).
             int left = 0, top = 0, right = 0, bottom = 0;
-            if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            if (!tess.boundingBox(page, tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) continue;
+            const QRectF box = normalised(left, top, right, bottom, w, h);
+            if (lines.empty() || tess.isAtBeginningOf(page, tesseract::RIL_TEXTLINE)) {
                 RecognizedLine line;
-                if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                if (tess.boundingBox(page, tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
                     line.box = normalised(left, top, right, bottom, w, h);
                 lines.push_back(std::move(line));
-            } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+            } else if (tess.isAtBeginningOf(page, tesseract::RIL_WORD)) {
                 lines.back().text += QLatin1Char(' ');
                 lines.back().characterBoxes.emplace_back();
             }
-            std::unique_ptr<char[]> symbol(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+            char* symbol = tess.text(it, tesseract::RIL_SYMBOL);
             if (!symbol) continue;
-            const QString text = QString::fromUtf8(symbol.get());
-            QRectF box;
-            if (it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
-                box = normalised(left, top, right, bottom, w, h);
+            const QString text = QString::fromUtf8(symbol);
+            tess.deleteText(symbol);
             lines.back().text += text;
             for (qsizetype i = 0; i < text.size(); ++i) lines.back().characterBoxes.push_back(box);
-        } while (it->Next(tesseract::RIL_SYMBOL));
+        } while (tess.next(it, tesseract::RIL_SYMBOL));
     }
-    engine_->Clear();
+    tess.clear(engine_);
     std::erase_if(lines, [](const RecognizedLine& line) { return line.text.trimmed().isEmpty(); });
     return lines;
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Text recognition with Tesseract's English model. One engine is made on first
-// use and kept; calls are serialised because an engine is not re-entrant.
-// Recognition runs on the calling thread alone: no OpenMP threads are started,
-// whatever the environment's OpenMP settings.
+// Text recognition with Tesseract's English model. The library is loaded and
+// one engine made on first use, then kept; calls are serialised because an
+// engine is not re-entrant. Recognition runs on the calling thread alone: no
+// OpenMP threads are started, whatever the environment's OpenMP settings.
 #include "platform/TextRecognizer.h"
 
-#include <memory>
 #include <mutex>
 
 namespace tesseract {
@@ -13,6 +12,8 @@ class TessBaseAPI;
 }
 
 namespace stashwell {
+
+struct TesseractLibrary;
 
 class TesseractRecognizer final : public TextRecognizer {
 public:
@@ -25,7 +26,8 @@ private:
     Result<void> ensureEngine();
 
     std::mutex mutex_;
-    std::unique_ptr<tesseract::TessBaseAPI> engine_;
+    const TesseractLibrary* library_ = nullptr;
+    tesseract::TessBaseAPI* engine_ = nullptr;
     bool engineFailed_ = false;
 };
 

@@ -72,6 +72,26 @@ TEST_F(LinuxFileSystemTest, WatchReportsNewFiles) {
     const auto missing = fs.watch(path("missing"), [] {});
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().code, 0);
+    EXPECT_FALSE(isOutOfWatches(missing.error()));
+}
+
+TEST_F(LinuxFileSystemTest, AWatchEndsWhenItsFolderIsRemovedOrMoved) {
+    for (const bool moved : {false, true}) {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("Downloads");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        int changes = 0;
+        auto watch = fs.watch(folder, [&] { ++changes; });
+        ASSERT_TRUE(watch.ok());
+        EXPECT_TRUE((*watch)->isWatching());
+        if (moved)
+            ASSERT_TRUE(QDir().rename(folder, parent.filePath("Elsewhere")));
+        else
+            ASSERT_TRUE(QDir().rmdir(folder));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(*watch)->isWatching(); }, testsupport::promptDeadlineMs))
+            << (moved ? "moved" : "removed");
+        EXPECT_GT(changes, 0);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,25 @@ TEST_F(LocalSocketInstanceTest, FirstLaunchRunsAndLaterLaunchesHandOverTheirLink
     EXPECT_EQ(outcome(reopen.get()), SingleInstance::Claim::handedOver);
 }
 
+TEST_F(LocalSocketInstanceTest, ALaterLaunchWaitsForAnInstanceThatSettledButServesNotYet) {
+    // The program settles who runs before its toolkit exists, and serves
+    // the socket only once its event loop can.
+    LocalSocketInstance first(runtime.path());
+    ASSERT_EQ(outcome(first.settle({})), SingleInstance::Claim::primary);
+    EXPECT_TRUE(QFile::exists(first.socketPath()));
+    QSignalSpy links(&first, &SingleInstance::linksReceived);
+    auto handover = std::async(std::launch::async, [&] {
+        LocalSocketInstance second(runtime.path(), std::chrono::milliseconds(0));
+        return second.settle({"stashwell://open"});
+    });
+    EXPECT_EQ(handover.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "it must wait in the backlog, not give up or start";
+    ASSERT_EQ(outcome(first.claim({})), SingleInstance::Claim::primary);
+    ASSERT_TRUE(links.wait(testsupport::promptDeadlineMs));
+    EXPECT_EQ(outcome(handover.get()), SingleInstance::Claim::handedOver);
+    EXPECT_EQ(links.at(0).at(0).toStringList(), QStringList{"stashwell://open"});
+}
+
 TEST_F(LocalSocketInstanceTest, TheSocketIsForOurUserOnly) {
     LocalSocketInstance first(runtime.path());
     ASSERT_EQ(outcome(first.claim({})), SingleInstance::Claim::primary);

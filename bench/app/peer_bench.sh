@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Stashwell side by side with a peer, Debian's CopyQ where it is installed
+# (it is skipped otherwise), measured from outside the processes. Each
+# program runs on a private desktop of its own (Xvfb, a session bus,
+# openbox, a home with a Downloads folder), gets the same texts copied in
+# through the clipboard by xclip, and is measured the same way:
+#
+#   show       the command line that shows the history window
+#              (`stashwell stashwell://open`, a second start that hands the
+#              link over; `copyq show`) to the window's MapNotify and to its
+#              first drawing (PanelXBench --show, median of its rounds)
+#   key        a character typed into the shown window (search field or
+#              filter) to the window drawn again
+#   idle       wake-ups a second while idle: voluntary context switches of
+#              every thread of the program and its child processes
+#   memory     resident memory after six shows, of the program itself and
+#              with its child processes (CopyQ reads the clipboard in one)
+#
+#   bench/app/peer_bench.sh BUILD [TEXTS] [RUNS] [HISTORY-FILE]
+#
+# TEXTS (default 500) texts are copied into each; RUNS (default 3) runs are
+# made, and each figure's median over the runs is printed after the runs'
+# own lines, with the load average at each run's end. HISTORY-FILE, when
+# given, is copied in as Stashwell's history first (the generated benchmark
+# histories; the peer cannot be filled to such sizes here), with no history
+# limits so that nothing is pruned while measuring.
+set -euo pipefail
+export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
+
+measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
+    local program=$1 build=$2 texts=$3 history=$4
+    # shellcheck source=../../tests/e2e/desktop-session.sh
+    source "$here/../../tests/e2e/desktop-session.sh"
+    e2e_start_desktop >&2
+    local home show hide pid
+    home=$(e2e_new_home)
+    mkdir -p "$home/Downloads"
+    case $program in
+        stashwell)
+            e2e_program="$build/Stashwell/stashwell"
+            mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
+            printf '{"hasSeenWelcome": true, "hasCompletedOnboarding": true, "retentionDays": 0, "maxItems": 0}\n' \
+                >"$home/.config/Stashwell/preferences.json"
+            if [ -n "$history" ]; then cp "$history" "$home/.local/share/Stashwell/history.sqlite"; fi
+            e2e_launch "$home" --login-item
+            pid=$e2e_pid
+            launched() { grep -qs '\[app\] launched' "$home/.local/state/Stashwell/diagnostics.log"; }
+            e2e_wait_for 600 launched || { echo "stashwell did not finish launching" >&2; return 1; }
+            show="$e2e_program stashwell://open"
+            hide=""
+            ;;
+        copyq)
+            e2e_program=copyq
+            e2e_launch "$home"
+            pid=$e2e_pid
+            peer() { HOME=$home copyq "$@" >/dev/null 2>&1; }
+            e2e_wait_for 60 peer size || { echo "copyq did not start" >&2; return 1; }
+            peer config maxitems 10000
+            peer hide
+            show="env HOME=$home copyq show"
+            hide="env HOME=$home copyq hide"
+            ;;
+    esac
+    local i words=(invoice meeting report draft deploy error https://example.org/path token quarterly people)
+    for i in $(seq 1 "$texts"); do
+        printf '%s %d: %s for %s, line %d of the %s notes\n' "${words[i % 10]}" "$i" "${words[(i * 7) % 10]}" \
+            "${words[(i * 3) % 10]}" "$((i * 13 % 97))" "${words[(i * 5) % 10]}" | xclip -selection clipboard
+        sleep 0.03
+    done
+    sleep 2
+    # Six shows, then the memory of the program and of its children.
+    "$build/bench/PanelXBench" --show "$show" ${hide:+--hide "$hide"} 5 >/dev/null
+    sleep 1
+    local tree rss own
+    tree=$(process_tree "$pid")
+    own=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+    rss=$(for p in $tree; do awk '/^VmRSS:/ {print $2}' "/proc/$p/status" 2>/dev/null; done | awk '{s += $1} END {print s}')
+    local before after
+    before=$(switches "$tree")
+    sleep 30
+    after=$(switches "$tree")
+    local figures
+    figures=$("$build/bench/PanelXBench" --show "$show" ${hide:+--hide "$hide"} 15)
+    echo "$figures" >&2
+    # The median or p90 of one of PanelXBench's lines.
+    figure() { awk -v what="$2" "/$1/"' { for (i = 1; i < NF; i++) if ($i == what) print $(i + 1) }' <<<"$figures"; }
+    printf '%s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
+        "$(figure "key to the panel" median)" "$(figure "to MapNotify" p90)" \
+        "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / 30}')" \
+        "$((own / 1024))" "$((rss / 1024))"
+}
+
+# The pid and its descendants.
+process_tree() {
+    local pid=$1 child
+    echo "$pid"
+    for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do process_tree "$child"; done
+}
+
+# "thread count" lines, sorted by thread, of the voluntary context switches
+# of every thread of the processes. Threads are matched between two samples,
+# so a thread that ends meanwhile takes its count with it.
+switches() {
+    local p status
+    for p in $1; do
+        for status in /proc/"$p"/task/*/status; do
+            awk -v task="$(basename "$(dirname "$status")")" '/^voluntary_ctxt_switches:/ {print task, $2}' \
+                "$status" 2>/dev/null || true
+        done
+    done | sort
+}
+
+if [ "${1:-}" = "--one" ]; then
+    shift
+    measure_one "$@"
+    exit
+fi
+
+build=$(cd "$1" && pwd)
+texts=${2:-500}
+runs=${3:-3}
+history=${4:-}
+programs=(stashwell)
+if command -v copyq >/dev/null; then programs+=(copyq); else echo "copyq is not installed: Stashwell alone" >&2; fi
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+printf '%-10s %4s %13s %13s %9s %11s %8s %7s %9s  %s\n' program run "show→mapped" "show→drawn" key "show p90" "idle /s" "RSS MB" "+children" "load"
+for run in $(seq 1 "$runs"); do
+    for program in "${programs[@]}"; do
+        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")" 2>/dev/null) ||
+            { echo "$program: run $run failed" >&2; continue; }
+        load=$(cut -d' ' -f1-3 /proc/loadavg)
+        echo "$program $line" >>"$results"
+        # shellcheck disable=SC2086
+        printf '%-10s %4s %10s ms %10s ms %6s ms %8s ms %8s %7s %9s  %s\n' "$program" "$run" $line "$load"
+    done
+done
+echo "medians over the runs:"
+for program in "${programs[@]}"; do
+    grep "^$program " "$results" | awk -v name="$program" '
+        { for (i = 2; i <= 8; i++) v[i, NR] = $i; n = NR }
+        function median(col,   a, k, j, t) {
+            for (k = 1; k <= n; k++) a[k] = v[col, k]
+            for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] < a[k]) { t = a[k]; a[k] = a[j]; a[j] = t }
+            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+        }
+        END { if (n) printf "%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n", name, "all", median(2), median(3), median(4), median(5), median(6), median(7), median(8) }'
+done
