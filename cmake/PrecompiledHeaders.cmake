@@ -8,25 +8,29 @@
 # parsing everything again.
 #
 # Families: core (MarrowdeckCore, no Qt), core-tests (its tests, GoogleTest),
-# qt (the application's libraries and benchmarks), qt-tests (the tests that
-# link the application). Project headers stay out: they change too often.
+# qt (the layers below the widgets: platform, foundation, services),
+# qt-widgets (the backends, palette, views, app and the benchmarks),
+# qt-tests (the tests that link the application). The layers below the
+# widgets get no widget headers, not even precompiled. Project headers stay out: they change too often.
 option(STASHWELL_PRECOMPILED_HEADERS "Precompile the standard, Qt and test headers" ON)
 
 set(STASHWELL_PCH_STD
   <algorithm> <array> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
   <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
 set(STASHWELL_PCH_QT
-  <QApplication> <QBoxLayout> <QByteArray> <QColor> <QDateTime> <QDir> <QEvent> <QFile> <QFileInfo>
-  <QFontMetrics> <QGuiApplication> <QHash> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QList>
-  <QMouseEvent> <QObject> <QPainter> <QPainterPath> <QPointer> <QPushButton> <QSet> <QString>
-  <QStringList> <QTimer> <QToolButton> <QUrl> <QVariant> <QWidget>)
+  <QByteArray> <QColor> <QDateTime> <QDir> <QEvent> <QFile> <QFileInfo> <QFontMetrics> <QGuiApplication>
+  <QHash> <QImage> <QKeyEvent> <QList> <QMouseEvent> <QObject> <QPainter> <QPainterPath> <QPointer> <QSet>
+  <QString> <QStringList> <QTimer> <QUrl> <QVariant>)
+set(STASHWELL_PCH_WIDGETS <QApplication> <QBoxLayout> <QLabel> <QLineEdit> <QPushButton> <QToolButton> <QWidget>)
 set(STASHWELL_PCH_GTEST <gtest/gtest.h> <random> <thread>)
 set(STASHWELL_PCH_QTTEST <QSignalSpy> <QTemporaryDir> <QTest>)
 
 set(STASHWELL_PCH_core ${STASHWELL_PCH_STD})
 set(STASHWELL_PCH_core-tests ${STASHWELL_PCH_STD} ${STASHWELL_PCH_GTEST})
 set(STASHWELL_PCH_qt ${STASHWELL_PCH_STD} ${STASHWELL_PCH_QT})
-set(STASHWELL_PCH_qt-tests ${STASHWELL_PCH_STD} ${STASHWELL_PCH_QT} ${STASHWELL_PCH_GTEST} ${STASHWELL_PCH_QTTEST})
+set(STASHWELL_PCH_qt-widgets ${STASHWELL_PCH_STD} ${STASHWELL_PCH_QT} ${STASHWELL_PCH_WIDGETS})
+set(STASHWELL_PCH_qt-tests ${STASHWELL_PCH_STD} ${STASHWELL_PCH_QT} ${STASHWELL_PCH_WIDGETS} ${STASHWELL_PCH_GTEST}
+  ${STASHWELL_PCH_QTTEST})
 
 # GCC 12 forgets, for headers read from a precompiled header, that they are
 # system headers, so its known false alarms about the standard library's
