@@ -55,15 +55,6 @@ QString zoneDetailText(const QTimeZone& zone, const QDateTime& at) {
     return zoneOffsetText(zone, at);
 }
 
-QString timeZoneLabel(const QString& zoneId, const QDateTime& at) {
-    const std::optional<QTimeZone> zone = zoneNamed(zoneId);
-    if (!zone) return zoneId;
-    QString inside;
-    if (std::optional<QString> abbreviation = systemZoneAbbreviation(*zone, at))
-        inside = *abbreviation + QStringLiteral(", ");
-    return zoneCityName(zoneId) + QStringLiteral(" (") + inside + zoneOffsetText(*zone, at) + u')';
-}
-
 QString clockTimeFormat(const QLocale& locale) {
     // Quoted literals may hold letters; only the pattern's own fields count.
     static const QRegularExpression quoted(QStringLiteral("'[^']*'"));

@@ -8,6 +8,8 @@
 #include <QTimeZone>
 #include <optional>
 
+#include "calendar/TimeZoneLabels.h"
+
 namespace stashwell {
 
 // The zone an identifier names, or none: an empty or unknown identifier
@@ -39,7 +41,6 @@ QString zoneDetailText(const QTimeZone& zone, const QDateTime& at);
 
 // "New York (EST, UTC−5)" at `at`; an identifier that names no zone is
 // returned as it is.
-QString timeZoneLabel(const QString& zoneId, const QDateTime& at);
 
 // The time of day to the minute as the locale writes it: "3:00 PM" where the
 // locale uses a 12-hour clock, "15:00" elsewhere. The space before the

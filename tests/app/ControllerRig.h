@@ -187,7 +187,7 @@ struct ControllerRig {
     stashwell::PasteService pasteService{clipboard, *fake.keySynthesizer, *fake.workspace, clock, images};
     stashwell::PasteUndo pasteUndo{stashwell::PasteUndo::Dependencies{
         clock, *fake.workspace, *fake.keySynthesizer, *fake.accessibilityTree, *fake.processList,
-        stashwell::CaptureCoordinator::ownBundleID}};
+        stashwell::CaptureCoordinator::ownBundleID, *fake.workQueues}};
     stashwell::PasteKeyInterceptor interceptor{
         stashwell::PasteKeyInterceptor::Dependencies{clock, *fake.accessibility, *fake.keyTap, pasteService}};
     stashwell::CaptureCoordinator capture{

@@ -10,12 +10,12 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "app/ColorPicker.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/X11ScreenGrabber.h"
-#include "services/ColorHUD.h"
-#include "services/ColorPicker.h"
 #include "support/qt/LogCapture.h"
 #include "support/qt/TestDeadline.h"
+#include "views/color/ColorHUD.h"
 
 namespace stashwell {
 namespace {
