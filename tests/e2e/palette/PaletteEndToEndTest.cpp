@@ -11,7 +11,9 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListView>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "services/RemindersService.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -347,6 +350,73 @@ TEST_F(TerminalEndToEndTest, APastedTextIsTakenBackByCtrlZAndNothingElse) {
         keyboard.control(XK_z);
         EXPECT_TRUE(waitFor([&] { return targetOutput().contains("SUSPEND"); }));
     }
+}
+
+// The reminders scope on the real program: the reminders are task files in
+// a folder of the test's own, and every step is typed as hands type it.
+class RemindersEndToEndTest : public PaletteEndToEndTest {
+protected:
+    void SetUp() override {
+        previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("xdg-data")).toUtf8());
+        PaletteEndToEndTest::SetUp();
+    }
+    void TearDown() override {
+        PaletteEndToEndTest::TearDown();
+        if (previousDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", previousDataHome);
+    }
+    // Every reminder file of the folder's lists, by name, with its text.
+    QMap<QString, QByteArray> reminderFiles() const {
+        QMap<QString, QByteArray> files;
+        const QDir root(data.filePath(QStringLiteral("xdg-data/Stashwell/Reminders")));
+        for (const QString& list : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QFileInfo& file : QDir(root.filePath(list)).entryInfoList({QStringLiteral("*.ics")}))
+                files.insert(file.fileName(), [&] {
+                    QFile read(file.filePath());
+                    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+                }());
+        return files;
+    }
+    bool oneFileHolds(const QByteArray& text) const {
+        const auto files = reminderFiles();
+        return std::count_if(files.begin(), files.end(),
+                             [&](const QByteArray& file) { return file.contains(text); }) == 1;
+    }
+
+    QByteArray previousDataHome;
+};
+
+TEST_F(RemindersEndToEndTest, RemindersAreAddedAndCompletedInTheirFiles) {
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.display);
+    open();
+    ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
+    for (int tabs = 0; tabs < 8 && model().scope() != PaletteScope::reminders; ++tabs) {
+        keyboard.tap(XK_Tab);
+        QTest::qWait(50);
+    }
+    ASSERT_EQ(model().scope(), PaletteScope::reminders);
+
+    // Return connects: the folder and a first list are made.
+    keyboard.tap(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return model().reminders().access() == RemindersService::Access::granted; }));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Buy milk"));
+    keyboard.tap(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:Buy milk\r\n"); }))
+        << "no file for the new reminder";
+    EXPECT_TRUE(waitFor([&] { return model().reminders().items().size() == 1; }));
+    EXPECT_EQ(model().query(), QString());
+
+    // Return on the selected reminder completes it in its file.
+    keyboard.tap(XK_Return);
+    EXPECT_TRUE(waitFor([&] { return oneFileHolds("STATUS:COMPLETED\r\n"); })) << "not completed in its file";
+    EXPECT_TRUE(waitFor([&] { return model().reminders().items().isEmpty(); }));
+
+    EXPECT_EQ(reminderFiles().size(), 1);
 }
 
 }  // namespace
