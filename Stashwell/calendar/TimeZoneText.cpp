@@ -68,4 +68,15 @@ QString clockTime(const QDateTime& time, const QLocale& locale) {
     return locale.toString(time, clockTimeFormat(locale));
 }
 
+QString clockHour(const QDateTime& time, const QLocale& locale) {
+    const bool twelveHour = clockTimeFormat(locale).startsWith(u'h');
+    return locale.toString(time, twelveHour ? QStringLiteral("h AP") : QStringLiteral("HH"));
+}
+
+QString dayMonthFormat(const QLocale& locale) {
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    const bool monthFirst = pattern.indexOf(u'M') < pattern.indexOf(u'd');
+    return monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM");
+}
+
 }  // namespace stashwell

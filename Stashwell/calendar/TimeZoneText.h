@@ -48,5 +48,11 @@ QString zoneDetailText(const QTimeZone& zone, const QDateTime& at);
 // elsewhere read alike.
 QString clockTimeFormat(const QLocale& locale);
 QString clockTime(const QDateTime& time, const QLocale& locale);
+// The hour alone the same way: "3 PM" or "15".
+QString clockHour(const QDateTime& time, const QLocale& locale);
+
+// A day and its abbreviated month in the locale's order: "MMM d" ("Mar 3")
+// or "d MMM" ("3 Mar").
+QString dayMonthFormat(const QLocale& locale);
 
 }  // namespace stashwell

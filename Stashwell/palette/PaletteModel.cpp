@@ -30,7 +30,8 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       telemetry_(d.telemetry),
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
-      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }) {
+      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
+      calendarTab_(d.calendar, d.preferences) {
     UErrorCode status = U_ZERO_ERROR;
     searchCalendar_.reset(icu::Calendar::createInstance(status));
     if (U_FAILURE(status)) searchCalendar_.reset();
@@ -50,6 +51,10 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
             [this] { clock_.post(this, [this] { ensureReminderSelection(); }); });
     connect(&calendar_, &CalendarService::changed, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
+    connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
+    connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);
+    connect(&calendarTab_, &CalendarTab::settingsRequested, this,
+            [this] { openSettings(SettingsSection::calendar); });
     reload(true);
 }
 
@@ -91,6 +96,7 @@ void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, 
 // --- Observable state ---------------------------------------------------------
 
 void PaletteModel::setQuery(const QString& query) {
+    calendarTab_.setQuery(query);
     if (publish(query_, query, &PaletteModel::queryChanged) && !batchingUpdates_) reload(true);
 }
 
@@ -142,10 +148,7 @@ void PaletteModel::bumpSearchFocus() {
     publish(searchFocusToken_, searchFocusToken_ + 1, &PaletteModel::searchFocusTokenChanged);
 }
 
-void PaletteModel::selectEvent(const std::optional<QString>& id) {
-    eventSelectionByUser_ = true;
-    publish(selectedEventID_, id, &PaletteModel::selectedEventIDChanged);
-}
+void PaletteModel::selectEvent(const std::optional<QString>& id) { calendarTab_.select(id); }
 
 void PaletteModel::selectReminder(const std::optional<QString>& id) {
     publish(selectedReminderID_, id, &PaletteModel::selectedReminderIDChanged);

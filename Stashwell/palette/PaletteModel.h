@@ -29,6 +29,7 @@
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 #include "calendar/CalendarEvent.h"
 #include "foundation/Debouncer.h"
+#include "palette/CalendarTab.h"
 #include "palette/CardFilter.h"
 #include "palette/ItemInfo.h"
 #include "palette/PaletteAction.h"
@@ -200,10 +201,12 @@ public:
     const std::optional<marrowdeck::TimeConversion>& timeConversion() const { return timeConversion_; }
     const std::optional<QString>& sensitiveBusyID() const { return sensitiveBusyID_; }
     int sensitiveVersion() const { return sensitiveVersion_; }
-    const std::optional<QString>& selectedEventID() const { return selectedEventID_; }
+    // The calendar tab's events, selection and actions, which its views draw.
+    CalendarTab& calendarTab() { return calendarTab_; }
+    const std::optional<QString>& selectedEventID() const { return calendarTab_.selectedEventID(); }
     // The user picked an event (a click in the calendar views).
     void selectEvent(const std::optional<QString>& id);
-    bool eventSelectionByUser() const { return eventSelectionByUser_; }
+    bool eventSelectionByUser() const { return calendarTab_.eventSelectionByUser(); }
     const std::optional<QString>& selectedReminderID() const { return selectedReminderID_; }
     void selectReminder(const std::optional<QString>& id);
     const std::optional<QString>& editingReminderID() const { return editingReminderID_; }
@@ -517,8 +520,7 @@ private:
     std::optional<marrowdeck::TimeConversion> timeConversion_;
     std::optional<QString> sensitiveBusyID_;
     int sensitiveVersion_ = 0;
-    std::optional<QString> selectedEventID_;
-    bool eventSelectionByUser_ = false;
+    CalendarTab calendarTab_;
     std::optional<QString> selectedReminderID_;
     std::optional<QString> editingReminderID_;
     QString reminderEditText_;

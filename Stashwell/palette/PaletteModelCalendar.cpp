@@ -4,44 +4,20 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
-#include "palette/PaletteText.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
 
-namespace {
+QList<CalendarEvent> PaletteModel::calendarEvents() const { return calendarTab_.events(); }
 
-bool matches(const CalendarEvent& event, const QString& needle) {
-    // Every field is compared in lower case, the account's address too.
-    return event.title.toLower().contains(needle) || event.calendarName.toLower().contains(needle) ||
-           event.account.toLower().contains(needle) ||
-           (event.organizer && event.organizer->toLower().contains(needle));
-}
-
-}  // namespace
-
-QList<CalendarEvent> PaletteModel::calendarEvents() const {
-    const QString needle = paletteText::trimmedSpacesAndTabs(query_).toLower();
-    if (needle.isEmpty()) return calendar_.events();
-    QList<CalendarEvent> listed;
-    for (const CalendarEvent& event : calendar_.events())
-        if (matches(event, needle)) listed.append(event);
-    return listed;
-}
-
-std::optional<CalendarEvent> PaletteModel::selectedEvent() const {
-    if (!selectedEventID_) return std::nullopt;
-    for (const CalendarEvent& event : calendarEvents())
-        if (event.id == *selectedEventID_) return event;
-    return std::nullopt;
-}
+std::optional<CalendarEvent> PaletteModel::selectedEvent() const { return calendarTab_.selectedEvent(); }
 
 void PaletteModel::ensureEventSelection(bool force) {
     const QList<CalendarEvent> events = calendarEvents();
-    if (!force && selectedEventID_ &&
-        std::any_of(events.cbegin(), events.cend(), [&](const auto& e) { return e.id == *selectedEventID_; }))
+    const std::optional<QString>& selected = calendarTab_.selectedEventID();
+    if (!force && selected &&
+        std::any_of(events.cbegin(), events.cend(), [&](const auto& e) { return e.id == *selected; }))
         return;
-    eventSelectionByUser_ = false;
     // The event running now or next, all-day events aside; else the first.
     const QDateTime present = now();
     std::optional<QString> chosen;
@@ -52,7 +28,7 @@ void PaletteModel::ensureEventSelection(bool force) {
         }
     }
     if (!chosen && !events.isEmpty()) chosen = events.first().id;
-    publish(selectedEventID_, chosen, &PaletteModel::selectedEventIDChanged);
+    calendarTab_.selectAutomatically(chosen);
 }
 
 void PaletteModel::moveEventSelection(int step) {
@@ -60,10 +36,10 @@ void PaletteModel::moveEventSelection(int step) {
     if (events.isEmpty()) return;
     int position = -1;
     for (qsizetype i = 0; i < events.size(); ++i)
-        if (selectedEventID_ && events[i].id == *selectedEventID_) position = int(i);
-    eventSelectionByUser_ = true;
+        if (calendarTab_.selectedEventID() && events[i].id == *calendarTab_.selectedEventID())
+            position = int(i);
     const int to = std::clamp(position + step, 0, int(events.size()) - 1);
-    publish(selectedEventID_, std::optional<QString>(events[to].id), &PaletteModel::selectedEventIDChanged);
+    calendarTab_.selectByKey(events[to].id);
 }
 
 void PaletteModel::joinMeeting(const CalendarEvent& event) {
@@ -86,8 +62,7 @@ void PaletteModel::copyEventLink(const CalendarEvent& event) {
 }
 
 std::optional<QString> PaletteModel::chromeProfileName(const QString& email) const {
-    if (!preferences_.get(pref::calendarChromeProfiles)) return std::nullopt;
-    return calendar_.browserProfileName(email);
+    return calendarTab_.chromeProfileName(email);
 }
 
 }  // namespace stashwell

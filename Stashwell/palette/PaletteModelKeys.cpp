@@ -260,12 +260,11 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
         return true;
     }
     if (key == PaletteKey::up || key == PaletteKey::down) {
-        eventSelectionByUser_ = true;
         if (event.command) {
             const QList<CalendarEvent> events = calendarEvents();
             std::optional<QString> id;
             if (!events.isEmpty()) id = key == PaletteKey::up ? events.first().id : events.last().id;
-            publish(selectedEventID_, id, &PaletteModel::selectedEventIDChanged);
+            calendarTab_.selectByKey(id);
         } else {
             moveEventSelection(key == PaletteKey::up ? -1 : 1);
         }

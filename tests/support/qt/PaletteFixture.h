@@ -51,12 +51,15 @@ struct RecordingCalendar final : CalendarService {
     void signIn() override { ++signIns; }
     void prefetchBrowserProfiles() override { ++prefetches; }
     std::optional<QString> browserProfileName(const QString&) const override { return profileName; }
+    // The week is counted from the fixture's clock.
+    QDateTime now() const override { return clock ? clock->now() : CalendarService::now(); }
 
     int staleRefreshes = 0;
     int refreshes = 0;
     int signIns = 0;
     int prefetches = 0;
     std::optional<QString> profileName;
+    const Clock* clock = nullptr;
 };
 
 struct FakeUpdates final : PaletteUpdates {
