@@ -11,6 +11,7 @@
 #include "palette/PaletteModel.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
+#include "views/calendar/CalendarGridView.h"
 #include "views/calendar/ConvertedTimeCard.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/ElidedLabel.h"
@@ -46,16 +47,14 @@ QWidget* connectHint(QWidget* parent) {
     return hint;
 }
 
-// The week below the cards, under a hairline. The week grid takes this place
-// once it is drawn; until then the part stays blank.
-QWidget* calendarPart(QWidget* parent) {
+// The week below the cards, under a hairline.
+QWidget* calendarPart(QWidget* grid, QWidget* parent) {
     auto* part = new QWidget(parent);
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new HairlineRule(part));
-    auto* grid = new QWidget(part);
-    grid->setObjectName(QStringLiteral("calendarGrid"));
+    grid->setParent(part);
     column->addWidget(grid, 1);
     return part;
 }
@@ -102,7 +101,9 @@ TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundi
     topColumn->addLayout(summaryRow);
     column->addWidget(top);
 
-    calendarPart_ = calendarPart(this);
+    grid_ = new CalendarGridView(model_.calendarTab(), model_.calendar(), model_.clock(), 40,
+                                 surroundings_.locale, this);
+    calendarPart_ = calendarPart(grid_, this);
     connectHint_ = connectHint(this);
     column->addWidget(calendarPart_, 1);
     column->addWidget(connectHint_, 1);
@@ -118,6 +119,8 @@ TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundi
         if (key == pref::converterZones.key) rebuild();
     });
     connect(&model_.calendar(), &CalendarService::accountsChanged, this, &TimeConverterView::rebuild);
+    connect(&model_.calendar(), &CalendarService::eventsChanged, this,
+            [this] { grid_->setEvents(model_.calendar().events()); });
     rebuild();
     followTheMinute();
 }
@@ -157,6 +160,7 @@ QString TimeConverterView::summaryText() const { return summary_->text(); }
 void TimeConverterView::rebuild() {
     const bool hasAccounts = !model_.calendar().accounts().isEmpty();
     calendarPart_->setVisible(hasAccounts);
+    grid_->setEvents(model_.calendar().events());
     connectHint_->setVisible(!hasAccounts);
 
     for (ConvertedTimeCard* card : cards()) {
@@ -173,6 +177,7 @@ void TimeConverterView::rebuild() {
     const QStringList zones = model_.preferences().get(pref::converterZones);
     const QTimeZone localZone = surroundings_.localZone();
     const QDateTime moment = conversionMoment(*conversion);
+    grid_->setFocusTime(moment);
     for (const ConvertedTime& converted :
          convertedTimes(zones, localZone, *conversion, surroundings_.locale)) {
         auto* card = new ConvertedTimeCard(converted, badgeFor(converted, *conversion),

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace stashwell {
 
+class CalendarGridView;
 class ConvertedTimeCard;
 class ElidedLabel;
 class PaletteModel;
@@ -40,6 +41,7 @@ public:
     // What is shown now.
     QList<ConvertedTimeCard*> cards() const;
     QString summaryText() const;
+    CalendarGridView& grid() const { return *grid_; }
 
 private:
     void rebuild();
@@ -53,6 +55,7 @@ private:
     QHBoxLayout* cardRow_;
     ElidedLabel* summary_;
     QPushButton* editZones_;
+    CalendarGridView* grid_;
     QWidget* calendarPart_;
     QWidget* connectHint_;
     std::unique_ptr<ScheduledWork> minuteTick_;

@@ -25,7 +25,12 @@ void ElidedLabel::setColor(const QColor& color) {
 QString ElidedLabel::shownText() const {
     QString line = text_;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return fontMetrics().elidedText(line, Qt::ElideRight, width());
+    return fontMetrics().elidedText(line, elideMode_, width());
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    elideMode_ = mode;
+    update();
 }
 
 QSize ElidedLabel::sizeHint() const {

@@ -18,6 +18,8 @@ public:
     QString shownText() const;
     // Drawn in this colour; the palette's text colour when invalid.
     void setColor(const QColor& color);
+    // Where the text is cut when it does not fit: its end unless set.
+    void setElideMode(Qt::TextElideMode mode);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -28,6 +30,7 @@ protected:
 private:
     QString text_;
     QColor color_;
+    Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
 }  // namespace stashwell
