@@ -8,6 +8,7 @@
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteScopeDescription.h"
+#include "views/calendar/CalendarView.h"
 #include "views/calendar/TimeConverterView.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/FooterBar.h"
@@ -33,13 +34,6 @@ QWidget* overDragHandle(PaletteModel& model, QWidget* piece, QWidget* parent) {
     piece->setParent(handle);
     layout->addWidget(piece);
     return handle;
-}
-
-// Stands in for a view that another part of the palette provides.
-QWidget* placeholder(const QString& name, QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(name);
-    return widget;
 }
 
 }  // namespace
@@ -150,8 +144,8 @@ QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
     return new RemindersView(model, model.reminders(), parent);
 }
 
-QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {
-    return placeholder(QStringLiteral("calendarView"), parent);
+QWidget* PaletteColumn::makeCalendar(PaletteModel& model, QWidget* parent) {
+    return new CalendarView(model.calendarTab(), model.calendar(), model.clock(), QLocale(), parent);
 }
 
 QWidget* PaletteColumn::makeFooter(PaletteModel& model, QWidget* parent) {

@@ -1,0 +1,156 @@
+#include <QAbstractButton>
+#include <QMenu>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include "support/qt/PaletteFixture.h"
+#include "views/calendar/CalendarDetail.h"
+#include "views/calendar/CalendarEventList.h"
+#include "views/calendar/CalendarView.h"
+#include "views/calendar/EventRow.h"
+#include "views/palette/PaletteColumn.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace palettetest {
+namespace {
+
+const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
+
+CalendarEvent meeting(const QString& id, const QDateTime& start, int minutes) {
+    CalendarEvent event;
+    event.id = id;
+    event.title = id;
+    event.start = start;
+    event.end = start.addSecs(minutes * 60);
+    event.calendarName = "Work";
+    event.account = "ann@example.org";
+    return event;
+}
+
+struct Tab {
+    Tab() {
+        QLocale::setDefault(usEnglish);
+        f.calendar.setTimeZoneID("Europe/Dublin");
+        view.resize(760, 400);
+        view.show();
+    }
+    PaletteFixture f;
+    CalendarView view{f.model().calendarTab(), f.calendar, f.clock, usEnglish};
+};
+
+TEST(CalendarViewTest, SetupThenConnectThenTheWeek) {
+    Tab t;
+    EXPECT_EQ(t.view.shownPanel(), CalendarView::Panel::setup);
+    t.view.button("Open Calendar Settings")->click();
+    EXPECT_EQ(t.f.model().overlay(), PaletteOverlay::settings);
+    EXPECT_EQ(t.f.model().settingsSection(), SettingsSection::calendar);
+
+    t.f.calendar.setSignInConfigured(true);
+    t.view.hide();
+    t.view.show();
+    EXPECT_EQ(t.view.shownPanel(), CalendarView::Panel::connect);
+    t.view.button("Connect Google Account")->click();
+    EXPECT_EQ(t.f.calendar.signIns, 1);
+    t.f.calendar.setSigningIn(true);
+    EXPECT_FALSE(t.view.button("Connect Google Account")->isVisible());
+    t.view.button("Cancel")->click();
+    EXPECT_FALSE(t.f.calendar.isSigningIn());
+
+    t.f.calendar.setAccounts({"ann@example.org"});
+    EXPECT_EQ(t.view.shownPanel(), CalendarView::Panel::week);
+}
+
+TEST(CalendarViewTest, ToolbarPagesWeeksSwitchesModesAndZones) {
+    Tab t;
+    t.f.calendar.setAccounts({"ann@example.org"});
+    EXPECT_EQ(t.view.weekTitle(), "This week");
+    EXPECT_FALSE(t.view.button("Today")->isVisible());
+    t.view.button("Next week")->click();
+    EXPECT_EQ(t.view.weekTitle(), "Next week");
+    EXPECT_TRUE(t.view.button("Today")->isVisible());
+    t.view.button("Today")->click();
+    EXPECT_EQ(t.f.calendar.weekOffset(), 0);
+    t.view.button("Previous week")->click();
+    EXPECT_EQ(t.view.weekTitle(), "Last week");
+
+    EXPECT_EQ(t.view.shownMode(), CalendarView::Mode::grid);
+    t.f.calendar.setViewMode(CalendarViewMode::list);
+    EXPECT_EQ(t.view.shownMode(), CalendarView::Mode::list);
+
+    // The zone menu: the computer's zone, the common zones, the second zone, settings.
+    QMenu* menu = t.view.zoneMenu();
+    emit menu->aboutToShow();
+    const QList<QAction*> actions = menu->actions();
+    EXPECT_TRUE(actions.first()->text().startsWith("Computer's time zone \u00b7 "));
+    EXPECT_EQ(actions.last()->text(), "More time zones in Settings\u2026");
+    for (QAction* action : actions)
+        if (action->text().startsWith("Tokyo")) action->trigger();
+    EXPECT_EQ(t.f.calendar.timeZoneID(), "Asia/Tokyo");
+    EXPECT_EQ(t.view.zoneButton()->toolTip(), "Times are shown in Tokyo (JST, UTC+9)");
+}
+
+TEST(CalendarViewTest, ReconnectBannerNamesOneAccountOrCountsThem) {
+    Tab t;
+    t.f.calendar.setAccounts({"ann@example.org", "bo@example.org", "cy@example.org"});
+    EXPECT_EQ(t.view.reconnectMessage(), "");
+    t.f.calendar.setNeedsReconnect({"bo@example.org"});
+    EXPECT_EQ(t.view.reconnectMessage(), "bo@example.org needs to reconnect");
+    t.f.calendar.setNeedsReconnect({"ann@example.org", "bo@example.org", "cy@example.org"});
+    EXPECT_EQ(t.view.reconnectMessage(), "3 accounts need to reconnect");
+    t.view.button("Reconnect")->click();
+    EXPECT_EQ(t.f.calendar.signIns, 1);
+}
+
+TEST(CalendarViewTest, TheListGroupsByDaySelectsJoinsAndSaysWhenEmpty) {
+    Tab t;
+    t.f.calendar.setAccounts({"ann@example.org"});
+    t.f.calendar.setViewMode(CalendarViewMode::list);
+    t.f.calendar.setLoading(true);
+    EXPECT_TRUE(t.view.list().showsSpinner());  // the week's first load
+    t.f.calendar.setLoading(false);
+    t.f.calendar.setLastUpdated(t.f.clock.now());
+    EXPECT_EQ(t.view.list().emptyMessage(), "No meetings this week");
+
+    const QDateTime now = t.f.clock.now();
+    CalendarEvent call = meeting("Standup", now.addSecs(3600), 15);
+    call.meeting = MeetingLink{QUrl("https://zoom.us/j/1"), MeetingLink::Provider::zoom};
+    t.f.calendar.setEvents(
+        {call, meeting("Review", now.addDays(1), 60), meeting("Retro", now.addSecs(7200), 60)});
+    EXPECT_EQ(t.view.list().dayTitles(), QStringList({"Today", "Tomorrow"}));
+    const QList<EventRow*> rows = t.view.list().rows();
+    ASSERT_EQ(rows.size(), 3);
+    emit rows[2]->clicked();
+    EXPECT_EQ(t.f.model().selectedEventID(), QString("Review"));
+    EXPECT_FALSE(t.view.detail().isEmpty());
+    emit rows[0]->doubleClicked();
+    EXPECT_EQ(t.f.model().selectedEventID(), QString("Standup"));
+    EXPECT_EQ(t.f.commandNames(), QStringList({"joinMeeting", "hide"}));
+
+    t.f.model().calendarTab().setQuery("standup meeting");
+    EXPECT_EQ(t.view.list().emptyMessage(), "No meetings match \u201cstandup meeting\u201d");
+}
+
+TEST(CalendarViewTest, TheCalendarScopeShowsTheTabInThePalette) {
+    PaletteFixture f;
+    f.calendar.setAccounts({"ann@example.org"});
+    f.calendar.setEvents({meeting("Standup", f.clock.now().addSecs(3600), 15)});
+    PaletteColumn column(f.model());
+    column.resize(760, 480);
+    column.show();
+    f.show();
+    f.model().setScope(PaletteScope::calendar);
+    f.settle();
+    EXPECT_EQ(column.shownContent(), PaletteColumn::Content::calendar);
+    auto* view = column.findChild<CalendarView*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(f.model().selectedEventID(), QString("Standup"));
+    f.press("return");
+    EXPECT_TRUE(f.commands.empty());  // no link and no page: nothing to open
+}
+
+}  // namespace
+}  // namespace palettetest
