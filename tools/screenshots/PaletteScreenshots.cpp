@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "CalendarStates.h"
 #include "MarkupStates.h"
 #include "PaletteStates.h"
 #include "palette/AppIcons.h"
@@ -81,7 +82,7 @@ int main(int argc, char* argv[]) {
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
     for (const screenshots::PaletteState& state :
-         screenshots::paletteStates() + screenshots::markupStates()) {
+         screenshots::paletteStates() + screenshots::markupStates() + screenshots::calendarStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
     }
@@ -92,5 +93,7 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", qPrintable(path));
         ok = saved && ok;
     }
+    if (wanted.isEmpty() || wanted.contains(QStringLiteral("calendar-settings")))
+        ok = screenshots::renderCalendarSettings(folder) && ok;
     return ok ? 0 : 1;
 }
