@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarTexts.h"
+#include "views/calendar/ColorDot.h"
 #include "views/calendar/EventColor.h"
 #include "views/palette/ElidedLabel.h"
 #include "views/palette/OverlayScrollBars.h"
@@ -31,24 +32,6 @@ QLabel* textLabel(QWidget* parent, const QString& text, const QFont& font, const
     setTextColor(*label, color);
     return label;
 }
-
-// A dot of the calendar's colour.
-class ColorDot : public QWidget {
-public:
-    ColorDot(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(9, 9); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 // A detail row: a symbol in a 16 pt frame, then its text on up to two lines.
 QWidget* iconRow(QWidget* parent, const QString& symbol, const QString& text, const QString& name) {
@@ -164,7 +147,7 @@ void CalendarDetail::rebuild() {
     // Calendar line.
     auto* calendarLine = new QHBoxLayout;
     calendarLine->setSpacing(6);
-    calendarLine->addWidget(new ColorDot(resolvedColor(event.color, theme), body));
+    calendarLine->addWidget(new ColorDot(resolvedColor(event.color, theme), 9, body));
     calendarLine->addWidget(textLabel(body, event.calendarName, Theme::font(12.5, QFont::Medium),
                                       theme.primary(), QStringLiteral("detailCalendar")));
     auto* account = new ElidedLabel(body);

@@ -16,6 +16,7 @@
 #include "calendar/TimeZoneLabels.h"
 #include "foundation/Preferences.h"
 #include "platform/Symbols.h"
+#include "views/calendar/ColorDot.h"
 #include "views/calendar/EventColor.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
@@ -46,23 +47,6 @@ protected:
         painter.setBrush(Theme::of(*this).faintFill());
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
     }
-};
-
-class ColorDot : public QWidget {
-public:
-    ColorDot(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
 };
 
 QPushButton* smallButton(QWidget* parent, const QString& title) {
@@ -246,7 +230,7 @@ void CalendarSettingsPage::rebuildAccounts() {
                         calendar_.setCalendarHidden(id, address, on);
                     });
             line->addWidget(toggle);
-            line->addWidget(new ColorDot(resolvedColor(info.color, theme), calendars));
+            line->addWidget(new ColorDot(resolvedColor(info.color, theme), 8, calendars));
             QLabel* name = plainLabel(calendars, Theme::font(12.5));
             name->setText(info.name);
             setTextColor(*name, theme.primary());

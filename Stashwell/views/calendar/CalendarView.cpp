@@ -71,6 +71,21 @@ QLabel* centredText(QWidget* parent, const QString& text, const QFont& font, con
     return label;
 }
 
+// A panel's column: the badge, its title and its explanation, between
+// flexible space above and the caller's controls below.
+QVBoxLayout* panelColumn(QWidget* panel, const QString& title, const QString& text) {
+    const Theme& theme = Theme::of(*panel);
+    auto* column = new QVBoxLayout(panel);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(new CalendarBadge(panel), 0, Qt::AlignHCenter);
+    column->addWidget(centredText(panel, title, Theme::font(18, QFont::DemiBold), theme.primary()), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(centredText(panel, text, Theme::font(13), theme.secondary()), 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    return column;
+}
+
 QToolButton* toolButton(QWidget* parent, const QString& symbol, const QString& help, const QString& name) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -112,24 +127,12 @@ CalendarView::CalendarView(CalendarTab& tab, CalendarService& calendar, Clock& c
 }
 
 QWidget* CalendarView::makeSetupPanel() {
-    const Theme& theme = Theme::of(*this);
     auto* panel = new QWidget(this);
-    auto* column = new QVBoxLayout(panel);
-    column->setSpacing(12);
-    column->addStretch(1);
-    column->addWidget(new CalendarBadge(panel), 0, Qt::AlignHCenter);
-    column->addWidget(centredText(panel, QStringLiteral("Connect your Google Calendars"),
-                                  Theme::font(18, QFont::DemiBold), theme.primary()),
-                      0, Qt::AlignHCenter);
-    column->addWidget(
-        centredText(
-            panel,
-            QStringLiteral("Google sign-in needs a one-time setup before the first account can connect."),
-            Theme::font(13), theme.secondary()),
-        0, Qt::AlignHCenter);
+    QVBoxLayout* column = panelColumn(
+        panel, QStringLiteral("Connect your Google Calendars"),
+        QStringLiteral("Google sign-in needs a one-time setup before the first account can connect."));
     QPushButton* open = prominent(panel, QStringLiteral("Open Calendar Settings"));
     connect(open, &QPushButton::clicked, &tab_, &CalendarTab::openSettings);
-    column->addSpacing(4);
     column->addWidget(open, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return panel;
@@ -138,22 +141,11 @@ QWidget* CalendarView::makeSetupPanel() {
 QWidget* CalendarView::makeConnectPanel() {
     const Theme& theme = Theme::of(*this);
     auto* panel = new QWidget(this);
-    auto* column = new QVBoxLayout(panel);
-    column->setSpacing(12);
-    column->addStretch(1);
-    column->addWidget(new CalendarBadge(panel), 0, Qt::AlignHCenter);
-    column->addWidget(centredText(panel, QStringLiteral("All your meetings in one place"),
-                                  Theme::font(18, QFont::DemiBold), theme.primary()),
-                      0, Qt::AlignHCenter);
-    column->addWidget(
-        centredText(
-            panel,
-            QStringLiteral("Connect each Google account you use. Stashwell shows your week from all of "
-                           "them, and \u21a9 joins a Google Meet in the Chrome profile that's signed in to "
-                           "that account. Zoom opens in the Zoom app."),
-            Theme::font(13), theme.secondary()),
-        0, Qt::AlignHCenter);
-    column->addSpacing(4);
+    QVBoxLayout* column = panelColumn(
+        panel, QStringLiteral("All your meetings in one place"),
+        QStringLiteral("Connect each Google account you use. Stashwell shows your week from all of "
+                       "them, and \u21a9 joins a Google Meet in the Chrome profile that's signed in to "
+                       "that account. Zoom opens in the Zoom app."));
     connectButton_ = prominent(panel, QStringLiteral("Connect Google Account"));
     connect(connectButton_, &QPushButton::clicked, &calendar_, &CalendarService::signIn);
     column->addWidget(connectButton_, 0, Qt::AlignHCenter);

@@ -14,6 +14,7 @@
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "services/TimeSavedTracker.h"
+#include "views/calendar/CalendarTexts.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/KeyHint.h"
@@ -66,22 +67,6 @@ QString counted(qint64 n, const QString& one, const QString& many) {
     return n == 1 ? QStringLiteral("1 ") + one : QString::number(n) + QLatin1Char(' ') + many;
 }
 
-QString providerName(MeetingLink::Provider provider) {
-    switch (provider) {
-        case MeetingLink::Provider::meet:
-            return QStringLiteral("Google Meet");
-        case MeetingLink::Provider::zoom:
-            return QStringLiteral("Zoom");
-        case MeetingLink::Provider::teams:
-            return QStringLiteral("Microsoft Teams");
-        case MeetingLink::Provider::webex:
-            return QStringLiteral("Webex");
-        case MeetingLink::Provider::other:
-            break;
-    }
-    return QStringLiteral("Video call");
-}
-
 // Hints of a group with a separator between each two.
 QList<FooterBar::Hint> grouped(const QList<FooterBar::Hint>& hints) {
     QList<FooterBar::Hint> result;
@@ -131,11 +116,12 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
                          returnKeys}};
             const std::optional<CalendarEvent> event = model.selectedEvent();
             if (!event) return {};
-            return grouped({{event->meeting ? QStringLiteral("Join ") + providerName(event->meeting->provider)
-                                            : QStringLiteral("Open in Calendar"),
-                             returnKeys},
-                            {QStringLiteral("Copy Link"), copyKeys},
-                            {QStringLiteral("Week"), weekKeys}});
+            return grouped(
+                {{event->meeting ? QStringLiteral("Join ") + providerDisplayName(event->meeting->provider)
+                                 : QStringLiteral("Open in Calendar"),
+                  returnKeys},
+                 {QStringLiteral("Copy Link"), copyKeys},
+                 {QStringLiteral("Week"), weekKeys}});
         }
         case ScopeSurface::reminders: {
             if (model.editingReminderID()) return {{QStringLiteral("Save"), returnKeys}};
