@@ -102,6 +102,9 @@ TEST(CalendarSettingsPageTest, ZonePickersOfferEachPlaceOnceAndSetTheService) {
     EXPECT_FALSE(values.contains("US/Eastern"));
     EXPECT_FALSE(values.contains("UTC"));
     EXPECT_TRUE(values.contains("Asia/Kathmandu"));
+    // The tz data's numeric abbreviation ("+0545") is left out like a "GMT…" one.
+    EXPECT_EQ(p.page->displayZonePicker()->itemText(p.page->displayZonePicker()->findData("Asia/Kathmandu")),
+              "Kathmandu (UTC+5:45)");
     EXPECT_TRUE(p.page->displayZonePicker()->itemText(0).startsWith("Computer's time zone \u00b7 Dublin ("));
     EXPECT_EQ(p.page->secondZonePicker()->itemText(0), "None");
 
