@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "calendar/CalendarService.h"
@@ -141,6 +142,11 @@ void CalendarEventList::rebuild() {
     }
     body_ = body;
     scroll_->setWidget(body_);
+    // The selected row in the middle once the rows are laid out.
+    QTimer::singleShot(0, this, [this] {
+        for (EventRow* row : rows())
+            if (row->isSelected()) scroll_->ensureWidgetVisible(row, 0, scroll_->viewport()->height() / 2);
+    });
 }
 
 void CalendarEventList::followSelection() {
