@@ -30,7 +30,8 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       telemetry_(d.telemetry),
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
-      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }) {
+      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
+      recap_(*repository_, d.timeSaved, d.preferences, d.clock) {
     UErrorCode status = U_ZERO_ERROR;
     searchCalendar_.reset(icu::Calendar::createInstance(status));
     if (U_FAILURE(status)) searchCalendar_.reset();
@@ -50,6 +51,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
             [this] { clock_.post(this, [this] { ensureReminderSelection(); }); });
     connect(&calendar_, &CalendarService::changed, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
+    connectRecap();
     reload(true);
 }
 

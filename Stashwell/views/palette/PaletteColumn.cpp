@@ -105,9 +105,9 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     // and the time conversion.
     for (auto signal :
          {&PaletteModel::scopeChanged, &PaletteModel::timeConversionChanged,
-          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
-          &PaletteModel::recapBannerVisibleChanged})
+          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged})
         connect(&model_, signal, this, &PaletteColumn::refresh);
+    connect(&model_.recapState(), &RecapState::bannerVisibleChanged, this, &PaletteColumn::refresh);
     connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
 }
