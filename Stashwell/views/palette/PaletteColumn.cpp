@@ -18,6 +18,7 @@
 #include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
+#include "views/recap/RecapBanner.h"
 #include "views/reminders/RemindersView.h"
 
 namespace stashwell {
@@ -129,6 +130,7 @@ QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
 QWidget* PaletteColumn::makeBanners(PaletteModel& model, QWidget* parent) {
     auto* banners = new NoticeBanners(model, parent);
     banners->setObjectName(QStringLiteral("noticeBanners"));
+    banners->setRecapBanner(new RecapBanner(model.recapState()));
     return banners;
 }
 
