@@ -43,12 +43,22 @@ RecapCard::RecapCard(RecapState& recap, QWidget* parent) : OverlayCard(cardWidth
     setObjectName(QStringLiteral("recapCard"));
     setAccessibleName(QStringLiteral("Weekly recap"));
     connect(&recap, &RecapState::recapChanged, this, &RecapCard::rebuild);
+    // The card covers the palette's toast, so it says so itself.
+    connect(&recap, &RecapState::saveFailed, this, &RecapCard::showSaveFailure);
     rebuild();
 }
 
 QString RecapCard::durationShown() const { return duration_ ? duration_->text() : QString(); }
 
 QString RecapCard::statsShown() const { return stats_ && !stats_->isHidden() ? stats_->text() : QString(); }
+
+QString RecapCard::footnoteShown() const { return footnote_ ? footnote_->text() : QString(); }
+
+void RecapCard::showSaveFailure(const QString& message) {
+    if (!footnote_) return;
+    footnote_->setText(message);
+    setTextColor(*footnote_, Theme::of(*this).red());
+}
 
 void RecapCard::changeEvent(QEvent* event) {
     OverlayCard::changeEvent(event);
@@ -60,6 +70,7 @@ void RecapCard::rebuild() {
     if (QWidget* old = content()) old->hide();
     duration_ = nullptr;
     stats_ = nullptr;
+    footnote_ = nullptr;
     setContent(makeContent());
 }
 
@@ -178,9 +189,9 @@ QWidget* RecapCard::makeFooter(const Theme& theme) {
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(
-        textLabel(QStringLiteral("A new recap every Monday."), Theme::font(11), theme.tertiary(), footer), 0,
-        Qt::AlignVCenter);
+    footnote_ =
+        textLabel(QStringLiteral("A new recap every Monday."), Theme::font(11), theme.tertiary(), footer);
+    row->addWidget(footnote_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     auto* done = new QPushButton(QStringLiteral("Done"), footer);
     done->setObjectName(QStringLiteral("recapDone"));

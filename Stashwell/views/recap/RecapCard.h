@@ -26,12 +26,15 @@ public:
     QString durationShown() const;
     // "12 pastes · 1 saved item used"; empty when nothing was counted.
     QString statsShown() const;
+    // The footer's line: "A new recap every Monday.", or why a save failed.
+    QString footnoteShown() const;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
+    void showSaveFailure(const QString& message);
     QWidget* makeContent();
     QWidget* makeTimeBlock(const Theme& theme);
     QWidget* makeSection(const QString& title, const Theme& theme);
@@ -40,6 +43,7 @@ private:
     RecapState& recap_;
     QLabel* duration_ = nullptr;
     QLabel* stats_ = nullptr;
+    QLabel* footnote_ = nullptr;
 };
 
 }  // namespace stashwell

@@ -64,6 +64,7 @@ TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
     EXPECT_TRUE(button(card, "recapSave"));
     EXPECT_FALSE(texts(card).contains("Saved"));
     EXPECT_EQ(f.model().toast(), "Couldn't save this text");
+    EXPECT_EQ(card.footnoteShown(), "Couldn't save this text");
 
     RecapRig other;
     other.used("https://wiki.example.com/onboarding/checklist", 6);
