@@ -96,6 +96,7 @@ const std::vector<pref::SettingEntry>& allStoredValues() {
         ENTRY(panelRelativeOrigin),
         ENTRY(panelOrigin),
         ENTRY(recapLastWeekSeen),
+        ENTRY(recapDismissedSuggestions),
         shortcutEntry(shortcutName::openPalette),
         shortcutEntry(shortcutName::pauseCapture),
         shortcutEntry(shortcutName::pickColor),

@@ -141,6 +141,9 @@ inline const Setting<std::optional<QString>> panelOrigin{QStringLiteral("panelOr
 // The first day of the last week whose recap the user has seen.
 inline const Setting<std::optional<QString>> recapLastWeekSeen{QStringLiteral("recap.lastWeekSeen"),
                                                                std::nullopt, false};
+// Items the user does not want suggested by the recap again, by id, oldest first.
+inline const Setting<QStringList> recapDismissedSuggestions{
+    QStringLiteral("recap.dismissedSuggestions"), {}, false};
 
 const std::vector<pref::SettingEntry>& allStoredValues();
 }  // namespace stashwell::stored

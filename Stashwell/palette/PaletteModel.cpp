@@ -31,6 +31,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
+      recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
     UErrorCode status = U_ZERO_ERROR;
     searchCalendar_.reset(icu::Calendar::createInstance(status));
@@ -55,6 +56,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
+    connectRecap();
     reload(true);
 }
 

@@ -39,6 +39,7 @@
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
+#include "palette/RecapState.h"
 #include "palette/SaveTarget.h"
 #include "palette/SavedDraft.h"
 #include "palette/SearchFilterPill.h"
@@ -48,7 +49,6 @@
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 #include "services/RemindersService.h"
-#include "services/WeeklyRecap.h"
 
 namespace marrowdeck {
 class HistoryRepository;
@@ -196,8 +196,9 @@ public:
     MarkupDocument* markup() const { return markup_.get(); }
     const QList<SearchFilterPill>& searchPills() const { return searchPills_; }
     const std::optional<AppCompletion>& appCompletion() const { return appCompletion_; }
-    const std::optional<WeeklyRecap>& recap() const { return recap_; }
-    bool recapBannerVisible() const { return recapBannerVisible_; }
+    // The weekly recap and its banner, which the recap's views draw.
+    RecapState& recapState() { return recap_; }
+    const RecapState& recapState() const { return recap_; }
     const std::optional<marrowdeck::TimeConversion>& timeConversion() const { return timeConversion_; }
     const std::optional<QString>& sensitiveBusyID() const { return sensitiveBusyID_; }
     int sensitiveVersion() const { return sensitiveVersion_; }
@@ -359,7 +360,6 @@ public:
     void removePill(const SearchFilterPill& pill);
 
     // --- Weekly recap ------------------------------------------------------------
-    void refreshRecapBanner(const QDateTime& now);
     void openRecap();
     void closeRecap();
 
@@ -389,8 +389,6 @@ signals:
     void markupChanged();
     void searchPillsChanged();
     void appCompletionChanged();
-    void recapChanged();
-    void recapBannerVisibleChanged();
     void timeConversionChanged();
     void sensitiveBusyIDChanged();
     void sensitiveVersionChanged();
@@ -447,6 +445,8 @@ private:
     QString targetAppTitle() const;
 
     bool writeSavedRecord(const marrowdeck::SavedItem& record, bool existing, QString& failure);
+    // Shows and closes the recap's overlay when the recap asks.
+    void connectRecap();
     void finishBlur(const marrowdeck::ClipboardItem& item,
                     const std::optional<std::pair<QByteArray, int>>& result);
 
@@ -515,8 +515,7 @@ private:
     marrowdeck::ObservationToken countObservation_;
     QList<SearchFilterPill> searchPills_;
     std::optional<AppCompletion> appCompletion_;
-    std::optional<WeeklyRecap> recap_;
-    bool recapBannerVisible_ = false;
+    RecapState recap_;
     std::optional<marrowdeck::TimeConversion> timeConversion_;
     std::optional<QString> sensitiveBusyID_;
     int sensitiveVersion_ = 0;

@@ -9,15 +9,6 @@
 
 namespace stashwell {
 
-namespace {
-// The first day of the week the recap last saw, as an ISO date.
-
-QDate weekStart(const QDateTime& now) {
-    const QDate day = now.toLocalTime().date();
-    return day.addDays(1 - day.dayOfWeek());
-}
-}  // namespace
-
 void PaletteModel::openSettings(std::optional<SettingsSection> section) {
     if (section) setSettingsSection(*section);
     setTransform(std::nullopt);
@@ -115,26 +106,17 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
 
 // --- Weekly recap ------------------------------------------------------------------------
 
-void PaletteModel::refreshRecapBanner(const QDateTime& now) {
-    UserDefaults& defaults = preferences_.defaults();
-    if (!preferences_.get(pref::weeklyRecap)) return;
-    // The first use only notes the week; the recap itself, and whether it is
-    // worth a banner, come with the usage statistics.
-    if (!defaults.stringValue(stored::recapLastWeekSeen.key))
-        defaults.setValue(stored::recapLastWeekSeen.key, weekStart(now).toString(Qt::ISODate));
+void PaletteModel::connectRecap() {
+    connect(&recap_, &RecapState::openRequested, this, [this] { setOverlay(PaletteOverlay::recap); });
+    connect(&recap_, &RecapState::closeRequested, this, [this] {
+        setOverlay(std::nullopt);
+        bumpSearchFocus();
+    });
+    connect(&recap_, &RecapState::saveFailed, this, &PaletteModel::showToast);
 }
 
-void PaletteModel::openRecap() {
-    const QDate week = weekStart(now());
-    publish(recap_, std::optional<WeeklyRecap>(WeeklyRecap{week}), &PaletteModel::recapChanged);
-    preferences_.defaults().setValue(stored::recapLastWeekSeen.key, week.toString(Qt::ISODate));
-    publish(recapBannerVisible_, false, &PaletteModel::recapBannerVisibleChanged);
-    setOverlay(PaletteOverlay::recap);
-}
+void PaletteModel::openRecap() { recap_.open(); }
 
-void PaletteModel::closeRecap() {
-    setOverlay(std::nullopt);
-    bumpSearchFocus();
-}
+void PaletteModel::closeRecap() { recap_.close(); }
 
 }  // namespace stashwell

@@ -56,7 +56,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     batchingUpdates_ = false;
     reload(true);
 
-    if (!overlay_ && preferences_.get(pref::hasCompletedOnboarding)) refreshRecapBanner(now());
+    if (!overlay_ && preferences_.get(pref::hasCompletedOnboarding)) recap_.refreshBanner(now());
     bumpSearchFocus();
 }
 

@@ -185,6 +185,7 @@ TEST(PreferencesTest, TheTableHoldsEveryStoredKeyOnceUnderItsStoredName) {
                              "panelRelativeOrigin",
                              "panelOrigin",
                              "recap.lastWeekSeen",
+                             "recap.dismissedSuggestions",
                              "shortcut.openPaletteShortcut",
                              "shortcut.pauseCapture",
                              "shortcut.pickColor"};

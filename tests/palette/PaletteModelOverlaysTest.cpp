@@ -142,10 +142,10 @@ TEST(PaletteModelOverlaysTest, TheRecapFirstOnlyNotesTheWeek) {
     f.prefs.set(pref::hasCompletedOnboarding, true);
     f.show();
     EXPECT_TRUE(f.defaults.stringValue("recap.lastWeekSeen"));
-    EXPECT_FALSE(f.model().recapBannerVisible());
+    EXPECT_FALSE(f.model().recapState().bannerVisible());
     f.model().openRecap();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
-    EXPECT_TRUE(f.model().recap());
+    EXPECT_TRUE(f.model().recapState().recap());
     f.model().closeRecap();
     EXPECT_FALSE(f.model().overlay());
 }

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QUuid>
 #include <ctime>
+#include <tuple>
 
 #include "app/VersionGate.h"
 #include "foundation/HistoryDate.h"
@@ -305,6 +306,39 @@ void savedItems(PaletteFixture& f) {
     f.addSaved(SavedKind::snippet, "Kind regards,\nMaría García\nNorthwind Traders", "Sign-off");
 }
 
+// The Wednesday after a week of work, seen by a user whose last recap was
+// the week before: counted actions over the last days, texts used again and
+// again (three worth saving), a saved sign-off and two pinned items used
+// most.
+void aWeekOfWork(PaletteFixture& f) {
+    using Event = stashwell::TimeSavedTracker::Event;
+    f.clock.wallStart_ = QDateTime(QDate(2026, 12, 16), QTime(10, 24), Qt::UTC);
+    f.prefs.set(stashwell::pref::hasCompletedOnboarding, true);
+    storeValue(f.defaults, stashwell::stored::recapLastWeekSeen, std::optional<QString>("2026-12-07"));
+    const struct {
+        Event event;
+        int count;
+    } counted[] = {{Event::historyPaste, 46}, {Event::savedPaste, 9},  {Event::screenshot, 7},
+                   {Event::smartAction, 3},   {Event::meetingJoin, 4}, {Event::screenshotText, 2}};
+    for (const auto& [event, count] : counted)
+        for (int i = 0; i < count; ++i) {
+            const QDateTime when = f.clock.now().addSecs(-qint64(i % 6) * 86400 - 3600);
+            f.timeSaved.record(event, std::chrono::system_clock::time_point(
+                                          std::chrono::milliseconds(when.toMSecsSinceEpoch())));
+        }
+    f.addSaved(SavedKind::snippet, "Kind regards,\nMaría García\nNorthwind Traders", "Sign-off");
+    copied(f, "Kind regards,\nMaría García\nNorthwind Traders", 2 * hours, "org.gnome.Evolution", 15);
+    copied(f, "Thanks! I'll review the pull request this afternoon.", 20 * minutes, "slack", 10);
+    copied(f, "https://grafana.northwind.example/d/api-latency?orgId=1&from=now-24h", 3 * hours,
+           "firefox-esr", 8);
+    copied(f, "kubectl rollout status deployment/api -n staging", 26 * hours, "org.gnome.Terminal", 6);
+    for (const auto& [text, from, uses] :
+         {std::tuple{"git rebase -i HEAD~3", "org.gnome.Terminal", 11},
+          std::tuple{"export STRIPE_API_KEY=sk_live_51HfQ2eKzXb8rT0aWqLm4Zp", "code", 7}})
+        f.history().setPinned(copied(f, text, 5 * hours, from, uses).id, true);
+    copied(f, "Meeting moved to Thursday 14:30, same room.", 30 * hours, "slack", 3);
+}
+
 }  // namespace
 
 QList<PaletteState> paletteStates() {
@@ -366,6 +400,18 @@ QList<PaletteState> paletteStates() {
              f.prefs.set(stashwell::pref::screenshotSetupDismissed, false);
              f.model().setScreenshotThumbnailOn(true);
              f.show();
+         }},
+        {"banner-recap",
+         [](PaletteFixture& f) {
+             aWeekOfWork(f);
+             quiet(f);
+         }},
+        {"card-recap",
+         [](PaletteFixture& f) {
+             aWeekOfWork(f);
+             quiet(f);
+             f.model().openRecap();
+             f.model().recapState().saveSuggestion(f.model().recapState().recap()->suggestions.front());
          }},
         {"empty-search",
          [](PaletteFixture& f) {

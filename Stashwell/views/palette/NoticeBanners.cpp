@@ -28,7 +28,7 @@ NoticeBanners::NoticeBanners(PaletteModel& model, QWidget* parent)
             [this] { model_.send(command::RequestAccessibility{}); });
     connect(&model, &PaletteModel::accessibilityTrustedChanged, this, &NoticeBanners::refresh);
     connect(&model, &PaletteModel::screenshotThumbnailOnChanged, this, &NoticeBanners::refresh);
-    connect(&model, &PaletteModel::recapBannerVisibleChanged, this, &NoticeBanners::refresh);
+    connect(&model.recapState(), &RecapState::bannerVisibleChanged, this, &NoticeBanners::refresh);
     // The screenshot offer also follows the settings it checks.
     connect(&model.preferences(), &Preferences::changed, this, &NoticeBanners::refresh);
 
@@ -42,7 +42,7 @@ NoticeBanners::NoticeBanners(PaletteModel& model, QWidget* parent)
 NoticeBanners::Notice NoticeBanners::noticeFor(const PaletteModel& model) {
     if (!model.accessibilityTrusted()) return Notice::accessibility;
     if (model.needsScreenshotSetup()) return Notice::screenshotSetup;
-    if (model.recapBannerVisible()) return Notice::recap;
+    if (model.recapState().bannerVisible()) return Notice::recap;
     return Notice::none;
 }
 

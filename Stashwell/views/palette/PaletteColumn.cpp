@@ -19,6 +19,7 @@
 #include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
+#include "views/recap/RecapBanner.h"
 #include "views/reminders/RemindersView.h"
 
 namespace stashwell {
@@ -99,9 +100,9 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     // and the time conversion.
     for (auto signal :
          {&PaletteModel::scopeChanged, &PaletteModel::timeConversionChanged,
-          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
-          &PaletteModel::recapBannerVisibleChanged})
+          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged})
         connect(&model_, signal, this, &PaletteColumn::refresh);
+    connect(&model_.recapState(), &RecapState::bannerVisibleChanged, this, &PaletteColumn::refresh);
     connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
 }
@@ -123,6 +124,7 @@ QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
 QWidget* PaletteColumn::makeBanners(PaletteModel& model, QWidget* parent) {
     auto* banners = new NoticeBanners(model, parent);
     banners->setObjectName(QStringLiteral("noticeBanners"));
+    banners->setRecapBanner(new RecapBanner(model.recapState()));
     return banners;
 }
 

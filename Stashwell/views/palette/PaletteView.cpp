@@ -18,6 +18,7 @@
 #include "views/palette/TransformView.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
+#include "views/recap/RecapCard.h"
 
 namespace stashwell {
 
@@ -187,7 +188,7 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
         case PaletteOverlay::preview:
             return new LargePreview(model, parent);
         case PaletteOverlay::recap:
-            return placeholder(QStringLiteral("recapCard"), QSize(), parent);
+            return new RecapCard(model.recapState(), parent);
         case PaletteOverlay::settings:
         case PaletteOverlay::onboarding:
         case PaletteOverlay::video:

@@ -142,7 +142,7 @@ TEST_F(NoticeBannersTest, TheRecapSlotStaysHiddenWhileTheRecapDoesNotApply) {
     setUpScreenshots(f);
     f.show();
     f.model().setScreenshotThumbnailOn(false);
-    ASSERT_FALSE(f.model().recapBannerVisible());
+    ASSERT_FALSE(f.model().recapState().bannerVisible());
     EXPECT_TRUE(recap->isHidden());
     EXPECT_EQ(NoticeBanners::noticeFor(f.model()), Notice::none);
 }
