@@ -83,8 +83,8 @@ QLabel* settingsCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(Theme::captionFont());
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setTextColor(*label, Theme::of(*parent).secondary());
     return label;
 }

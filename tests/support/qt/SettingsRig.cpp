@@ -18,7 +18,7 @@ stashwell::SettingsServices SettingsRig::services() {
                                        upkeep,
                                        capture,
                                        work,
-                                       palette.tmp.path(),
+                                       dataFolder,
                                        homeFolder,
                                        updates,
                                        QStringLiteral("1.4.0"),

@@ -45,6 +45,8 @@ struct SettingsRig {
     // The user's home, apart from the data folder.
     QTemporaryDir home;
     QString homeFolder = home.path();
+    // The palette's temporary folder, which holds its Images.
+    QString dataFolder = palette.tmp.path();
 };
 
 }  // namespace palettetest
