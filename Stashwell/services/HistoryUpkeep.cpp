@@ -113,7 +113,8 @@ void HistoryUpkeep::runPrune(bool compact) {
                 removed += step.removed;
                 more = step.more;
             }
-            if (compact && removed > 0 && !stopping_) repository_.compact();
+            if (compact && removed > 0 && !stopping_ && repository_.itemCount() <= compactLimitRows)
+                repository_.compact();
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }

@@ -34,6 +34,9 @@ public:
     static constexpr double pruneInterval = 3600;
     // Rows removed per step; a step is one short transaction.
     static constexpr int rowsPerStep = 50;
+    // Compacting rewrites the whole file while it holds the writer, so a
+    // prune compacts only a history of at most this many items (seconds).
+    static constexpr qint64 compactLimitRows = 100'000;
 
     HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
                   Clock& clock, WorkQueue& worker, QObject* parent = nullptr);
@@ -46,8 +49,9 @@ public:
     // Prunes by the current settings on the worker. A request while a prune
     // runs makes it go once more when it is done.
     void prune();
-    // A prune after the user changed the limits: afterwards the file is
-    // compacted, so that removed text lingers nowhere in it.
+    // A prune after the user changed the limits: afterwards a history of at
+    // most compactLimitRows is compacted, so that removed text lingers
+    // nowhere in the file.
     void pruneAndCompact();
     // Removes the history's items (everything, or all but pinned items and
     // items in folders) and their image files. False when the database

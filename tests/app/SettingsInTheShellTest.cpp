@@ -5,18 +5,36 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "ShellFixture.h"
 #include "foundation/HistoryDate.h"
+#include "services/HistoryUpkeep.h"
 #include "views/palette/PaletteView.h"
 #include "views/settings/ApplicationPicker.h"
 #include "views/settings/ClipboardSettings.h"
+#include "views/settings/PrivacySettings.h"
 #include "views/settings/SettingsPanel.h"
 #include "views/settings/ShortcutRecorder.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
+
+namespace {
+
+// The history's database file and its log, as bytes.
+QByteArray historyBytes(const ShellFixture& f) {
+    QByteArray bytes;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile file(f.dataFolder() + "/history.sqlite" + suffix);
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
+    }
+    return bytes;
+}
+
+}  // namespace
 
 TEST(SettingsInTheShellTest, AShortcutTheRetentionAndAnExclusionChangedInTheWindowTakeEffect) {
     ShellFixture f;
@@ -50,6 +68,7 @@ TEST(SettingsInTheShellTest, AShortcutTheRetentionAndAnExclusionChangedInTheWind
     f.settle(1.1);
     ASSERT_EQ(f.items().size(), 1u);
     EXPECT_EQ(f.items()[0].text, std::optional<std::string>("fresh"));
+    EXPECT_FALSE(historyBytes(f).contains("three days old"));  // compacted after the prune
 
     // Copies from an application added to the exclusions are not recorded.
     f.fake.desktopApps->installed = {{"slack", "Slack", {}, {}}, {"firefox-esr", "Firefox ESR", {}, {}}};
@@ -65,4 +84,25 @@ TEST(SettingsInTheShellTest, AShortcutTheRetentionAndAnExclusionChangedInTheWind
     f.settle();
     ASSERT_EQ(f.items().size(), 2u);
     EXPECT_EQ(f.items()[0].text, std::optional<std::string>("copied in firefox"));
+}
+
+TEST(SettingsInTheShellTest, DeletingEverythingFromThePrivacyPageLeavesNoTextInTheHistoryFile) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    for (int i = 0; i < 120; ++i)
+        f.repository().recordItem(marrowdeck::ClipboardItem::textItem(
+            "xylophone secret " + std::to_string(i), std::nullopt, std::nullopt, historyDate(f.clock.now())));
+    ASSERT_TRUE(historyBytes(f).contains("xylophone secret"));
+    f.model().openSettings(SettingsSection::privacy);
+    PaletteView view(f.model(), f.delegate->settingsServices());
+    auto* privacy =
+        qobject_cast<PrivacySettings*>(qobject_cast<SettingsPanel*>(view.surfaceWidget())->page());
+    ASSERT_TRUE(privacy);
+    f.fake.dialogs->confirmAnswer = true;
+    privacy->deleteButton()->click();
+    ASSERT_TRUE(f.waitFor([&] { return !f.delegate->upkeep()->isClearing(); }));
+    f.settle();
+    EXPECT_EQ(f.repository().itemCount(), 0);
+    EXPECT_EQ(privacy->countLabel()->text(), "0");
+    EXPECT_FALSE(historyBytes(f).contains("xylophone"));
 }
