@@ -78,6 +78,16 @@ public:
     std::vector<std::string> deleteItems(const std::vector<std::string>& ids) const;
     // `keepProtected`: keep pinned items and items in a folder.
     std::vector<std::string> clearHistory(bool keepProtected) const;
+    // Clearing in steps: at most `maxRows` (at least one) of the rows that
+    // clearHistory removes, in one short write transaction. Called until
+    // `more` is false, it has removed exactly those rows; writes between the
+    // calls wait for one step at most.
+    PruneChunk clearChunk(bool keepProtected, std::int64_t maxRows = defaultPruneChunkRows) const;
+    // Leaves nothing of deleted rows in the files: merges the full-text
+    // index, copies the log into the database file and empties it, and
+    // rebuilds the file so that its free pages hold nothing (VACUUM). Holds
+    // the writer for as long as the rebuild takes. Does nothing in memory.
+    void compact() const;
     std::optional<ClipboardItem> item(const std::string& id) const;
 
     // Retention. Both forms remove the same rows: the unprotected rows last

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -55,6 +56,7 @@
 #include "services/TimeSavedTracker.h"
 #include "views/color/ColorHUD.h"
 #include "views/palette/PaletteView.h"
+#include "views/settings/SettingsServices.h"
 
 namespace stashwell {
 
@@ -233,7 +235,7 @@ bool AppDelegate::finishLaunching() {
     panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace,
                                                *platform_.modalState, clock);
     panel_->setContentMaker(
-        [model = model_.get()](QWidget* panel) { return new PaletteView(*model, panel); });
+        [this](QWidget* panel) { return new PaletteView(*model_, settingsServices(), panel); });
     paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
     usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();
@@ -296,13 +298,8 @@ void AppDelegate::buildControllers() {
                                    *statusMenu_, *upkeep_, *calendar_, *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
 
-    // The palette's commands and settings actions.
+    // The palette's commands.
     connect(model_.get(), &PaletteModel::commandSent, router_.get(), &CommandRouter::handle);
-    HistoryUpkeep* upkeep = upkeep_.get();
-    ScreenshotController* screenshots = screenshots_.get();
-    model_->setSettingsActions({[upkeep] { upkeep->clearHistory(true); },
-                                [upkeep] { return upkeep->itemCount().value_or(0); },
-                                [screenshots] { return screenshots->screenshotStatus(); }});
     liveSettings_->subscribeMeetingAlerts();
 
     // The status menu's items.
@@ -376,6 +373,28 @@ void AppDelegate::connectKeyGestures() {
             &ScreenshotController::screenshotShortcutPressed);
     connect(keys, &PasteKeyInterceptor::screenshotTextKeyPressed, screenshots,
             &ScreenshotController::pasteScreenshotText);
+}
+
+SettingsServices AppDelegate::settingsServices() const {
+    Platform& p = platform_;
+    const QString version = QStringLiteral(STASHWELL_VERSION);
+    const QString build = QStringLiteral(STASHWELL_BUILD_NUMBER);
+    return SettingsServices{preferences_,
+                            *p.clock,
+                            *p.loginItem,
+                            *p.accessibility,
+                            *shortcuts_,
+                            *p.desktopApps,
+                            *p.workspace,
+                            *p.dialogs,
+                            *upkeep_,
+                            *capture_,
+                            p.workQueues->concurrent(),
+                            options_.dataFolder,
+                            QDir::homePath(),
+                            updates_->controller() ? updates_.get() : nullptr,
+                            version.isEmpty() ? std::nullopt : std::optional(version),
+                            build.isEmpty() ? std::nullopt : std::optional(build)};
 }
 
 void AppDelegate::showWelcomeIfNeeded() {

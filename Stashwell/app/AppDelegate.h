@@ -50,6 +50,7 @@ class ScreenshotSilencer;
 class WorkQueue;
 class ShellUsage;
 class ShortcutRegistry;
+struct SettingsServices;
 class StatusMenuController;
 class Telemetry;
 class TimeSavedTracker;
@@ -115,6 +116,8 @@ public:
     PasteUndo& pasteUndo() const { return *pasteUndo_; }
     ColorPicker& colorPicker() const { return *colorPicker_; }
     ShortcutRegistry& shortcuts() const { return *shortcuts_; }
+    // What the settings pages work with; valid once launching has finished.
+    SettingsServices settingsServices() const;
 
 private:
     void buildControllers();

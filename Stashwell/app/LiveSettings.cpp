@@ -16,7 +16,7 @@ namespace stashwell {
 LiveSettings::LiveSettings(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       d_(dependencies),
-      prune_(std::make_unique<Debouncer>(d_.clock, settleSeconds, [this] { d_.upkeep.prune(); })),
+      prune_(std::make_unique<Debouncer>(d_.clock, settleSeconds, [this] { d_.upkeep.pruneAndCompact(); })),
       replanMeetings_(std::make_unique<Debouncer>(d_.clock, settleSeconds,
                                                   [this] { d_.meetings.rescheduleTaskBody(); })) {}
 

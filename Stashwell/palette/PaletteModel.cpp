@@ -160,10 +160,6 @@ void PaletteModel::setReminderEditText(const QString& text) {
     publish(reminderEditText_, text, &PaletteModel::reminderEditTextChanged);
 }
 
-void PaletteModel::setSettingsSection(SettingsSection section) {
-    publish(settingsSection_, section, &PaletteModel::settingsSectionChanged);
-}
-
 void PaletteModel::setOnboardingStep(int step) {
     publish(onboardingStep_, step, &PaletteModel::onboardingStepChanged);
 }

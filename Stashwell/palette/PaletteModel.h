@@ -43,8 +43,8 @@
 #include "palette/SaveTarget.h"
 #include "palette/SavedDraft.h"
 #include "palette/SearchFilterPill.h"
-#include "palette/SettingsActions.h"
 #include "palette/SettingsSection.h"
+#include "palette/SettingsState.h"
 #include "palette/TransformState.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
@@ -122,8 +122,6 @@ public:
     ~PaletteModel() override;
 
     // --- What the shell installs ------------------------------------------
-    void setSettingsActions(SettingsActions actions) { settingsActions_ = std::move(actions); }
-    const SettingsActions& settingsActions() const { return settingsActions_; }
     void setUpdates(PaletteUpdates* updates) { updates_ = updates; }
     PaletteUpdates* updates() const { return updates_; }
 
@@ -213,8 +211,10 @@ public:
     const std::optional<QString>& editingReminderID() const { return editingReminderID_; }
     const QString& reminderEditText() const { return reminderEditText_; }
     void setReminderEditText(const QString& text);
-    SettingsSection settingsSection() const { return settingsSection_; }
-    void setSettingsSection(SettingsSection section);
+    // The settings overlay's section, which its sidebar and pages follow.
+    SettingsState& settings() { return settings_; }
+    SettingsSection settingsSection() const { return settings_.section(); }
+    void setSettingsSection(SettingsSection section) { settings_.setSection(section); }
     int onboardingStep() const { return onboardingStep_; }
     void setOnboardingStep(int step);
     bool isPresented() const { return isPresented_; }
@@ -396,7 +396,6 @@ signals:
     void selectedReminderIDChanged();
     void editingReminderIDChanged();
     void reminderEditTextChanged();
-    void settingsSectionChanged();
     void onboardingStepChanged();
 
 private:
@@ -463,7 +462,6 @@ private:
     TextRecognizer& recognizer_;
     WorkQueue& imageWork_;
     PaletteUpdates* updates_ = nullptr;
-    SettingsActions settingsActions_;
     std::unique_ptr<icu::Calendar> searchCalendar_;
 
     QString query_;
@@ -523,7 +521,7 @@ private:
     std::optional<QString> selectedReminderID_;
     std::optional<QString> editingReminderID_;
     QString reminderEditText_;
-    SettingsSection settingsSection_ = SettingsSection::general;
+    SettingsState settings_;
     int onboardingStep_ = 0;
     bool isPresented_ = false;
     bool reloadPending_ = false;

@@ -1,7 +1,9 @@
 #pragma once
 // Other programs of the desktop: whether an application handles a link
-// scheme, where an installed program is, and starting one with an argument
-// list (never through a shell).
+// scheme, where an installed program is, starting one with an argument list
+// (never through a shell), the installed applications, and showing a file in
+// the file manager.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,15 @@
 #include "platform/Result.h"
 
 namespace stashwell {
+
+// An application as its .desktop file describes it.
+struct InstalledApp {
+    QString id;           // the desktop-file id ("org.gnome.Terminal"), our bundle id
+    QString name;         // its Name
+    QString icon;         // theme icon name or absolute path; may be empty
+    QString windowClass;  // StartupWMClass; may be empty
+    bool operator==(const InstalledApp&) const = default;
+};
 
 class DesktopApps {
 public:
@@ -24,6 +35,11 @@ public:
     // Starts the program with the arguments, each passed as it is; does not
     // wait for it. Fails when it cannot be started.
     virtual Result<void> startDetached(const QString& program, const QStringList& arguments) = 0;
+    // The applications the desktop lists, by name.
+    virtual QList<InstalledApp> installedApplications() = 0;
+    // Opens the file manager on the folder holding `path` with it selected
+    // (or, where no file manager offers that, on the folder itself).
+    virtual Result<void> showInFileManager(const QString& path) = 0;
 };
 
 }  // namespace stashwell

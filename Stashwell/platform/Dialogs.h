@@ -15,6 +15,15 @@ struct AlertRequest {
     bool operator==(const AlertRequest&) const = default;
 };
 
+// A question with a destructive answer ("Delete Everything") and Cancel,
+// Cancel being the safe default.
+struct ConfirmAlert {
+    QString message;
+    QString informativeText;
+    QString confirmTitle;
+    bool operator==(const ConfirmAlert&) const = default;
+};
+
 struct SaveFileRequest {
     QString suggestedName;     // file name shown in the name field
     QString directory;         // folder the dialog opens in; empty for the default
@@ -33,6 +42,11 @@ public:
     // Lets the user pick where to save; the chosen absolute path, or none
     // when the dialog was cancelled.
     virtual std::optional<QString> chooseSaveFile(const SaveFileRequest& request) = 0;
+    // True when the user chose the confirming answer.
+    virtual bool confirm(const ConfirmAlert& request) = 0;
+    // Lets the user pick a folder, starting in `startFolder`; the chosen
+    // absolute path, or none when the dialog was cancelled.
+    virtual std::optional<QString> chooseFolder(const QString& startFolder) = 0;
 };
 
 }  // namespace stashwell

@@ -7,6 +7,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/DesktopApps.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyGrabber.h"
@@ -69,6 +70,8 @@ struct Platform {
     std::unique_ptr<WakeMonitor> wakeMonitor;
     std::unique_ptr<RemindersStore> remindersStore;
     std::unique_ptr<UpdateController> updateController;  // none in developer builds
+    // The installed applications and the file manager.
+    std::unique_ptr<DesktopApps> desktopApps;
 };
 
 }  // namespace stashwell

@@ -8,9 +8,11 @@
 #include "platform/FileSystem.h"
 #include "platform/WorkQueue.h"
 #include "services/ImageStore.h"
+#include "services/ScreenshotFolderRule.h"
 #include "services/ScreenshotNamer.h"
 #include "services/ScreenshotWatcher.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -123,6 +125,13 @@ void CaptureCoordinator::startScreenshotWatcher() {
         return;
     }
     const QString folder = preferences_.screenshotFolderURL();
+    // A folder chosen before the settings refused such folders.
+    if (const auto refusal = screenshotFolderRefusal(folder, QDir::homePath(),
+                                                     QFileInfo(images_.directory()).absolutePath())) {
+        logWarning(logScreenshots, QStringLiteral("refused to watch the screenshot folder"));
+        screenshotWatcherError_ = *refusal;
+        return;
+    }
     auto watcher = std::make_unique<ScreenshotWatcher>(
         folder, ScreenshotWatcher::Mode::screenshots,
         [main = onMain(), this](const QString& path) { main([this, path] { importScreenshotFile(path); }); },

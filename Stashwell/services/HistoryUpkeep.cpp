@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/HistoryDate.h"
@@ -78,13 +79,23 @@ void HistoryUpkeep::prune() {
         return;
     }
     pruning_ = true;
-    runPrune();
+    runPrune(false);
 }
 
-void HistoryUpkeep::runPrune() {
+void HistoryUpkeep::pruneAndCompact() {
+    if (pruning_) {
+        pruneAgain_ = true;
+        compactAgain_ = true;
+        return;
+    }
+    pruning_ = true;
+    runPrune(true);
+}
+
+void HistoryUpkeep::runPrune(bool compact) {
     const marrowdeck::RetentionPolicy limits = preferences_.pruneLimits();
     const marrowdeck::Date now = historyDate(clock_.now());
-    onWorker([this, limits, now, alive = std::weak_ptr<char>(alive_)] {
+    onWorker([this, limits, now, compact, alive = std::weak_ptr<char>(alive_)] {
         std::optional<QString> failure;
         std::int64_t removed = 0;
         try {
@@ -102,6 +113,8 @@ void HistoryUpkeep::runPrune() {
                 removed += step.removed;
                 more = step.more;
             }
+            if (compact && removed > 0 && !stopping_ && repository_.itemCount() <= compactLimitRows)
+                repository_.compact();
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }
@@ -115,7 +128,12 @@ void HistoryUpkeep::runPrune() {
                 log(logHistory, QStringLiteral("pruned the history: %1 items removed").arg(removed));
                 emit pruneFinished();
             }
-            if (std::exchange(pruneAgain_, false)) prune();
+            if (std::exchange(pruneAgain_, false)) {
+                if (std::exchange(compactAgain_, false))
+                    pruneAndCompact();
+                else
+                    prune();
+            }
         });
     });
 }
@@ -131,6 +149,43 @@ bool HistoryUpkeep::clearHistory(bool everything) {
     }
     images_.deleteFiles(toNames(files));
     return true;
+}
+
+void HistoryUpkeep::clearEverything() {
+    if (clearing_) return;
+    clearing_ = true;
+    onWorker([this, alive = std::weak_ptr<char>(alive_)] {
+        std::optional<QString> failure;
+        try {
+            const qint64 total = repository_.itemCount();
+            qint64 removed = 0;
+            bool more = true;
+            while (more && !stopping_) {
+                const marrowdeck::PruneChunk step = repository_.clearChunk(false, rowsPerStep);
+                // A step's files go only once its rows are gone.
+                images_.deleteFiles(toNames(step.fileNames));
+                removed += step.removed;
+                more = step.more;
+                clock_.dispatch([this, alive, removed, total] {
+                    if (alive.lock()) emit clearProgress(removed, std::max(total, removed));
+                });
+            }
+            if (!stopping_) repository_.compact();
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        clock_.dispatch([this, alive, failure] {
+            if (!alive.lock()) return;
+            clearing_ = false;
+            if (failure) {
+                logWarning(logHistory, QStringLiteral("couldn't delete the history: ") + *failure);
+                emit clearFailed(*failure);
+                return;
+            }
+            log(logHistory, QStringLiteral("deleted the whole history"));
+            emit clearFinished();
+        });
+    });
 }
 
 std::optional<qint64> HistoryUpkeep::itemCount() const {

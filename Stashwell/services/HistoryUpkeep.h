@@ -34,6 +34,9 @@ public:
     static constexpr double pruneInterval = 3600;
     // Rows removed per step; a step is one short transaction.
     static constexpr int rowsPerStep = 50;
+    // Compacting rewrites the whole file while it holds the writer, so a
+    // prune compacts only a history of at most this many items (seconds).
+    static constexpr qint64 compactLimitRows = 100'000;
 
     HistoryUpkeep(marrowdeck::HistoryRepository& repository, ImageStore& images, Preferences& preferences,
                   Clock& clock, WorkQueue& worker, QObject* parent = nullptr);
@@ -46,20 +49,34 @@ public:
     // Prunes by the current settings on the worker. A request while a prune
     // runs makes it go once more when it is done.
     void prune();
+    // A prune after the user changed the limits: afterwards a history of at
+    // most compactLimitRows is compacted, so that removed text lingers
+    // nowhere in the file.
+    void pruneAndCompact();
     // Removes the history's items (everything, or all but pinned items and
     // items in folders) and their image files. False when the database
     // refused; then no file is touched.
     bool clearHistory(bool everything);
     // None when the database cannot be read.
     std::optional<qint64> itemCount() const;
+    // Deletes every item (pinned and filed ones too) with its files on the
+    // worker, a step at a time so that copies are still recorded meanwhile,
+    // then compacts the file. Progress and the outcome come back as
+    // signals. A request while a clearing runs is ignored.
+    void clearEverything();
+    bool isClearing() const { return clearing_; }
 
 signals:
     // A prune has finished (on the main thread), or failed with its reason.
     void pruneFinished();
     void pruneFailed(const QString& reason);
+    // Items deleted so far of those there were when clearing began.
+    void clearProgress(qint64 removed, qint64 total);
+    void clearFinished();
+    void clearFailed(const QString& reason);
 
 private:
-    void runPrune();
+    void runPrune(bool compact);
     void onWorker(std::function<void()> work);
 
     marrowdeck::HistoryRepository& repository_;
@@ -69,8 +86,10 @@ private:
     WorkQueue& worker_;
     std::unique_ptr<ScheduledWork> timer_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
-    bool pruning_ = false;     // main thread
-    bool pruneAgain_ = false;  // main thread
+    bool pruning_ = false;       // main thread
+    bool pruneAgain_ = false;    // main thread
+    bool compactAgain_ = false;  // main thread
+    bool clearing_ = false;      // main thread
     std::atomic<bool> stopping_{false};
     struct {
         std::mutex mutex;

@@ -10,6 +10,7 @@
 #include "calendar/MeetingNotifier.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardMonitor.h"
+#include "services/HistoryUpkeep.h"
 #include "services/PasteKeyInterceptor.h"
 
 using namespace stashwell;
@@ -243,7 +244,11 @@ TEST(AppDelegateTest, PruneOrClearThatFailsLeavesEveryImageFile) {
              f.prefs.set(pref::maxItems, qint64(1));
              f.settle(1.1);
          }},
-        {"clear from the settings", [](ShellFixture& f) { f.model().settingsActions().clearHistory(); }},
+        {"clear from the settings",
+         [](ShellFixture& f) {
+             f.delegate->upkeep()->clearEverything();
+             f.settle();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "markup/MarkupDocument.h"
 #include "platform/Pasteboard.h"
 #include "services/CaptureCoordinator.h"
+#include "services/HistoryUpkeep.h"
 #include "services/ScreenshotProcess.h"
 #include "services/TimeSavedTracker.h"
 
@@ -87,22 +88,23 @@ TEST(ScreenshotControllerTest, FreshDownloadLandsOnTheClipboard) {
     EXPECT_EQ(f.log.count("[downloads] copied downloaded image to clipboard"), 1);
 }
 
-TEST(ScreenshotControllerTest, SettingsActionsClearAndCountEverything) {
+TEST(ScreenshotControllerTest, TheSettingsClearAndCountEverythingAndReadTheWatcherStatus) {
     Shell f;
     auto item = f.imageItem("p");
     item.isPinned = true;
     f.repository().recordItem(item);
     f.repository().recordItem(marrowdeck::ClipboardItem::textItem("t", std::nullopt, std::nullopt,
                                                                   std::chrono::system_clock::now()));
-    EXPECT_EQ(f.model().settingsActions().itemCount(), 2);
-    f.model().settingsActions().clearHistory();
-    EXPECT_EQ(f.model().settingsActions().itemCount(), 0);
+    EXPECT_EQ(f.delegate->upkeep()->itemCount(), 2);
+    f.delegate->upkeep()->clearEverything();
+    f.settle();
+    EXPECT_EQ(f.delegate->upkeep()->itemCount(), 0);
     EXPECT_FALSE(QFile::exists(f.imagesFolder() + "/img.png"));
     f.prefs.set(pref::screenshotImportEnabled, true);
     f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/nowhere"));
     f.settle();
-    ASSERT_TRUE(f.model().settingsActions().screenshotStatus());
-    EXPECT_TRUE(f.model().settingsActions().screenshotStatus()->startsWith("Stashwell can't read /nowhere."));
+    ASSERT_TRUE(f.delegate->screenshots()->screenshotStatus());
+    EXPECT_TRUE(f.delegate->screenshots()->screenshotStatus()->startsWith("Stashwell can't read /nowhere."));
 }
 
 TEST(ScreenshotControllerTest, ScreenshotTextStaysArmedForAtLeastThreeSeconds) {

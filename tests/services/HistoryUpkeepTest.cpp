@@ -130,3 +130,43 @@ TEST_F(HistoryUpkeepTest, ClearingKeepsPinnedItemsUnlessEverythingGoes) {
 
 }  // namespace
 }  // namespace stashwell
+
+namespace stashwell {
+namespace {
+
+TEST_F(HistoryUpkeepTest, ClearingEverythingGoesInStepsWithProgressAndTakesEveryFile) {
+    for (int i = 0; i < 3; ++i) recordImage(QColor(i * 40, 0, 0), i == 0);
+    for (int i = 0; i < HistoryUpkeep::rowsPerStep + 7; ++i)
+        repository->recordItem(ClipboardItem::textItem("text " + std::to_string(i), std::nullopt,
+                                                       std::nullopt, std::chrono::system_clock::now()));
+    QSignalSpy progress(&upkeep, &HistoryUpkeep::clearProgress);
+    QSignalSpy finished(&upkeep, &HistoryUpkeep::clearFinished);
+    upkeep.clearEverything();
+    EXPECT_TRUE(upkeep.isClearing());
+    clock.advance(0);
+    EXPECT_FALSE(upkeep.isClearing());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(itemCount(), 0u);
+    EXPECT_TRUE(imageFolder().isEmpty());
+    ASSERT_EQ(progress.count(), 2);
+    EXPECT_EQ(progress.last(), (QVariantList{qint64(HistoryUpkeep::rowsPerStep + 10),
+                                             qint64(HistoryUpkeep::rowsPerStep + 10)}));
+    EXPECT_EQ(progress.first().at(0).toLongLong(), HistoryUpkeep::rowsPerStep);
+}
+
+TEST_F(HistoryUpkeepTest, AClearingTheDatabaseRefusesIsReportedAndLeavesEveryFile) {
+    recordImage(Qt::red);
+    refuseDeletes();
+    QSignalSpy finished(&upkeep, &HistoryUpkeep::clearFinished);
+    QSignalSpy failed(&upkeep, &HistoryUpkeep::clearFailed);
+    upkeep.clearEverything();
+    clock.advance(0);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_FALSE(upkeep.isClearing());
+    EXPECT_EQ(itemCount(), 1u);
+    EXPECT_EQ(imageFolder().size(), 2);
+}
+
+}  // namespace
+}  // namespace stashwell

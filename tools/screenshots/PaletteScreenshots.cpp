@@ -14,13 +14,26 @@
 #include "CalendarStates.h"
 #include "MarkupStates.h"
 #include "PaletteStates.h"
+#include "SettingsScreens.h"
 #include "palette/AppIcons.h"
 #include "palette/GlassPanel.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/SettingsRig.h"
 #include "views/palette/PaletteView.h"
 
 namespace {
+
+bool save(const QImage& image, const QString& name, bool dark, const QDir& folder) {
+    const QString path =
+        folder.filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
 
 bool render(const screenshots::PaletteState& state, bool dark, const QDir& folder) {
     palettetest::PaletteFixture fixture;
@@ -30,15 +43,20 @@ bool render(const screenshots::PaletteState& state, bool dark, const QDir& folde
     panel.setContent(new stashwell::PaletteView(fixture.model(), &panel));
     panel.show();
     QCoreApplication::processEvents();
-    const QImage image = panel.grab().toImage();
-    const QString path =
-        folder.filePath(state.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return save(panel.grab().toImage(), state.name, dark, folder);
+}
+
+bool render(const screenshots::SettingsScreen& screen, bool dark, const QDir& folder) {
+    palettetest::SettingsRig rig;
+    screen.setUp(rig);
+    rig.palette.settle();
+    stashwell::GlassPanel panel(dark, true);
+    panel.setContent(new stashwell::PaletteView(rig.model(), rig.services(), &panel));
+    panel.show();
+    // The measurements the pages start come back through the clock.
+    rig.palette.settle();
+    QCoreApplication::processEvents();
+    return save(panel.grab().toImage(), screen.name, dark, folder);
 }
 
 }  // namespace
@@ -85,6 +103,10 @@ int main(int argc, char* argv[]) {
          screenshots::paletteStates() + screenshots::markupStates() + screenshots::calendarStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
+    }
+    for (const screenshots::SettingsScreen& screen : screenshots::settingsScreens()) {
+        if (!wanted.isEmpty() && !wanted.contains(screen.name)) continue;
+        for (bool dark : {false, true}) ok = render(screen, dark, folder) && ok;
     }
     for (const screenshots::Picture& picture : screenshots::markupPictures()) {
         if (!wanted.isEmpty() && !wanted.contains(picture.name)) continue;

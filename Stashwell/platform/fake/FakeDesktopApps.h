@@ -27,6 +27,14 @@ public:
         return Result<void>::success();
     }
 
+    QList<InstalledApp> installedApplications() override { return installed; }
+    Result<void> showInFileManager(const QString& path) override {
+        shownInFileManager.append(path);
+        return Result<void>::success();
+    }
+
+    QList<InstalledApp> installed;
+    QStringList shownInFileManager;
     QSet<QString> handledSchemes;
     QMap<QString, QString> programs;  // name -> path
     bool startSucceeds = true;

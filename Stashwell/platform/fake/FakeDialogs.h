@@ -25,7 +25,24 @@ public:
         return saveAnswer;
     }
 
+    bool confirm(const ConfirmAlert& request) override {
+        ModalState::Run run(modal_);
+        confirmAlerts.push_back(request);
+        if (whileModal) whileModal();
+        return confirmAnswer;
+    }
+    std::optional<QString> chooseFolder(const QString& startFolder) override {
+        ModalState::Run run(modal_);
+        folderStarts.push_back(startFolder);
+        if (whileModal) whileModal();
+        return folderAnswer;
+    }
+
     std::vector<AlertRequest> alerts;
+    std::vector<ConfirmAlert> confirmAlerts;
+    bool confirmAnswer = false;
+    std::vector<QString> folderStarts;
+    std::optional<QString> folderAnswer;  // none: the user cancels
     std::vector<SaveFileRequest> saveRequests;
     std::optional<QString> saveAnswer;  // none: the user cancels
     std::function<void()> whileModal;   // runs while the dialog is up

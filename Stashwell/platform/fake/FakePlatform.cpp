@@ -42,6 +42,7 @@ FakePlatform::FakePlatform(bool withUpdateController)
       wakeMonitor(install<FakeWakeMonitor>(platform.wakeMonitor)),
       remindersStore(install<FakeRemindersStore>(platform.remindersStore)),
       updateController(withUpdateController ? install<FakeUpdateController>(platform.updateController)
-                                            : nullptr) {}
+                                            : nullptr),
+      desktopApps(install<FakeDesktopApps>(platform.desktopApps)) {}
 
 }  // namespace stashwell

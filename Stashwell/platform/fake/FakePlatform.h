@@ -6,6 +6,7 @@
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeApplication.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDesktopApps.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeFileSystem.h"
 #include "platform/fake/FakeKeyGrabber.h"
@@ -65,6 +66,7 @@ struct FakePlatform {
     FakeWakeMonitor* wakeMonitor;
     FakeRemindersStore* remindersStore;
     FakeUpdateController* updateController;  // null without one
+    FakeDesktopApps* desktopApps;
 };
 
 }  // namespace stashwell

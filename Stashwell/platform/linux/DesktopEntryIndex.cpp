@@ -115,6 +115,15 @@ void DesktopEntryIndex::load() {
     loadedAt_ = clock_();
 }
 
+QList<DesktopEntry> DesktopEntryIndex::all() {
+    loaded_ = false;
+    load();
+    QList<DesktopEntry> entries;
+    for (const QString& id : std::as_const(order_))
+        if (const auto it = entries_.constFind(id); it != entries_.constEnd()) entries.append(*it);
+    return entries;
+}
+
 bool DesktopEntryIndex::rereadAfterMiss() {
     if (clock_() - loadedAt_ < rereadInterval) return false;
     loaded_ = false;

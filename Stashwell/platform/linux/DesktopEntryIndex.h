@@ -4,6 +4,7 @@
 // "org.gnome.Terminal") is what the rest of the app uses as an
 // application's identifier.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ public:
     // application entry or hidden.
     static std::optional<DesktopEntry> parse(const QByteArray& contents, const QString& id,
                                              const QString& locale);
+
+    // Every application entry, in lookup order, read afresh.
+    QList<DesktopEntry> all();
 
     // Forgets what was read, so the next lookup sees newly installed files.
     void refresh() { loaded_ = false; }

@@ -28,6 +28,7 @@
 #include "platform/linux/X11ScreenGrabber.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XTestKeySynthesizer.h"
+#include "platform/linux/XdgDesktopApps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,6 +115,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.remindersStore = std::make_unique<VdirRemindersStore>(
         *platform.userDefaults, *platform.clock,
         QDir(XdgPaths::appFolder(XdgPaths::Kind::Data)).filePath(QStringLiteral("Reminders")));
+    platform.desktopApps = std::make_unique<XdgDesktopApps>();
     if (options.withUpdateController)
         platform.updateController = std::make_unique<PackageUpdateController>(*platform.dialogs);
     return platform;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace stashwell {
 
@@ -36,6 +37,31 @@ std::optional<QString> QtDialogs::chooseSaveFile(const SaveFileRequest& request)
         dialog.setDefaultSuffix(request.typeSuffixes.front());
     }
     dialog.selectFile(request.suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::cleanPath(dialog.selectedFiles().front());
+}
+
+bool QtDialogs::confirm(const ConfirmAlert& request) {
+    ModalState::Run run(modal_);
+    QMessageBox box(QMessageBox::Critical, request.message, request.message);
+    box.setInformativeText(request.informativeText);
+    QPushButton* confirmButton = box.addButton(request.confirmTitle, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return box.clickedButton() == confirmButton;
+}
+
+std::optional<QString> QtDialogs::chooseFolder(const QString& startFolder) {
+    ModalState::Run run(modal_);
+    QFileDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Choose a Folder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::cleanPath(dialog.selectedFiles().front());
 }

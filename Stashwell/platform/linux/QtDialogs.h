@@ -13,6 +13,8 @@ public:
 
     void showAlert(const AlertRequest& alert) override;
     std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override;
+    bool confirm(const ConfirmAlert& request) override;
+    std::optional<QString> chooseFolder(const QString& startFolder) override;
 
 private:
     ModalState& modal_;

@@ -1,8 +1,16 @@
 #include "platform/linux/XdgDesktopApps.h"
 
+#include <QCollator>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
+
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace stashwell {
 
@@ -47,6 +55,33 @@ Result<void> XdgDesktopApps::startDetached(const QString& program, const QString
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached()) return PlatformError{process.errorString(), int(process.error())};
     return Result<void>::success();
+}
+
+QList<InstalledApp> XdgDesktopApps::installedApplications() {
+    QList<InstalledApp> apps;
+    for (const DesktopEntry& entry : entries_.all())
+        apps.append(
+            {entry.id, entry.name.isEmpty() ? entry.id : entry.name, entry.icon, entry.startupWMClass});
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(apps.begin(), apps.end(), [&collator](const InstalledApp& a, const InstalledApp& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return apps;
+}
+
+Result<void> XdgDesktopApps::showInFileManager(const QString& path) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, queryTimeoutMs);
+    if (answer.type() == QDBusMessage::ReplyMessage) return Result<void>::success();
+    // No file manager offers the interface: open the folder itself.
+    const QFileInfo info(path);
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return Result<void>::success();
+    return PlatformError{QStringLiteral("no file manager: ") + answer.errorMessage()};
 }
 
 }  // namespace stashwell

@@ -19,6 +19,7 @@
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
 #include "views/recap/RecapCard.h"
+#include "views/settings/SettingsPanel.h"
 
 namespace stashwell {
 
@@ -105,6 +106,17 @@ PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent)
     refresh();
 }
 
+PaletteView::PaletteView(PaletteModel& model, const SettingsServices& settings, QWidget* parent)
+    : PaletteView(model, parent) {
+    settings_.emplace(settings);
+    // The settings screen shown while the view was made had nothing to work with.
+    if (shownSurface_ == Surface::settings) {
+        retire(surface_);
+        surface_ = nullptr;
+        refresh();
+    }
+}
+
 void PaletteView::refresh() {
     const Surface wanted = surface(model_);
     // A markup document opened over another needs an editor of its own.
@@ -115,7 +127,7 @@ void PaletteView::refresh() {
         surface_ = nullptr;
         shownSurface_ = wanted;
         if (wanted != Surface::column) {
-            surface_ = makeSurface(wanted, model_, this);
+            surface_ = makeSurface(wanted, model_, settings_ ? &*settings_ : nullptr, this);
             surface_->setGeometry(rect());
             surface_->show();
         }
@@ -153,12 +165,14 @@ void PaletteView::refresh() {
     if (updateCover_) updateCover_->raise();
 }
 
-QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget* parent) {
+QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const SettingsServices* settings,
+                                  QWidget* parent) {
     const QSize full(panelWidth, panelHeight);
     switch (surface) {
         case Surface::video:
             return new VideoScreen(model, parent);
         case Surface::settings:
+            if (settings) return new SettingsPanel(model, *settings, parent);
             return placeholder(QStringLiteral("settingsPanel"), full, parent);
         case Surface::onboarding:
             return placeholder(QStringLiteral("onboardingView"), full, parent);

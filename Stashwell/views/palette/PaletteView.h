@@ -11,6 +11,7 @@
 
 #include "palette/PaletteOverlay.h"
 #include "views/palette/FadeTransition.h"
+#include "views/settings/SettingsServices.h"
 
 namespace stashwell {
 
@@ -32,6 +33,9 @@ public:
     static std::optional<PaletteOverlay::Kind> card(const PaletteModel& model);
 
     explicit PaletteView(PaletteModel& model, QWidget* parent = nullptr);
+    // With what the settings pages work with; without it the settings
+    // screen is empty.
+    PaletteView(PaletteModel& model, const SettingsServices& settings, QWidget* parent = nullptr);
 
     PaletteColumn* column() const { return column_; }
     Surface shownSurface() const { return shownSurface_; }
@@ -44,7 +48,8 @@ public:
     UpdateRequiredView* updateCover() const { return updateCover_; }
 
     // The screens and cards the root places, one maker each.
-    static QWidget* makeSurface(Surface surface, PaletteModel& model, QWidget* parent);
+    static QWidget* makeSurface(Surface surface, PaletteModel& model, const SettingsServices* settings,
+                                QWidget* parent);
     static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model, QWidget* parent);
 
 protected:
@@ -63,6 +68,7 @@ private:
     QPointer<QWidget> cardLayer_;
     int cardFadeMilliseconds_ = defaultFadeMilliseconds;
     UpdateRequiredView* updateCover_ = nullptr;
+    std::optional<SettingsServices> settings_;
 };
 
 }  // namespace stashwell

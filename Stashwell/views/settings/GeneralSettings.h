@@ -1,0 +1,59 @@
+#pragma once
+// The General settings: how the palette opens (double-tapping Ctrl, two
+// global shortcuts, double-tapping Shift for the colour picker, what Ctrl+V
+// does), how pasting behaves with the state of the keyboard access it
+// needs, the time converter's zones, and the weekly recap, launching at
+// login and the appearance. Every control but launching at login is bound
+// to the preferences; launching at login is the autostart entry itself.
+#include <QWidget>
+
+#include <memory>
+
+#include "views/settings/SettingsServices.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace stashwell {
+
+class ScheduledWork;
+class SegmentedPicker;
+
+class GeneralSettings : public QWidget {
+    Q_OBJECT
+
+public:
+    // How often the keyboard access is looked at again while the page shows.
+    static constexpr double trustRefreshSeconds = 1.5;
+
+    explicit GeneralSettings(const SettingsServices& services, QWidget* parent = nullptr);
+    ~GeneralSettings() override;
+
+    QCheckBox* launchAtLogin() const { return launchAtLogin_; }
+    QComboBox* pasteTrigger() const { return pasteTrigger_; }
+    QLabel* triggerExplanation() const { return explanation_; }
+    QWidget* accessWarning() const { return warning_; }
+    QWidget* allowedLabel() const { return allowed_; }
+    QPushButton* allowButton() const { return allow_; }
+    SegmentedPicker* appearance() const { return appearance_; }
+
+private:
+    void refreshTrust();
+    void showTrust();
+    void applyLaunchAtLogin(bool on);
+
+    SettingsServices services_;
+    bool trusted_ = false;
+    QCheckBox* launchAtLogin_ = nullptr;
+    QComboBox* pasteTrigger_ = nullptr;
+    QLabel* explanation_ = nullptr;
+    QWidget* warning_ = nullptr;
+    QWidget* allowed_ = nullptr;
+    QPushButton* allow_ = nullptr;
+    SegmentedPicker* appearance_ = nullptr;
+    std::unique_ptr<ScheduledWork> trustTimer_;
+};
+
+}  // namespace stashwell

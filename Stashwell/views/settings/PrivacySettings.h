@@ -1,0 +1,74 @@
+#pragma once
+// The Privacy settings: the anonymous usage statistics switch, how much
+// space Stashwell's data takes and how full the disk is (measured off the
+// main thread each time the page shows), the data folder in the file
+// manager, and deleting the whole history after a confirmation, with its
+// progress while it runs.
+#include <QWidget>
+
+#include <optional>
+
+#include "services/DataUsage.h"
+#include "views/settings/SettingsServices.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace stashwell {
+
+class PrivacySettings : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PrivacySettings(const SettingsServices& services, QWidget* parent = nullptr);
+
+    // The count of history items, read again.
+    void loadCount();
+    // Measures the storage off the main thread; the figures on screen stay
+    // until the new ones arrive.
+    void measureUsage();
+    // Asks first; then deletes everything in the background.
+    void confirmDeleteEverything();
+    void showDataFolder();
+
+    const std::optional<DataUsage>& usage() const { return usage_; }
+    QCheckBox* shareUsage() const { return shareUsage_; }
+    QWidget* measuring() const { return measuring_; }
+    QLabel* storageTotal() const { return storageTotal_; }
+    QLabel* storageSplit() const { return storageSplit_; }
+    QWidget* diskRow() const { return diskRow_; }
+    QLabel* diskText() const { return diskText_; }
+    QProgressBar* diskBar() const { return diskBar_; }
+    QLabel* countLabel() const { return count_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QWidget* deleting() const { return deleting_; }
+    QProgressBar* deleteProgress() const { return deleteProgress_; }
+    // The line that says a deletion or the file manager failed.
+    QLabel* failure() const { return failure_; }
+
+private:
+    void showUsage();
+    void showDeleting(qint64 removed, qint64 total);
+    void deletionEnded(const std::optional<QString>& failure);
+    void showFailure(const QString& text);
+
+    SettingsServices services_;
+    std::optional<DataUsage> usage_;
+    QCheckBox* shareUsage_;
+    QWidget* measuring_;
+    QLabel* storageTotal_;
+    QLabel* storageSplit_;
+    QWidget* diskRow_;
+    QLabel* diskText_;
+    QProgressBar* diskBar_;
+    QLabel* count_;
+    QPushButton* delete_;
+    QWidget* deleting_;
+    QProgressBar* deleteProgress_;
+    QLabel* deleteText_;
+    QLabel* failure_;
+};
+
+}  // namespace stashwell

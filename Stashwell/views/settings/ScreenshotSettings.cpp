@@ -1,0 +1,221 @@
+#include "views/settings/ScreenshotSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/Preferences.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Symbols.h"
+#include "services/CaptureCoordinator.h"
+#include "services/ScreenshotFolderRule.h"
+#include "views/palette/TextColor.h"
+#include "views/palette/Theme.h"
+#include "views/settings/SettingsForm.h"
+
+namespace stashwell {
+
+namespace {
+
+constexpr int folderWidth = 240;
+
+// Enables the controls while the setting is on.
+void enableWhile(Preferences& prefs, const Setting<bool>& setting, QWidget* context,
+                 std::initializer_list<QWidget*> controls) {
+    const auto apply = [list = QList<QWidget*>(controls)](bool on) {
+        for (QWidget* control : list) control->setEnabled(on);
+    };
+    apply(prefs.get(setting));
+    prefs.subscribe(setting, context, apply);
+}
+
+}  // namespace
+
+QString ScreenshotSettings::displayPath(const QString& path, const QString& homeFolder) {
+    if (homeFolder.isEmpty()) return path;
+    const QString home = QDir::cleanPath(homeFolder);
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home + u'/')) return QStringLiteral("~") + path.mid(home.size());
+    return path;
+}
+
+ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget* parent)
+    : QWidget(parent), services_(services) {
+    setObjectName(QStringLiteral("screenshotSettings"));
+    Preferences& prefs = services_.preferences;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new SettingsForm(QStringLiteral("screenshotForm"), this);
+    layout->addWidget(form);
+    QWidget* content = form->content();
+
+    SettingsGroup* shots = form->addSection(
+        QStringLiteral("Screenshots"),
+        QStringLiteral(
+            "Stashwell never changes your desktop's screenshot shortcuts. Print Screen and your "
+            "screenshot tool save a file, which Stashwell imports from the folder above. A "
+            "screenshot copied to the clipboard is picked up there.\n\nIf your screenshot tool saves "
+            "somewhere else, choose that folder. Files stay where they were saved; Stashwell keeps "
+            "its own copy."));
+    shots->addRow(boundToggle(prefs, pref::screenshotImportEnabled,
+                              QStringLiteral("Import new screenshots into Stashwell"), content));
+    QCheckBox* copy =
+        boundToggle(prefs, pref::copyScreenshotsToClipboard,
+                    QStringLiteral("Copy new screenshots to the clipboard (ready for Ctrl+V)"), content);
+    shots->addRow(copy);
+    QCheckBox* trash =
+        boundToggle(prefs, pref::trashScreenshotsAfterImport,
+                    QStringLiteral("Move screenshot files to the Trash after importing"), content);
+    shots->addRow(trash);
+    enableWhile(prefs, pref::screenshotImportEnabled, this, {copy, trash});
+    shots->addRow(withCaption(
+        boundToggle(prefs, pref::markupAfterScreenshot,
+                    QStringLiteral("Press Ctrl+D right after a screenshot to mark it up"), content),
+        QStringLiteral(
+            "Ctrl+V still pastes the screenshot as it is. Ctrl+D works only for a few seconds after "
+            "a screenshot; the rest of the time it does what the app you're in expects."),
+        content));
+    shots->addRow(withCaption(
+        boundToggle(prefs, pref::screenshotTextPaste,
+                    QStringLiteral("Press Ctrl+Shift+V to paste the text in your latest screenshot"),
+                    content),
+        QStringLiteral(
+            "For numbers, emails or code you can see on screen. Works while the screenshot is still "
+            "on your clipboard; the rest of the time Ctrl+Shift+V does what the app you're in "
+            "expects. Text is read on this computer."),
+        content));
+    shots->addRow(withCaption(
+        boundToggle(prefs, pref::nameScreenshots, QStringLiteral("Name screenshots after the app and window"),
+                    content),
+        QStringLiteral("“Firefox – Funnel Settings – 19 Nov 14:32” instead of “Screenshot from 2026-11-19 "
+                       "14-32-10”, so you can find them by searching. Files on your Desktop keep their usual "
+                       "names."),
+        content));
+    shots->addRow(withCaption(
+        boundToggle(prefs, pref::silentScreenshots, QStringLiteral("Silent screenshots (no shutter sound)"),
+                    content),
+        QStringLiteral(
+            "Take screenshots in meetings without anyone hearing. When you press Print Screen, "
+            "Stashwell mutes sound effects until the screenshot lands, then turns them straight back "
+            "on. Notifications sound normally the rest of the time, and your main volume and meeting "
+            "audio are never touched."),
+        content));
+    markupWindow_ = boundChoice(prefs, pref::markupWindowSeconds,
+                                {{QStringLiteral("5 seconds"), 5},
+                                 {QStringLiteral("8 seconds"), 8},
+                                 {QStringLiteral("15 seconds"), 15}},
+                                QStringLiteral("Ctrl+D works for"), content);
+    shots->addRow(labelledRow(QStringLiteral("Ctrl+D works for"), markupWindow_, content));
+    enableWhile(prefs, pref::markupAfterScreenshot, this, {markupWindow_});
+
+    auto* folderValue = new QWidget(content);
+    auto* folderRow = new QHBoxLayout(folderValue);
+    folderRow->setContentsMargins(0, 0, 0, 0);
+    folder_ = new QLabel(folderValue);
+    folder_->setObjectName(QStringLiteral("screenshotFolder"));
+    folder_->setTextFormat(Qt::PlainText);
+    setTextColor(*folder_, Theme::of(*this).secondary());
+    folderRow->addWidget(folder_, 1);
+    choose_ = new QPushButton(QStringLiteral("Choose…"), folderValue);
+    choose_->setAccessibleName(QStringLiteral("Choose the screenshot folder"));
+    folderRow->addWidget(choose_);
+    default_ = new QPushButton(QStringLiteral("Use Default Folder"), folderValue);
+    default_->setAccessibleName(QStringLiteral("Use the default screenshot folder"));
+    folderRow->addWidget(default_);
+    auto* folderTitle = new QLabel(QStringLiteral("Screenshot folder:"), content);
+    shots->addRow(labelledRow(folderTitle, folderValue, content));
+    connect(choose_, &QPushButton::clicked, this, &ScreenshotSettings::chooseFolder);
+    connect(default_, &QPushButton::clicked, this, &ScreenshotSettings::useDefaultFolder);
+
+    statusLine_ = new QWidget(content);
+    statusLine_->setObjectName(QStringLiteral("screenshotStatus"));
+    auto* statusRow = new QHBoxLayout(statusLine_);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->setSpacing(5);
+    const QColor orange = Theme::of(*this).orange();
+    auto* statusIcon = new QLabel(statusLine_);
+    statusIcon->setPixmap(symbols::icon(QStringLiteral("exclamationmark.triangle"), orange)
+                              .pixmap(QSize(12, 12), devicePixelRatioF()));
+    statusRow->addWidget(statusIcon, 0, Qt::AlignTop);
+    statusText_ = new QLabel(statusLine_);
+    statusText_->setTextFormat(Qt::PlainText);
+    statusText_->setWordWrap(true);
+    statusText_->setFont(Theme::captionFont());
+    setTextColor(*statusText_, orange);
+    statusRow->addWidget(statusText_, 1);
+    shots->addRow(statusLine_);
+
+    SettingsGroup* downloads = form->addSection(
+        QStringLiteral("Downloaded images"),
+        QStringLiteral(
+            "Save an image from WhatsApp, Firefox or anywhere into Downloads and it's on your "
+            "clipboard, ready to paste. It also appears in the Images tab. Apps that take files get "
+            "the original file."));
+    downloads->addRow(boundToggle(prefs, pref::downloadImportEnabled,
+                                  QStringLiteral("Import images you download"), content));
+    QCheckBox* copyDownloads =
+        boundToggle(prefs, pref::copyDownloadsToClipboard,
+                    QStringLiteral("Copy downloaded images to the clipboard (ready for Ctrl+V)"), content);
+    downloads->addRow(copyDownloads);
+    enableWhile(prefs, pref::downloadImportEnabled, this, {copyDownloads});
+
+    prefs.subscribe(pref::screenshotImportEnabled, this, [this](bool) { scheduleStatusRefresh(); });
+    prefs.subscribe(pref::screenshotFolderPath, this, [this](const std::optional<QString>&) {
+        showFolder();
+        scheduleStatusRefresh();
+    });
+    showFolder();
+    refreshStatus();
+}
+
+QCheckBox* ScreenshotSettings::toggle(const QString& key) const { return findChild<QCheckBox*>(key); }
+
+void ScreenshotSettings::showFolder() {
+    const QString path = services_.preferences.screenshotFolderURL();
+    // One line, shortened in the middle, where the folder's own name shows.
+    folder_->setText(folder_->fontMetrics().elidedText(displayPath(path, services_.homeFolder),
+                                                       Qt::ElideMiddle, folderWidth));
+    folder_->setToolTip(path);
+    folder_->setAccessibleName(QStringLiteral("Screenshot folder: ") + path);
+    const auto chosen = services_.preferences.get(pref::screenshotFolderPath);
+    default_->setVisible(chosen.has_value());
+}
+
+void ScreenshotSettings::chooseFolder() {
+    const std::optional<QString> answer =
+        services_.dialogs.chooseFolder(services_.preferences.screenshotFolderURL());
+    if (!answer) return;
+    refusal_ = screenshotFolderRefusal(*answer, services_.homeFolder, services_.dataFolder);
+    showStatus();
+    if (refusal_) return;
+    services_.preferences.set(pref::screenshotFolderPath, std::optional<QString>(*answer));
+}
+
+void ScreenshotSettings::useDefaultFolder() {
+    refusal_.reset();
+    services_.preferences.set(pref::screenshotFolderPath, std::optional<QString>());
+    showStatus();
+}
+
+void ScreenshotSettings::refreshStatus() {
+    watcherStatus_ = services_.capture.screenshotWatcherError();
+    showStatus();
+}
+
+void ScreenshotSettings::scheduleStatusRefresh() {
+    services_.clock.after(statusDelaySeconds, this, [this] { refreshStatus(); });
+}
+
+void ScreenshotSettings::showStatus() {
+    const std::optional<QString> shown = refusal_ ? refusal_ : watcherStatus_;
+    statusLine_->setVisible(shown.has_value());
+    statusText_->setText(shown.value_or(QString()));
+    statusLine_->setAccessibleName(shown.value_or(QString()));
+}
+
+}  // namespace stashwell

@@ -1,0 +1,167 @@
+#include "views/settings/SettingsPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "palette/PaletteModel.h"
+#include "palette/SettingsState.h"
+#include "platform/Symbols.h"
+#include "views/palette/AdaptiveButtonStyle.h"
+#include "views/palette/BrandMark.h"
+#include "views/palette/HairlineRule.h"
+#include "views/palette/Theme.h"
+#include "views/palette/WindowDragHandle.h"
+#include "views/settings/AboutSettings.h"
+#include "views/settings/ClipboardSettings.h"
+#include "views/settings/GeneralSettings.h"
+#include "views/settings/PrivacySettings.h"
+#include "views/settings/ScreenshotSettings.h"
+#include "views/settings/SidebarRow.h"
+
+namespace stashwell {
+
+namespace {
+
+QString symbolOf(SettingsSection section) {
+    switch (section) {
+        case SettingsSection::general:
+            return QStringLiteral("gearshape");
+        case SettingsSection::clipboard:
+            return QStringLiteral("doc.on.clipboard");
+        case SettingsSection::screenshots:
+            return QStringLiteral("camera.viewfinder");
+        case SettingsSection::calendar:
+            return QStringLiteral("calendar");
+        case SettingsSection::privacy:
+            return QStringLiteral("hand.raised");
+        case SettingsSection::guide:
+            return QStringLiteral("book");
+        case SettingsSection::about:
+            return QStringLiteral("info.circle");
+    }
+    return {};
+}
+
+// A page that another part of the program provides.
+QWidget* placeholderPage(const QString& name, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    return page;
+}
+
+}  // namespace
+
+QWidget* SettingsPanel::makePage(SettingsSection section, const SettingsServices& services, QWidget* parent) {
+    switch (section) {
+        case SettingsSection::general:
+            return new GeneralSettings(services, parent);
+        case SettingsSection::clipboard:
+            return new ClipboardSettings(services, parent);
+        case SettingsSection::screenshots:
+            return new ScreenshotSettings(services, parent);
+        case SettingsSection::calendar:
+            // CalendarSettingsPage, the calendar accounts and meeting alerts, goes here.
+            return placeholderPage(QStringLiteral("calendarSettings"), parent);
+        case SettingsSection::privacy:
+            return new PrivacySettings(services, parent);
+        case SettingsSection::guide:
+            // GuideSettings, the guide to the palette's gestures, goes here.
+            return placeholderPage(QStringLiteral("guideSettings"), parent);
+        case SettingsSection::about:
+            return new AboutSettings(services, parent);
+    }
+    return nullptr;
+}
+
+SettingsPanel::SettingsPanel(PaletteModel& model, const SettingsServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), state_(model.settings()), services_(services) {
+    setObjectName(QStringLiteral("settingsPanel"));
+    const Theme& theme = Theme::of(*this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header, over a grip that moves the panel.
+    auto* header = new QWidget(this);
+    header->setFixedHeight(headerHeight);
+    auto* grip = WindowDragHandle::forModel(model, header);
+    grip->lower();
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 16, 0);
+    headerRow->setSpacing(10);
+    auto* back = new QToolButton(header);
+    applyAdaptiveButtonStyle(*back);
+    back->setIcon(symbols::icon(QStringLiteral("chevron.left"), theme.primary()));
+    back->setIconSize(QSize(14, 14));
+    back->setToolTip(QStringLiteral("Back (Esc)"));
+    back->setAccessibleName(QStringLiteral("Back to clipboard"));
+    back_ = back;
+    connect(back, &QToolButton::clicked, this, [this] { model_.closeOverlay(); });
+    headerRow->addWidget(back);
+    auto* heading = new QLabel(QStringLiteral("Settings"), header);
+    heading->setFont(Theme::font(17, QFont::DemiBold));
+    headerRow->addWidget(heading);
+    headerRow->addStretch(1);
+    headerRow->addWidget(new BrandMark(16, header));
+    headerRow->addSpacing(-5);
+    auto* product = new QLabel(QStringLiteral("Stashwell"), header);
+    product->setFont(Theme::font(12, QFont::DemiBold));
+    headerRow->addWidget(product);
+    column->addWidget(header);
+    // The grip fills the header behind its controls.
+    grip->setGeometry(0, 0, 760, headerHeight);
+    column->addWidget(new HairlineRule(this));
+
+    // Sidebar | page.
+    auto* bodyHolder = new QWidget(this);
+    body_ = new QHBoxLayout(bodyHolder);
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    auto* sidebar = new QWidget(bodyHolder);
+    sidebar->setObjectName(QStringLiteral("settingsSidebar"));
+    sidebar->setFixedWidth(sidebarWidth);
+    auto* list = new QVBoxLayout(sidebar);
+    list->setContentsMargins(10, 10, 10, 10);
+    list->setSpacing(2);
+    for (SettingsSection section : allSettingsSections) {
+        auto* row = new SidebarRow(symbolOf(section), title(section), sidebar);
+        row->setObjectName(QStringLiteral("sidebar-") + rawValue(section));
+        connect(row, &QAbstractButton::clicked, this, [this, section] { state_.setSection(section); });
+        list->addWidget(row);
+        rows_.append(row);
+    }
+    list->addStretch(1);
+    body_->addWidget(sidebar);
+    auto* rule = new HairlineRule(bodyHolder);
+    rule->setFixedWidth(1);
+    body_->addWidget(rule);
+    column->addWidget(bodyHolder, 1);
+
+    connect(&state_, &SettingsState::sectionChanged, this, &SettingsPanel::showSection);
+    showSection();
+}
+
+QAbstractButton* SettingsPanel::sidebarRow(SettingsSection section) const {
+    for (int i = 0; i < int(allSettingsSections.size()); ++i)
+        if (allSettingsSections[std::size_t(i)] == section) return rows_.value(i);
+    return nullptr;
+}
+
+void SettingsPanel::showSection() {
+    const SettingsSection section = state_.section();
+    for (int i = 0; i < rows_.size(); ++i)
+        rows_[i]->setChecked(allSettingsSections[std::size_t(i)] == section);
+    if (page_) {
+        body_->removeWidget(page_);
+        page_->hide();
+        page_->deleteLater();
+    }
+    page_ = makePage(section, services_, this);
+    page_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    body_->addWidget(page_, 1);
+    page_->show();
+}
+
+}  // namespace stashwell

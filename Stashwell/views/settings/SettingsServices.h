@@ -1,0 +1,58 @@
+#pragma once
+// What the settings pages work with, handed to the settings panel by whoever
+// builds the palette's view (the application delegate, or a test): the
+// preferences store every control is bound to, and the services the pages
+// drive themselves. The pages never reach them through the palette model.
+#include <QString>
+
+#include <optional>
+
+namespace stashwell {
+
+class AccessibilityTrust;
+class CaptureCoordinator;
+class Clock;
+class DesktopApps;
+class Dialogs;
+class HistoryUpkeep;
+class LoginItem;
+class PaletteUpdates;
+class Preferences;
+class ShortcutRegistry;
+class WorkQueue;
+class Workspace;
+
+struct SettingsServices {
+    Preferences& preferences;
+    // The 0.3 s status refresh and the data measurement's hand-back.
+    Clock& clock;
+    // Launch at login (the XDG autostart entry).
+    LoginItem& loginItem;
+    // Whether keys may be watched and sent; asking for it.
+    AccessibilityTrust& accessibility;
+    // The named global shortcuts.
+    ShortcutRegistry& shortcuts;
+    // The installed applications, and the file manager.
+    DesktopApps& desktopApps;
+    // Application names and icons.
+    Workspace& workspace;
+    // The delete confirmation and the folder chooser.
+    Dialogs& dialogs;
+    // Counting, deleting and compacting the history.
+    HistoryUpkeep& upkeep;
+    // The screenshot watcher's error.
+    CaptureCoordinator& capture;
+    // Measuring the data folder, off the main thread.
+    WorkQueue& measuring;
+    // Stashwell's data folder (the history and its images).
+    QString dataFolder;
+    // The user's home folder.
+    QString homeFolder;
+    // The software updates; none without an updater (a developer build).
+    PaletteUpdates* updates = nullptr;
+    // The version texts of the build; none when the build has none.
+    std::optional<QString> shortVersion;
+    std::optional<QString> buildVersion;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,256 @@
+// The settings window of the real program on a real X server with a window
+// manager, driven as hands drive it (XTest pointer clicks and key presses):
+// a shortcut recorded on the General page opens the palette from anywhere,
+// keeping one day of history prunes an older item, and copies made in an
+// application added from the installed ones are not recorded while another
+// application's are.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeySequenceEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "app/AppDelegate.h"
+#include "foundation/HistoryDate.h"
+#include "foundation/PreferenceKeys.h"
+#include "foundation/Preferences.h"
+#include "palette/PaletteModel.h"
+#include "palette/PanelController.h"
+#include "platform/Platform.h"
+#include "platform/ShortcutRegistry.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "views/settings/ApplicationPicker.h"
+#include "views/settings/ClipboardSettings.h"
+#include "views/settings/SettingsPanel.h"
+#include "views/settings/ShortcutRecorder.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace stashwell {
+namespace {
+
+constexpr int deadlineMs = 60000;
+
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, deadlineMs); }
+
+// A window of another program, of the given class, that says when it is up.
+QString windowProgram(const QString& windowClass) {
+    return QStringLiteral(
+               "import tkinter\nroot = tkinter.Tk(className=\"%1\")\nroot.title(\"%1\")\n"
+               "tkinter.Entry(root, width=40).pack()\nroot.focus_force()\nprint(\"READY\", flush=True)\n"
+               "root.mainloop()\n")
+        .arg(windowClass);
+}
+
+void copy(const QByteArray& text) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(text);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(deadlineMs));
+}
+
+// The user's pointer and keyboard: XTest on a connection of the test's own.
+struct Hands {
+    Display* display = XOpenDisplay(nullptr);
+    ~Hands() {
+        if (display) XCloseDisplay(display);
+    }
+    void key(KeySym sym, bool press) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), press ? True : False, CurrentTime);
+        XFlush(display);
+    }
+    void tap(KeySym sym) {
+        key(sym, true);
+        key(sym, false);
+    }
+    void click(const QWidget& widget, int clicks = 1) {
+        const QPoint at = widget.mapToGlobal(widget.rect().center());
+        clickAt(at, clicks);
+    }
+    // Turns the wheel down over the widget.
+    void scrollDown(const QWidget& widget, int notches) {
+        const QPoint at = widget.mapToGlobal(widget.rect().center());
+        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+        for (int i = 0; i < notches; ++i) {
+            XTestFakeButtonEvent(display, 5, True, CurrentTime);
+            XTestFakeButtonEvent(display, 5, False, CurrentTime);
+        }
+        XFlush(display);
+        QTest::qWait(300);
+    }
+    void clickAt(QPoint at, int clicks = 1) {
+        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+        for (int i = 0; i < clicks; ++i) {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        XFlush(display);
+        QTest::qWait(150);
+    }
+};
+
+class SettingsEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), data.path());
+        windowManager.setProcessEnvironment(environment);
+        windowManager.setProgram(QStringLiteral("openbox"));
+        windowManager.setArguments({QStringLiteral("--sm-disable")});
+        windowManager.start();
+        ASSERT_TRUE(windowManager.waitForStarted());
+        ASSERT_TRUE(waitFor([] {
+            QProcess probe;
+            probe.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return probe.waitForFinished(5000) && probe.readAll().contains("window id");
+        })) << "openbox did not start";
+
+        // One installed application: the window the copies are made in.
+        const QString applications = data.filePath(QStringLiteral("share/applications"));
+        ASSERT_TRUE(QDir().mkpath(applications));
+        QFile entry(applications + QStringLiteral("/org.example.Notes.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(
+            "[Desktop Entry]\nType=Application\nName=Example Notes\nExec=notes\nStartupWMClass=notes\n");
+        entry.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("share"))));
+
+        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
+        options.withUpdateController = false;
+        options.configFolder = data.filePath(QStringLiteral("config"));
+        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
+        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
+        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        preferences = std::make_unique<Preferences>(*platform->userDefaults);
+        preferences->set(pref::hasSeenWelcome, true);
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
+        delegate = std::make_unique<AppDelegate>(
+            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
+        ASSERT_TRUE(delegate->finishLaunching());
+        ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
+    }
+
+    void TearDown() override {
+        delegate.reset();
+        for (QProcess* window : {&notes, &other}) {
+            window->kill();
+            window->waitForFinished();
+        }
+        windowManager.kill();
+        windowManager.waitForFinished();
+    }
+
+    PanelController& panel() { return *delegate->panel(); }
+    PaletteModel& model() { return *delegate->model(); }
+    bool panelHasFocus() { return panel().isVisible() && panel().panel()->isActiveWindow(); }
+    SettingsPanel* settings() { return panel().panel()->findChild<SettingsPanel*>(); }
+    void startWindow(QProcess& window, const QString& windowClass) {
+        window.start(QStringLiteral("python3"), {QStringLiteral("-c"), windowProgram(windowClass)});
+        ASSERT_TRUE(waitFor(
+            [&] { return window.readAllStandardOutput().contains("READY") || window.canReadLine(); }));
+        ASSERT_TRUE(waitFor([&] {
+            const auto front = platform->workspace->frontmostApplication();
+            return front && front->windowClass.compare(windowClass, Qt::CaseInsensitive) == 0;
+        })) << qPrintable(windowClass)
+            << " never came to the front";
+    }
+
+    QTemporaryDir data;
+    QProcess windowManager;
+    QProcess notes;
+    QProcess other;
+    Hands hands;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(SettingsEndToEndTest, AShortcutTheRetentionAndAnExclusionChangedInTheWindowTakeEffect) {
+    // A shortcut recorded on the General page.
+    model().openSettings(SettingsSection::general);
+    ASSERT_TRUE(waitFor([this] { return settings() != nullptr; }));
+    auto* recorder = settings()->page()->findChild<ShortcutRecorder*>(shortcutName::openPalette);
+    ASSERT_TRUE(recorder);
+    hands.click(*recorder->field());
+    ASSERT_TRUE(waitFor([&] { return recorder->field()->hasFocus(); })) << "the shortcut field took no focus";
+    hands.key(XK_Control_L, true);
+    hands.key(XK_Alt_L, true);
+    hands.tap(XK_j);
+    hands.key(XK_Alt_L, false);
+    hands.key(XK_Control_L, false);
+    const QKeyCombination keys(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J);
+    ASSERT_TRUE(waitFor([&] { return delegate->shortcuts().shortcut(shortcutName::openPalette) == keys; }))
+        << "recorded: " << recorder->field()->keySequence().toString().toStdString();
+    panel().hide(QStringLiteral("test"));
+    ASSERT_TRUE(waitFor([this] { return !panel().isVisible(); }));
+    hands.key(XK_Control_L, true);
+    hands.key(XK_Alt_L, true);
+    hands.tap(XK_j);
+    hands.key(XK_Alt_L, false);
+    hands.key(XK_Control_L, false);
+    ASSERT_TRUE(waitFor([this] { return panel().isVisible(); }))
+        << "the recorded shortcut did not open the palette";
+
+    // Keeping one day of history, chosen on the Clipboard page.
+    const auto old = historyDate(QDateTime::currentDateTimeUtc().addDays(-3));
+    delegate->repository()->recordItem(
+        marrowdeck::ClipboardItem::textItem("three days old", std::nullopt, std::nullopt, old));
+    model().openSettings(SettingsSection::general);
+    ASSERT_TRUE(waitFor([this] { return settings() != nullptr && panelHasFocus(); }));
+    hands.click(*settings()->sidebarRow(SettingsSection::clipboard));
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<ClipboardSettings*>(settings()->page()) != nullptr; }))
+        << "the sidebar click did not show the Clipboard page";
+    auto* clipboard = qobject_cast<ClipboardSettings*>(settings()->page());
+    hands.click(*clipboard->keepFor());
+    QTest::qWait(300);
+    hands.tap(XK_Home);
+    hands.tap(XK_Return);
+    ASSERT_TRUE(waitFor([this] { return preferences->get(pref::retentionDays) == 1; }))
+        << "kept: " << preferences->get(pref::retentionDays);
+    EXPECT_TRUE(waitFor([this] { return delegate->repository()->itemCount() == 0; })) << "nothing was pruned";
+
+    // An application picked from the installed ones, below the fold.
+    hands.scrollDown(*clipboard, 10);
+    hands.click(*clipboard->addButton());
+    ASSERT_TRUE(waitFor([&] { return clipboard->picker() && clipboard->picker()->isVisible(); }));
+    QListWidget* apps = clipboard->picker()->list();
+    QListWidgetItem* notesItem = nullptr;
+    for (int row = 0; row < apps->count(); ++row)
+        if (apps->item(row)->text() == u"Example Notes") notesItem = apps->item(row);
+    ASSERT_TRUE(notesItem) << "the installed application is not offered";
+    apps->scrollToItem(notesItem);
+    QTest::qWait(100);
+    hands.clickAt(apps->viewport()->mapToGlobal(apps->visualItemRect(notesItem).center()), 2);
+    ASSERT_TRUE(waitFor([this] {
+        return preferences->get(pref::excludedBundleIDs).contains(QStringLiteral("org.example.Notes"));
+    })) << "the double click did not add the application";
+
+    panel().hide(QStringLiteral("test"));
+    startWindow(notes, QStringLiteral("notes"));
+    copy("copied in the notes");
+    startWindow(other, QStringLiteral("other"));
+    copy("copied in another window");
+    ASSERT_TRUE(waitFor([this] { return delegate->repository()->itemCount() >= 1; }));
+    const auto items = delegate->repository()->searchText("copied", marrowdeck::SearchScope::all(), 10);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, std::optional<std::string>("copied in another window"));
+}
+
+}  // namespace
+}  // namespace stashwell

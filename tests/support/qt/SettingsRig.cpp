@@ -1,0 +1,28 @@
+#include "support/qt/SettingsRig.h"
+
+namespace palettetest {
+
+SettingsRig::SettingsRig() = default;
+
+SettingsRig::~SettingsRig() = default;
+
+stashwell::SettingsServices SettingsRig::services() {
+    return stashwell::SettingsServices{palette.prefs,
+                                       palette.clock,
+                                       loginItem,
+                                       accessibility,
+                                       shortcuts,
+                                       desktopApps,
+                                       workspace,
+                                       dialogs,
+                                       upkeep,
+                                       capture,
+                                       work,
+                                       dataFolder,
+                                       homeFolder,
+                                       updates,
+                                       QStringLiteral("1.4.0"),
+                                       QStringLiteral("142")};
+}
+
+}  // namespace palettetest

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "support/qt/SettingsRig.h"
+#include "views/settings/AboutSettings.h"
+
+using namespace stashwell;
+using palettetest::SettingsRig;
+
+TEST(AboutSettingsTest, TheVersionLineShowsAnEnDashForWhatIsMissing) {
+    EXPECT_EQ(AboutSettings::versionLine(QString("1.4"), QString("142")), "Version 1.4 (142)");
+    EXPECT_EQ(AboutSettings::versionLine(QString("1.4"), std::nullopt), "Version 1.4 (–)");
+    EXPECT_EQ(AboutSettings::versionLine(std::nullopt, std::nullopt), "Version – (–)");
+}
+
+TEST(AboutSettingsTest, OnlyABuildWithAnUpdaterOffersTheCheck) {
+    SettingsRig f;
+    {
+        AboutSettings page(f.services());
+        EXPECT_FALSE(page.checkButton());
+        EXPECT_EQ(page.version()->text(), "Version 1.4.0 (142)");
+    }
+    f.updates = &f.palette.updates;
+    AboutSettings page(f.services());
+    ASSERT_TRUE(page.checkButton());
+    page.checkButton()->click();
+    EXPECT_EQ(f.palette.updates.checks, 1);
+}

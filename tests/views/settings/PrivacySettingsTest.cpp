@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "support/qt/SettingsRig.h"
+#include "views/settings/PrivacySettings.h"
+
+using namespace stashwell;
+using palettetest::SettingsRig;
+
+namespace {
+
+// A rig whose measurement waits until the test lets it run.
+struct HeldWork final : WorkQueue {
+    void post(std::function<void()> work) override { held.push_back(std::move(work)); }
+    void runAll() {
+        auto works = std::move(held);
+        for (auto& work : works) work();
+    }
+    std::vector<std::function<void()>> held;
+};
+
+}  // namespace
+
+TEST(PrivacySettingsTest, StorageShowsProgressUntilTheMeasurementArrivesOffTheMainThread) {
+    SettingsRig f;
+    f.palette.addImage("shot");
+    HeldWork measuring;
+    SettingsServices services = f.services();
+    SettingsServices held{services.preferences,   services.clock,     services.loginItem,
+                          services.accessibility, services.shortcuts, services.desktopApps,
+                          services.workspace,     services.dialogs,   services.upkeep,
+                          services.capture,       measuring,          services.dataFolder,
+                          services.homeFolder,    services.updates,   services.shortVersion,
+                          services.buildVersion};
+    PrivacySettings page(held);
+    EXPECT_FALSE(page.measuring()->isHidden());
+    EXPECT_TRUE(page.diskRow()->isHidden());
+    measuring.runAll();
+    EXPECT_FALSE(page.usage());  // handed back to the main thread first
+    f.palette.settle();
+    ASSERT_TRUE(page.usage());
+    EXPECT_TRUE(page.measuring()->isHidden());
+    EXPECT_GT(page.usage()->images, 0);
+    EXPECT_TRUE(page.storageSplit()->text().startsWith("Images "));
+    EXPECT_TRUE(page.storageSplit()->text().contains(" · History "));
+    EXPECT_FALSE(page.diskRow()->isHidden());
+    EXPECT_TRUE(page.diskText()->text().contains(" available of "));
+    EXPECT_EQ(page.diskBar()->accessibleName(), "Disk used");
+}
+
+TEST(PrivacySettingsTest, TheUsageSwitchIsOnWhileUnsetAndStoresFalse) {
+    SettingsRig f;
+    PrivacySettings page(f.services());
+    EXPECT_TRUE(page.shareUsage()->isChecked());
+    page.shareUsage()->click();
+    EXPECT_EQ(f.palette.defaults.value("shareUsageStats"), QVariant(false));
+}
+
+TEST(PrivacySettingsTest, DeletingAsksFirstAndThenEmptiesTheHistory) {
+    SettingsRig f;
+    f.palette.addText("one");
+    f.palette.addText("two");
+    PrivacySettings page(f.services());
+    EXPECT_EQ(page.countLabel()->text(), "2");
+    page.deleteButton()->click();  // cancelled
+    ASSERT_EQ(f.dialogs.confirmAlerts.size(), 1u);
+    EXPECT_EQ(f.dialogs.confirmAlerts[0].confirmTitle, "Delete Everything");
+    EXPECT_EQ(f.palette.history().itemCount(), 2);
+    f.dialogs.confirmAnswer = true;
+    page.deleteButton()->click();
+    EXPECT_FALSE(page.deleting()->isHidden());
+    EXPECT_FALSE(page.deleteButton()->isEnabled());
+    f.palette.settle();
+    EXPECT_EQ(f.palette.history().itemCount(), 0);
+    EXPECT_EQ(page.countLabel()->text(), "0");
+    EXPECT_TRUE(page.deleting()->isHidden());
+    EXPECT_TRUE(page.failure()->isHidden());
+}
+
+TEST(PrivacySettingsTest, ADeletionThatFailsSaysSo) {
+    SettingsRig f;
+    f.palette.addText("kept");
+    f.palette.failWrites("item", "DELETE");
+    PrivacySettings page(f.services());
+    f.dialogs.confirmAnswer = true;
+    page.deleteButton()->click();
+    f.palette.settle();
+    EXPECT_FALSE(page.failure()->isHidden());
+    EXPECT_TRUE(page.failure()->text().startsWith("Stashwell couldn't delete the whole history"));
+    EXPECT_EQ(page.countLabel()->text(), "1");
+    EXPECT_TRUE(page.deleteButton()->isEnabled());
+}
+
+TEST(PrivacySettingsTest, TheDataFolderIsShownInTheFileManager) {
+    SettingsRig f;
+    PrivacySettings page(f.services());
+    page.showDataFolder();
+    EXPECT_EQ(f.desktopApps.shownInFileManager, QStringList{f.palette.tmp.path()});
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include "support/qt/SettingsRig.h"
+#include "views/palette/PaletteView.h"
+#include "views/settings/SettingsPanel.h"
+
+using namespace stashwell;
+using palettetest::SettingsRig;
+
+TEST(SettingsPanelTest, TheSidebarListsEverySectionAndTheRowOfTheShownOneIsChecked) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::privacy);
+    SettingsPanel panel(f.model(), f.services());
+    for (SettingsSection section : allSettingsSections) {
+        SCOPED_TRACE(rawValue(section).toStdString());
+        QAbstractButton* row = panel.sidebarRow(section);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->accessibleName(), title(section));
+        EXPECT_EQ(row->isChecked(), section == SettingsSection::privacy);
+    }
+    EXPECT_EQ(panel.page()->objectName(), "privacySettings");
+}
+
+TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
+    SettingsRig f;
+    SettingsPanel panel(f.model(), f.services());
+    panel.resize(760, 480);
+    panel.show();
+    QWidget* general = panel.page();
+    EXPECT_EQ(general->objectName(), "generalSettings");
+    QAbstractButton* clipboard = panel.sidebarRow(SettingsSection::clipboard);
+    // The empty right part of the row.
+    QTest::mouseClick(clipboard, Qt::LeftButton, {}, QPoint(clipboard->width() - 4, clipboard->height() / 2));
+    EXPECT_EQ(f.model().settingsSection(), SettingsSection::clipboard);
+    EXPECT_EQ(panel.page()->objectName(), "clipboardSettings");
+    EXPECT_TRUE(panel.sidebarRow(SettingsSection::clipboard)->isChecked());
+    EXPECT_FALSE(panel.sidebarRow(SettingsSection::general)->isChecked());
+    panel.sidebarRow(SettingsSection::general)->click();
+    EXPECT_NE(panel.page(), general);  // built afresh
+}
+
+TEST(SettingsPanelTest, TheBackButtonClosesTheOverlayAndTheNextOpeningShowsTheLastSection) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::about);
+    PaletteView view(f.model(), f.services());
+    auto* panel = qobject_cast<SettingsPanel*>(view.surfaceWidget());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->backButton()->accessibleName(), "Back to clipboard");
+    panel->backButton()->click();
+    EXPECT_FALSE(f.model().overlay());
+    f.model().openSettings();
+    panel = qobject_cast<SettingsPanel*>(view.surfaceWidget());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->page()->objectName(), "aboutSettings");
+}
+
+TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePage) {
+    SettingsRig f;
+    for (const char* closing : {"escape", "ctrl+,"}) {
+        f.model().openSettings();
+        EXPECT_TRUE(f.palette.press(closing, palettetest::KeyFocus::textField));
+        EXPECT_FALSE(f.model().overlay()) << closing;
+    }
+    f.model().openSettings();
+    EXPECT_FALSE(f.palette.press("a", palettetest::KeyFocus::textField));
+    EXPECT_TRUE(f.palette.press("ctrl+w"));
+    EXPECT_EQ(f.palette.commandNames().last(), "hide");
+}

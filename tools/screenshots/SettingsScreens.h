@@ -1,0 +1,21 @@
+#pragma once
+// The settings pages the screenshots show, each a name and the steps that
+// bring a fresh rig of the settings' services into it. Add one by adding a row.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace palettetest {
+struct SettingsRig;
+}
+
+namespace screenshots {
+
+struct SettingsScreen {
+    QString name;
+    std::function<void(palettetest::SettingsRig&)> setUp;
+};
+
+QList<SettingsScreen> settingsScreens();
+
+}  // namespace screenshots
