@@ -30,6 +30,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       telemetry_(d.telemetry),
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
+      onboarding_(d.clock, d.desktop),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }) {
     UErrorCode status = U_ZERO_ERROR;
     searchCalendar_.reset(icu::Calendar::createInstance(status));
@@ -157,10 +158,6 @@ void PaletteModel::setReminderEditText(const QString& text) {
 
 void PaletteModel::setSettingsSection(SettingsSection section) {
     publish(settingsSection_, section, &PaletteModel::settingsSectionChanged);
-}
-
-void PaletteModel::setOnboardingStep(int step) {
-    publish(onboardingStep_, step, &PaletteModel::onboardingStepChanged);
 }
 
 void PaletteModel::setPresented(bool presented) {

@@ -4,6 +4,7 @@
 // Run it with QT_QPA_PLATFORM=offscreen (scripts/screenshots.sh does).
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "MarkupStates.h"
+#include "OnboardingStates.h"
 #include "PaletteStates.h"
 #include "palette/AppIcons.h"
 #include "palette/GlassPanel.h"
@@ -28,7 +30,11 @@ bool render(const screenshots::PaletteState& state, bool dark, const QDir& folde
     stashwell::GlassPanel panel(dark, true);
     panel.setContent(new stashwell::PaletteView(fixture.model(), &panel));
     panel.show();
-    QCoreApplication::processEvents();
+    // What loads asynchronously (the video's poster, from a local file)
+    // arrives within a few turns of the loop.
+    QElapsedTimer loading;
+    loading.start();
+    while (loading.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const QImage image = panel.grab().toImage();
     const QString path =
         folder.filePath(state.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
@@ -81,7 +87,7 @@ int main(int argc, char* argv[]) {
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
     for (const screenshots::PaletteState& state :
-         screenshots::paletteStates() + screenshots::markupStates()) {
+         screenshots::paletteStates() + screenshots::markupStates() + screenshots::onboardingStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
     }

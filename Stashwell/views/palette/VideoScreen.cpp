@@ -78,11 +78,6 @@ void VideoScreen::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void VideoScreen::done() {
-    if (model_.videoReturnsToOnboarding())
-        model_.setOverlay(PaletteOverlay::onboarding);
-    else
-        model_.closeOverlay();
-}
+void VideoScreen::done() { model_.leaveVideo(); }
 
 }  // namespace stashwell
