@@ -1,6 +1,6 @@
 #pragma once
-// The screenshots of the welcome tour: each page, and the permission page
-// before pasting is allowed.
+// The screenshots of the welcome tour (each page, and the permission page
+// before pasting is allowed) and the how-to video's screen with its poster.
 #include <QList>
 
 #include "PaletteStates.h"
