@@ -1,13 +1,19 @@
 #include "OnboardingStates.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "foundation/PreferenceKeys.h"
+#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/onboarding/GuidePage.h"
 #include "views/palette/Theme.h"
 
 namespace screenshots {
@@ -51,6 +57,25 @@ QString posterFolder() {
     return written ? folder.path() : QString();
 }
 
+// The settings panel's body around the guide page: the sidebar's room on
+// the left, the page on the right, scrolled down by `scrolled` points.
+QImage guideInPanel(bool dark, int scrolled) {
+    PaletteFixture fixture;
+    stashwell::GlassPanel panel(dark, true);
+    // Built inside the panel, so that it takes the panel's appearance.
+    auto* body = new QWidget(&panel);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(191, 55, 0, 0);
+    auto* page = new stashwell::GuidePage(fixture.model(), body);
+    row->addWidget(page);
+    panel.setContent(body);
+    panel.show();
+    QCoreApplication::processEvents();
+    if (auto* scroll = page->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(scrolled);
+    QCoreApplication::processEvents();
+    return panel.grab().toImage();
+}
+
 }  // namespace
 
 QList<PaletteState> onboardingStates() {
@@ -74,6 +99,15 @@ QList<PaletteState> onboardingStates() {
                        f.model().showVideo();
                    }});
     return states;
+}
+
+QList<Picture> guidePictures() {
+    return {
+        {"guide-light", [] { return guideInPanel(false, 0); }},
+        {"guide-dark", [] { return guideInPanel(true, 0); }},
+        {"guide-table-light", [] { return guideInPanel(false, 900); }},
+        {"guide-table-dark", [] { return guideInPanel(true, 900); }},
+    };
 }
 
 }  // namespace screenshots

@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
     }
-    for (const screenshots::Picture& picture : screenshots::markupPictures()) {
+    for (const screenshots::Picture& picture : screenshots::markupPictures() + screenshots::guidePictures()) {
         if (!wanted.isEmpty() && !wanted.contains(picture.name)) continue;
         const QString path = folder.filePath(picture.name + QStringLiteral(".png"));
         const bool saved = picture.render().save(path, "PNG");
