@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include "support/qt/FakeHttpServer.h"
+#include "support/qt/PaletteFixture.h"
 #include "support/qt/TestDeadline.h"
 #include "views/palette/BrandMark.h"
+#include "views/palette/PaletteView.h"
 
 namespace stashwell {
 namespace {
@@ -148,8 +151,6 @@ TEST(OnboardingVideoTest, ThePosterOfAnUnreachableServiceLeavesTheBrandMark) {
 TEST(OnboardingVideoTest, TheSystemPlayerTakesTheVideoAddress) {
     const VideoPlayerMaker system = systemVideoPlayer();
     if (!system) GTEST_SKIP() << "built without Qt Multimedia";
-    // As the program does at its start (no player was made before in this process).
-    preferSelfContainedVideoBackend();
     QWidget parent;
     const QUrl missing = QUrl::fromLocalFile("/nonexistent/videos/how-to.mp4");
     VideoPlayer* player = system(missing, &parent);
@@ -157,6 +158,37 @@ TEST(OnboardingVideoTest, TheSystemPlayerTakesTheVideoAddress) {
     EXPECT_EQ(player->source(), missing);
     for (const QAbstractButton* button : player->findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty());
+}
+
+}  // namespace
+}  // namespace stashwell
+
+namespace stashwell {
+namespace {
+
+// The video screen as the program shows it: poster and video from the
+// service (here a fake one on 127.0.0.1), this build's own player.
+TEST(OnboardingVideoTest, TheVideoScreenStreamsFromTheService) {
+    if (!systemVideoPlayer()) GTEST_SKIP() << "built without Qt Multimedia";
+    FakeHttpServer server;
+    server.status = 404;
+    server.body = "no such video";
+    palettetest::PaletteFixture f;
+    f.model().onboarding().setServiceAddress(
+        [base = server.baseUrl()](const QString& path) { return base.resolved(QUrl(path)); });
+    PaletteView view(f.model());
+    view.show();
+    f.model().showVideo();
+    auto* video = view.surfaceWidget()->findChild<OnboardingVideo*>();
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(video->player()) << "autoplay";
+    EXPECT_EQ(video->player()->source(), server.baseUrl().resolved(QUrl("videos/how-to.mp4")));
+    // The player says by itself that the video cannot be played.
+    auto* failure = video->player()->findChild<QLabel*>("videoFailure");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failure->isVisible(); }, testsupport::promptDeadlineMs));
+    f.model().leaveVideo();
+    EXPECT_FALSE(f.model().overlay());
 }
 
 }  // namespace
