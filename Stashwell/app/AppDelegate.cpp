@@ -205,6 +205,10 @@ bool AppDelegate::finishLaunching() {
         *timeSaved_, *telemetry_, *platform_.textRecognizer, platform_.workQueues->concurrent()});
     // One-time work that reads the whole history runs off the launch path.
     timeSaved_->seedInBackground(*repository_, *upkeepQueue_, clock);
+    // The tour's how-to video streams from the product's web service.
+    model_->onboarding().setServiceAddress([&defaults = *platform_.userDefaults](const QString& path) {
+        return endpoint(serviceBaseURL(defaults), path, {});
+    });
 
     // 13–14. Meeting notifications.
     meetingNotifier_ = std::make_unique<MeetingNotifier>(*calendar_, preferences_);

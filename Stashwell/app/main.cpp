@@ -15,6 +15,7 @@
 #include "platform/XdgPaths.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LocalSocketInstance.h"
+#include "views/onboarding/VideoPlayer.h"
 
 using namespace stashwell;
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     // Our windows must be X11 windows, like the applications we can see.
     const bool wayland = waylandSession::isWaylandSession();
     if (wayland) waylandSession::forceX11Platform();
+    preferSelfContainedVideoBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     QApplication::setDesktopFileName(QStringLiteral("stashwell"));

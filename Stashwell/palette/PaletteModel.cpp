@@ -30,6 +30,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       telemetry_(d.telemetry),
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
+      onboarding_(d.clock, d.desktop),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
@@ -158,10 +159,6 @@ void PaletteModel::selectReminder(const std::optional<QString>& id) {
 
 void PaletteModel::setReminderEditText(const QString& text) {
     publish(reminderEditText_, text, &PaletteModel::reminderEditTextChanged);
-}
-
-void PaletteModel::setOnboardingStep(int step) {
-    publish(onboardingStep_, step, &PaletteModel::onboardingStepChanged);
 }
 
 void PaletteModel::setPresented(bool presented) {

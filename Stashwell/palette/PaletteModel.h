@@ -32,6 +32,7 @@
 #include "palette/CalendarTab.h"
 #include "palette/CardFilter.h"
 #include "palette/ItemInfo.h"
+#include "palette/OnboardingTour.h"
 #include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
 #include "palette/PaletteKeyEvent.h"
@@ -114,7 +115,6 @@ public:
     // After a reload that a history change caused, the next such reload
     // waits this many times as long as that one took.
     static constexpr double storeReloadRest = 4;
-    static constexpr int lastOnboardingStep = 8;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
     // Subscribes to the history and the services and runs the first reload.
@@ -189,7 +189,6 @@ public:
     qint64 searchFocusToken() const { return searchFocusToken_; }
     // Asks the search field to take the keyboard focus.
     void bumpSearchFocus();
-    bool videoReturnsToOnboarding() const { return videoReturnsToOnboarding_; }
     qint64 textSavedToken() const { return textSavedToken_; }
     MarkupDocument* markup() const { return markup_.get(); }
     const QList<SearchFilterPill>& searchPills() const { return searchPills_; }
@@ -215,8 +214,8 @@ public:
     SettingsState& settings() { return settings_; }
     SettingsSection settingsSection() const { return settings_.section(); }
     void setSettingsSection(SettingsSection section) { settings_.setSection(section); }
-    int onboardingStep() const { return onboardingStep_; }
-    void setOnboardingStep(int step);
+    // The welcome tour's page and how the video returns to it.
+    OnboardingTour& onboarding() { return onboarding_; }
     bool isPresented() const { return isPresented_; }
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
@@ -282,8 +281,14 @@ public:
     void openSettings(std::optional<SettingsSection> section = std::nullopt);
     void showOnboarding();
     void showVideo();
+    // The video's "Done" and Escape: back to the tour it was opened from,
+    // else to the list.
+    void leaveVideo();
     void closeOverlay();
+    // The next page of the tour; past the last one the tour ends for good.
     void nextOnboardingStep();
+    // "Skip", Escape: the tour ends for good.
+    void skipOnboarding();
     // The detail pane's editor changed the item's text; saved after a pause.
     void scheduleTextEdit(const QString& itemID, const QString& text);
     // Saves the pending edit now.
@@ -396,7 +401,6 @@ signals:
     void selectedReminderIDChanged();
     void editingReminderIDChanged();
     void reminderEditTextChanged();
-    void onboardingStepChanged();
 
 private:
     using Signal = void (PaletteModel::*)();
@@ -484,6 +488,7 @@ private:
     std::optional<PaletteOverlay> overlay_;
     CardFilter actionsFilter_;
     CardFilter savePickerFilter_;
+    OnboardingTour onboarding_;
     QString renameText_;
     std::optional<TransformState> transform_;
     std::optional<SavedDraft> savedDraft_;
@@ -496,7 +501,6 @@ private:
     bool accessibilityTrusted_ = false;
     bool screenshotThumbnailOn_ = true;
     qint64 searchFocusToken_ = 0;
-    bool videoReturnsToOnboarding_ = false;
     qint64 textSavedToken_ = 0;
     std::unique_ptr<MarkupDocument> markup_;
     struct PendingTextEdit {
@@ -522,7 +526,6 @@ private:
     std::optional<QString> editingReminderID_;
     QString reminderEditText_;
     SettingsState settings_;
-    int onboardingStep_ = 0;
     bool isPresented_ = false;
     bool reloadPending_ = false;
     // When the last reload that a history change caused ended (uptime),

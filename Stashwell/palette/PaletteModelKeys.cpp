@@ -92,18 +92,14 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             if (isReturn || key == PaletteKey::right) {
                 nextOnboardingStep();
             } else if (isEscape) {
-                preferences_.set(pref::hasSeenWelcome, true);
-                closeOverlay();
+                skipOnboarding();
             } else if (key == PaletteKey::left) {
-                setOnboardingStep(std::max(onboardingStep_ - 1, 0));
+                onboarding_.back();
             }
             return true;
         case PaletteOverlay::video:
             if (!isEscape) return false;
-            if (videoReturnsToOnboarding_)
-                setOverlay(PaletteOverlay::onboarding);
-            else
-                closeOverlay();
+            leaveVideo();
             return true;
         case PaletteOverlay::actions: {
             if (isReturn) {

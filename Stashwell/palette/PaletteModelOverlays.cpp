@@ -16,13 +16,20 @@ void PaletteModel::openSettings(std::optional<SettingsSection> section) {
 }
 
 void PaletteModel::showOnboarding() {
-    setOnboardingStep(0);
+    onboarding_.setStep(0);
     setOverlay(PaletteOverlay::onboarding);
 }
 
 void PaletteModel::showVideo() {
-    videoReturnsToOnboarding_ = overlay_ == PaletteOverlay::onboarding;
+    onboarding_.setVideoReturnsToTour(overlay_ == PaletteOverlay::onboarding);
     setOverlay(PaletteOverlay::video);
+}
+
+void PaletteModel::leaveVideo() {
+    if (onboarding_.videoReturnsToTour())
+        setOverlay(PaletteOverlay::onboarding);
+    else
+        closeOverlay();
 }
 
 void PaletteModel::closeOverlay() {
@@ -32,12 +39,12 @@ void PaletteModel::closeOverlay() {
 }
 
 void PaletteModel::nextOnboardingStep() {
-    if (onboardingStep_ >= lastOnboardingStep) {
-        preferences_.set(pref::hasSeenWelcome, true);
-        closeOverlay();
-        return;
-    }
-    setOnboardingStep(onboardingStep_ + 1);
+    if (!onboarding_.advance()) skipOnboarding();
+}
+
+void PaletteModel::skipOnboarding() {
+    preferences_.set(pref::hasSeenWelcome, true);
+    closeOverlay();
 }
 
 // --- Inline text edit ------------------------------------------------------------------

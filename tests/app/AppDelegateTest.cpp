@@ -89,7 +89,7 @@ TEST(AppDelegateTest, FirstLaunchShowsTheWelcomeAfterAMomentAndLaterLaunchesDoNo
         EXPECT_EQ(f.panel().isVisible(), c.shown);
         EXPECT_EQ(f.model().overlay() == PaletteOverlay::onboarding, c.onboarding);
         if (c.onboarding) {
-            EXPECT_EQ(f.model().onboardingStep(), 0);
+            EXPECT_EQ(f.model().onboarding().step(), 0);
         }
     }
 }

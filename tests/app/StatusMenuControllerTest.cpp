@@ -103,10 +103,10 @@ TEST(StatusMenuControllerTest, ActionsReachThePalette) {
     EXPECT_TRUE(f.panel().isVisible());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
     f.prefs.set(pref::hasSeenWelcome, true);
-    f.model().setOnboardingStep(3);
+    f.model().onboarding().setStep(3);
     action(menu, "Welcome Guide")->trigger();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
-    EXPECT_EQ(f.model().onboardingStep(), 0);
+    EXPECT_EQ(f.model().onboarding().step(), 0);
     action(menu, "Open Stashwell")->trigger();  // never hides a visible palette
     EXPECT_TRUE(f.panel().isVisible());
     action(menu, "Silent Screenshots")->trigger();

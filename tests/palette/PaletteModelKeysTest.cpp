@@ -136,10 +136,10 @@ TEST(PaletteModelKeysTest, SettingsOnboardingAndVideo) {
              });
     auto touring = [](PaletteFixture& f) {
         f.model().showOnboarding();
-        f.model().setOnboardingStep(3);
+        f.model().onboarding().setStep(3);
     };
     auto step = [](int expected) {
-        return [expected](PaletteFixture& f) { EXPECT_EQ(f.model().onboardingStep(), expected); };
+        return [expected](PaletteFixture& f) { EXPECT_EQ(f.model().onboarding().step(), expected); };
     };
     runCases("onboarding", touring,
              {
@@ -157,14 +157,14 @@ TEST(PaletteModelKeysTest, SettingsOnboardingAndVideo) {
     runCases("video from the tour",
              [](PaletteFixture& f) {
                  f.model().showOnboarding();
-                 f.model().setOnboardingStep(5);
+                 f.model().onboarding().setStep(5);
                  f.model().showVideo();
              },
              {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
-                      EXPECT_EQ(f.model().onboardingStep(), 5);
+                      EXPECT_EQ(f.model().onboarding().step(), 5);
                   }},
                  {" ", false, overlayIs(PaletteOverlay::video)},
              });

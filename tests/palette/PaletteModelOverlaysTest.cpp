@@ -113,9 +113,9 @@ TEST(PaletteModelOverlaysTest, CtrlSToastsWhatHappened) {
 TEST(PaletteModelOverlaysTest, TheTourStepsToItsEnd) {
     PaletteFixture f;
     f.model().showOnboarding();
-    f.model().setOnboardingStep(7);
+    f.model().onboarding().setStep(7);
     f.model().nextOnboardingStep();
-    EXPECT_EQ(f.model().onboardingStep(), 8);
+    EXPECT_EQ(f.model().onboarding().step(), 8);
     EXPECT_FALSE(f.prefs.get(pref::hasSeenWelcome));
     f.model().nextOnboardingStep();
     EXPECT_FALSE(f.model().overlay());

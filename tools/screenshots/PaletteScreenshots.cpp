@@ -4,6 +4,7 @@
 // Run it with QT_QPA_PLATFORM=offscreen (scripts/screenshots.sh does).
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
@@ -13,6 +14,7 @@
 
 #include "CalendarStates.h"
 #include "MarkupStates.h"
+#include "OnboardingStates.h"
 #include "PaletteStates.h"
 #include "SettingsScreens.h"
 #include "palette/AppIcons.h"
@@ -42,7 +44,11 @@ bool render(const screenshots::PaletteState& state, bool dark, const QDir& folde
     stashwell::GlassPanel panel(dark, true);
     panel.setContent(new stashwell::PaletteView(fixture.model(), &panel));
     panel.show();
-    QCoreApplication::processEvents();
+    // What loads asynchronously (the video's poster, from a local file)
+    // arrives within a few turns of the loop.
+    QElapsedTimer loading;
+    loading.start();
+    while (loading.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return save(panel.grab().toImage(), state.name, dark, folder);
 }
 
@@ -100,7 +106,8 @@ int main(int argc, char* argv[]) {
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
     for (const screenshots::PaletteState& state :
-         screenshots::paletteStates() + screenshots::markupStates() + screenshots::calendarStates()) {
+         screenshots::paletteStates() + screenshots::markupStates() + screenshots::calendarStates() +
+         screenshots::onboardingStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
     }
@@ -108,7 +115,7 @@ int main(int argc, char* argv[]) {
         if (!wanted.isEmpty() && !wanted.contains(screen.name)) continue;
         for (bool dark : {false, true}) ok = render(screen, dark, folder) && ok;
     }
-    for (const screenshots::Picture& picture : screenshots::markupPictures()) {
+    for (const screenshots::Picture& picture : screenshots::markupPictures() + screenshots::guidePictures()) {
         if (!wanted.isEmpty() && !wanted.contains(picture.name)) continue;
         const QString path = folder.filePath(picture.name + QStringLiteral(".png"));
         const bool saved = picture.render().save(path, "PNG");

@@ -5,6 +5,7 @@
 #include "palette/PaletteModel.h"
 #include "views/markup/MarkupView.h"
 #include "views/markup/PaletteMarkupHost.h"
+#include "views/onboarding/OnboardingView.h"
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/ConfirmCard.h"
@@ -175,7 +176,7 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const Se
             if (settings) return new SettingsPanel(model, *settings, parent);
             return placeholder(QStringLiteral("settingsPanel"), full, parent);
         case Surface::onboarding:
-            return placeholder(QStringLiteral("onboardingView"), full, parent);
+            return new OnboardingView(model, parent);
         case Surface::transform:
             return new TransformView(model, parent);
         case Surface::markup:

@@ -3,11 +3,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "palette/PaletteModel.h"
+#include "views/onboarding/OnboardingVideo.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
@@ -16,26 +17,7 @@ namespace stashwell {
 
 namespace {
 
-// The video's poster: a rounded dark frame with the brand mark, shown where
-// no player runs.
-class VideoPoster : public QWidget {
-public:
-    explicit VideoPoster(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("onboardingVideo"));
-        setFixedSize(VideoScreen::videoSize);
-        auto* centre = new QVBoxLayout(this);
-        centre->addWidget(new BrandMark(48, this), 0, Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::of(*this).primaryAt(0.06));
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-};
+constexpr double videoCornerRadius = 12;
 
 }  // namespace
 
@@ -67,7 +49,18 @@ VideoScreen::VideoScreen(PaletteModel& model, QWidget* parent) : QWidget(parent)
     stack->addStretch(1);
 }
 
-QWidget* VideoScreen::makeVideo(PaletteModel&, QWidget* parent) { return new VideoPoster(parent); }
+QWidget* VideoScreen::makeVideo(PaletteModel& model, QWidget* parent) {
+    const QString name = QStringLiteral("how-to");
+    const OnboardingTour& tour = model.onboarding();
+    auto* video = new OnboardingVideo(tour.videoAddress(name), tour.posterAddress(name), true,
+                                      systemVideoPlayer(), parent);
+    video->setFixedSize(videoSize);
+    // Clipped, player and all, to its rounded frame.
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(videoSize)), videoCornerRadius, videoCornerRadius);
+    video->setMask(QRegion(frame.toFillPolygon().toPolygon()));
+    return video;
+}
 
 // "Done" is the screen's cancel action: Escape does it too.
 void VideoScreen::keyPressEvent(QKeyEvent* event) {
@@ -78,11 +71,6 @@ void VideoScreen::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void VideoScreen::done() {
-    if (model_.videoReturnsToOnboarding())
-        model_.setOverlay(PaletteOverlay::onboarding);
-    else
-        model_.closeOverlay();
-}
+void VideoScreen::done() { model_.leaveVideo(); }
 
 }  // namespace stashwell

@@ -2,7 +2,7 @@
 // The onboarding how-to video inside the palette: a title bar with the
 // brand mark and "Done" (a drag handle behind it), and the video in a
 // rounded 16:9 frame of 720 × 405. The video itself is the onboarding's;
-// until it is there the frame shows its poster.
+// without a player the frame shows its poster.
 #include <QWidget>
 
 class QPushButton;

@@ -12,6 +12,7 @@
 #include "views/palette/BrandMark.h"
 #include "views/palette/HairlineRule.h"
 #include "views/palette/Theme.h"
+#include "views/onboarding/GuidePage.h"
 #include "views/palette/WindowDragHandle.h"
 #include "views/settings/AboutSettings.h"
 #include "views/settings/ClipboardSettings.h"
@@ -53,7 +54,9 @@ QWidget* placeholderPage(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-QWidget* SettingsPanel::makePage(SettingsSection section, const SettingsServices& services, QWidget* parent) {
+QWidget* SettingsPanel::makePage(SettingsSection section) {
+    QWidget* parent = this;
+    const SettingsServices& services = services_;
     switch (section) {
         case SettingsSection::general:
             return new GeneralSettings(services, parent);
@@ -67,8 +70,7 @@ QWidget* SettingsPanel::makePage(SettingsSection section, const SettingsServices
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);
         case SettingsSection::guide:
-            // GuideSettings, the guide to the palette's gestures, goes here.
-            return placeholderPage(QStringLiteral("guideSettings"), parent);
+            return new GuidePage(model_, parent);
         case SettingsSection::about:
             return new AboutSettings(services, parent);
     }
@@ -158,7 +160,7 @@ void SettingsPanel::showSection() {
         page_->hide();
         page_->deleteLater();
     }
-    page_ = makePage(section, services_, this);
+    page_ = makePage(section);
     page_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     body_->addWidget(page_, 1);
     page_->show();

@@ -28,15 +28,14 @@ public:
 
     SettingsPanel(PaletteModel& model, const SettingsServices& services, QWidget* parent = nullptr);
 
-    // The one place a section's page is made.
-    static QWidget* makePage(SettingsSection section, const SettingsServices& services, QWidget* parent);
-
     QAbstractButton* backButton() const { return back_; }
     QAbstractButton* sidebarRow(SettingsSection section) const;
     QWidget* page() const { return page_; }
 
 private:
     void showSection();
+    // The one place a section's page is made.
+    QWidget* makePage(SettingsSection section);
 
     PaletteModel& model_;
     SettingsState& state_;

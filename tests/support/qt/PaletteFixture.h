@@ -36,11 +36,15 @@ using namespace stashwell;
 using marrowdeck::ClipboardItem;
 
 struct FakeDesktop final : PaletteDesktop {
-    bool isAccessibilityTrusted() override { return trusted; }
+    bool isAccessibilityTrusted() override {
+        ++trustChecks;
+        return trusted;
+    }
     bool screenshotThumbnailEnabled() override { return thumbnail; }
     std::optional<QString> clipboardText() override { return clipboard; }
 
     bool trusted = true;
+    int trustChecks = 0;
     bool thumbnail = true;
     std::optional<QString> clipboard;
 };

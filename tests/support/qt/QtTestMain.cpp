@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "foundation/Log.h"
+#include "views/onboarding/VideoPlayer.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, (home.path() + '/' + variable).toUtf8());
     qtHandler = qInstallMessageHandler(quietForOurCategories);
+    // As the program does: a test that plays a video plays it as the program would.
+    stashwell::preferSelfContainedVideoBackend();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

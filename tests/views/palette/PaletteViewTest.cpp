@@ -346,7 +346,7 @@ TEST(PaletteViewTest, VideoDoneReturnsToTheOnboardingOrClosesTheOverlay) {
 
     f.model().showOnboarding();
     f.model().showVideo();
-    ASSERT_TRUE(f.model().videoReturnsToOnboarding());
+    ASSERT_TRUE(f.model().onboarding().videoReturnsToTour());
     screen = qobject_cast<VideoScreen*>(view.surfaceWidget());
     ASSERT_TRUE(screen);
     screen->doneButton()->click();

@@ -1,0 +1,25 @@
+#pragma once
+// The guide's table: fixed sections of rows, each a key (what the user
+// presses or types, or a feature's short name) and what it does. Keys are
+// written with this desktop's names: Ctrl where the Mac has Command, Print
+// Screen for its screenshot keys. Titles are unique, and keys unique within
+// a section.
+#include <QList>
+#include <QString>
+
+namespace stashwell {
+
+struct GuideRow {
+    QString key;
+    QString description;
+};
+
+struct GuideSection {
+    QString title;
+    QList<GuideRow> rows;
+};
+
+// Built on first use, then the same for the rest of the run.
+const QList<GuideSection>& guideSections();
+
+}  // namespace stashwell

@@ -1,0 +1,32 @@
+#pragma once
+// The guide: everything the palette can do, as the settings panel shows it
+// for its Guide section. At the top, the how-to video and the welcome tour
+// again; then the markup editor's guide; then the guide's table, one group
+// of key-and-description rows per section. It changes nothing but the
+// palette's overlay (the video, the tour), and keeps no state of its own.
+#include <QWidget>
+
+class QPushButton;
+
+namespace stashwell {
+
+class PaletteModel;
+
+class GuidePage : public QWidget {
+    Q_OBJECT
+
+public:
+    // The width of the key column; longer keys wrap inside it.
+    static constexpr int keyColumnWidth = 110;
+
+    explicit GuidePage(PaletteModel& model, QWidget* parent = nullptr);
+
+    QPushButton* watchButton() const { return watch_; }
+    QPushButton* replayButton() const { return replay_; }
+
+private:
+    QPushButton* watch_;
+    QPushButton* replay_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,10 @@
+// The build without Qt Multimedia: no player, so videos show their posters.
+#include "views/onboarding/VideoPlayer.h"
+
+namespace stashwell {
+
+VideoPlayerMaker systemVideoPlayer() { return {}; }
+
+void preferSelfContainedVideoBackend() {}
+
+}  // namespace stashwell

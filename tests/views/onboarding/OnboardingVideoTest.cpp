@@ -1,0 +1,195 @@
+#include "views/onboarding/OnboardingVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "support/qt/FakeHttpServer.h"
+#include "support/qt/PaletteFixture.h"
+#include "support/qt/TestDeadline.h"
+#include "views/palette/BrandMark.h"
+#include "views/palette/PaletteView.h"
+
+namespace stashwell {
+namespace {
+
+using testsupport::FakeHttpServer;
+
+// A player that only records what it was told.
+class RecordingPlayer final : public VideoPlayer {
+public:
+    RecordingPlayer(QUrl source, QWidget* parent) : VideoPlayer(parent), source_(std::move(source)) {}
+    QUrl source() const override { return source_; }
+    void play() override { ++plays; }
+    void pause() override { ++pauses; }
+
+    int plays = 0;
+    int pauses = 0;
+
+private:
+    QUrl source_;
+};
+
+struct PlayerMaker {
+    QList<QUrl> made;
+    VideoPlayerMaker maker() {
+        return [this](const QUrl& video, QWidget* parent) -> VideoPlayer* {
+            made << video;
+            return new RecordingPlayer(video, parent);
+        };
+    }
+};
+
+const QUrl video("http://127.0.0.1:9/videos/how-to.mp4");
+
+QByteArray jpeg() {
+    QImage image(64, 36, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+TEST(OnboardingVideoTest, ThePlayButtonStartsOnePlayer) {
+    PlayerMaker players;
+    OnboardingVideo view(video, QUrl(), false, players.maker());
+    view.resize(720, 405);
+    view.show();
+    ASSERT_TRUE(view.playButton());
+    EXPECT_TRUE(view.playButton()->isVisible()) << "without autoplay the poster and button stay";
+    EXPECT_EQ(view.playButton()->accessibleName(), "Play the setup video");
+    EXPECT_TRUE(players.made.isEmpty());
+    view.playButton()->click();
+    ASSERT_EQ(players.made, QList<QUrl>{video});
+    auto* player = static_cast<RecordingPlayer*>(view.player());
+    EXPECT_EQ(player->plays, 1);
+    EXPECT_EQ(player->geometry(), view.rect());
+    EXPECT_FALSE(view.playButton()->isVisible());
+    EXPECT_FALSE(view.placeholder()->isVisible());
+    view.start();
+    EXPECT_EQ(players.made.size(), 1) << "never a second player";
+    view.hide();
+    EXPECT_EQ(player->pauses, 1) << "leaving the screen pauses";
+}
+
+TEST(OnboardingVideoTest, AutoplayStartsWhenShown) {
+    PlayerMaker players;
+    OnboardingVideo view(video, QUrl(), true, players.maker());
+    EXPECT_TRUE(players.made.isEmpty());
+    view.show();
+    EXPECT_EQ(players.made.size(), 1);
+    EXPECT_EQ(static_cast<RecordingPlayer*>(view.player())->plays, 1);
+}
+
+// Without a player in the build, or without an address to play, the poster
+// stays and nothing offers to play.
+TEST(OnboardingVideoTest, NothingToPlayShowsThePosterOnly) {
+    PlayerMaker players;
+    const struct {
+        const char* what;
+        VideoPlayerMaker maker;
+        QUrl video;
+    } cases[] = {
+        {"no player", VideoPlayerMaker(), video},
+        {"no address", players.maker(), QUrl()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnboardingVideo view(c.video, QUrl(), true, c.maker);
+        view.show();
+        EXPECT_FALSE(view.playButton());
+        EXPECT_FALSE(view.player());
+        EXPECT_TRUE(view.placeholder()->isVisible());
+    }
+    EXPECT_TRUE(players.made.isEmpty());
+}
+
+TEST(OnboardingVideoTest, ThePosterReplacesTheBrandMarkOnlyWhenItIsAnImage) {
+    const struct {
+        const char* what;
+        int status;
+        QByteArray body;
+        bool shown;
+    } cases[] = {
+        {"a poster", 200, jpeg(), true},
+        {"an error status", 404, "not found", false},
+        {"not an image", 200, "<html>maintenance</html>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHttpServer server;
+        server.status = c.status;
+        server.body = c.body;
+        OnboardingVideo view(video, server.baseUrl().resolved(QUrl("videos/how-to-poster.jpg")), false,
+                             VideoPlayerMaker());
+        QSignalSpy settled(&view, &OnboardingVideo::posterSettled);
+        view.show();
+        ASSERT_TRUE(settled.wait(testsupport::promptDeadlineMs));
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_EQ(server.requests[0].path, "/videos/how-to-poster.jpg");
+        EXPECT_EQ(view.hasPoster(), c.shown);
+        EXPECT_EQ(view.placeholder()->isVisible(), !c.shown);
+    }
+}
+
+TEST(OnboardingVideoTest, ThePosterOfAnUnreachableServiceLeavesTheBrandMark) {
+    // Nothing listens on the port: the connection is refused.
+    OnboardingVideo view(video, QUrl("http://127.0.0.1:1/videos/how-to-poster.jpg"), false,
+                         VideoPlayerMaker());
+    QSignalSpy settled(&view, &OnboardingVideo::posterSettled);
+    ASSERT_TRUE(settled.wait(testsupport::promptDeadlineMs));
+    EXPECT_FALSE(view.hasPoster());
+    EXPECT_FALSE(view.placeholder()->isHidden());
+}
+
+// This build's own player, where it has one, plays the address it is given.
+TEST(OnboardingVideoTest, TheSystemPlayerTakesTheVideoAddress) {
+    const VideoPlayerMaker system = systemVideoPlayer();
+    if (!system) GTEST_SKIP() << "built without Qt Multimedia";
+    QWidget parent;
+    const QUrl missing = QUrl::fromLocalFile("/nonexistent/videos/how-to.mp4");
+    VideoPlayer* player = system(missing, &parent);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->source(), missing);
+    for (const QAbstractButton* button : player->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+}
+
+}  // namespace
+}  // namespace stashwell
+
+namespace stashwell {
+namespace {
+
+// The video screen as the program shows it: poster and video from the
+// service (here a fake one on 127.0.0.1), this build's own player.
+TEST(OnboardingVideoTest, TheVideoScreenStreamsFromTheService) {
+    if (!systemVideoPlayer()) GTEST_SKIP() << "built without Qt Multimedia";
+    FakeHttpServer server;
+    server.status = 404;
+    server.body = "no such video";
+    palettetest::PaletteFixture f;
+    f.model().onboarding().setServiceAddress(
+        [base = server.baseUrl()](const QString& path) { return base.resolved(QUrl(path)); });
+    PaletteView view(f.model());
+    view.show();
+    f.model().showVideo();
+    auto* video = view.surfaceWidget()->findChild<OnboardingVideo*>();
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(video->player()) << "autoplay";
+    EXPECT_EQ(video->player()->source(), server.baseUrl().resolved(QUrl("videos/how-to.mp4")));
+    // The player says by itself that the video cannot be played.
+    auto* failure = video->player()->findChild<QLabel*>("videoFailure");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failure->isVisible(); }, testsupport::promptDeadlineMs));
+    f.model().leaveVideo();
+    EXPECT_FALSE(f.model().overlay());
+}
+
+}  // namespace
+}  // namespace stashwell
