@@ -30,6 +30,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "services/RemindersService.h"
+#include "support/qt/OfflineLaunch.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -166,6 +167,7 @@ protected:
         options.autostartFolder = data.filePath(QStringLiteral("autostart"));
         options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
         platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        testsupport::keepLaunchOffline(*platform->userDefaults);
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
         ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
         ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
