@@ -50,7 +50,8 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     // The services announce their own state to the views that draw it; the
     // selections follow once the service has finished announcing.
     connect(&reminders_, &RemindersService::itemsChanged, this,
-            [this] { clock_.post(this, [this] { ensureReminderSelection(); }); });
+            [this] { clock_.post(this, [this] { remindersTab_.ensureSelection(); }); });
+    connect(this, &PaletteModel::queryChanged, &remindersTab_, &RemindersTab::queryChanged);
     connect(&calendar_, &CalendarService::changed, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
     connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
@@ -152,14 +153,6 @@ void PaletteModel::bumpSearchFocus() {
 }
 
 void PaletteModel::selectEvent(const std::optional<QString>& id) { calendarTab_.select(id); }
-
-void PaletteModel::selectReminder(const std::optional<QString>& id) {
-    publish(selectedReminderID_, id, &PaletteModel::selectedReminderIDChanged);
-}
-
-void PaletteModel::setReminderEditText(const QString& text) {
-    publish(reminderEditText_, text, &PaletteModel::reminderEditTextChanged);
-}
 
 void PaletteModel::setPresented(bool presented) {
     isPresented_ = presented;

@@ -35,12 +35,14 @@
 #include "palette/OnboardingTour.h"
 #include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
+#include "palette/PaletteForReminders.h"
 #include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteOverlay.h"
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
 #include "palette/RecapState.h"
+#include "palette/RemindersTab.h"
 #include "palette/SaveTarget.h"
 #include "palette/SavedDraft.h"
 #include "palette/SearchFilterPill.h"
@@ -97,9 +99,6 @@ public:
         WorkQueue& imageWork;
     };
 
-    // How a reminders key ends: taken, left to the focused field, or left to
-    // the list's keys.
-    enum class KeyAnswer { handled, notHandled, undecided };
     // What the transform panel does with its text.
     enum class TextDelivery { paste, copy };
 
@@ -205,11 +204,9 @@ public:
     // The user picked an event (a click in the calendar views).
     void selectEvent(const std::optional<QString>& id);
     bool eventSelectionByUser() const { return calendarTab_.eventSelectionByUser(); }
-    const std::optional<QString>& selectedReminderID() const { return selectedReminderID_; }
-    void selectReminder(const std::optional<QString>& id);
-    const std::optional<QString>& editingReminderID() const { return editingReminderID_; }
-    const QString& reminderEditText() const { return reminderEditText_; }
-    void setReminderEditText(const QString& text);
+    // The reminders tab's selection, rename and keys, which its view draws.
+    RemindersTab& remindersTab() { return remindersTab_; }
+    const RemindersTab& remindersTab() const { return remindersTab_; }
     // The settings overlay's section, which its sidebar and pages follow.
     SettingsState& settings() { return settings_; }
     SettingsSection settingsSection() const { return settings_.section(); }
@@ -317,17 +314,6 @@ public:
     void copyEventLink(const CalendarEvent& event);
     std::optional<QString> chromeProfileName(const QString& email) const;
 
-    // --- Reminders scope -------------------------------------------------------
-    std::optional<RemindersService::Item> selectedReminder() const;
-    void ensureReminderSelection();
-    void addReminderFromQuery();
-    void toggleReminderDone(const QString& id);
-    void beginReminderEdit(const QString& id);
-    void commitReminderEdit();
-    void confirmDeleteReminder(const QString& id);
-    void moveReminderSelection(int step);
-    KeyAnswer handleReminderKey(const PaletteKeyEvent& event);
-
     // --- Action catalogue ------------------------------------------------------
     QList<PaletteAction> availableActions();
     QList<PaletteAction> filteredActions();
@@ -398,9 +384,6 @@ signals:
     void sensitiveBusyIDChanged();
     void sensitiveVersionChanged();
     void selectedEventIDChanged();
-    void selectedReminderIDChanged();
-    void editingReminderIDChanged();
-    void reminderEditTextChanged();
 
 private:
     using Signal = void (PaletteModel::*)();
@@ -522,9 +505,8 @@ private:
     std::optional<QString> sensitiveBusyID_;
     int sensitiveVersion_ = 0;
     CalendarTab calendarTab_;
-    std::optional<QString> selectedReminderID_;
-    std::optional<QString> editingReminderID_;
-    QString reminderEditText_;
+    PaletteForReminders remindersPalette_{*this};
+    RemindersTab remindersTab_{reminders_, remindersPalette_};
     SettingsState settings_;
     bool isPresented_ = false;
     bool reloadPending_ = false;

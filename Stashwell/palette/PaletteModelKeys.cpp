@@ -31,8 +31,9 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
             if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
             break;
         case ScopeSurface::reminders:
-            if (const KeyAnswer answer = handleReminderKey(event); answer != KeyAnswer::undecided)
-                return answer == KeyAnswer::handled;
+            if (const auto answer = remindersTab_.handleKey(event);
+                answer != RemindersTab::KeyAnswer::undecided)
+                return answer == RemindersTab::KeyAnswer::handled;
             break;
         case ScopeSurface::list:
             break;

@@ -85,9 +85,7 @@ void PaletteModel::reload(bool resetSelection) {
             ensureEventSelection(resetSelection);
             break;
         case ScopeSurface::reminders:
-            if (resetSelection)
-                publish(editingReminderID_, std::optional<QString>(),
-                        &PaletteModel::editingReminderIDChanged);
+            if (resetSelection) remindersTab_.dropEdit();
             reminders_.start();
             break;
         case ScopeSurface::list:

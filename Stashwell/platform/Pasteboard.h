@@ -54,7 +54,8 @@ public:
     // The type names the current state offers (MIME types), empty when none.
     virtual QStringList types() const = 0;
 
-    // The state's plain text, absent when it offers none.
+    // The state's plain text, absent when it offers none. Only text offered
+    // as text: a URI list alone (a copied file) offers none.
     virtual std::optional<QString> text() const = 0;
 
     // The state's bytes for one type, absent when it does not offer that type.

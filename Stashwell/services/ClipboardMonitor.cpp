@@ -69,7 +69,12 @@ bool ClipboardMonitor::carriesFiles(const Pasteboard& pasteboard, const QStringL
     if (!types.contains(PasteboardType::uriList)) return false;
     // Browsers offer links as a URI list too; only local files count as copied files.
     const auto list = pasteboard.data(PasteboardType::uriList);
-    if (!list) return false;
+    if (!list) {
+        // Offered but not handed over (the owner was too slow to answer):
+        // it may well be a copied file, which must not become a text row.
+        log(logCapture, QStringLiteral("skipped a uri list that could not be read"));
+        return true;
+    }
     for (const QByteArray& line : list->split('\n')) {
         const QByteArray entry = line.trimmed();
         if (entry.isEmpty() || entry.startsWith('#')) continue;

@@ -11,6 +11,9 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
        XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache"
 export STASHWELL_QUIT_AFTER_START=1
+# shellcheck source=../support/offline-launch.sh
+source "$root/tests/support/offline-launch.sh"
+keep_launch_offline "$XDG_CONFIG_HOME/Stashwell/preferences.json"
 timeout 60 "$root/tests/support/with-display.sh" "$build/Stashwell/stashwell" >"$home/out.log" 2>&1 || {
   cat "$home/out.log"; echo "stashwell did not start and quit cleanly"; exit 1; }
 log="$home/state/Stashwell/diagnostics.log"

@@ -6,6 +6,8 @@
 
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=../support/offline-launch.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/offline-launch.sh"
 
 e2e_work=$(mktemp -d)
 chmod 700 "$e2e_work"
@@ -80,6 +82,7 @@ e2e_new_home() { mktemp -d "$e2e_work/home.XXXXXX"; }
 # the test's own shell, so that cleanup and wait reach it.)
 e2e_launch() {
     local home=$1; shift
+    keep_launch_offline "$home/.config/Stashwell/preferences.json" || return 1
     env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME \
         HOME="$home" QT_QPA_PLATFORM=xcb "$e2e_program" "$@" >>"$home/stashwell.out" 2>&1 &
     e2e_pid=$!

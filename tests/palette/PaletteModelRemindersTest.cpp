@@ -1,3 +1,5 @@
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
@@ -24,11 +26,11 @@ struct RemindersScope : PaletteFixture {
 
 TEST(PaletteModelRemindersTest, TheFirstOpenReminderIsSelected) {
     RemindersScope f;
-    EXPECT_EQ(f.model().selectedReminderID(), f.ids[0]);
+    EXPECT_EQ(f.model().remindersTab().selectedID(), f.ids[0]);
     f.reminders.toggleDone(f.ids[0]);
-    f.model().selectReminder(std::nullopt);
+    f.model().remindersTab().select(std::nullopt);
     f.settle();
-    EXPECT_EQ(f.model().selectedReminderID(), f.ids[1]);
+    EXPECT_EQ(f.model().remindersTab().selectedID(), f.ids[1]);
     EXPECT_GT(f.remindersStore.fetches, 0);
 }
 
@@ -40,7 +42,7 @@ TEST(PaletteModelRemindersTest, TypingATitleAndReturnAddsIt) {
     ASSERT_EQ(f.reminders.items().size(), 4);
     EXPECT_EQ(f.reminders.items().last().title, "Water plants");
     EXPECT_EQ(f.model().query(), "");
-    EXPECT_EQ(f.model().selectedReminderID(), f.reminders.items().last().id);
+    EXPECT_EQ(f.model().remindersTab().selectedID(), f.reminders.items().last().id);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::reminder), 1);
 
     f.model().setQuery("   ");  // only spaces: Return completes the selection instead
@@ -52,11 +54,11 @@ TEST(PaletteModelRemindersTest, TypingATitleAndReturnAddsIt) {
 TEST(PaletteModelRemindersTest, Keys) {
     RemindersScope f;
     f.press("ctrl+down");
-    EXPECT_EQ(f.model().selectedReminderID(), f.ids[2]);
+    EXPECT_EQ(f.model().remindersTab().selectedID(), f.ids[2]);
     f.press("ctrl+up");
-    EXPECT_EQ(f.model().selectedReminderID(), f.ids[0]);
+    EXPECT_EQ(f.model().remindersTab().selectedID(), f.ids[0]);
     f.press("down");
-    EXPECT_EQ(f.model().selectedReminderID(), f.ids[1]);
+    EXPECT_EQ(f.model().remindersTab().selectedID(), f.ids[1]);
     EXPECT_TRUE(f.press("space"));
     EXPECT_TRUE(f.isDone(1));
     f.model().setQuery("a");
@@ -72,17 +74,17 @@ TEST(PaletteModelRemindersTest, Keys) {
 TEST(PaletteModelRemindersTest, RenamingInPlace) {
     RemindersScope f;
     f.press("ctrl+e");
-    EXPECT_EQ(f.model().editingReminderID(), f.ids[0]);
-    EXPECT_EQ(f.model().reminderEditText(), "Buy milk");
+    EXPECT_EQ(f.model().remindersTab().editingID(), f.ids[0]);
+    EXPECT_EQ(f.model().remindersTab().editText(), "Buy milk");
     EXPECT_FALSE(f.press("a"));
     f.press("escape");
-    EXPECT_FALSE(f.model().editingReminderID());
+    EXPECT_FALSE(f.model().remindersTab().editingID());
     EXPECT_EQ(f.reminders.items()[0].title, "Buy milk");
 
     f.press("ctrl+e");
-    f.model().setReminderEditText("Buy oat milk");
+    f.model().remindersTab().setEditText("Buy oat milk");
     f.press("return");
-    EXPECT_FALSE(f.model().editingReminderID());
+    EXPECT_FALSE(f.model().remindersTab().editingID());
     EXPECT_EQ(f.reminders.items()[0].title, "Buy oat milk");
 }
 
@@ -108,4 +110,38 @@ TEST(PaletteModelRemindersTest, AccessIsAskedForOrItsSettingsOpened) {
     EXPECT_TRUE(denied.press("return"));
     EXPECT_EQ(denied.remindersStore.accessSettingsOpenings, 1);
     EXPECT_TRUE(denied.commands.empty());
+}
+
+TEST(PaletteModelRemindersTest, TheTabAnnouncesOnlyWhatChanged) {
+    RemindersScope f;
+    RemindersTab& tab = f.model().remindersTab();
+    QSignalSpy selected(&tab, &RemindersTab::selectedIDChanged);
+    QSignalSpy editing(&tab, &RemindersTab::editingIDChanged);
+    QSignalSpy text(&tab, &RemindersTab::editTextChanged);
+    QSignalSpy query(&tab, &RemindersTab::queryChanged);
+
+    tab.select(f.ids[0]);  // already selected
+    tab.ensureSelection();
+    f.reminders.reload();
+    f.settle();
+    EXPECT_EQ(selected.count(), 0);
+    tab.select(f.ids[1]);
+    tab.select(f.ids[1]);
+    EXPECT_EQ(selected.count(), 1);
+
+    tab.beginEdit(f.ids[1]);
+    tab.setEditText("Call Ann");  // the title it starts with
+    EXPECT_EQ(editing.count(), 1);
+    EXPECT_EQ(text.count(), 1);
+    tab.beginEdit(f.ids[1]);
+    EXPECT_EQ(editing.count(), 1);
+    EXPECT_EQ(selected.count(), 1);
+    tab.dropEdit();
+    tab.dropEdit();
+    EXPECT_EQ(editing.count(), 2);
+
+    f.model().setQuery("Pay");
+    f.model().setQuery("Pay");
+    EXPECT_EQ(query.count(), 1);
+    EXPECT_EQ(tab.query(), "Pay");
 }

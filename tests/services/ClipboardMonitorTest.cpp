@@ -60,6 +60,32 @@ protected:
     std::vector<std::pair<CapturedContent, SourceApp>> captured;
 };
 
+// A file manager's copy whose URI list the monitor cannot read (the owner
+// answers too late, under load) is still no text: neither the list turned
+// into text by the toolkit nor the paths the owner offers beside it.
+TEST_F(ClipboardMonitorTest, ACopiedFileWhoseListCannotBeReadIsNoText) {
+    pasteboard.unreadableTypes = {PasteboardType::uriList};
+    const struct {
+        const char* what;
+        std::function<void(QMimeData&)> fill;
+    } cases[] = {
+        {"a URI list alone", [](QMimeData& m) { m.setUrls({QUrl::fromLocalFile("/etc/hostname")}); }},
+        {"a URI list and its paths",
+         [](QMimeData& m) {
+             m.setUrls({QUrl::fromLocalFile("/etc/hostname")});
+             m.setText("/etc/hostname");
+         }},
+    };
+    for (const auto& c : cases) {
+        copy(c.fill);
+        EXPECT_TRUE(captured.empty()) << c.what;
+        EXPECT_FALSE(pasteboard.text() && pasteboard.text()->contains("file:")) << c.what;
+    }
+    pasteboard.unreadableTypes.clear();
+    copyText(QStringLiteral("after the files"));
+    EXPECT_EQ(captured.size(), 1u);
+}
+
 TEST_F(ClipboardMonitorTest, CapturesCopiesMadeAfterLaunchWithTheFrontApplication) {
     clock.advance(1);
     EXPECT_TRUE(captured.empty());

@@ -32,12 +32,15 @@ QStringList FakePasteboard::types() const {
 }
 
 std::optional<QString> FakePasteboard::text() const {
-    if (!content_ || !content_->hasText()) return std::nullopt;
+    // As the X11 clipboard: only text offered as text, never a URI list's.
+    if (!content_ || !content_->hasFormat(QStringLiteral("text/plain")) ||
+        unreadableTypes.contains(QStringLiteral("text/plain")))
+        return std::nullopt;
     return content_->text();
 }
 
 std::optional<QByteArray> FakePasteboard::data(const QString& type) const {
-    if (!content_) return std::nullopt;
+    if (!content_ || unreadableTypes.contains(type)) return std::nullopt;
     if (content_->hasFormat(type)) return content_->data(type);
     const QByteArray format = imageFormatOf(type);
     if (content_->hasImage() && !format.isEmpty()) {

@@ -26,8 +26,10 @@ public:
     const QMimeData* current() const { return content_.get(); }
 
     bool acceptsWrites = true;  // false: the system refuses our writes
-    bool announces = true;      // false: copies from elsewhere are seen only by polling
-    int writeCount = 0;         // write() and clear() calls
+    // Types whose reads fail, as when the owner does not answer in time.
+    QStringList unreadableTypes;
+    bool announces = true;  // false: copies from elsewhere are seen only by polling
+    int writeCount = 0;     // write() and clear() calls
 
 private:
     std::unique_ptr<QMimeData> content_;

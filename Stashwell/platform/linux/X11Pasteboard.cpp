@@ -39,7 +39,9 @@ QStringList X11Pasteboard::types() const {
 std::optional<QString> X11Pasteboard::text() const {
     const QMimeData* content = clipboard_->mimeData(QClipboard::Clipboard);
     if (!content) return std::nullopt;
-    if (content->hasText()) return content->text();
+    // The toolkit also makes text of a URI list: a copied file would pass
+    // for text whenever its list could not be read as a list.
+    if (content->hasFormat(QStringLiteral("text/plain"))) return content->text();
     // Programs that offer only the MIME name of UTF-8 text are not seen as
     // offering text by the toolkit.
     if (!content->hasFormat(PasteboardType::plainTextUtf8)) return std::nullopt;

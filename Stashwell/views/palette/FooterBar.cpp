@@ -124,10 +124,10 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
                  {QStringLiteral("Week"), weekKeys}});
         }
         case ScopeSurface::reminders: {
-            if (model.editingReminderID()) return {{QStringLiteral("Save"), returnKeys}};
+            if (model.remindersTab().editingID()) return {{QStringLiteral("Save"), returnKeys}};
             if (!RemindersService::entryTitle(model.query()).isEmpty())
                 return {{QStringLiteral("Add Reminder"), returnKeys}};
-            const std::optional<RemindersService::Item> reminder = model.selectedReminder();
+            const std::optional<RemindersService::Item> reminder = model.remindersTab().selectedReminder();
             if (!reminder) return {};
             return grouped({{reminder->isDone ? QStringLiteral("Mark Not Done") : QStringLiteral("Mark Done"),
                              returnKeys},
@@ -219,9 +219,10 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
          {&PaletteModel::scopeChanged, &PaletteModel::queryChanged, &PaletteModel::rowsChanged,
           &PaletteModel::totalCountChanged, &PaletteModel::selectedIDChanged, &PaletteModel::toastChanged,
           &PaletteModel::targetAppChanged, &PaletteModel::accessibilityTrustedChanged,
-          &PaletteModel::timeConversionChanged, &PaletteModel::selectedEventIDChanged,
-          &PaletteModel::selectedReminderIDChanged, &PaletteModel::editingReminderIDChanged})
+          &PaletteModel::timeConversionChanged, &PaletteModel::selectedEventIDChanged})
         connect(&model, signal, this, &FooterBar::refresh);
+    connect(&model.remindersTab(), &RemindersTab::selectedIDChanged, this, &FooterBar::refresh);
+    connect(&model.remindersTab(), &RemindersTab::editingIDChanged, this, &FooterBar::refresh);
     connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::itemsChanged, this, &FooterBar::refresh);

@@ -143,7 +143,7 @@ QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, QWidget* parent) 
 }
 
 QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
-    return new RemindersView(model, model.reminders(), parent);
+    return new RemindersView(model.remindersTab(), model.reminders(), parent);
 }
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel& model, QWidget* parent) {

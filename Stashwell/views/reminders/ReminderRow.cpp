@@ -7,9 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "palette/PaletteModel.h"
+#include "palette/RemindersTab.h"
 #include "views/palette/BorderlessField.h"
-#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -64,13 +63,8 @@ bool CompletionCircle::hitButton(const QPoint& position) const {
     return dx * dx + dy * dy <= (side / 2.0) * (side / 2.0);
 }
 
-ReminderRow::ReminderRow(const RemindersService::Item& item, QColor tint, PaletteModel& model,
-                         QWidget* parent)
-    : QWidget(parent),
-      item_(item),
-      tint_(std::move(tint)),
-      model_(model),
-      circle_(new CompletionCircle(this)) {
+ReminderRow::ReminderRow(const RemindersService::Item& item, QColor tint, RemindersTab& tab, QWidget* parent)
+    : QWidget(parent), item_(item), tint_(std::move(tint)), tab_(tab), circle_(new CompletionCircle(this)) {
     setFixedHeight(height);
     setObjectName(QStringLiteral("reminderRow"));
     connect(circle_, &QAbstractButton::clicked, this, &ReminderRow::selectAndToggle);
@@ -85,8 +79,8 @@ void ReminderRow::setItem(const RemindersService::Item& item, const QColor& tint
     refresh();
 }
 
-bool ReminderRow::isSelected() const { return model_.selectedReminderID() == item_.id; }
-bool ReminderRow::isEditing() const { return model_.editingReminderID() == item_.id; }
+bool ReminderRow::isSelected() const { return tab_.selectedID() == item_.id; }
+bool ReminderRow::isEditing() const { return tab_.editingID() == item_.id; }
 
 void ReminderRow::refresh() {
     if (isEditing() && !field_) {
@@ -95,19 +89,17 @@ void ReminderRow::refresh() {
         field_->setAccessibleName(QStringLiteral("Reminder title"));
         field_->setPlaceholderText(QStringLiteral("Reminder"));
         styleBorderlessField(*field_, titleFont(), Theme::of(*this));
-        field_->setText(model_.reminderEditText());
-        auto* forwarder = new PaletteKeyForwarder(model_, KeyFocus::textField, field_);
-        forwarder->watch(*field_);
-        connect(field_, &QLineEdit::textEdited, &model_, &PaletteModel::setReminderEditText);
-        connect(field_, &QLineEdit::returnPressed, &model_, &PaletteModel::commitReminderEdit);
+        field_->setText(tab_.editText());
+        connect(field_, &QLineEdit::textEdited, &tab_, &RemindersTab::setEditText);
+        connect(field_, &QLineEdit::returnPressed, &tab_, &RemindersTab::commitEdit);
         field_->setGeometry(titleRect());
         field_->show();
         field_->setFocus();
     } else if (!isEditing() && field_) {
         field_->deleteLater();
         field_ = nullptr;
-    } else if (field_ && field_->text() != model_.reminderEditText()) {
-        field_->setText(model_.reminderEditText());
+    } else if (field_ && field_->text() != tab_.editText()) {
+        field_->setText(tab_.editText());
     }
     update();
 }
@@ -149,7 +141,7 @@ void ReminderRow::paintEvent(QPaintEvent*) {
                          QFontMetrics(titleFont()).elidedText(text, Qt::ElideRight, title.width()));
     }
     if (item_.dueDate) {
-        const bool overdue = !item_.isDone && *item_.dueDate < model_.now();
+        const bool overdue = !item_.isDone && *item_.dueDate < tab_.now();
         painter.setFont(dueFont());
         painter.setPen(overdue ? theme.red() : theme.secondary());
         painter.drawText(rect().adjusted(0, 0, -sidePadding, 0), Qt::AlignVCenter | Qt::AlignRight,
@@ -158,18 +150,18 @@ void ReminderRow::paintEvent(QPaintEvent*) {
 }
 
 void ReminderRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) model_.selectReminder(item_.id);
+    if (event->button() == Qt::LeftButton) tab_.select(item_.id);
     QWidget::mousePressEvent(event);
 }
 
 void ReminderRow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) model_.beginReminderEdit(item_.id);
+    if (event->button() == Qt::LeftButton) tab_.beginEdit(item_.id);
 }
 
 void ReminderRow::selectAndToggle() {
     const QString id = item_.id;
-    model_.selectReminder(id);
-    model_.toggleReminderDone(id);
+    tab_.select(id);
+    tab_.toggleDone(id);
 }
 
 void ReminderRow::contextMenuEvent(QContextMenuEvent* event) {
@@ -180,10 +172,10 @@ void ReminderRow::contextMenuEvent(QContextMenuEvent* event) {
                    [self] {
                        if (self) self->selectAndToggle();
                    });
-    PaletteModel* model = &model_;
-    menu.addAction(QStringLiteral("Edit"), this, [model, id] { model->beginReminderEdit(id); });
+    RemindersTab* tab = &tab_;
+    menu.addAction(QStringLiteral("Edit"), this, [tab, id] { tab->beginEdit(id); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Delete…"), this, [model, id] { model->confirmDeleteReminder(id); });
+    menu.addAction(QStringLiteral("Delete…"), this, [tab, id] { tab->confirmDelete(id); });
     menu.exec(event->globalPos());
 }
 

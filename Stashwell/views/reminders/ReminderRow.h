@@ -1,7 +1,7 @@
 #pragma once
 // One reminder in the reminders tab: the completion circle, the title (or,
 // while it is renamed, a field holding the new title) and the due date.
-// Selection and the rename live in the palette model, the reminder in the
+// Selection and the rename live in the reminders tab, the reminder in the
 // reminders service; the row only draws them and hands clicks on.
 #include <QAbstractButton>
 #include <QColor>
@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace stashwell {
 
-class PaletteModel;
+class RemindersTab;
 
 // The circle that completes or reopens a reminder.
 class CompletionCircle : public QAbstractButton {
@@ -41,7 +41,7 @@ class ReminderRow : public QWidget {
 public:
     static constexpr int height = 36;
 
-    ReminderRow(const RemindersService::Item& item, QColor tint, PaletteModel& model,
+    ReminderRow(const RemindersService::Item& item, QColor tint, RemindersTab& tab,
                 QWidget* parent = nullptr);
 
     const RemindersService::Item& item() const { return item_; }
@@ -69,7 +69,7 @@ private:
 
     RemindersService::Item item_;
     QColor tint_;
-    PaletteModel& model_;
+    RemindersTab& tab_;
     CompletionCircle* circle_;
     QLineEdit* field_ = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
+#include "palette/RemindersTab.h"
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "views/palette/AdaptiveButtonStyle.h"
@@ -27,8 +27,8 @@ namespace stashwell {
 
 using Access = RemindersService::Access;
 
-RemindersView::RemindersView(PaletteModel& model, RemindersService& reminders, QWidget* parent)
-    : QWidget(parent), model_(model), reminders_(reminders) {
+RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, QWidget* parent)
+    : QWidget(parent), tab_(tab), reminders_(reminders) {
     setObjectName(QStringLiteral("remindersView"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -44,10 +44,10 @@ RemindersView::RemindersView(PaletteModel& model, RemindersService& reminders, Q
         rebuildRows();
     });
     connect(&reminders_, &RemindersService::lastErrorChanged, this, &RemindersView::refreshError);
-    connect(&model_, &PaletteModel::selectedReminderIDChanged, this, &RemindersView::refreshSelection);
-    connect(&model_, &PaletteModel::editingReminderIDChanged, this, &RemindersView::refreshSelection);
-    connect(&model_, &PaletteModel::reminderEditTextChanged, this, &RemindersView::refreshSelection);
-    connect(&model_, &PaletteModel::queryChanged, this, &RemindersView::rebuildRows);
+    connect(&tab_, &RemindersTab::selectedIDChanged, this, &RemindersView::refreshSelection);
+    connect(&tab_, &RemindersTab::editingIDChanged, this, &RemindersView::refreshSelection);
+    connect(&tab_, &RemindersTab::editTextChanged, this, &RemindersView::refreshSelection);
+    connect(&tab_, &RemindersTab::queryChanged, this, &RemindersView::rebuildRows);
 
     showAccess();
     rebuildRows();
@@ -147,12 +147,7 @@ QWidget* RemindersView::makeContent() {
     // setWidget turns the fill on again: the rows stand on the panel.
     host->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
-    connect(entry_, &QAbstractButton::clicked, this, [this] {
-        if (entry_->typed().isEmpty())
-            model_.bumpSearchFocus();
-        else
-            model_.addReminderFromQuery();
-    });
+    connect(entry_, &QAbstractButton::clicked, &tab_, &RemindersTab::activateEntry);
     column->addWidget(scroll_, 1);
 
     error_ = plainLabel(page, Theme::font(11.5), QStringLiteral("remindersError"));
@@ -166,7 +161,7 @@ void RemindersView::showAccess() {
     const Access access = reminders_.access();
     if (access == Access::granted) {
         stack_->setCurrentWidget(content_);
-        model_.ensureReminderSelection();
+        tab_.ensureSelection();
         return;
     }
     const bool undecided = access == Access::notDetermined;
@@ -219,12 +214,12 @@ void RemindersView::rebuildRows() {
         for (ReminderRow* row : rows_) row->deleteLater();
         rows_.clear();
         for (qsizetype i = 0; i < items.size(); ++i) {
-            auto* row = new ReminderRow(items[i], color, model_, entry_->parentWidget());
+            auto* row = new ReminderRow(items[i], color, tab_, entry_->parentWidget());
             rowsLayout_->insertWidget(int(i), row);
             rows_.push_back(row);
         }
     }
-    entry_->setState(RemindersService::entryTitle(model_.query()), color);
+    entry_->setState(RemindersService::entryTitle(tab_.query()), color);
     refreshSelection();
 }
 
@@ -244,7 +239,7 @@ void RemindersView::refreshError() {
 
 void RemindersView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (reminders_.access() == Access::granted) model_.ensureReminderSelection();
+    if (reminders_.access() == Access::granted) tab_.ensureSelection();
 }
 
 QString RemindersView::countShown() const { return count_->text(); }

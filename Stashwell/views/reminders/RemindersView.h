@@ -3,8 +3,8 @@
 // (with a menu to choose another), the reminders of that list, an entry row
 // that adds the text typed in the search field, and the last error. Before
 // Stashwell may read the reminders it shows what connecting does instead.
-// It holds no state: everything comes from the palette model and the
-// reminders service.
+// It holds no state: everything comes from the reminders tab (selection,
+// rename, the typed text) and the reminders service.
 #include <QWidget>
 
 #include <vector>
@@ -18,16 +18,16 @@ class QVBoxLayout;
 
 namespace stashwell {
 
-class PaletteModel;
 class ReminderRow;
 class RemindersEntryRow;
 class RemindersService;
+class RemindersTab;
 
 class RemindersView : public QWidget {
     Q_OBJECT
 
 public:
-    RemindersView(PaletteModel& model, RemindersService& reminders, QWidget* parent = nullptr);
+    RemindersView(RemindersTab& tab, RemindersService& reminders, QWidget* parent = nullptr);
 
     // What tests read.
     QString countShown() const;
@@ -50,7 +50,7 @@ private:
     QWidget* makePrompt();
     QWidget* makeContent();
 
-    PaletteModel& model_;
+    RemindersTab& tab_;
     RemindersService& reminders_;
     QStackedLayout* stack_ = nullptr;
     QWidget* prompt_ = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/Platform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "services/ImageStore.h"
+#include "support/qt/OfflineLaunch.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
 
@@ -91,6 +92,7 @@ protected:
         options.autostartFolder = data.filePath(QStringLiteral("autostart"));
         options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
         platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        testsupport::keepLaunchOffline(*platform->userDefaults);
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
         ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
         ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));

@@ -30,6 +30,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "services/RemindersService.h"
+#include "support/qt/OfflineLaunch.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -64,7 +65,11 @@ text = tkinter.StringVar()
 text.trace_add("write", lambda *args: print("TEXT:" + text.get(), flush=True))
 entry = tkinter.Entry(root, textvariable=text, width=60)
 entry.pack()
+# Tk takes the focus only once the window is mapped; READY waits for that,
+# so the request cannot come later and take the focus from the palette.
+root.wait_visibility()
 entry.focus_force()
+root.update()
 print("READY", flush=True)
 root.mainloop()
 )";
@@ -91,7 +96,11 @@ def suspend(event):
 entry.bind("<Control-V>", paste)
 entry.bind("<Control-v>", lambda event: "break")
 entry.bind("<Control-z>", suspend)
+# Tk takes the focus only once the window is mapped; READY waits for that,
+# so the request cannot come later and take the focus from the palette.
+root.wait_visibility()
 entry.focus_force()
+root.update()
 print("READY", flush=True)
 root.mainloop()
 )";
@@ -109,6 +118,10 @@ struct Keyboard {
     void tap(KeySym sym) {
         key(sym, true);
         key(sym, false);
+    }
+    // Lower-case letters and spaces, whose key symbols are their codes.
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) tap(KeySym(*c));
     }
     // Whether keys typed now go to the window: Qt may count the panel as
     // active a moment before the X server gives it the focus.
@@ -154,6 +167,7 @@ protected:
         options.autostartFolder = data.filePath(QStringLiteral("autostart"));
         options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
         platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        testsupport::keepLaunchOffline(*platform->userDefaults);
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
         ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
         ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
@@ -386,17 +400,26 @@ protected:
                              [&](const QByteArray& file) { return file.contains(text); }) == 1;
     }
 
+    // Whether the widget of that name holds the keyboard focus.
+    static bool focusIs(const char* name) {
+        return QApplication::focusWidget() &&
+               QApplication::focusWidget()->objectName() == QLatin1String(name);
+    }
+
     QByteArray previousDataHome;
 };
 
-TEST_F(RemindersEndToEndTest, RemindersAreAddedAndCompletedInTheirFiles) {
+TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheirFiles) {
     Keyboard keyboard;
     ASSERT_TRUE(keyboard.display);
     open();
     ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
+    // One Tab at a time: a Tab sent before the last one was taken would
+    // carry the scope past the reminders.
     for (int tabs = 0; tabs < 8 && model().scope() != PaletteScope::reminders; ++tabs) {
+        const PaletteScope before = model().scope();
         keyboard.tap(XK_Tab);
-        QTest::qWait(50);
+        ASSERT_TRUE(waitFor([&] { return model().scope() != before; })) << "Tab moved to no other scope";
     }
     ASSERT_EQ(model().scope(), PaletteScope::reminders);
 
@@ -408,8 +431,47 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedAndCompletedInTheirFiles) {
     keyboard.tap(XK_Return);
     ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:Buy milk\r\n"); }))
         << "no file for the new reminder";
-    EXPECT_TRUE(waitFor([&] { return model().reminders().items().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model().reminders().items().size() == 1; }));
     EXPECT_EQ(model().query(), QString());
+    RemindersTab& tab = model().remindersTab();
+    const QString milk = model().reminders().items().first().id;
+    ASSERT_TRUE(waitFor([&] { return tab.selectedID() == milk; })) << "the new reminder is not selected";
+
+    // Ctrl+E renames it in place: the keys go to its field, Return saves.
+    keyboard.control(XK_e);
+    ASSERT_TRUE(waitFor([&] { return tab.editingID() == milk && focusIs("reminderRenameField"); }))
+        << "Ctrl+E started no rename";
+    keyboard.tap(XK_End);
+    keyboard.type(" today");
+    ASSERT_TRUE(waitFor([&] { return tab.editText() == "Buy milk today"; }))
+        << "typed into the field: " << tab.editText().toStdString();
+    keyboard.tap(XK_Return);
+    EXPECT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:Buy milk today\r\n"); }))
+        << "not renamed in its file";
+    EXPECT_FALSE(tab.editingID());
+    ASSERT_TRUE(waitFor([&] { return focusIs("searchField"); }))
+        << "the search field did not take the keys back";
+
+    // A second reminder, deleted with Ctrl+Backspace once the card is confirmed.
+    keyboard.type("pay rent");
+    ASSERT_TRUE(waitFor([&] { return model().query() == "pay rent"; }));
+    keyboard.tap(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:pay rent\r\n"); }))
+        << "no file for the second reminder";
+    ASSERT_TRUE(waitFor([&] {
+        return model().reminders().items().size() == 2 && tab.selectedReminder() &&
+               tab.selectedReminder()->title == "pay rent";
+    }));
+    keyboard.control(XK_BackSpace);
+    ASSERT_TRUE(waitFor([&] {
+        return model().overlay() && model().overlay()->kind() == PaletteOverlay::confirm;
+    })) << "Ctrl+Backspace asked nothing";
+    EXPECT_EQ(reminderFiles().size(), 2) << "deleted before the confirmation";
+    keyboard.tap(XK_Return);
+    EXPECT_TRUE(waitFor([&] { return reminderFiles().size() == 1; }))
+        << "the deleted reminder's file is still there";
+    EXPECT_TRUE(oneFileHolds("SUMMARY:Buy milk today\r\n"));
+    ASSERT_TRUE(waitFor([&] { return model().reminders().items().size() == 1 && tab.selectedID() == milk; }));
 
     // Return on the selected reminder completes it in its file.
     keyboard.tap(XK_Return);

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 
 namespace stashwell {
 namespace {
@@ -50,6 +52,17 @@ TEST(X11PasteboardTest, TextOfferedOnlyUnderItsUtf8NameIsRead) {
         QGuiApplication::clipboard()->setMimeData(content);
         EXPECT_EQ(pasteboard.text(), text);
     }
+}
+
+// The toolkit reads a URI list as text too; a copied file is no text.
+TEST(X11PasteboardTest, AUriListAloneOffersNoText) {
+    X11Pasteboard pasteboard;
+    auto content = new QMimeData;
+    content->setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))});
+    QGuiApplication::clipboard()->setMimeData(content);
+    EXPECT_FALSE(pasteboard.text().has_value()) << pasteboard.text()->toStdString();
+    EXPECT_TRUE(pasteboard.types().contains(PasteboardType::uriList));
+    EXPECT_TRUE(pasteboard.data(PasteboardType::uriList).has_value());
 }
 
 }  // namespace

@@ -186,19 +186,19 @@ TEST_F(FooterBarTest, ReminderHints) {
     f.settle();
     f.show();
     f.model().setScope(PaletteScope::reminders);
-    f.model().selectReminder(id);
+    f.model().remindersTab().select(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Mark Done ↵, |, Edit ⌘E");
     f.reminders.toggleDone(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E");
 
     f.model().setQuery(" \t ");
-    f.model().selectReminder(id);
+    f.model().remindersTab().select(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E") << "spaces only add nothing";
     f.model().setQuery("water plants");
     EXPECT_EQ(labels(footer.hintsShown()), "Add Reminder ↵");
 
     f.model().setQuery(QString());
-    f.model().beginReminderEdit(id);
+    f.model().remindersTab().beginEdit(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Save ↵");
 }
 

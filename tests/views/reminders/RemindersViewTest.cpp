@@ -26,7 +26,7 @@ struct RemindersViewTest : ::testing::Test {
         return titles;
     }
     PaletteFixture f;
-    RemindersView view{f.model(), f.reminders};
+    RemindersView view{f.model().remindersTab(), f.reminders};
 };
 
 TEST_F(RemindersViewTest, APromptUntilConnected) {
@@ -100,7 +100,7 @@ TEST_F(RemindersViewTest, RenamingInTheRow) {
     ASSERT_EQ(view.rows().size(), 1u);
     ReminderRow* row = view.rows()[0];
     QTest::mouseDClick(row, Qt::LeftButton, {}, QPoint(200, ReminderRow::height / 2));
-    EXPECT_EQ(f.model().editingReminderID(), milk);
+    EXPECT_EQ(f.model().remindersTab().editingID(), milk);
     auto* field = row->findChild<QLineEdit*>(QStringLiteral("reminderRenameField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "Buy milk");
@@ -108,7 +108,7 @@ TEST_F(RemindersViewTest, RenamingInTheRow) {
     QTest::keyClicks(field, "Buy oat milk");
     QTest::keyClick(field, Qt::Key_Return);
     f.settle();
-    EXPECT_FALSE(f.model().editingReminderID());
+    EXPECT_FALSE(f.model().remindersTab().editingID());
     EXPECT_EQ(f.reminders.items()[0].title, "Buy oat milk");
     EXPECT_FALSE(view.rows()[0]->isEditing());
 }
@@ -128,7 +128,7 @@ TEST_F(RemindersViewTest, DueDatesAndTheCircle) {
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->accessibleName(), "Mark done");
     QTest::mouseClick(circle, Qt::LeftButton, {}, QPoint(11, 11));
-    EXPECT_EQ(f.model().selectedReminderID(), "late");
+    EXPECT_EQ(f.model().remindersTab().selectedID(), "late");
     EXPECT_TRUE(f.reminders.items()[0].isDone);
     EXPECT_EQ(circle->accessibleName(), "Completed. Mark not done");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -1,0 +1,26 @@
+#pragma once
+// The palette model as the reminders tab sees it: the search text, the
+// search field's focus, the confirmation card, the toast and the time saved.
+#include "palette/RemindersTab.h"
+
+namespace stashwell {
+
+class PaletteModel;
+
+class PaletteForReminders final : public RemindersTab::Palette {
+public:
+    explicit PaletteForReminders(PaletteModel& model) : model_(model) {}
+
+    const QString& query() const override;
+    void clearQuery() override;
+    void focusSearchField() override;
+    void confirm(ConfirmRequest request) override;
+    void showToast(const QString& text) override;
+    void countReminderAdded() override;
+    QDateTime now() const override;
+
+private:
+    PaletteModel& model_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,193 @@
+#include "palette/RemindersTab.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include "palette/PaletteText.h"
+
+namespace stashwell {
+
+using Access = RemindersService::Access;
+
+RemindersTab::RemindersTab(RemindersService& reminders, Palette& palette, QObject* parent)
+    : QObject(parent), reminders_(reminders), palette_(palette) {}
+
+void RemindersTab::select(const std::optional<QString>& id) {
+    if (selectedID_ == id) return;
+    selectedID_ = id;
+    emit selectedIDChanged();
+}
+
+std::optional<RemindersService::Item> RemindersTab::selectedReminder() const {
+    if (!selectedID_) return std::nullopt;
+    for (const auto& item : reminders_.items())
+        if (item.id == *selectedID_) return item;
+    return std::nullopt;
+}
+
+void RemindersTab::ensureSelection() {
+    if (selectedReminder()) return;
+    const QList<RemindersService::Item>& items = reminders_.items();
+    std::optional<QString> chosen;
+    for (const auto& item : items) {
+        if (!item.isDone) {
+            chosen = item.id;
+            break;
+        }
+    }
+    if (!chosen && !items.isEmpty()) chosen = items.first().id;
+    select(chosen);
+}
+
+void RemindersTab::moveSelection(int step) {
+    const QList<RemindersService::Item>& items = reminders_.items();
+    if (items.isEmpty()) return;
+    int position = -1;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (selectedID_ && items[i].id == *selectedID_) position = int(i);
+    const int to = int(std::clamp<qint64>(qint64(position) + step, 0, items.size() - 1));
+    select(items[to].id);
+}
+
+void RemindersTab::setEditText(const QString& text) {
+    if (editText_ == text) return;
+    editText_ = text;
+    emit editTextChanged();
+}
+
+void RemindersTab::setEditingID(const std::optional<QString>& id) {
+    if (editingID_ == id) return;
+    editingID_ = id;
+    emit editingIDChanged();
+}
+
+void RemindersTab::beginEdit(const QString& id) {
+    for (const auto& item : reminders_.items()) {
+        if (item.id != id) continue;
+        select(id);
+        setEditText(item.title);
+        setEditingID(id);
+        return;
+    }
+}
+
+void RemindersTab::commitEdit() {
+    if (editingID_) reminders_.rename(*editingID_, editText_);
+    setEditingID(std::nullopt);
+    palette_.focusSearchField();
+}
+
+void RemindersTab::cancelEdit() {
+    setEditingID(std::nullopt);
+    palette_.focusSearchField();
+}
+
+void RemindersTab::dropEdit() { setEditingID(std::nullopt); }
+
+void RemindersTab::addFromQuery() {
+    const QString title = paletteText::trimmedWhitespace(palette_.query());
+    if (title.isEmpty()) return;
+    const std::optional<QString> id = reminders_.add(title);
+    if (!id) return;  // no access, no list, or the store refused (the service reports it)
+    palette_.countReminderAdded();
+    palette_.clearQuery();
+    select(id);
+}
+
+void RemindersTab::activateEntry() {
+    if (RemindersService::entryTitle(palette_.query()).isEmpty())
+        palette_.focusSearchField();
+    else
+        addFromQuery();
+}
+
+void RemindersTab::toggleDone(const QString& id) { reminders_.toggleDone(id); }
+
+void RemindersTab::confirmDelete(const QString& id) {
+    for (const auto& item : reminders_.items()) {
+        if (item.id != id) continue;
+        QPointer<RemindersTab> self(this);
+        palette_.confirm(
+            ConfirmRequest(QStringLiteral("Delete “") + item.title + QStringLiteral("”?"),
+                           QStringLiteral("It's also removed from the Reminders app on all your devices."),
+                           QStringLiteral("Delete"), [self, id] {
+                               if (!self) return;
+                               self->reminders_.remove(id);
+                               self->palette_.showToast(QStringLiteral("Reminder deleted"));
+                           }));
+        return;
+    }
+}
+
+RemindersTab::KeyAnswer RemindersTab::handleKey(const PaletteKeyEvent& event) {
+    const bool isReturn = event.key == PaletteKey::returnKey;
+    if (event.command &&
+        (event.chars == u"v" || event.chars == u"x" || event.chars == u"a" || event.chars == u"z"))
+        return KeyAnswer::notHandled;
+    if (editingID_) {
+        if (isReturn) {
+            commitEdit();
+            return KeyAnswer::handled;
+        }
+        if (event.key == PaletteKey::escape) {
+            cancelEdit();
+            return KeyAnswer::handled;
+        }
+        return KeyAnswer::notHandled;
+    }
+    switch (reminders_.access()) {
+        case Access::notDetermined:
+            if (!isReturn) return KeyAnswer::undecided;
+            reminders_.requestAccess();
+            return KeyAnswer::handled;
+        case Access::denied:
+            if (!isReturn) return KeyAnswer::undecided;
+            reminders_.openPrivacySettings();
+            return KeyAnswer::handled;
+        case Access::granted:
+            break;
+    }
+    // Typed text counts only when it would add a reminder.
+    const bool typed = !RemindersService::entryTitle(palette_.query()).isEmpty();
+    const auto selected = selectedReminder();
+    switch (event.key) {
+        case PaletteKey::up:
+            moveSelection(event.command ? -10000 : -1);
+            return KeyAnswer::handled;
+        case PaletteKey::down:
+            moveSelection(event.command ? 10000 : 1);
+            return KeyAnswer::handled;
+        case PaletteKey::returnKey:
+            if (typed) {
+                addFromQuery();
+            } else if (selected) {
+                select(selected->id);
+                toggleDone(selected->id);
+            }
+            return KeyAnswer::handled;
+        case PaletteKey::space:
+            if (typed || !selected) return KeyAnswer::undecided;
+            select(selected->id);
+            toggleDone(selected->id);
+            return KeyAnswer::handled;
+        case PaletteKey::deleteKey:
+            if (!event.command || !selected) return KeyAnswer::undecided;
+            confirmDelete(selected->id);
+            return KeyAnswer::handled;
+        default:
+            break;
+    }
+    if (event.command && event.chars == u"e" && selected) {
+        beginEdit(selected->id);
+        return KeyAnswer::handled;
+    }
+    if (event.command && event.chars == u"n") {
+        palette_.clearQuery();
+        palette_.focusSearchField();
+        return KeyAnswer::handled;
+    }
+    return KeyAnswer::undecided;
+}
+
+}  // namespace stashwell
