@@ -4,6 +4,7 @@
 
 #include "ControllerRig.h"
 #include "app/LiveSettings.h"
+#include "support/qt/OfflineGoogle.h"
 
 using namespace stashwell;
 
@@ -23,7 +24,8 @@ struct Live : testsupport::ControllerRig {
 
     stashwell::InlineWorkQueue upkeepQueue;
     stashwell::HistoryUpkeep upkeep{*repository, images, prefs, clock, upkeepQueue};
-    stashwell::CalendarService calendar;
+    testsupport::OfflineGoogle google;
+    stashwell::CalendarService calendar{google.backends(*fake.keychain, *fake.userDefaults, clock)};
     stashwell::MeetingNotifier meetings{calendar, prefs};
     std::unique_ptr<PasteController> paste = makePaste();
     std::unique_ptr<ScreenshotController> screenshots = makeScreenshots();

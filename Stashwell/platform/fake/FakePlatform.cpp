@@ -42,6 +42,14 @@ FakePlatform::FakePlatform(bool withUpdateController)
       wakeMonitor(install<FakeWakeMonitor>(platform.wakeMonitor)),
       remindersStore(install<FakeRemindersStore>(platform.remindersStore)),
       updateController(withUpdateController ? install<FakeUpdateController>(platform.updateController)
-                                            : nullptr) {}
+                                            : nullptr),
+      http(install<FakeHttpClient>(platform.http)),
+      desktopApps(install<FakeDesktopApps>(platform.desktopApps)) {
+    platform.makeLoopbackServer = [this] {
+        auto server = std::make_unique<FakeLoopbackServer>();
+        loopbackServers.append(server.get());
+        return server;
+    };
+}
 
 }  // namespace stashwell

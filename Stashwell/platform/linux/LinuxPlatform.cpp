@@ -12,11 +12,13 @@
 #include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/LocalSocketInstance.h"
 #include "platform/linux/LogindWakeMonitor.h"
+#include "platform/linux/NetworkHttpClient.h"
 #include "platform/linux/PackageUpdateController.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/SecretServiceKeychain.h"
+#include "platform/linux/TcpLoopbackServer.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "platform/linux/ThreadWorkQueues.h"
 #include "platform/linux/TrayStatusItem.h"
@@ -28,6 +30,7 @@
 #include "platform/linux/X11ScreenGrabber.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XTestKeySynthesizer.h"
+#include "platform/linux/XdgDesktopApps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,6 +119,9 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
         QDir(XdgPaths::appFolder(XdgPaths::Kind::Data)).filePath(QStringLiteral("Reminders")));
     if (options.withUpdateController)
         platform.updateController = std::make_unique<PackageUpdateController>(*platform.dialogs);
+    platform.http = std::make_unique<NetworkHttpClient>();
+    platform.makeLoopbackServer = [] { return std::make_unique<TcpLoopbackServer>(); };
+    platform.desktopApps = std::make_unique<XdgDesktopApps>();
     return platform;
 }
 

@@ -66,7 +66,8 @@ void FakeGoogleServer::handle(QTcpSocket* socket) {
     socket->setProperty(bufferProperty, QByteArray());
     requests.append(request);
 
-    const Answer answer = routes.value(request.path, Answer{404, {}, 0, {}});
+    const std::optional<Answer> given = responder ? responder(request) : std::nullopt;
+    const Answer answer = given ? *given : routes.value(request.path, Answer{404, {}, 0, {}});
     QByteArray bytes =
         "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
     for (const auto& [name, value] : answer.headers) bytes += name + ": " + value + "\r\n";

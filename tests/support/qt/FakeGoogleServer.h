@@ -10,6 +10,9 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 namespace testsupport {
 
 class FakeGoogleServer : public QObject {
@@ -42,7 +45,8 @@ public:
     // http://127.0.0.1:<port>
     QUrl baseUrl() const;
 
-    // Unrouted paths answer 404.
+    // Asked first; none: the routes answer. Unrouted paths answer 404.
+    std::function<std::optional<Answer>(const Request&)> responder;
     QMap<QByteArray, Answer> routes;
     QList<Request> requests;
 
