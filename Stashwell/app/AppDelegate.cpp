@@ -223,7 +223,9 @@ bool AppDelegate::finishLaunching() {
     timeSaved_->seedInBackground(*repository_, *upkeepQueue_, clock);
 
     // 13–14. Meeting notifications.
-    meetingNotifier_ = std::make_unique<MeetingNotifier>(*calendar_, preferences_);
+    meetingNotifier_ = std::make_unique<MeetingNotifier>(
+        MeetingNotifier::Dependencies{*calendar_, preferences_, *platform_.notifications, clock,
+                                      platform_.wakeMonitor.get(), *meetingLinks_});
     meetingNotifier_->start();
 
     // 15–16. Updates with the minimum-version gate, and usage counts.

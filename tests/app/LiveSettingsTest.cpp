@@ -26,7 +26,9 @@ struct Live : testsupport::ControllerRig {
     stashwell::HistoryUpkeep upkeep{*repository, images, prefs, clock, upkeepQueue};
     testsupport::OfflineGoogle google;
     stashwell::CalendarService calendar{google.backends(*fake.keychain, *fake.userDefaults, clock)};
-    stashwell::MeetingNotifier meetings{calendar, prefs};
+    stashwell::MeetingLinkOpener links{*fake.workspace};
+    stashwell::MeetingNotifier meetings{stashwell::MeetingNotifier::Dependencies{
+        calendar, prefs, *fake.notifications, clock, nullptr, links}};
     std::unique_ptr<PasteController> paste = makePaste();
     std::unique_ptr<ScreenshotController> screenshots = makeScreenshots();
     std::unique_ptr<KeyGestureController> gestures = makeGestures(*paste, *screenshots);
