@@ -18,22 +18,6 @@ namespace {
 // A meeting this close gets no notice: it would come too late to help.
 constexpr double minimumNoticeSeconds = 2;
 
-QString providerName(MeetingLink::Provider provider) {
-    switch (provider) {
-        case MeetingLink::Provider::meet:
-            return QStringLiteral("Google Meet");
-        case MeetingLink::Provider::zoom:
-            return QStringLiteral("Zoom");
-        case MeetingLink::Provider::teams:
-            return QStringLiteral("Microsoft Teams");
-        case MeetingLink::Provider::webex:
-            return QStringLiteral("Webex");
-        case MeetingLink::Provider::other:
-            return QStringLiteral("Video call");
-    }
-    return {};
-}
-
 QMap<QString, QString> userInfoOf(const CalendarEvent& event) {
     QMap<QString, QString> info{{QStringLiteral("account"), event.account}};
     if (event.meeting) {

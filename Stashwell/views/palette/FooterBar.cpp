@@ -66,22 +66,6 @@ QString counted(qint64 n, const QString& one, const QString& many) {
     return n == 1 ? QStringLiteral("1 ") + one : QString::number(n) + QLatin1Char(' ') + many;
 }
 
-QString providerName(MeetingLink::Provider provider) {
-    switch (provider) {
-        case MeetingLink::Provider::meet:
-            return QStringLiteral("Google Meet");
-        case MeetingLink::Provider::zoom:
-            return QStringLiteral("Zoom");
-        case MeetingLink::Provider::teams:
-            return QStringLiteral("Microsoft Teams");
-        case MeetingLink::Provider::webex:
-            return QStringLiteral("Webex");
-        case MeetingLink::Provider::other:
-            break;
-    }
-    return QStringLiteral("Video call");
-}
-
 // Hints of a group with a separator between each two.
 QList<FooterBar::Hint> grouped(const QList<FooterBar::Hint>& hints) {
     QList<FooterBar::Hint> result;
