@@ -26,6 +26,7 @@
 #include "app/UpdateManager.h"
 #include "app/UrlRoutes.h"
 #include "calendar/CalendarService.h"
+#include "calendar/ChromeProfiles.h"
 #include "calendar/MeetingLinkOpener.h"
 #include "calendar/MeetingNotifier.h"
 #include "foundation/Log.h"
@@ -36,6 +37,7 @@
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/ShortcutRegistry.h"
+#include "platform/XdgPaths.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardMonitor.h"
 #include "services/ClipboardWriter.h"
@@ -191,14 +193,29 @@ bool AppDelegate::finishLaunching() {
 
     // 9–10. The palette model with the services it shows, and the
     // time-saved baseline.
-    calendar_ = std::make_unique<CalendarService>();
+    const QString config = XdgPaths::home(XdgPaths::Kind::Config);
+    chromeProfiles_ = std::make_unique<ChromeProfiles>(
+        *platform_.fileSystem, clock, QDir(config).filePath(QStringLiteral("google-chrome")));
+    chromiumProfiles_ = std::make_unique<ChromeProfiles>(*platform_.fileSystem, clock,
+                                                         QDir(config).filePath(QStringLiteral("chromium")));
+    calendar_ = std::make_unique<CalendarService>(
+        GoogleAuth::Backends{*platform_.http, *platform_.keychain, *platform_.userDefaults, clock,
+                             *platform_.workspace, platform_.makeLoopbackServer,
+                             GoogleEndpoints::fromSettings(*platform_.userDefaults),
+                             options_.googleClientFile},
+        CalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
     reminders_ =
         std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
                                            platform_.workQueues->concurrent(), *platform_.modalState);
     timeSaved_ = std::make_unique<TimeSavedTracker>(preferences_.defaults(), telemetry_.get());
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);
-    meetingLinks_ = std::make_unique<MeetingLinkOpener>(*platform_.workspace);
+    meetingLinks_ = std::make_unique<MeetingLinkOpener>(
+        *platform_.workspace, *platform_.desktopApps,
+        std::vector<ChromeBrowser>{
+            {{QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable")},
+             chromeProfiles_.get()},
+            {{QStringLiteral("chromium"), QStringLiteral("chromium-browser")}, chromiumProfiles_.get()}});
     AppIcons::shared().setWorkspace(platform_.workspace.get());
     model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
         repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
@@ -211,7 +228,9 @@ bool AppDelegate::finishLaunching() {
     });
 
     // 13–14. Meeting notifications.
-    meetingNotifier_ = std::make_unique<MeetingNotifier>(*calendar_, preferences_);
+    meetingNotifier_ = std::make_unique<MeetingNotifier>(
+        MeetingNotifier::Dependencies{*calendar_, preferences_, *platform_.notifications, clock,
+                                      platform_.wakeMonitor.get(), *meetingLinks_});
     meetingNotifier_->start();
 
     // 15–16. Updates with the minimum-version gate, and usage counts.

@@ -18,6 +18,7 @@ class QNetworkAccessManager;
 namespace stashwell {
 
 class CalendarService;
+class ChromeProfiles;
 class CaptureCoordinator;
 class CaptureFailureNotice;
 class ClipboardMonitor;
@@ -77,6 +78,8 @@ public:
         // False when another copy may be running: then nothing that copy
         // relies on (its image files) is swept.
         bool soleInstance = true;
+        // The packager's Google client file; empty or absent: the user's own.
+        QString googleClientFile{};
     };
 
     AppDelegate(Platform& platform, Preferences& preferences, Options options, QObject* parent = nullptr);
@@ -162,6 +165,8 @@ private:
     std::unique_ptr<RemindersService> reminders_;
     std::unique_ptr<TimeSavedTracker> timeSaved_;
     std::unique_ptr<PlatformPaletteDesktop> paletteDesktop_;
+    std::unique_ptr<ChromeProfiles> chromeProfiles_;
+    std::unique_ptr<ChromeProfiles> chromiumProfiles_;
     std::unique_ptr<MeetingLinkOpener> meetingLinks_;
     std::unique_ptr<PaletteModel> model_;
     std::unique_ptr<MeetingNotifier> meetingNotifier_;

@@ -2,6 +2,7 @@
 // links to it), takes over the earlier product's data, and starts the
 // application delegate once the event loop runs.
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include "app/AppDelegate.h"
@@ -69,7 +70,12 @@ int main(int argc, char* argv[]) {
     if (const Result<void> made = XdgPaths::makePrivateFolder(dataFolder); !made)
         logWarning(logApp, QStringLiteral("couldn't make the data folder private: ") + made.error().reason);
 
-    AppDelegate delegate(platform, preferences, {dataFolder, isDeveloperBuild(), soleInstance});
+    // A packager may install the Google client's file beside the program;
+    // this repository ships none.
+    const QString googleClientFile =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GoogleOAuth.json"));
+    AppDelegate delegate(platform, preferences,
+                         {dataFolder, isDeveloperBuild(), soleInstance, googleClientFile});
 
     QObject::connect(platform.singleInstance.get(), &SingleInstance::linksReceived, &delegate,
                      [&delegate](const QStringList& received) { delegate.handleURL(received); });

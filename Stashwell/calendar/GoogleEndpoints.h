@@ -9,6 +9,8 @@
 
 namespace stashwell {
 
+class UserDefaults;
+
 struct GoogleEndpoints {
     QUrl calendarApi{QStringLiteral("https://www.googleapis.com")};
     QUrl authorization{QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")};
@@ -26,6 +28,10 @@ struct GoogleEndpoints {
         if (scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1")) return url;
         return std::nullopt;
     }
+
+    // Google's own addresses, with each one the settings name instead
+    // (google.endpoint.*) when it is acceptable; a refused one is logged.
+    static GoogleEndpoints fromSettings(const UserDefaults& defaults);
 };
 
 }  // namespace stashwell

@@ -214,4 +214,20 @@ size_t qHash(const MeetingLink& link, size_t seed) {
     return qHashMulti(seed, providerRawValue(link.provider), link.url);
 }
 
+QString providerName(MeetingLink::Provider provider) {
+    switch (provider) {
+        case MeetingLink::Provider::meet:
+            return QStringLiteral("Google Meet");
+        case MeetingLink::Provider::zoom:
+            return QStringLiteral("Zoom");
+        case MeetingLink::Provider::teams:
+            return QStringLiteral("Microsoft Teams");
+        case MeetingLink::Provider::webex:
+            return QStringLiteral("Webex");
+        case MeetingLink::Provider::other:
+            break;
+    }
+    return QStringLiteral("Video call");
+}
+
 }  // namespace stashwell

@@ -45,6 +45,8 @@ struct MeetingLink {
 };
 
 QString providerRawValue(MeetingLink::Provider provider);
+// The service's name as people know it ("Google Meet", "Video call" for others).
+QString providerName(MeetingLink::Provider provider);
 std::optional<MeetingLink::Provider> providerFromRawValue(const QString& raw);
 
 // Letters, digits and "-._~@" stay as they are; every other UTF-8 byte is

@@ -145,6 +145,32 @@ inline const Setting<std::optional<QString>> recapLastWeekSeen{QStringLiteral("r
 inline const Setting<QStringList> recapDismissedSuggestions{
     QStringLiteral("recap.dismissedSuggestions"), {}, false};
 
+// The calendar's accounts (a JSON array of {"email", "hiddenCalendarIDs"}),
+// its display zone, second zone and view mode ("grid" or "list").
+inline const Setting<std::optional<QString>> calendarAccounts{QStringLiteral("calendar.accounts"),
+                                                              std::nullopt, false};
+inline const Setting<std::optional<QString>> calendarTimeZone{QStringLiteral("calendar.timeZone"),
+                                                              std::nullopt, false};
+inline const Setting<std::optional<QString>> calendarSecondaryTimeZone{
+    QStringLiteral("calendar.secondaryTimeZone"), std::nullopt, false};
+inline const Setting<std::optional<QString>> calendarViewMode{QStringLiteral("calendar.viewMode"),
+                                                              std::nullopt, false};
+// The user's own Google OAuth client identifier (its secret is in the keyring).
+inline const Setting<std::optional<QString>> googleClientID{QStringLiteral("google.oauth.clientID"),
+                                                            std::nullopt, false};
+// Other bases of Google's endpoints, for tests: https, or http to 127.0.0.1
+// only; none: Google's own.
+inline const Setting<std::optional<QString>> googleCalendarApiURL{
+    QStringLiteral("google.endpoint.calendarApi"), std::nullopt, false};
+inline const Setting<std::optional<QString>> googleAuthorizationURL{
+    QStringLiteral("google.endpoint.authorization"), std::nullopt, false};
+inline const Setting<std::optional<QString>> googleTokenURL{QStringLiteral("google.endpoint.token"),
+                                                            std::nullopt, false};
+inline const Setting<std::optional<QString>> googleRevocationURL{QStringLiteral("google.endpoint.revocation"),
+                                                                 std::nullopt, false};
+inline const Setting<std::optional<QString>> googleUserInfoURL{QStringLiteral("google.endpoint.userInfo"),
+                                                               std::nullopt, false};
+
 const std::vector<pref::SettingEntry>& allStoredValues();
 }  // namespace stashwell::stored
 

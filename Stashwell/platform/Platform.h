@@ -10,11 +10,13 @@
 #include "platform/DesktopApps.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/HttpClient.h"
 #include "platform/KeyGrabber.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/KeyTap.h"
 #include "platform/Keychain.h"
 #include "platform/LoginItem.h"
+#include "platform/LoopbackServer.h"
 #include "platform/ModalState.h"
 #include "platform/Notifications.h"
 #include "platform/Pasteboard.h"
@@ -33,6 +35,7 @@
 #include "platform/WorkQueue.h"
 #include "platform/Workspace.h"
 
+#include <functional>
 #include <memory>
 
 namespace stashwell {
@@ -70,7 +73,12 @@ struct Platform {
     std::unique_ptr<WakeMonitor> wakeMonitor;
     std::unique_ptr<RemindersStore> remindersStore;
     std::unique_ptr<UpdateController> updateController;  // none in developer builds
-    // The installed applications and the file manager.
+    // Requests to Google's calendar and sign-in services.
+    std::unique_ptr<HttpClient> http;
+    // A new listener for a browser's redirect back to us, one per sign-in.
+    std::function<std::unique_ptr<LoopbackServer>()> makeLoopbackServer;
+    // The installed applications, the file manager, meeting applications and
+    // the browser's profiles.
     std::unique_ptr<DesktopApps> desktopApps;
 };
 

@@ -27,10 +27,13 @@
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "platform/ModalState.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeLoopbackServer.h"
 #include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/InlineWorkQueues.h"
 #include "services/CredentialStore.h"
 #include "services/ImageStore.h"
@@ -99,7 +102,16 @@ struct Palette {
     QuietDesktop desktop;
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
-    CalendarService calendar;
+    FakeHttpClient http;
+    FakeWorkspace calendarWorkspace;
+    CalendarService calendar{GoogleAuth::Backends{http,
+                                                  keychain,
+                                                  defaults,
+                                                  clock,
+                                                  calendarWorkspace,
+                                                  [] { return std::make_unique<FakeLoopbackServer>(); },
+                                                  {},
+                                                  {}}};
     FakeRemindersStore remindersStore;
     ModalState remindersModal;
     InlineWorkQueue reminderFetches;

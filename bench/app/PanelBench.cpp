@@ -25,7 +25,9 @@
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/ModalState.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeLoopbackServer.h"
 #include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -50,8 +52,11 @@ struct QuietDesktop final : PaletteDesktop {
 };
 
 struct NoCalendar final : CalendarService {
+    using CalendarService::CalendarService;
     void refreshIfStale() override {}
-    void refresh() override {}
+    void refresh(std::function<void()> done) override {
+        if (done) done();
+    }
     void signIn() override {}
     void prefetchBrowserProfiles() override {}
     std::optional<QString> browserProfileName(const QString&) const override { return std::nullopt; }
@@ -92,7 +97,16 @@ struct Palette {
     QuietDesktop desktop;
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
-    NoCalendar calendar;
+    FakeHttpClient http;
+    FakeWorkspace calendarWorkspace;
+    NoCalendar calendar{GoogleAuth::Backends{http,
+                                             keychain,
+                                             defaults,
+                                             clock,
+                                             calendarWorkspace,
+                                             [] { return std::make_unique<FakeLoopbackServer>(); },
+                                             {},
+                                             {}}};
     FakeRemindersStore remindersStore;
     ModalState remindersModal;
     InlineWorkQueue reminderFetches;

@@ -21,7 +21,9 @@
 #include "palette/PaletteModel.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeLoopbackServer.h"
 #include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -105,7 +107,16 @@ struct Setup {
     Desktop desktop;
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
-    CalendarService calendar;
+    FakeHttpClient http;
+    FakeWorkspace calendarWorkspace;
+    CalendarService calendar{GoogleAuth::Backends{http,
+                                                  keychain,
+                                                  defaults,
+                                                  clock,
+                                                  calendarWorkspace,
+                                                  [] { return std::make_unique<FakeLoopbackServer>(); },
+                                                  {},
+                                                  {}}};
     FakeRemindersStore remindersStore;
     ModalState remindersModal;
     InlineWorkQueue reminderFetches;

@@ -4,6 +4,7 @@
 
 #include "ControllerRig.h"
 #include "app/LiveSettings.h"
+#include "support/qt/OfflineGoogle.h"
 
 using namespace stashwell;
 
@@ -23,8 +24,11 @@ struct Live : testsupport::ControllerRig {
 
     stashwell::InlineWorkQueue upkeepQueue;
     stashwell::HistoryUpkeep upkeep{*repository, images, prefs, clock, upkeepQueue};
-    stashwell::CalendarService calendar;
-    stashwell::MeetingNotifier meetings{calendar, prefs};
+    testsupport::OfflineGoogle google;
+    stashwell::CalendarService calendar{google.backends(*fake.keychain, *fake.userDefaults, clock)};
+    stashwell::MeetingLinkOpener links{*fake.workspace};
+    stashwell::MeetingNotifier meetings{stashwell::MeetingNotifier::Dependencies{
+        calendar, prefs, *fake.notifications, clock, nullptr, links}};
     std::unique_ptr<PasteController> paste = makePaste();
     std::unique_ptr<ScreenshotController> screenshots = makeScreenshots();
     std::unique_ptr<KeyGestureController> gestures = makeGestures(*paste, *screenshots);

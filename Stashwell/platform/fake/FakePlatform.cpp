@@ -43,6 +43,13 @@ FakePlatform::FakePlatform(bool withUpdateController)
       remindersStore(install<FakeRemindersStore>(platform.remindersStore)),
       updateController(withUpdateController ? install<FakeUpdateController>(platform.updateController)
                                             : nullptr),
-      desktopApps(install<FakeDesktopApps>(platform.desktopApps)) {}
+      http(install<FakeHttpClient>(platform.http)),
+      desktopApps(install<FakeDesktopApps>(platform.desktopApps)) {
+    platform.makeLoopbackServer = [this] {
+        auto server = std::make_unique<FakeLoopbackServer>();
+        loopbackServers.append(server.get());
+        return server;
+    };
+}
 
 }  // namespace stashwell

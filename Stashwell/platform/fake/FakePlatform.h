@@ -9,11 +9,13 @@
 #include "platform/fake/FakeDesktopApps.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeFileSystem.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeKeyGrabber.h"
 #include "platform/fake/FakeKeySynthesizer.h"
 #include "platform/fake/FakeKeyTap.h"
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakeLoopbackServer.h"
 #include "platform/fake/FakeNotifications.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeProcessList.h"
@@ -66,7 +68,10 @@ struct FakePlatform {
     FakeWakeMonitor* wakeMonitor;
     FakeRemindersStore* remindersStore;
     FakeUpdateController* updateController;  // null without one
+    FakeHttpClient* http;
     FakeDesktopApps* desktopApps;
+    // The listeners made for sign-ins, in order.
+    QList<FakeLoopbackServer*> loopbackServers;
 };
 
 }  // namespace stashwell

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 namespace stashwell {
 
 class FakeWorkspace : public Workspace {
@@ -18,6 +20,7 @@ public:
     }
     Result<void> openUrl(const QUrl& url) override {
         opened.append(url);
+        if (onOpen) onOpen(url);
         return Result<void>::success();
     }
     QString applicationName(const QString& bundleIdentifier) override {
@@ -39,6 +42,8 @@ public:
     bool compositing = true;
     QList<RunningApplication> activated;
     QList<QUrl> opened;
+    // Plays the browser, when a test needs one.
+    std::function<void(const QUrl&)> onOpen;
     QHash<QString, QString> names;
     QHash<QString, QIcon> icons;
     QHash<QString, QIcon> iconsByName;

@@ -12,11 +12,13 @@
 #include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/LocalSocketInstance.h"
 #include "platform/linux/LogindWakeMonitor.h"
+#include "platform/linux/NetworkHttpClient.h"
 #include "platform/linux/PackageUpdateController.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/SecretServiceKeychain.h"
+#include "platform/linux/TcpLoopbackServer.h"
 #include "platform/linux/TesseractRecognizer.h"
 #include "platform/linux/ThreadWorkQueues.h"
 #include "platform/linux/TrayStatusItem.h"
@@ -118,6 +120,8 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.desktopApps = std::make_unique<XdgDesktopApps>();
     if (options.withUpdateController)
         platform.updateController = std::make_unique<PackageUpdateController>(*platform.dialogs);
+    platform.http = std::make_unique<NetworkHttpClient>();
+    platform.makeLoopbackServer = [] { return std::make_unique<TcpLoopbackServer>(); };
     return platform;
 }
 

@@ -1,35 +1,11 @@
 #pragma once
-// A stand-in for Google's Calendar, token, revocation and user-info endpoints
-// on 127.0.0.1: each route answers with the status, headers and raw body the
-// test set, after an optional delay, and every request is logged for the
-// test to check.
-#include <QByteArray>
-#include <QList>
-#include <QMap>
-#include <QObject>
-#include <QTcpServer>
-#include <QUrl>
+// The test server standing in for Google's Calendar, token, revocation and
+// user-info endpoints: unrouted paths answer 404.
+#include "support/qt/FakeHttpServer.h"
 
 namespace testsupport {
 
-class FakeGoogleServer : public QObject {
-    Q_OBJECT
-
-public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;  // sent as it is, JSON or not
-        int delayMs = 0;
-        QList<QPair<QByteArray, QByteArray>> headers;
-    };
-    struct Request {
-        QByteArray method;
-        QByteArray path;                       // as sent, still percent-encoded
-        QByteArray query;                      // as sent
-        QMap<QByteArray, QByteArray> headers;  // names in lower case
-        QByteArray body;
-    };
-
+struct FakeGoogleServer : FakeHttpServer {
     static inline const QByteArray calendarListPath = "/calendar/v3/users/me/calendarList";
     static inline const QByteArray tokenPath = "/token";
     static inline const QByteArray revokePath = "/revoke";
@@ -38,20 +14,7 @@ public:
         return "/calendar/v3/calendars/" + encodedCalendarId + "/events";
     }
 
-    FakeGoogleServer();
-    // http://127.0.0.1:<port>
-    QUrl baseUrl() const;
-
-    // Unrouted paths answer 404.
-    QMap<QByteArray, Answer> routes;
-    QList<Request> requests;
-
-signals:
-    void served();
-
-private:
-    void handle(class QTcpSocket* socket);
-    QTcpServer server_;
+    FakeGoogleServer() { status = 404; }
 };
 
 }  // namespace testsupport

@@ -1,8 +1,33 @@
-#include "FakeHttpServer.h"
+#include "support/qt/FakeHttpServer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testsupport {
+
+namespace {
+
+const char bufferProperty[] = "fakehttp.buffer";
+
+QByteArray reasonOf(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 204:
+            return "No Content";
+        case 302:
+            return "Found";
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "Not Found";
+        default:
+            return "Status";
+    }
+}
+
+}  // namespace
 
 FakeHttpServer::FakeHttpServer() {
     server_.listen(QHostAddress::LocalHost, 0);
@@ -15,39 +40,48 @@ FakeHttpServer::FakeHttpServer() {
 }
 
 QUrl FakeHttpServer::baseUrl() const {
-    return QUrl(QStringLiteral("http://localhost:%1").arg(server_.serverPort()));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()));
 }
 
 void FakeHttpServer::handle(QTcpSocket* socket) {
-    const QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    if (!buffer.contains("\r\n\r\n")) {
-        socket->setProperty("buffer", buffer);
-        return;
-    }
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();
+    socket->setProperty(bufferProperty, buffer);
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0) return;
     Request request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     request.method = first.value(0);
-    request.path = first.value(1);
-    for (const QByteArray& line : lines.mid(1)) {
-        const int colon = line.indexOf(':');
+    const QByteArray target = first.value(1);
+    const qsizetype question = target.indexOf('?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
     }
-    // Wait for the whole body the request announced.
-    request.body = buffer.mid(headerEnd + 4);
-    if (request.body.size() < request.headers.value("content-length").toLongLong()) {
-        socket->setProperty("buffer", buffer);
-        return;
-    }
-    socket->setProperty("buffer", QByteArray());
-    requests << request;
-    const QByteArray reason = status == 200 ? "OK" : status == 204 ? "No Content" : "Error";
-    socket->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\nContent-Length: " +
-                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    socket->disconnectFromHost();
-    emit served();
+    const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() < headEnd + 4 + length) return;
+    request.body = buffer.mid(headEnd + 4, length);
+    socket->setProperty(bufferProperty, QByteArray());
+    requests.append(request);
+
+    const std::optional<Answer> given = responder ? responder(request) : std::nullopt;
+    const Answer answer = given ? *given : routes.value(request.path, Answer{status, body, 0, {}});
+    QByteArray bytes =
+        "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
+    for (const auto& [name, value] : answer.headers) bytes += name + ": " + value + "\r\n";
+    bytes += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+             "\r\nConnection: close\r\n\r\n" + answer.body;
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(answer.delayMs, this, [this, guarded, bytes] {
+        if (!guarded) return;
+        guarded->write(bytes);
+        guarded->disconnectFromHost();
+        emit served();
+    });
 }
 
 }  // namespace testsupport

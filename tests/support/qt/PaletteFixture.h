@@ -29,6 +29,7 @@
 #include "services/Telemetry.h"
 #include "services/TimeSavedTracker.h"
 #include "support/qt/LogCapture.h"
+#include "support/qt/OfflineGoogle.h"
 
 namespace palettetest {
 
@@ -50,8 +51,12 @@ struct FakeDesktop final : PaletteDesktop {
 };
 
 struct RecordingCalendar final : CalendarService {
+    using CalendarService::CalendarService;
     void refreshIfStale() override { ++staleRefreshes; }
-    void refresh() override { ++refreshes; }
+    void refresh(std::function<void()> done) override {
+        ++refreshes;
+        if (done) done();
+    }
     void signIn() override { ++signIns; }
     void prefetchBrowserProfiles() override { ++prefetches; }
     std::optional<QString> browserProfileName(const QString&) const override { return profileName; }
@@ -136,7 +141,8 @@ struct PaletteFixture {
     FakeDesktop desktop;
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
-    RecordingCalendar calendar;
+    testsupport::OfflineGoogle google;
+    RecordingCalendar calendar{google.backends(keychain, defaults, clock)};
     FakeRemindersStore remindersStore;
     ModalState modalState;
     InlineWorkQueue reminderFetches;
