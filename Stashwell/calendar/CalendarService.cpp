@@ -161,6 +161,13 @@ void CalendarService::setEventsAndTime(const QList<CalendarEvent>& events,
     if (eventsDiffer || timeDiffers) emit changed();
 }
 
+void CalendarService::setCalendars(const QMap<QString, QList<CalendarInfo>>& calendars) {
+    if (calendars_ == calendars) return;
+    calendars_ = calendars;
+    emit calendarsChanged();
+    emit changed();
+}
+
 void CalendarService::setLoading(bool loading) {
     if (loading == isLoading_) return;
     isLoading_ = loading;

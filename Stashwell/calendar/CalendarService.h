@@ -150,6 +150,16 @@ signals:
     // Follows every signal above.
     void changed();
 
+protected:
+    // Each stores and announces one value; tests and screenshots put a
+    // state in place through them.
+    void setLoading(bool loading);
+    void setEventsAndTime(const QList<CalendarEvent>& events, const std::optional<QDateTime>& at);
+    void setError(const std::optional<QString>& message);
+    void setReconnect(const QSet<QString>& emails);
+    void setSigningIn(bool signingIn);
+    void setCalendars(const QMap<QString, QList<CalendarInfo>>& calendars);
+
 private:
     struct RefreshRun;
     // refreshIfStale() and refresh() for the service's own use.
@@ -162,11 +172,6 @@ private:
                       const Week& range, std::function<void(AccountResult)> done);
     void finishRefresh(const std::shared_ptr<RefreshRun>& run);
     void dropEventsOf(const std::function<bool(const CalendarEvent&)>& dropped);
-    void setLoading(bool loading);
-    void setEventsAndTime(const QList<CalendarEvent>& events, const std::optional<QDateTime>& at);
-    void setError(const std::optional<QString>& message);
-    void setReconnect(const QSet<QString>& emails);
-    void setSigningIn(bool signingIn);
 
     std::unique_ptr<GoogleAuth> auth_;
     GoogleCalendarRequests requests_;

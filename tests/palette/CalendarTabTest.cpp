@@ -5,7 +5,10 @@
 #include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
 #include "palette/CalendarTab.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "support/qt/OfflineGoogle.h"
 
 namespace stashwell {
 namespace {
@@ -22,7 +25,10 @@ CalendarEvent event(const QString& id, const QString& title, const QString& acco
 struct Tab {
     FakeUserDefaults defaults;
     Preferences preferences{defaults};
-    CalendarService calendar;
+    FakeKeychain keychain;
+    FakeClock clock;
+    testsupport::OfflineGoogle google;
+    CalendarService calendar{google.backends(keychain, defaults, clock)};
     CalendarTab tab{calendar, preferences};
 };
 

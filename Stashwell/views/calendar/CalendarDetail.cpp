@@ -62,7 +62,8 @@ CalendarDetail::CalendarDetail(CalendarTab& tab, CalendarService& calendar, Cloc
     column_->setContentsMargins(12, 12, 12, 12);
     connect(&tab_, &CalendarTab::selectedEventIDChanged, this, &CalendarDetail::rebuild);
     connect(&tab_, &CalendarTab::eventsChanged, this, &CalendarDetail::rebuild);
-    connect(&calendar_, &CalendarService::timeZonesChanged, this, &CalendarDetail::rebuild);
+    connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarDetail::rebuild);
+    connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarDetail::rebuild);
     tick_ = clock_.every(30, [this] { rebuild(); });
     rebuild();
 }

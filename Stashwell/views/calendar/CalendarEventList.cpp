@@ -67,9 +67,11 @@ CalendarEventList::CalendarEventList(CalendarTab& tab, CalendarService& calendar
     connect(&tab_, &CalendarTab::eventsChanged, this, &CalendarEventList::rebuild);
     connect(&tab_, &CalendarTab::queryChanged, this, &CalendarEventList::rebuild);
     connect(&tab_, &CalendarTab::selectedEventIDChanged, this, &CalendarEventList::followSelection);
-    for (auto signal : {&CalendarService::loadingChanged, &CalendarService::errorMessageChanged,
-                        &CalendarService::timeZonesChanged, &CalendarService::weekOffsetChanged})
-        connect(&calendar_, signal, this, &CalendarEventList::rebuild);
+    connect(&calendar_, &CalendarService::isLoadingChanged, this, &CalendarEventList::rebuild);
+    connect(&calendar_, &CalendarService::errorMessageChanged, this, &CalendarEventList::rebuild);
+    connect(&calendar_, &CalendarService::weekOffsetChanged, this, &CalendarEventList::rebuild);
+    connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarEventList::rebuild);
+    connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarEventList::rebuild);
     tick_ = clock_.every(30, [this] {
         for (EventRow* row : rows()) row->setNow(clock_.now());
     });

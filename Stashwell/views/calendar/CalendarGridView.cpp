@@ -51,7 +51,8 @@ CalendarGridView::CalendarGridView(CalendarTab& tab, CalendarService& calendar, 
         followSelection();
     });
     connect(&tab_, &CalendarTab::eventsChanged, this, &CalendarGridView::refresh);
-    connect(&calendar_, &CalendarService::timeZonesChanged, this, &CalendarGridView::refresh);
+    connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarGridView::refresh);
+    connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarGridView::refresh);
     connect(&calendar_, &CalendarService::weekOffsetChanged, this, [this] {
         refresh();
         scheduleAutomaticScroll();

@@ -100,9 +100,10 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarService& calendar, Preference
     for (auto signal : {&CalendarService::calendarsChanged, &CalendarService::needsReconnectChanged})
         connect(&calendar_, signal, this, &CalendarSettingsPage::rebuildAccounts);
     connect(&calendar_, &CalendarService::accountsChanged, this, &CalendarSettingsPage::rebuildAccounts);
-    for (auto signal : {&CalendarService::signingInChanged, &CalendarService::errorMessageChanged,
-                        &CalendarService::timeZonesChanged})
-        connect(&calendar_, signal, this, &CalendarSettingsPage::refresh);
+    connect(&calendar_, &CalendarService::isSigningInChanged, this, &CalendarSettingsPage::refresh);
+    connect(&calendar_, &CalendarService::errorMessageChanged, this, &CalendarSettingsPage::refresh);
+    connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarSettingsPage::refresh);
+    connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarSettingsPage::refresh);
     connect(&preferences_, &Preferences::changed, this, &CalendarSettingsPage::refresh);
     rebuildAccounts();
     refresh();

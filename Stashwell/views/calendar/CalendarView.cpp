@@ -116,11 +116,14 @@ CalendarView::CalendarView(CalendarTab& tab, CalendarService& calendar, Clock& c
     panels_->addWidget(makeWeekView());
     column->addWidget(panels_);
 
-    for (auto signal : {&CalendarService::signingInChanged, &CalendarService::needsReconnectChanged,
-                        &CalendarService::loadingChanged, &CalendarService::weekOffsetChanged,
-                        &CalendarService::timeZonesChanged, &CalendarService::viewModeChanged,
-                        &CalendarService::errorMessageChanged})
-        connect(&calendar_, signal, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::isSigningInChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::needsReconnectChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::isLoadingChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::weekOffsetChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::viewModeChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::errorMessageChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarView::refresh);
     connect(&calendar_, &CalendarService::accountsChanged, this, &CalendarView::refresh);
     connect(&tab_, &CalendarTab::eventsChanged, this, &CalendarView::refresh);
     refresh();
@@ -230,7 +233,7 @@ QWidget* CalendarView::makeToolbar() {
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(8);
     refresh_ = toolButton(bar, QStringLiteral("arrow.clockwise"), {}, QStringLiteral("Refresh calendar"));
-    connect(refresh_, &QToolButton::clicked, &calendar_, &CalendarService::refresh);
+    connect(refresh_, &QToolButton::clicked, this, [this] { calendar_.refresh(); });
     trailing->addWidget(refresh_);
     refreshing_ = plainLabel(bar, Theme::font(11), QStringLiteral("refreshing"));
     refreshing_->setText(QStringLiteral("\u2026"));

@@ -92,7 +92,6 @@ PaletteFixture::PaletteFixture()
           std::make_shared<marrowdeck::HistoryDatabase>(), scheduler,
           [this] { return historyDate(clock.now()); })),
       images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer, imageWork)) {
-    calendar.clock = &clock;
     model_ = std::make_unique<PaletteModel>(
         PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials, calendar,
                                    reminders, timeSaved, telemetry, recognizer, imageWork});

@@ -60,15 +60,19 @@ struct RecordingCalendar final : CalendarService {
     void signIn() override { ++signIns; }
     void prefetchBrowserProfiles() override { ++prefetches; }
     std::optional<QString> browserProfileName(const QString&) const override { return profileName; }
-    // The week is counted from the fixture's clock.
-    QDateTime now() const override { return clock ? clock->now() : CalendarService::now(); }
+    // A state put in place without Google.
+    using CalendarService::setCalendars;
+    using CalendarService::setLoading;
+    using CalendarService::setSigningIn;
+    void setNeedsReconnect(const QSet<QString>& emails) { setReconnect(emails); }
+    void setErrorMessage(const std::optional<QString>& message) { setError(message); }
+    void setLastUpdated(const QDateTime& at) { setEventsAndTime(events(), at); }
 
     int staleRefreshes = 0;
     int refreshes = 0;
     int signIns = 0;
     int prefetches = 0;
     std::optional<QString> profileName;
-    const Clock* clock = nullptr;
 };
 
 struct FakeUpdates final : PaletteUpdates {

@@ -2,6 +2,10 @@
 #include <ostream>
 
 #include "calendar/CalendarService.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeychain.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "support/qt/OfflineGoogle.h"
 #include "views/calendar/CalendarTexts.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -99,9 +103,12 @@ TEST(CalendarTextsTest, EventsGroupByTheirStartDayInOrder) {
 
 TEST(CalendarTextsTest, TheEmptyListNamesTheQueryOrTheWeek) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    struct FixedNow : CalendarService {
-        QDateTime now() const override { return morning; }
-    } calendar;
+    FakeUserDefaults defaults;
+    FakeKeychain keychain;
+    FakeClock clock;
+    clock.wallStart_ = morning.addSecs(-qint64(clock.uptime()));
+    testsupport::OfflineGoogle google;
+    CalendarService calendar(google.backends(keychain, defaults, clock));
     calendar.setTimeZoneID("Europe/Dublin");
     const std::pair<int, QString> weeks[] = {{0, "No meetings this week"},
                                              {1, "No meetings next week"},
