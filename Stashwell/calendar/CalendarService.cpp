@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "calendar/ChromeProfiles.h"
+#include "calendar/TimeZoneText.h"
 #include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
@@ -102,7 +103,7 @@ std::optional<QTimeZone> CalendarService::secondaryTimeZone() const {
 CalendarService::Week CalendarService::visibleWeek() const {
     const QTimeZone zone = timeZone();
     const QDateTime shifted = clock_.now().toTimeZone(zone).addDays(qint64(weekOffset_) * 7);
-    const int firstDay = int(QLocale::system().firstDayOfWeek());
+    const int firstDay = int(QLocale().firstDayOfWeek());
     const QDate day = shifted.date();
     const QDate first = day.addDays(-((day.dayOfWeek() - firstDay + 7) % 7));
     const QDateTime start = first.startOfDay(zone);
@@ -123,8 +124,8 @@ QString CalendarService::weekTitle() const {
             break;
     }
     const Week week = visibleWeek();
-    const QLocale locale = QLocale::system();
-    const QString format = QStringLiteral("d MMM");
+    const QLocale locale;
+    const QString format = dayMonthFormat(locale);
     return locale.toString(week.start.toTimeZone(timeZone()), format) + QStringLiteral(" \u2013 ") +
            locale.toString(week.end.addSecs(-1).toTimeZone(timeZone()), format);
 }

@@ -120,7 +120,7 @@ public:
     // Connects (or reconnects) a Google account in the browser.
     virtual void signIn();
     // Ends a sign-in that waits for the browser.
-    void cancelSignIn();
+    virtual void cancelSignIn();
     void removeAccount(const QString& email);
     void setCalendarHidden(const QString& calendarID, const QString& email, bool visible);
     // The coming events of every account that could be read, from an hour

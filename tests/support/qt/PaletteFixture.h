@@ -58,6 +58,8 @@ struct RecordingCalendar final : CalendarService {
         if (done) done();
     }
     void signIn() override { ++signIns; }
+    // The browser's sign-in ends as cancelled.
+    void cancelSignIn() override { setSigningIn(false); }
     void prefetchBrowserProfiles() override { ++prefetches; }
     std::optional<QString> browserProfileName(const QString&) const override { return profileName; }
     // A state put in place without Google.

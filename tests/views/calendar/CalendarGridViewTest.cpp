@@ -105,12 +105,14 @@ TEST(CalendarGridViewTest, AllDayRowOnlyWithAllDayEventsAndAtMostTwoChipsADay) {
 
 TEST(CalendarGridViewTest, ScrollsToTheFocusAndToEventsTheKeysSelect) {
     Grid g;
-    g.show({meeting("early", at(3, 6, 30), 30), meeting("late", at(5, 13), 30)});
+    const QList<CalendarEvent> events{meeting("early", at(3, 6, 30), 30), meeting("late", at(5, 13), 30)};
+    g.show(events);
     g.view.setFocusTime(at(3, 11, 30));
     QCoreApplication::processEvents();
     EXPECT_EQ(g.view.topHour(), 10);
     g.view.setFocusTime(std::nullopt);
     g.f.calendar.setWeekOffset(1);  // another week: its earliest event, less one
+    g.f.calendar.setEvents(events);  // paging shows the week's cached events: none were fetched
     g.view.setEvents(g.f.model().calendarTab().events());
     QCoreApplication::processEvents();
     EXPECT_EQ(g.view.topHour(), 5);
