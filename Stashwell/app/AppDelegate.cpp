@@ -412,6 +412,7 @@ SettingsServices AppDelegate::settingsServices() const {
                             *p.dialogs,
                             *upkeep_,
                             *capture_,
+                            *calendar_,
                             p.workQueues->concurrent(),
                             options_.dataFolder,
                             QDir::homePath(),

@@ -81,27 +81,36 @@ QString GoogleAuth::clientID() const {
     return bundleConfiguration().value(QStringLiteral("ClientID"));
 }
 
-QString GoogleAuth::clientSecret() {
+QString GoogleAuth::clientSecret() const {
     const std::optional<QString> stored = readKeychain(clientSecretAccount);
     if (stored && !stored->isEmpty()) return *stored;
     return bundleConfiguration().value(QStringLiteral("ClientSecret"));
 }
 
-bool GoogleAuth::isConfigured() { return !clientID().isEmpty() && !clientSecret().isEmpty(); }
+bool GoogleAuth::isConfigured() const { return !clientID().isEmpty() && !clientSecret().isEmpty(); }
 
-void GoogleAuth::saveClientConfiguration(const QString& clientID, const QString& clientSecret) {
-    storeValue(backends_.defaults, stored::googleClientID, std::optional<QString>(clientID.trimmed()));
-    const QString secret = clientSecret.trimmed();
-    if (secret.isEmpty()) {
-        deleteKeychain(clientSecretAccount);
-        return;
-    }
-    // A failed save has logged its reason; the settings page reads the item
-    // back to show whether a secret is stored.
-    (void)saveKeychain(secret, clientSecretAccount);
+QString GoogleAuth::storedClientID() const {
+    return storedValue(backends_.defaults, stored::googleClientID).value_or(QString());
 }
 
-std::optional<QString> GoogleAuth::readKeychain(const QString& account) {
+std::optional<QString> GoogleAuth::storedSecret() const { return readKeychain(clientSecretAccount); }
+
+bool GoogleAuth::hasBundledClientID() const {
+    return !bundleConfiguration().value(QStringLiteral("ClientID")).isEmpty();
+}
+
+bool GoogleAuth::saveClientConfiguration(const QString& clientID, const QString& clientSecret) {
+    storeValue(backends_.defaults, stored::googleClientID,
+               std::optional<QString>(GoogleClientSetup::trimmedField(clientID)));
+    const QString secret = GoogleClientSetup::trimmedField(clientSecret);
+    if (secret.isEmpty()) {
+        return deleteKeychain(clientSecretAccount);
+    }
+    // A failed save has logged its reason.
+    return saveKeychain(secret, clientSecretAccount);
+}
+
+std::optional<QString> GoogleAuth::readKeychain(const QString& account) const {
     Result<std::optional<QByteArray>> read = backends_.keychain.read(keychainService, account);
     if (!read) {
         logWarning(logCalendar, QStringLiteral("couldn't read the keyring: ") + read.error().reason);
@@ -123,10 +132,11 @@ bool GoogleAuth::saveKeychain(const QString& value, const QString& account) {
     return false;
 }
 
-void GoogleAuth::deleteKeychain(const QString& account) {
+bool GoogleAuth::deleteKeychain(const QString& account) {
     const Result<void> removed = backends_.keychain.remove(keychainService, account);
     if (!removed)
         logWarning(logCalendar, QStringLiteral("couldn't remove a keyring item: ") + removed.error().reason);
+    return bool(removed);
 }
 
 QByteArray GoogleAuth::formEncode(const QMap<QString, QString>& fields) {
@@ -222,7 +232,8 @@ void GoogleAuth::accessToken(const QString& email, QObject* context,
 
 void GoogleAuth::revoke(const QString& email) {
     const std::optional<QString> refreshToken = readKeychain(email);
-    deleteKeychain(email);
+    // A token left behind is logged; the account goes either way.
+    (void)deleteKeychain(email);
     tokens_.remove(email);
     if (refreshToken) sendRevocation(*refreshToken);
 }

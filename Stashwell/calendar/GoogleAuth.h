@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "calendar/GoogleCalendarRequests.h"
+#include "calendar/GoogleClientSetup.h"
 #include "calendar/GoogleEndpoints.h"
 #include "calendar/LoopbackListener.h"
 
@@ -29,7 +30,7 @@ class LoopbackServer;
 class UserDefaults;
 class Workspace;
 
-class GoogleAuth : public QObject {
+class GoogleAuth : public QObject, public GoogleClientSetup {
     Q_OBJECT
 
 public:
@@ -68,18 +69,23 @@ public:
     // settings, else the packager's file; the secret from the Secret Service,
     // else the packager's file.
     QString clientID() const;
-    QString clientSecret();
-    bool isConfigured();
+    QString clientSecret() const;
+    bool isConfigured() const override;
     // The packager's file, read once per process; empty when there is none
     // or it is not a JSON object of texts.
     const QMap<QString, QString>& bundleConfiguration() const;
-    void saveClientConfiguration(const QString& clientID, const QString& clientSecret);
+    // The user's own client as the calendar settings page edits it.
+    QString storedClientID() const override;
+    std::optional<QString> storedSecret() const override;
+    bool hasBundledClientID() const override;
+    [[nodiscard]] bool saveClientConfiguration(const QString& clientID, const QString& clientSecret) override;
 
     // Items of the Google service in the Secret Service. A read that fails
     // or finds no UTF-8 text gives none.
-    std::optional<QString> readKeychain(const QString& account);
+    std::optional<QString> readKeychain(const QString& account) const;
     bool saveKeychain(const QString& value, const QString& account);
-    void deleteKeychain(const QString& account);
+    // False when the item could not be removed (the reason is logged).
+    bool deleteKeychain(const QString& account);
 
     // A usable access token for the account: the cached one while it lasts
     // more than a minute, else a fresh one from its refresh token.

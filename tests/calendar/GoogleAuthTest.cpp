@@ -49,13 +49,13 @@ TEST(GoogleAuthTest, ClientConfigurationComesFromSettingsKeyringAndThePackagersF
     EXPECT_EQ(auth.clientSecret(), QStringLiteral("secret-xyz"));
 
     // Blank settings and an emptied secret fall back to the packager's file.
-    auth.saveClientConfiguration(QStringLiteral("   "), QStringLiteral(""));
+    EXPECT_TRUE(auth.saveClientConfiguration(QStringLiteral("   "), QStringLiteral("")));
     EXPECT_FALSE(rig.keychain.items.contains(secretItem));
     EXPECT_EQ(auth.clientID(), QStringLiteral("bundle-id"));
     EXPECT_EQ(auth.clientSecret(), QStringLiteral("bundle-secret"));
     EXPECT_TRUE(auth.isConfigured());
 
-    auth.saveClientConfiguration(QStringLiteral(" mine \n"), QStringLiteral(" s3 "));
+    EXPECT_TRUE(auth.saveClientConfiguration(QStringLiteral(" mine \n"), QStringLiteral(" s3 ")));
     EXPECT_EQ(auth.clientID(), QStringLiteral("mine"));
     EXPECT_EQ(rig.keychain.items.value(secretItem), "s3");
     EXPECT_EQ(rig.keychain.labels.value(secretItem), QStringLiteral("Stashwell Google Calendar"));

@@ -5,9 +5,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "calendar/CalendarService.h"
 #include "palette/PaletteModel.h"
 #include "palette/SettingsState.h"
 #include "platform/Symbols.h"
+#include "views/calendar/CalendarSettingsPage.h"
 #include "views/onboarding/GuidePage.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/BrandMark.h"
@@ -45,13 +47,6 @@ QString symbolOf(SettingsSection section) {
     return {};
 }
 
-// A page that another part of the program provides.
-QWidget* placeholderPage(const QString& name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
-
 }  // namespace
 
 QWidget* SettingsPanel::makePage(SettingsSection section) {
@@ -65,8 +60,8 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
         case SettingsSection::screenshots:
             return new ScreenshotSettings(services, parent);
         case SettingsSection::calendar:
-            // CalendarSettingsPage, the calendar accounts and meeting alerts, goes here.
-            return placeholderPage(QStringLiteral("calendarSettings"), parent);
+            return new CalendarSettingsPage(services.calendar, services.preferences, services.calendar.auth(),
+                                            parent);
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);
         case SettingsSection::guide:

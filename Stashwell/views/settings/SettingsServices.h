@@ -10,6 +10,7 @@
 namespace stashwell {
 
 class AccessibilityTrust;
+class CalendarService;
 class CaptureCoordinator;
 class Clock;
 class DesktopApps;
@@ -42,6 +43,8 @@ struct SettingsServices {
     HistoryUpkeep& upkeep;
     // The screenshot watcher's error.
     CaptureCoordinator& capture;
+    // The calendar accounts, zones and alerts, and the Google client.
+    CalendarService& calendar;
     // Measuring the data folder, off the main thread.
     WorkQueue& measuring;
     // Stashwell's data folder (the history and its images).

@@ -17,6 +17,7 @@ stashwell::SettingsServices SettingsRig::services() {
                                        dialogs,
                                        upkeep,
                                        capture,
+                                       palette.calendar,
                                        work,
                                        dataFolder,
                                        homeFolder,

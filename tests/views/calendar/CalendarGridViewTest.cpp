@@ -111,7 +111,7 @@ TEST(CalendarGridViewTest, ScrollsToTheFocusAndToEventsTheKeysSelect) {
     QCoreApplication::processEvents();
     EXPECT_EQ(g.view.topHour(), 10);
     g.view.setFocusTime(std::nullopt);
-    g.f.calendar.setWeekOffset(1);  // another week: its earliest event, less one
+    g.f.calendar.setWeekOffset(1);   // another week: its earliest event, less one
     g.f.calendar.setEvents(events);  // paging shows the week's cached events: none were fetched
     g.view.setEvents(g.f.model().calendarTab().events());
     QCoreApplication::processEvents();
