@@ -14,6 +14,8 @@ constexpr std::int64_t fullTextPagesPerStep = 400;
 // The full-text index keeps its own records under the rowids up to this one,
 // its pages above.
 constexpr std::int64_t lastFullTextRecord = 10;
+// Present from setting apart until the pages it freed have been wiped.
+constexpr const char* wipeDueMarker = "item_old_pages_unwiped";
 
 bool exists(const Connection& connection, const char* name) {
     return connection.integer("SELECT count(*) FROM sqlite_master WHERE name = ?", {std::string(name)}) > 0;
@@ -139,14 +141,38 @@ std::optional<std::int64_t> setApart(const Connection& connection, const Boundar
     connection.execute(fullText);
     connection.execute("INSERT INTO item_fts (item_fts) VALUES ('rebuild')");
     for (const std::string& sql : dependents) connection.execute(sql);
+    connection.execute(std::string("CREATE TABLE ") + wipeDueMarker + " (unused INTEGER)");
     return removed;
 }
 
 bool draining(const Connection& connection) {
-    return exists(connection, "item_old") || exists(connection, "item_fts_old");
+    return exists(connection, "item_old") || exists(connection, "item_fts_old") ||
+           exists(connection, wipeDueMarker);
+}
+
+bool wipeDue(const Connection& connection) {
+    return exists(connection, wipeDueMarker) && !exists(connection, "item_old") &&
+           !exists(connection, "item_fts_old");
+}
+
+void wipeFreedPages(const Connection& connection) {
+    // VACUUM writes the live pages again from the first one and cuts the
+    // file after them, so no free page is left to hold old text; its writes
+    // go through the log like any other, which the checkpoint copies in
+    // and empties.
+    connection.execute("VACUUM");
+    connection.execute(std::string("DROP TABLE ") + wipeDueMarker);
+    // A checkpoint that readers keep from finishing is finished by a later
+    // one; until then the file keeps its old length, not its old text
+    // (the log holds the file's new pages).
+    connection.integer("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 PruneChunk drainStep(const Connection& connection) {
+    // The pages dropped are freed without writing zeros over each first:
+    // writing them again (into the log, then the file) was most of the
+    // drain's time. wipeFreedPages then leaves none of them in the file.
+    const FastDelete fast(connection);
     PruneChunk step;
     if (exists(connection, "item_fts_old")) {
         // The old full-text index is read by nothing: its pages are dropped

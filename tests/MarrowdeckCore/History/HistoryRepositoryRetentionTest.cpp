@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -326,4 +328,28 @@ TEST(HistoryRepositoryPruneChunkTest, ADrainInterruptedByARestartGoesOnAtTheNext
               0);
     EXPECT_EQ(rowsWithRowids(*reopened), rowsWithRowids(*whole));
     EXPECT_EQ(firstText(*reopened, "PRAGMA integrity_check"), "ok");
+}
+
+TEST(HistoryRepositoryPruneChunkTest, NoTextOfTheRowsSetApartStaysInTheFiles) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    const RetentionPolicy policy{std::nullopt, 10};
+    auto database = std::make_shared<HistoryDatabase>(file);
+    HistoryRepository repository{database};
+    fillVaried(repository, *database);
+    for (int i = 0; i < 200; ++i) {
+        repository.recordItem(textItem("forgotten passphrase " + std::to_string(i) + std::string(300, 'x'),
+                                       at(-std::chrono::days{400 + i})));
+    }
+    ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
+    pruneSettingApart(database, policy, nullptr);
+    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'item_old%'"), 0);
+    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM item WHERE text LIKE 'forgotten%'"), 0);
+    EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
+    for (const auto& path : {file, std::filesystem::path(file.string() + "-wal")}) {
+        SCOPED_TRACE(path.string());
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(bytes.find("forgotten passphrase"), std::string::npos);
+    }
 }
