@@ -1,15 +1,16 @@
 #include "MarrowdeckCore/History/SetApartPrune.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "MarrowdeckCore/Database/Statement.h"
 
 namespace marrowdeck::setapart {
 namespace {
 
-// What one drain step drops: rows of the old table (each with its two
-// remaining unique indexes to update), or pages of the old full-text index.
-constexpr std::int64_t rowsPerStep = 2000;
+// What one drain step handles: rows of the old table read for their file
+// names, or pages of the old full-text index dropped.
+constexpr std::int64_t rowsPerStep = 5000;
 constexpr std::int64_t fullTextPagesPerStep = 400;
 // The full-text index keeps its own records under the rowids up to this one,
 // its pages above.
@@ -82,6 +83,15 @@ private:
     std::int64_t previous_;
 };
 
+// The marker of a drain, with how far the old rows have been read. A drain
+// begun before there was a marker gets one here, so that it ends wiped too.
+void ensureDrainPosition(const Connection& connection) {
+    if (exists(connection, wipeDueMarker)) return;
+    connection.execute(std::string("CREATE TABLE ") + wipeDueMarker + " (oldRowsReadUpTo INTEGER NOT NULL)");
+    connection.execute(std::string("INSERT INTO ") + wipeDueMarker + " VALUES (?)",
+                       {std::numeric_limits<std::int64_t>::min()});
+}
+
 }  // namespace
 
 std::optional<std::int64_t> setApart(const Connection& connection, const Boundary& boundary,
@@ -141,7 +151,7 @@ std::optional<std::int64_t> setApart(const Connection& connection, const Boundar
     connection.execute(fullText);
     connection.execute("INSERT INTO item_fts (item_fts) VALUES ('rebuild')");
     for (const std::string& sql : dependents) connection.execute(sql);
-    connection.execute(std::string("CREATE TABLE ") + wipeDueMarker + " (unused INTEGER)");
+    ensureDrainPosition(connection);
     return removed;
 }
 
@@ -190,10 +200,16 @@ PruneChunk drainStep(const Connection& connection) {
             connection.execute("DROP TABLE item_fts_old");
         }
     } else if (exists(connection, "item_old")) {
-        // The old table still holds the kept rows too: their files stay.
+        // The old rows are only read, for the names of their files, from
+        // where the step before stopped; the table goes whole once they are
+        // all read (deleting them a slice at a time rewrote the pages of its
+        // two unique indexes at every step). The old table still holds the
+        // kept rows too: their files stay.
+        ensureDrainPosition(connection);
         auto slice = connection.prepare(
-            "SELECT rowid, imageFile, thumbFile, id IN (SELECT id FROM item) FROM item_old ORDER BY rowid "
-            "LIMIT ?");
+            "SELECT rowid, imageFile, thumbFile, id IN (SELECT id FROM item) FROM item_old WHERE rowid > "
+            "(SELECT oldRowsReadUpTo FROM " +
+            std::string(wipeDueMarker) + ") ORDER BY rowid LIMIT ?");
         slice.bind({rowsPerStep});
         std::optional<std::int64_t> last;
         while (slice.step()) {
@@ -204,7 +220,7 @@ PruneChunk drainStep(const Connection& connection) {
             }
         }
         if (last) {
-            connection.execute("DELETE FROM item_old WHERE rowid <= ?", {*last});
+            connection.execute("UPDATE " + std::string(wipeDueMarker) + " SET oldRowsReadUpTo = ?", {*last});
         } else {
             connection.execute("DROP TABLE item_old");
         }

@@ -11,16 +11,18 @@
 // alone: one write transaction whose time grows with the rows kept (and
 // with the old table's indexes, whose pages it frees). The old table and
 // full-text index remain beside it under the names `item_old` and
-// `item_fts_old`, read by nothing; `drainStep` empties them a bounded slice
-// at a time (dropping their pages costs no tokenising) and returns the files
-// of the removed rows, until both are gone. It frees their pages without
-// overwriting each with zeros (that writing, twice the size of the old
-// history, was most of the drain's time), so the removed texts stay in free
-// pages until `wipeFreedPages` rebuilds the file without them, once, when
-// the rows kept are all that is left to copy. A drain interrupted by a
-// restart goes on at the next call, the wipe included. The old table keeps the kept rows too (removing
-// them there would lengthen the transaction); the drain names no file of a
-// row that the history still holds.
+// `item_fts_old`, read by nothing; `drainStep` drops the old full-text
+// index a bounded slice of pages at a time (dropping pages costs no
+// tokenising), then reads the old rows a slice at a time for the files of
+// the removed ones and drops the old table whole, until both are gone. It
+// frees their pages without overwriting each with zeros (that writing,
+// twice the size of the old history, was most of the drain's time), so the
+// removed texts stay in free pages until `wipeFreedPages` rebuilds the file
+// without them, once, when the rows kept are all that is left to copy. A
+// drain interrupted by a restart goes on at the next call, the wipe
+// included. The old table keeps the kept rows too (removing them there
+// would lengthen the transaction); the drain names no file of a row that
+// the history still holds.
 #include <cstdint>
 #include <optional>
 #include <string>

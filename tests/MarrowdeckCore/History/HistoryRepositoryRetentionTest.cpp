@@ -331,25 +331,35 @@ TEST(HistoryRepositoryPruneChunkTest, ADrainInterruptedByARestartGoesOnAtTheNext
 }
 
 TEST(HistoryRepositoryPruneChunkTest, NoTextOfTheRowsSetApartStaysInTheFiles) {
-    testsupport::TempDir dir;
-    const auto file = dir.path() / "history.sqlite";
-    const RetentionPolicy policy{std::nullopt, 10};
-    auto database = std::make_shared<HistoryDatabase>(file);
-    HistoryRepository repository{database};
-    fillVaried(repository, *database);
-    for (int i = 0; i < 200; ++i) {
-        repository.recordItem(textItem("forgotten passphrase " + std::to_string(i) + std::string(300, 'x'),
-                                       at(-std::chrono::days{400 + i})));
-    }
-    ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
-    pruneSettingApart(database, policy, nullptr);
-    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'item_old%'"), 0);
-    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM item WHERE text LIKE 'forgotten%'"), 0);
-    EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
-    for (const auto& path : {file, std::filesystem::path(file.string() + "-wal")}) {
-        SCOPED_TRACE(path.string());
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(bytes.find("forgotten passphrase"), std::string::npos);
+    // A drain begun by a build that kept no marker of it ends wiped too.
+    for (const bool begunWithoutMarker : {false, true}) {
+        SCOPED_TRACE(begunWithoutMarker ? "begun without a marker" : "begun with a marker");
+        testsupport::TempDir dir;
+        const auto file = dir.path() / "history.sqlite";
+        const RetentionPolicy policy{std::nullopt, 10};
+        auto database = std::make_shared<HistoryDatabase>(file);
+        HistoryRepository repository{database};
+        fillVaried(repository, *database);
+        for (int i = 0; i < 200; ++i) {
+            repository.recordItem(
+                textItem("forgotten passphrase " + std::to_string(i) + std::string(300, 'x'),
+                         at(-std::chrono::days{400 + i})));
+        }
+        ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
+        if (begunWithoutMarker) {
+            database->writer().write(
+                [](const Connection& c) { c.execute("DROP TABLE item_old_pages_unwiped"); });
+        }
+        pruneSettingApart(database, policy, nullptr);
+        EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'item_old%'"),
+                  0);
+        EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM item WHERE text LIKE 'forgotten%'"), 0);
+        EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
+        for (const auto& path : {file, std::filesystem::path(file.string() + "-wal")}) {
+            SCOPED_TRACE(path.string());
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(bytes.find("forgotten passphrase"), std::string::npos);
+        }
     }
 }
