@@ -167,15 +167,16 @@ bool wipeDue(const Connection& connection) {
 
 void wipeFreedPages(const Connection& connection) {
     // VACUUM writes the live pages again from the first one and cuts the
-    // file after them, so no free page is left to hold old text; its writes
-    // go through the log like any other, which the checkpoint copies in
-    // and empties.
-    connection.execute("VACUUM");
+    // file after them, so no free page is left to hold old text. It leaves
+    // no free page, so a wipe tried again after a busy checkpoint skips it.
+    if (connection.integer("PRAGMA freelist_count") > 0) connection.execute("VACUUM");
+    // The log still holds pages written during the drain (freed pages that
+    // became lists of free pages keep their old bytes): it is copied into
+    // the file and emptied before the drain counts as done. Readers can
+    // keep that from finishing (the first column says so); the wipe is
+    // then tried again at the next step.
+    if (connection.integer("PRAGMA wal_checkpoint(TRUNCATE)") != 0) return;
     connection.execute(std::string("DROP TABLE ") + wipeDueMarker);
-    // A checkpoint that readers keep from finishing is finished by a later
-    // one; until then the file keeps its old length, not its old text
-    // (the log holds the file's new pages).
-    connection.integer("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 PruneChunk drainStep(const Connection& connection) {

@@ -55,8 +55,10 @@ bool draining(const Connection& connection);
 bool wipeDue(const Connection& connection);
 
 // Write access outside any transaction (VACUUM runs in none): rebuilds the
-// file from its live pages, so that nothing of the drained rows stays in
-// it, and ends the drain. Holds the writer for a copy of the rows kept.
+// file from its live pages and empties the log, so that nothing of the
+// drained rows stays in either, and ends the drain; leaves it to be tried
+// again when readers keep the log from being emptied. Holds the writer for
+// a copy of the rows kept.
 void wipeFreedPages(const Connection& connection);
 
 // Write access: empties a bounded slice of what setApart left; the files of
