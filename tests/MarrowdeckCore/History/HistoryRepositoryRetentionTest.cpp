@@ -363,3 +363,35 @@ TEST(HistoryRepositoryPruneChunkTest, NoTextOfTheRowsSetApartStaysInTheFiles) {
         }
     }
 }
+
+TEST(HistoryRepositoryPruneChunkTest, TheDrainEndsOnlyOnceReadersLetTheLogBeEmptied) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    const RetentionPolicy policy{std::nullopt, 10};
+    auto database = std::make_shared<HistoryDatabase>(file);
+    HistoryRepository repository{database};
+    fillVaried(repository, *database);
+    ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
+    while (queryInteger(*database,
+                        "SELECT count(*) FROM sqlite_master WHERE name IN ('item_old', "
+                        "'item_fts_old')") > 0) {
+        repository.pruneChunk(policy, at());
+    }
+    // Another process reads an older state of the file while the wipe runs:
+    // the log cannot be emptied (the checkpoint waits for it, then gives up).
+    auto other = std::make_shared<HistoryDatabase>(file);
+    other->writer().read([&](const Connection& c) {
+        c.integer("SELECT count(*) FROM item");
+        EXPECT_TRUE(repository.pruneChunk(policy, at()).more);
+    });
+    EXPECT_EQ(
+        queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name = 'item_old_pages_unwiped'"),
+        1);
+    // Once it is done, the next step ends the drain.
+    repository.pruneChunk(policy, at());
+    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'item_old%'"), 0);
+    // The log was emptied; it holds only the few pages of ending the drain
+    // (the drain's own were many more: the fill above alone wrote hundreds).
+    EXPECT_LT(std::filesystem::file_size(file.string() + "-wal"), 8u * 4120u);
+    EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
+}
