@@ -167,6 +167,12 @@ PruneChunk HistoryRepository::pruneChunk(const RetentionPolicy& policy, Date now
                                          std::int64_t maxRows) const {
     const std::int64_t chunk =
         std::clamp<std::int64_t>(maxRows, 1, std::numeric_limits<std::int64_t>::max() - 1);
+    // A drain ends by wiping the pages it freed, which runs in no transaction.
+    if (pool().read([](const Connection& connection) { return setapart::wipeDue(connection); })) {
+        pool().writeWithoutTransaction(
+            [](const Connection& connection) { setapart::wipeFreedPages(connection); });
+        return PruneChunk{{}, 0, true};
+    }
     // The writer is held for the deletion only: the log it leaves is copied
     // into the file afterwards, beside the writes of others.
     PruneChunk pruned = pool().writeLeavingCheckpoint([&](const Connection& connection) {

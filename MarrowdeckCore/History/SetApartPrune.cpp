@@ -1,19 +1,22 @@
 #include "MarrowdeckCore/History/SetApartPrune.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "MarrowdeckCore/Database/Statement.h"
 
 namespace marrowdeck::setapart {
 namespace {
 
-// What one drain step drops: rows of the old table (each with its two
-// remaining unique indexes to update), or pages of the old full-text index.
-constexpr std::int64_t rowsPerStep = 2000;
+// What one drain step handles: rows of the old table read for their file
+// names, or pages of the old full-text index dropped.
+constexpr std::int64_t rowsPerStep = 5000;
 constexpr std::int64_t fullTextPagesPerStep = 400;
 // The full-text index keeps its own records under the rowids up to this one,
 // its pages above.
 constexpr std::int64_t lastFullTextRecord = 10;
+// Present from setting apart until the pages it freed have been wiped.
+constexpr const char* wipeDueMarker = "item_old_pages_unwiped";
 
 bool exists(const Connection& connection, const char* name) {
     return connection.integer("SELECT count(*) FROM sqlite_master WHERE name = ?", {std::string(name)}) > 0;
@@ -80,6 +83,15 @@ private:
     std::int64_t previous_;
 };
 
+// The marker of a drain, with how far the old rows have been read. A drain
+// begun before there was a marker gets one here, so that it ends wiped too.
+void ensureDrainPosition(const Connection& connection) {
+    if (exists(connection, wipeDueMarker)) return;
+    connection.execute(std::string("CREATE TABLE ") + wipeDueMarker + " (oldRowsReadUpTo INTEGER NOT NULL)");
+    connection.execute(std::string("INSERT INTO ") + wipeDueMarker + " VALUES (?)",
+                       {std::numeric_limits<std::int64_t>::min()});
+}
+
 }  // namespace
 
 std::optional<std::int64_t> setApart(const Connection& connection, const Boundary& boundary,
@@ -139,14 +151,39 @@ std::optional<std::int64_t> setApart(const Connection& connection, const Boundar
     connection.execute(fullText);
     connection.execute("INSERT INTO item_fts (item_fts) VALUES ('rebuild')");
     for (const std::string& sql : dependents) connection.execute(sql);
+    ensureDrainPosition(connection);
     return removed;
 }
 
 bool draining(const Connection& connection) {
-    return exists(connection, "item_old") || exists(connection, "item_fts_old");
+    return exists(connection, "item_old") || exists(connection, "item_fts_old") ||
+           exists(connection, wipeDueMarker);
+}
+
+bool wipeDue(const Connection& connection) {
+    return exists(connection, wipeDueMarker) && !exists(connection, "item_old") &&
+           !exists(connection, "item_fts_old");
+}
+
+void wipeFreedPages(const Connection& connection) {
+    // VACUUM writes the live pages again from the first one and cuts the
+    // file after them, so no free page is left to hold old text. It leaves
+    // no free page, so a wipe tried again after a busy checkpoint skips it.
+    if (connection.integer("PRAGMA freelist_count") > 0) connection.execute("VACUUM");
+    // The log still holds pages written during the drain (freed pages that
+    // became lists of free pages keep their old bytes): it is copied into
+    // the file and emptied before the drain counts as done. Readers can
+    // keep that from finishing (the first column says so); the wipe is
+    // then tried again at the next step.
+    if (connection.integer("PRAGMA wal_checkpoint(TRUNCATE)") != 0) return;
+    connection.execute(std::string("DROP TABLE ") + wipeDueMarker);
 }
 
 PruneChunk drainStep(const Connection& connection) {
+    // The pages dropped are freed without writing zeros over each first:
+    // writing them again (into the log, then the file) was most of the
+    // drain's time. wipeFreedPages then leaves none of them in the file.
+    const FastDelete fast(connection);
     PruneChunk step;
     if (exists(connection, "item_fts_old")) {
         // The old full-text index is read by nothing: its pages are dropped
@@ -164,10 +201,16 @@ PruneChunk drainStep(const Connection& connection) {
             connection.execute("DROP TABLE item_fts_old");
         }
     } else if (exists(connection, "item_old")) {
-        // The old table still holds the kept rows too: their files stay.
+        // The old rows are only read, for the names of their files, from
+        // where the step before stopped; the table goes whole once they are
+        // all read (deleting them a slice at a time rewrote the pages of its
+        // two unique indexes at every step). The old table still holds the
+        // kept rows too: their files stay.
+        ensureDrainPosition(connection);
         auto slice = connection.prepare(
-            "SELECT rowid, imageFile, thumbFile, id IN (SELECT id FROM item) FROM item_old ORDER BY rowid "
-            "LIMIT ?");
+            "SELECT rowid, imageFile, thumbFile, id IN (SELECT id FROM item) FROM item_old WHERE rowid > "
+            "(SELECT oldRowsReadUpTo FROM " +
+            std::string(wipeDueMarker) + ") ORDER BY rowid LIMIT ?");
         slice.bind({rowsPerStep});
         std::optional<std::int64_t> last;
         while (slice.step()) {
@@ -178,7 +221,7 @@ PruneChunk drainStep(const Connection& connection) {
             }
         }
         if (last) {
-            connection.execute("DELETE FROM item_old WHERE rowid <= ?", {*last});
+            connection.execute("UPDATE " + std::string(wipeDueMarker) + " SET oldRowsReadUpTo = ?", {*last});
         } else {
             connection.execute("DROP TABLE item_old");
         }

@@ -11,12 +11,18 @@
 // alone: one write transaction whose time grows with the rows kept (and
 // with the old table's indexes, whose pages it frees). The old table and
 // full-text index remain beside it under the names `item_old` and
-// `item_fts_old`, read by nothing; `drainStep` empties them a bounded slice
-// at a time (dropping their pages costs no tokenising) and returns the files
-// of the removed rows, until both are gone. A drain interrupted by a restart
-// goes on at the next call. The old table keeps the kept rows too (removing
-// them there would lengthen the transaction); the drain names no file of a
-// row that the history still holds.
+// `item_fts_old`, read by nothing; `drainStep` drops the old full-text
+// index a bounded slice of pages at a time (dropping pages costs no
+// tokenising), then reads the old rows a slice at a time for the files of
+// the removed ones and drops the old table whole, until both are gone. It
+// frees their pages without overwriting each with zeros (that writing,
+// twice the size of the old history, was most of the drain's time), so the
+// removed texts stay in free pages until `wipeFreedPages` rebuilds the file
+// without them, once, when the rows kept are all that is left to copy. A
+// drain interrupted by a restart goes on at the next call, the wipe
+// included. The old table keeps the kept rows too (removing them there
+// would lengthen the transaction); the drain names no file of a row that
+// the history still holds.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +47,19 @@ struct Boundary {
 std::optional<std::int64_t> setApart(const Connection& connection, const Boundary& boundary,
                                      std::int64_t leastRemoved);
 
-// Read or write access: whether a set-apart table is still to be emptied.
+// Read or write access: whether a set-apart table is still to be emptied,
+// or the pages it freed still to be wiped.
 bool draining(const Connection& connection);
+
+// Read or write access: whether all that is left of a drain is the wipe.
+bool wipeDue(const Connection& connection);
+
+// Write access outside any transaction (VACUUM runs in none): rebuilds the
+// file from its live pages and empties the log, so that nothing of the
+// drained rows stays in either, and ends the drain; leaves it to be tried
+// again when readers keep the log from being emptied. Holds the writer for
+// a copy of the rows kept.
+void wipeFreedPages(const Connection& connection);
 
 // Write access: empties a bounded slice of what setApart left; the files of
 // the rows it drops, `more` while anything is left. `removed` stays 0: the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -326,4 +328,70 @@ TEST(HistoryRepositoryPruneChunkTest, ADrainInterruptedByARestartGoesOnAtTheNext
               0);
     EXPECT_EQ(rowsWithRowids(*reopened), rowsWithRowids(*whole));
     EXPECT_EQ(firstText(*reopened, "PRAGMA integrity_check"), "ok");
+}
+
+TEST(HistoryRepositoryPruneChunkTest, NoTextOfTheRowsSetApartStaysInTheFiles) {
+    // A drain begun by a build that kept no marker of it ends wiped too.
+    for (const bool begunWithoutMarker : {false, true}) {
+        SCOPED_TRACE(begunWithoutMarker ? "begun without a marker" : "begun with a marker");
+        testsupport::TempDir dir;
+        const auto file = dir.path() / "history.sqlite";
+        const RetentionPolicy policy{std::nullopt, 10};
+        auto database = std::make_shared<HistoryDatabase>(file);
+        HistoryRepository repository{database};
+        fillVaried(repository, *database);
+        for (int i = 0; i < 200; ++i) {
+            repository.recordItem(
+                textItem("forgotten passphrase " + std::to_string(i) + std::string(300, 'x'),
+                         at(-std::chrono::days{400 + i})));
+        }
+        ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
+        if (begunWithoutMarker) {
+            database->writer().write(
+                [](const Connection& c) { c.execute("DROP TABLE item_old_pages_unwiped"); });
+        }
+        pruneSettingApart(database, policy, nullptr);
+        EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'item_old%'"),
+                  0);
+        EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM item WHERE text LIKE 'forgotten%'"), 0);
+        EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
+        for (const auto& path : {file, std::filesystem::path(file.string() + "-wal")}) {
+            SCOPED_TRACE(path.string());
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(bytes.find("forgotten passphrase"), std::string::npos);
+        }
+    }
+}
+
+TEST(HistoryRepositoryPruneChunkTest, TheDrainEndsOnlyOnceReadersLetTheLogBeEmptied) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "history.sqlite";
+    const RetentionPolicy policy{std::nullopt, 10};
+    auto database = std::make_shared<HistoryDatabase>(file);
+    HistoryRepository repository{database};
+    fillVaried(repository, *database);
+    ASSERT_TRUE(repository.pruneSetApart(policy, at(), 1).has_value());
+    while (queryInteger(*database,
+                        "SELECT count(*) FROM sqlite_master WHERE name IN ('item_old', "
+                        "'item_fts_old')") > 0) {
+        repository.pruneChunk(policy, at());
+    }
+    // Another process reads an older state of the file while the wipe runs:
+    // the log cannot be emptied (the checkpoint waits for it, then gives up).
+    auto other = std::make_shared<HistoryDatabase>(file);
+    other->writer().read([&](const Connection& c) {
+        c.integer("SELECT count(*) FROM item");
+        EXPECT_TRUE(repository.pruneChunk(policy, at()).more);
+    });
+    EXPECT_EQ(
+        queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name = 'item_old_pages_unwiped'"),
+        1);
+    // Once it is done, the next step ends the drain.
+    repository.pruneChunk(policy, at());
+    EXPECT_EQ(queryInteger(*database, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'item_old%'"), 0);
+    // The log was emptied; it holds only the few pages of ending the drain
+    // (the drain's own were many more: the fill above alone wrote hundreds).
+    EXPECT_LT(std::filesystem::file_size(file.string() + "-wal"), 8u * 4120u);
+    EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
 }
