@@ -21,7 +21,7 @@ bool matches(const CalendarEvent& event, const QString& needle) {
 }  // namespace
 
 QList<CalendarEvent> PaletteModel::calendarEvents() const {
-    const QString needle = paletteText::trimmedSpacesAndTabs(query_).toLower();
+    const QString needle = paletteText::trimmedSpacesAndTabs(query()).toLower();
     if (needle.isEmpty()) return calendar_.events();
     QList<CalendarEvent> listed;
     for (const CalendarEvent& event : calendar_.events())

@@ -32,7 +32,7 @@ void PaletteModel::ensureReminderSelection() {
 }
 
 void PaletteModel::addReminderFromQuery() {
-    const QString title = paletteText::trimmedWhitespace(query_);
+    const QString title = paletteText::trimmedWhitespace(query());
     if (title.isEmpty()) return;
     const std::optional<QString> id = reminders_.add(title);
     if (!id) return;  // no access, no list, or the store refused (the service reports it)
@@ -115,7 +115,7 @@ PaletteModel::KeyAnswer PaletteModel::handleReminderKey(const PaletteKeyEvent& e
             break;
     }
     // Typed text counts only when it would add a reminder.
-    const bool typed = !RemindersService::entryTitle(query_).isEmpty();
+    const bool typed = !RemindersService::entryTitle(query()).isEmpty();
     const auto selected = selectedReminder();
     switch (event.key) {
         case PaletteKey::up:

@@ -156,7 +156,7 @@ void BM_PanelShowToFirstFrame(benchmark::State& state) {
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (p.model.rows().isEmpty()) state.SkipWithError("the rows were not ready");
     }
-    state.counters["items"] = double(p.model.totalCount());
+    state.counters["items"] = double(p.model.search().totalCount());
     reportSpread(state, samples);
 }
 

@@ -71,7 +71,7 @@ EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
     const bool importOn = model.preferences().get(pref::screenshotImportEnabled);
 
     const PaletteScopeDescription& described = describe(scope);
-    if (model.historyUnreadable()) {
+    if (model.search().historyUnreadable()) {
         // Not "no matches": the rows could not be read at all.
         content.title = QStringLiteral("Stashwell can't read its history.");
         content.hint = QStringLiteral("The reason is in the diagnostic log.");
@@ -81,7 +81,7 @@ EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
         content.title = QStringLiteral("No matches");
         content.hint = QStringLiteral("Nothing matches “") + query + QStringLiteral("”.");
         content.symbol = QStringLiteral("magnifyingglass");
-    } else if (model.openFolder()) {
+    } else if (model.search().openFolder()) {
         content.title = QStringLiteral("This folder is empty");
         content.hint = QStringLiteral("Select an item and press ") + keys({"⌘", "S"}) +
                        QStringLiteral(" to save it here.");
@@ -145,9 +145,9 @@ EmptyStateView::EmptyStateView(PaletteModel& model, QWidget* parent)
 
     connect(import_, &QPushButton::clicked, this, [this] { model_.send(command::EnableScreenshotImport{}); });
     connect(addItem_, &QPushButton::clicked, this, [this] { model_.startNewSavedItem(); });
-    for (auto signal : {&PaletteModel::queryChanged, &PaletteModel::scopeChanged,
-                        &PaletteModel::openFolderChanged, &PaletteModel::historyUnreadableChanged})
-        connect(&model_, signal, this, &EmptyStateView::refresh);
+    for (auto signal : {&SearchSession::queryChanged, &SearchSession::scopeChanged,
+                        &SearchSession::openFolderChanged, &SearchSession::historyUnreadableChanged})
+        connect(&model_.search(), signal, this, &EmptyStateView::refresh);
     model_.preferences().subscribe(pref::screenshotImportEnabled, this, [this](bool) { refresh(); });
     refresh();
 }

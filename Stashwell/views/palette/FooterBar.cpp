@@ -109,14 +109,14 @@ QString FooterBar::countText(const PaletteModel& model) {
     // The saved scope counts what it lists; the others the whole history.
     if (describe(model.scope()).rows == ScopeRows::savedAndPinned)
         return counted(model.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
-    return counted(model.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
+    return counted(model.search().totalCount(), QStringLiteral("item"), QStringLiteral("items"));
 }
 
 QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
     const bool pastingOn = model.accessibilityTrusted() && model.preferences().get(pref::autoPaste);
     const bool hasAccounts = !model.calendar().accounts().isEmpty();
 
-    if (model.timeConversion()) {
+    if (model.search().timeConversion()) {
         QList<Hint> hints{
             {pastingOn ? QStringLiteral("Paste Time") : QStringLiteral("Copy Time"), returnKeys},
             {QStringLiteral("Copy"), copyKeys}};
@@ -229,12 +229,13 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
     row->addWidget(hintRow_, 0, Qt::AlignVCenter);
 
     // The values the footer draws: the count, the toast and the hints.
-    for (auto signal :
-         {&PaletteModel::scopeChanged, &PaletteModel::queryChanged, &PaletteModel::rowsChanged,
-          &PaletteModel::totalCountChanged, &PaletteModel::selectedIDChanged, &PaletteModel::toastChanged,
-          &PaletteModel::targetAppChanged, &PaletteModel::accessibilityTrustedChanged,
-          &PaletteModel::timeConversionChanged, &PaletteModel::selectedEventIDChanged,
-          &PaletteModel::selectedReminderIDChanged, &PaletteModel::editingReminderIDChanged})
+    for (auto signal : {&SearchSession::scopeChanged, &SearchSession::queryChanged,
+                        &SearchSession::rowsChanged, &SearchSession::totalCountChanged,
+                        &SearchSession::selectedIDChanged, &SearchSession::timeConversionChanged})
+        connect(&model.search(), signal, this, &FooterBar::refresh);
+    for (auto signal : {&PaletteModel::toastChanged, &PaletteModel::targetAppChanged,
+                        &PaletteModel::accessibilityTrustedChanged, &PaletteModel::selectedEventIDChanged,
+                        &PaletteModel::selectedReminderIDChanged, &PaletteModel::editingReminderIDChanged})
         connect(&model, signal, this, &FooterBar::refresh);
     connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);

@@ -266,7 +266,7 @@ ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& ite
 
     auto* footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(4, 0, 4, 0);
-    footer_ = new ItemInfoFooter(model_, item_, info_, model_.folderName(item_.folderID), this);
+    footer_ = new ItemInfoFooter(model_, item_, info_, model_.search().folderName(item_.folderID), this);
     footerRow->addWidget(footer_);
     layout->addLayout(footerRow);
 
@@ -284,8 +284,8 @@ ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& ite
         if (item_.isImage()) rebuildContent();
         refreshSensitive();
     });
-    connect(&model_, &PaletteModel::foldersChanged, this,
-            [this] { footer_->setItem(item_, info_, model_.folderName(item_.folderID)); });
+    connect(&model_.search(), &SearchSession::foldersChanged, this,
+            [this] { footer_->setItem(item_, info_, model_.search().folderName(item_.folderID)); });
 }
 
 ItemDetail::~ItemDetail() {
@@ -299,7 +299,7 @@ void ItemDetail::setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& 
     const marrowdeck::ClipboardItem before = item_;
     item_ = item;
     info_ = info;
-    footer_->setItem(item_, info_, model_.folderName(item_.folderID));
+    footer_->setItem(item_, info_, model_.search().folderName(item_.folderID));
     if (!sameItem) {
         draft_ = storedText();
         rebuildContent();

@@ -28,8 +28,8 @@ LargePreview::LargePreview(PaletteModel& model, QWidget* parent) : QWidget(paren
     stack->setSpacing(0);
     centre->addWidget(card_, 0, 0, Qt::AlignCenter);
 
-    connect(&model_, &PaletteModel::selectedIDChanged, this, &LargePreview::refresh);
-    connect(&model_, &PaletteModel::rowsChanged, this, &LargePreview::refresh);
+    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &LargePreview::refresh);
+    connect(&model_.search(), &SearchSession::rowsChanged, this, &LargePreview::refresh);
     refresh();
 }
 
@@ -45,9 +45,9 @@ void LargePreview::refresh() {
     }
     // One view for every item: the arrows redraw it with the next one.
     if (itemDetail_) {
-        itemDetail_->setItem(*item, model_.itemInfo(*item));
+        itemDetail_->setItem(*item, model_.search().itemInfo(*item));
     } else {
-        itemDetail_ = new ItemDetail(model_, *item, model_.itemInfo(*item), false, card_);
+        itemDetail_ = new ItemDetail(model_, *item, model_.search().itemInfo(*item), false, card_);
         card_->layout()->addWidget(itemDetail_);
     }
     itemDetail_->show();

@@ -45,7 +45,7 @@ QWidget* placeholder(const QString& name, QWidget* parent) {
 }  // namespace
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
-    if (model.timeConversion()) return Content::timeConverter;
+    if (model.search().timeConversion()) return Content::timeConverter;
     switch (describe(model.scope()).surface) {
         case ScopeSurface::list:
             return Content::list;
@@ -103,9 +103,10 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
 
     // The notice slot follows the banners' values, the content the scope
     // and the time conversion.
+    for (auto signal : {&SearchSession::scopeChanged, &SearchSession::timeConversionChanged})
+        connect(&model_.search(), signal, this, &PaletteColumn::refresh);
     for (auto signal :
-         {&PaletteModel::scopeChanged, &PaletteModel::timeConversionChanged,
-          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
+         {&PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
           &PaletteModel::recapBannerVisibleChanged})
         connect(&model_, signal, this, &PaletteColumn::refresh);
     connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);

@@ -99,9 +99,9 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     connect(settings_, &QToolButton::clicked, this, [this] { model_.openSettings(); });
     row->addWidget(settings_);
 
-    connect(&model_, &PaletteModel::queryChanged, this, &PaletteHeader::refresh);
-    connect(&model_, &PaletteModel::scopeChanged, this, &PaletteHeader::refresh);
-    connect(&model_, &PaletteModel::openFolderChanged, this, &PaletteHeader::refresh);
+    connect(&model_.search(), &SearchSession::queryChanged, this, &PaletteHeader::refresh);
+    connect(&model_.search(), &SearchSession::scopeChanged, this, &PaletteHeader::refresh);
+    connect(&model_.search(), &SearchSession::openFolderChanged, this, &PaletteHeader::refresh);
     refresh();
 }
 
@@ -112,8 +112,8 @@ QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, QWidget* parent) {
 }
 
 QString PaletteHeader::prompt(const PaletteModel& model) {
-    if (model.openFolder())
-        return QStringLiteral("Search ") + QString::fromStdString(model.openFolder()->name) +
+    if (model.search().openFolder())
+        return QStringLiteral("Search ") + QString::fromStdString(model.search().openFolder()->name) +
                QStringLiteral("…");
     return describe(model.scope()).prompt;
 }
@@ -122,7 +122,7 @@ QString PaletteHeader::scopeSymbol(const PaletteModel& model) { return describe(
 
 void PaletteHeader::refresh() {
     const Theme& theme = Theme::of(*this);
-    const bool inFolder = model_.openFolder().has_value();
+    const bool inFolder = model_.search().openFolder().has_value();
     back_->setVisible(inFolder);
     symbol_->setVisible(!inFolder);
     if (!inFolder) showScopeSymbol(theme);

@@ -39,7 +39,7 @@ ResultList::ResultList(PaletteModel& model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 
-    connect(&model_, &PaletteModel::selectedIDChanged, this, &ResultList::followSelection);
+    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &ResultList::followSelection);
     connect(rows_, &ResultListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &ResultList::showEmptyStateWhenEmpty);
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, &ResultList::showEmptyStateWhenEmpty);

@@ -14,11 +14,11 @@ bool sameHeight(const ResultRow& a, const ResultRow& b) {
 
 ResultListModel::ResultListModel(PaletteModel& model, QObject* parent)
     : QAbstractListModel(parent), model_(model) {
-    connect(&model_, &PaletteModel::rowsChanged, this, &ResultListModel::sync);
+    connect(&model_.search(), &SearchSession::rowsChanged, this, &ResultListModel::sync);
     // Folder names are drawn on the items filed in them.
-    connect(&model_, &PaletteModel::foldersChanged, this, &ResultListModel::sync);
-    connect(&model_, &PaletteModel::scopeChanged, this, &ResultListModel::followScope);
-    connect(&model_, &PaletteModel::selectedIDChanged, this, &ResultListModel::followSelection);
+    connect(&model_.search(), &SearchSession::foldersChanged, this, &ResultListModel::sync);
+    connect(&model_.search(), &SearchSession::scopeChanged, this, &ResultListModel::followScope);
+    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &ResultListModel::followSelection);
     rows_ = build();
     for (const ResultRow& row : std::as_const(rows_)) ids_ << row.row.id();
 }
@@ -66,7 +66,7 @@ QList<ResultRow> ResultListModel::build() {
     for (int i = 0; i < rows.size(); ++i) {
         const PaletteRow& row = rows[i];
         std::optional<QString> folderName;
-        if (const auto* item = row.item()) folderName = model_.folderName(item->folderID);
+        if (const auto* item = row.item()) folderName = model_.search().folderName(item->folderID);
         built.append(ResultRow{row, i, selected && *selected == row.id(), std::move(folderName), foldersScope,
                                ResultRow::sectionAt(rows, i, savedScope), i == rows.size() - 1});
     }

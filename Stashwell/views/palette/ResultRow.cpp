@@ -17,7 +17,7 @@ QString itemSubtitle(const marrowdeck::ClipboardItem& item, PaletteModel& model)
     if (item.sourceAppName) parts << fromStd(*item.sourceAppName);
     parts << relativeTimeText(item.lastUsedAt, model.now());
     if (item.text) {
-        const std::int64_t lines = model.itemInfo(item).lines;
+        const std::int64_t lines = model.search().itemInfo(item).lines;
         if (lines >= 2) parts << QString::number(lines) + QStringLiteral(" lines");
     } else if (item.imageWidth && item.imageHeight) {
         parts << QString::number(*item.imageWidth) + QChar(0x00D7) + QString::number(*item.imageHeight);
@@ -58,8 +58,8 @@ QString ResultRow::accessibleLabel(PaletteModel& model) const {
         return QStringLiteral("Saved ") + fromStd(marrowdeck::label(saved->kind)) + QStringLiteral(": ") +
                title();
     const auto& item = *row.item();
-    QString label =
-        model.itemInfo(item).label + QStringLiteral(": ") + title() + QStringLiteral(". ") + subtitle(model);
+    QString label = model.search().itemInfo(item).label + QStringLiteral(": ") + title() +
+                    QStringLiteral(". ") + subtitle(model);
     if (item.isPinned) label += QStringLiteral(", pinned");
     return label;
 }

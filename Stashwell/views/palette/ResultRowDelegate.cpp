@@ -152,7 +152,7 @@ RowPicture ResultRowDelegate::picture(const ResultRow& row, const Theme& theme) 
             return picture;
         }
     }
-    const ItemInfo info = model.itemInfo(item);
+    const ItemInfo info = model.search().itemInfo(item);
     if (item.sourceBundleID) {
         if (QPixmap icon = appIcon(QString::fromStdString(*item.sourceBundleID)); !icon.isNull()) {
             picture.kind = Kind::appIcon;

@@ -29,8 +29,8 @@ SearchFilterBar::SearchFilterBar(PaletteModel& model, QWidget* parent)
     // At its natural size: it neither stretches nor cuts a pill.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(&model, &PaletteModel::searchPillsChanged, this, &SearchFilterBar::refresh);
-    connect(&model, &PaletteModel::appCompletionChanged, this, &SearchFilterBar::refresh);
+    connect(&model.search(), &SearchSession::searchPillsChanged, this, &SearchFilterBar::refresh);
+    connect(&model.search(), &SearchSession::appCompletionChanged, this, &SearchFilterBar::refresh);
     const int fade = fadeMilliseconds_;
     fadeMilliseconds_ = 0;
     refresh();
@@ -47,7 +47,7 @@ void SearchFilterBar::refresh() {
     auto* row = static_cast<QHBoxLayout*>(layout());
     // A pill keeps its widget while its filter stays, so only new ones enter.
     QList<FilterPill*> next;
-    for (const SearchFilterPill& pill : model_.searchPills()) {
+    for (const SearchFilterPill& pill : model_.search().searchPills()) {
         FilterPill* widget = nullptr;
         for (FilterPill* existing : pills_)
             if (existing->pill().id() == pill.id()) widget = existing;
@@ -87,7 +87,7 @@ void SearchFilterBar::refresh() {
             pillEdge);
     }
 
-    if (const std::optional<AppCompletion>& completion = model_.appCompletion()) {
+    if (const std::optional<AppCompletion>& completion = model_.search().appCompletion()) {
         completion_->setCompletion(*completion);
         completion_->show();
     } else {

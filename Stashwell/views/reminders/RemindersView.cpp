@@ -47,7 +47,7 @@ RemindersView::RemindersView(PaletteModel& model, RemindersService& reminders, Q
     connect(&model_, &PaletteModel::selectedReminderIDChanged, this, &RemindersView::refreshSelection);
     connect(&model_, &PaletteModel::editingReminderIDChanged, this, &RemindersView::refreshSelection);
     connect(&model_, &PaletteModel::reminderEditTextChanged, this, &RemindersView::refreshSelection);
-    connect(&model_, &PaletteModel::queryChanged, this, &RemindersView::rebuildRows);
+    connect(&model_.search(), &SearchSession::queryChanged, this, &RemindersView::rebuildRows);
 
     showAccess();
     rebuildRows();

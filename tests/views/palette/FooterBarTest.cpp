@@ -144,7 +144,7 @@ TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
     f.addText("hello");
     showWith(true, true);
     f.model().setQuery("3pm EST");
-    ASSERT_TRUE(f.model().timeConversion());
+    ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C");
     f.calendar.setAccounts({"me@example.com"});
     EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C, |, Week ⌘←→");

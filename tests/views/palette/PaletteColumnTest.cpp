@@ -65,7 +65,7 @@ TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
     }
     f.model().setScope(PaletteScope::all);
     f.model().setQuery("3pm PST");
-    if (f.model().timeConversion()) {
+    if (f.model().search().timeConversion()) {
         EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter);
     }
 }
@@ -154,7 +154,7 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     EXPECT_EQ(header.searchField()->placeholderText(), "Search Work…");
     EXPECT_EQ(back->accessibleName(), "Back to folders");
     back->click();
-    EXPECT_FALSE(f.model().openFolder());
+    EXPECT_FALSE(f.model().search().openFolder());
     EXPECT_EQ(f.model().query(), "");
     EXPECT_EQ(header.searchField()->text(), "");
     EXPECT_EQ(f.model().selectedID(),

@@ -163,7 +163,7 @@ TEST_F(SearchFilterBarTest, TheCrossRemovesOnlyThatFilter) {
 
 TEST_F(SearchFilterBarTest, TheCompletionHintOffersTheApplicationForTab) {
     f.model().setQuery("@chr");
-    ASSERT_TRUE(f.model().appCompletion());
+    ASSERT_TRUE(f.model().search().appCompletion());
     AppCompletionHint* hint = bar.completionHint();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->completion().name, "Chrome");
