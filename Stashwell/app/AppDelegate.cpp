@@ -232,8 +232,12 @@ bool AppDelegate::finishLaunching() {
     // the keys and the menu ask for.
     panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace,
                                                *platform_.modalState, clock);
-    panel_->setContentMaker(
-        [model = model_.get()](QWidget* panel) { return new PaletteView(*model, panel); });
+    panel_->setContentMaker([this](QWidget* panel) {
+        return new PaletteView(*model_,
+                               {*images_, preferences_, *timeSaved_, *platform_.clock,
+                                platform_.workQueues->concurrent(), updates_.get()},
+                               panel);
+    });
     paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
     usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();

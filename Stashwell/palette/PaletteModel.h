@@ -108,19 +108,14 @@ public:
     void setSettingsActions(SettingsActions actions) { settingsActions_ = std::move(actions); }
     const SettingsActions& settingsActions() const { return settingsActions_; }
     void setUpdates(PaletteUpdates* updates) { updates_ = updates; }
-    PaletteUpdates* updates() const { return updates_; }
 
     // --- Services -----------------------------------------------------------
     marrowdeck::HistoryRepository& repository() const { return *repository_; }
-    ImageStore& images() const { return images_; }
     Preferences& preferences() const { return preferences_; }
     CalendarService& calendar() const { return calendar_; }
     RemindersService& reminders() const { return reminders_; }
-    TimeSavedTracker& timeSaved() const { return timeSaved_; }
-    // The views time their short-lived badges on the model's clock.
+    // The calendar and markup views read the time there.
     Clock& clock() const { return clock_; }
-    // The views decode pictures there, off the main thread.
-    WorkQueue& imageWork() const { return imageWork_; }
 
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }

@@ -110,7 +110,9 @@ struct Palette {
 
     Palette() {
         workspace.compositing = false;  // no fade: the first frame is the whole panel
-        panel.setContentMaker([this](QWidget* parent) { return new PaletteView(model, parent); });
+        panel.setContentMaker([this](QWidget* parent) {
+            return new PaletteView(model, {images, prefs, timeSaved, clock, imageWork}, parent);
+        });
         panel.prewarm();
         counter.window = panel.panel();
         qApp->installEventFilter(&counter);

@@ -34,6 +34,7 @@
 #include "services/TimeSavedTracker.h"
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
+#include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
@@ -72,7 +73,8 @@ struct Setup {
                                        reminders, timeSaved, telemetry, recognizer, imageWork});
         model->setPresented(true);
         model->willShow(std::nullopt);
-        list = std::make_unique<ResultList>(*model);
+        list = std::make_unique<ResultList>(*model,
+                                            PaletteViewServices{images, prefs, timeSaved, clock, imageWork});
         list->resize(330, 380);
         list->show();
         QCoreApplication::processEvents();

@@ -32,7 +32,8 @@ QString DetailPane::itemCountText(std::int64_t count) {
     return QString::number(count) + QStringLiteral(" items");
 }
 
-DetailPane::DetailPane(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DetailPane::DetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -89,7 +90,7 @@ void DetailPane::rebuild() {
             itemDetail_->setItem(*item, model_.search().itemInfo(*item));
             return;
         }
-        itemDetail_ = new ItemDetail(model_, *item, model_.search().itemInfo(*item), true, this);
+        itemDetail_ = new ItemDetail(model_, services_, *item, model_.search().itemInfo(*item), true, this);
         content_ = itemDetail_;
         shown_ = Shown::item;
     } else if (const auto* summary = row->folder()) {

@@ -112,8 +112,8 @@ QString FooterBar::countText(const PaletteModel& model) {
     return counted(model.search().totalCount(), QStringLiteral("item"), QStringLiteral("items"));
 }
 
-QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
-    const bool pastingOn = model.accessibilityTrusted() && model.preferences().get(pref::autoPaste);
+QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Preferences& preferences) {
+    const bool pastingOn = model.accessibilityTrusted() && preferences.get(pref::autoPaste);
     const bool hasAccounts = !model.calendar().accounts().isEmpty();
 
     if (model.search().timeConversion()) {
@@ -169,15 +169,17 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
     return grouped({{QStringLiteral("Copy"), returnKeys}, {QStringLiteral("Actions"), actionsKeys}});
 }
 
-FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
+FooterBar::FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTracker& timeSaved,
+                     QWidget* parent)
     : QWidget(parent),
       model_(model),
+      preferences_(preferences),
       toast_(new QWidget(this)),
       toastSymbol_(new QLabel(toast_)),
       toastText_(new QLabel(toast_)),
       count_(new QLabel(this)),
       timeSavedButton_(new PlainButton(this)),
-      timeSaved_(new TimeSavedLabel(model.timeSaved(), timeSavedButton_)),
+      timeSaved_(new TimeSavedLabel(timeSaved, timeSavedButton_)),
       hintRow_(new QWidget(this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
     setFixedHeight(barHeight);
@@ -237,12 +239,11 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
                         &PaletteModel::accessibilityTrustedChanged, &PaletteModel::selectedEventIDChanged,
                         &PaletteModel::selectedReminderIDChanged, &PaletteModel::editingReminderIDChanged})
         connect(&model, signal, this, &FooterBar::refresh);
-    connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
+    connect(&preferences, &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::itemsChanged, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::accessChanged, this, &FooterBar::refresh);
-    connect(&model.timeSaved(), &TimeSavedTracker::changed, this,
-            [this] { timeSavedButton_->updateGeometry(); });
+    connect(&timeSaved, &TimeSavedTracker::changed, this, [this] { timeSavedButton_->updateGeometry(); });
 
     const int fade = fadeMilliseconds_;
     fadeMilliseconds_ = 0;
@@ -277,7 +278,7 @@ void FooterBar::refresh() {
     setTextColor(*count_, theme.secondary());
     count_->setText(countText(model_));
     showToast(model_.toast());
-    const QList<Hint> next = hints(model_);
+    const QList<Hint> next = hints(model_, preferences_);
     if (next != hintsShown_) rebuildHints(next);
 }
 

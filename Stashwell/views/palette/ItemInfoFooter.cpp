@@ -188,9 +188,9 @@ QStringList ItemInfoFooter::metadataLines(const marrowdeck::ClipboardItem& item,
     return lines;
 }
 
-ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardItem& item,
+ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const Clock& clock, const marrowdeck::ClipboardItem& item,
                                const ItemInfo& info, std::optional<QString> folder, QWidget* parent)
-    : QWidget(parent), model_(model), item_(item), info_(info), folder_(std::move(folder)) {
+    : QWidget(parent), model_(model), clock_(clock), item_(item), info_(info), folder_(std::move(folder)) {
     const Theme& theme = Theme::of(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -297,7 +297,7 @@ void ItemInfoFooter::refresh() {
     static_cast<FolderChip*>(folderChip_)->setName(folder_.value_or(QString()));
     folderChip_->setVisible(folder_.has_value());
 
-    const QStringList lines = metadataLines(item_, info_, model_.clock().now());
+    const QStringList lines = metadataLines(item_, info_, clock_.now());
     facts_->setText(lines.join(QStringLiteral("  ·  ")));
     facts_->setToolTip(lines.join(QStringLiteral(" · ")));
     refreshTextBlock();

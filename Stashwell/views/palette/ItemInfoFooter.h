@@ -18,6 +18,7 @@ class QToolButton;
 namespace stashwell {
 
 class ElidedLabel;
+class Clock;
 class PaletteModel;
 
 class ItemInfoFooter : public QWidget {
@@ -31,8 +32,9 @@ public:
         bool operator==(const Origin&) const = default;
     };
 
-    ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
-                   std::optional<QString> folder, QWidget* parent = nullptr);
+    // The item's date is told relative to the clock's now.
+    ItemInfoFooter(PaletteModel& model, const Clock& clock, const marrowdeck::ClipboardItem& item,
+                   const ItemInfo& info, std::optional<QString> folder, QWidget* parent = nullptr);
 
     void setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& info, std::optional<QString> folder);
 
@@ -63,6 +65,7 @@ private:
     void refreshTextBlock();
 
     PaletteModel& model_;
+    const Clock& clock_;
     marrowdeck::ClipboardItem item_;
     ItemInfo info_;
     std::optional<QString> folder_;

@@ -10,7 +10,8 @@
 
 namespace stashwell {
 
-LargePreview::LargePreview(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+LargePreview::LargePreview(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
     auto* centre = new QGridLayout(this);
     centre->setContentsMargins(0, 0, 0, 0);
     card_ = new CardSurface(cornerRadius, this);
@@ -47,7 +48,7 @@ void LargePreview::refresh() {
     if (itemDetail_) {
         itemDetail_->setItem(*item, model_.search().itemInfo(*item));
     } else {
-        itemDetail_ = new ItemDetail(model_, *item, model_.search().itemInfo(*item), false, card_);
+        itemDetail_ = new ItemDetail(model_, services_, *item, model_.search().itemInfo(*item), false, card_);
         card_->layout()->addWidget(itemDetail_);
     }
     itemDetail_->show();

@@ -57,7 +57,8 @@ PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     return Content::list;
 }
 
-PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), preferences_(services.preferences) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -76,7 +77,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     auto* noticeRow = new QVBoxLayout(noticeSlot_);
     // The banners pad themselves, only while one shows.
     noticeRow->setContentsMargins(0, 0, 0, 0);
-    noticeRow->addWidget(makeBanners(model, noticeSlot_));
+    noticeRow->addWidget(makeBanners(model, services.preferences, noticeSlot_));
     column->addWidget(noticeSlot_);
 
     content_ = new QStackedWidget(this);
@@ -84,10 +85,10 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     auto* listRow = new QHBoxLayout(list);
     listRow->setContentsMargins(0, 0, 0, 0);
     listRow->setSpacing(0);
-    QWidget* resultList = makeResultList(model, list);
+    QWidget* resultList = makeResultList(model, services, list);
     resultList->setFixedWidth(resultListWidth);
     listRow->addWidget(resultList);
-    listRow->addWidget(makeDetailPane(model, list), 1);
+    listRow->addWidget(makeDetailPane(model, services, list), 1);
     content_->addWidget(list);
     content_->addWidget(makeTimeConverter(model, content_));
     content_->addWidget(makeReminders(model, content_));
@@ -99,7 +100,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     ruleRow->addWidget(new HairlineRule(this));
     column->addLayout(ruleRow);
 
-    column->addWidget(overDragHandle(model, makeFooter(model, this), this));
+    column->addWidget(overDragHandle(model, makeFooter(model, services, this), this));
 
     // The notice slot follows the banners' values, the content the scope
     // and the time conversion.
@@ -109,7 +110,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
          {&PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged,
           &PaletteModel::recapBannerVisibleChanged})
         connect(&model_, signal, this, &PaletteColumn::refresh);
-    connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);
+    connect(&preferences_, &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
 }
 
@@ -127,18 +128,20 @@ QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
     return overDragHandle(model, chips, parent);
 }
 
-QWidget* PaletteColumn::makeBanners(PaletteModel& model, QWidget* parent) {
-    auto* banners = new NoticeBanners(model, parent);
+QWidget* PaletteColumn::makeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent) {
+    auto* banners = new NoticeBanners(model, preferences, parent);
     banners->setObjectName(QStringLiteral("noticeBanners"));
     return banners;
 }
 
-QWidget* PaletteColumn::makeResultList(PaletteModel& model, QWidget* parent) {
-    return new ResultList(model, parent);
+QWidget* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
+                                       QWidget* parent) {
+    return new ResultList(model, services, parent);
 }
 
-QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, QWidget* parent) {
-    auto* detail = new DetailPane(model, parent);
+QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
+                                       QWidget* parent) {
+    auto* detail = new DetailPane(model, services, parent);
     detail->setObjectName(QStringLiteral("detailPane"));
     return detail;
 }
@@ -155,8 +158,9 @@ QWidget* PaletteColumn::makeCalendar(PaletteModel&, QWidget* parent) {
     return placeholder(QStringLiteral("calendarView"), parent);
 }
 
-QWidget* PaletteColumn::makeFooter(PaletteModel& model, QWidget* parent) {
-    auto* footer = new FooterBar(model, parent);
+QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewServices& services,
+                                   QWidget* parent) {
+    auto* footer = new FooterBar(model, services.preferences, services.timeSaved, parent);
     footer->setObjectName(QStringLiteral("footerBar"));
     footer->setFixedHeight(footerHeight);
     return footer;

@@ -93,11 +93,12 @@ std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model)
     return std::nullopt;
 }
 
-PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PaletteView::PaletteView(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
     setObjectName(QStringLiteral("paletteView"));
     setFixedSize(panelWidth, panelHeight);
-    column_ = new PaletteColumn(model, this);
-    if (model.updates()) updateCover_ = new UpdateRequiredView(model, this);
+    column_ = new PaletteColumn(model, services, this);
+    if (services.updates) updateCover_ = new UpdateRequiredView(*services.updates, this);
     connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::markupChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::searchFocusTokenChanged, this, &PaletteView::focusSearch);
@@ -141,7 +142,7 @@ void PaletteView::refresh() {
         if (wantedCard) {
             // Built inside the view, so that it takes the panel's appearance
             // as it builds; the backdrop then takes it over.
-            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, this), this);
+            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, services_, this), this);
             cardLayer_->setGeometry(rect());
             if (animate)
                 fadeIn(*cardLayer_, cardFadeMilliseconds_);
@@ -171,7 +172,8 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, QWidget*
     return nullptr;
 }
 
-QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& model, QWidget* parent) {
+QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& model,
+                               const PaletteViewServices& services, QWidget* parent) {
     switch (overlay.kind()) {
         case PaletteOverlay::confirm:
             return new ConfirmCard(model, *overlay.confirmRequest(), parent);
@@ -185,7 +187,7 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
         case PaletteOverlay::editSaved:
             return new SavedForm(model, parent);
         case PaletteOverlay::preview:
-            return new LargePreview(model, parent);
+            return new LargePreview(model, services, parent);
         case PaletteOverlay::recap:
             return placeholder(QStringLiteral("recapCard"), QSize(), parent);
         case PaletteOverlay::settings:

@@ -7,17 +7,18 @@
 #include "palette/PaletteModel.h"
 #include "views/palette/EmptyStateView.h"
 #include "views/palette/OverlayScrollBars.h"
+#include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
 
 namespace stashwell {
 
-ResultList::ResultList(PaletteModel& model, QWidget* parent)
+ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
     : QListView(parent),
       model_(model),
-      rows_(new ResultListModel(model, this)),
-      delegate_(new ResultRowDelegate(*rows_, this)),
-      emptyState_(new EmptyStateView(model, this)) {
+      rows_(new ResultListModel(model.search(), services.clock, this)),
+      delegate_(new ResultRowDelegate(*rows_, model, services.images, this)),
+      emptyState_(new EmptyStateView(model, services.preferences, this)) {
     setObjectName(QStringLiteral("resultList"));
     setModel(rows_);
     setItemDelegate(delegate_);

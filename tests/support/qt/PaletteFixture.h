@@ -29,6 +29,7 @@
 #include "services/Telemetry.h"
 #include "services/TimeSavedTracker.h"
 #include "support/qt/LogCapture.h"
+#include "views/palette/PaletteViewServices.h"
 
 namespace palettetest {
 
@@ -78,6 +79,9 @@ struct PaletteFixture {
     ~PaletteFixture();
 
     PaletteModel& model() { return *model_; }
+    // The services the palette's views take, the fixture's own (with the
+    // fake updates).
+    PaletteViewServices viewServices() { return {*images, prefs, timeSaved, clock, imageWork, &updates}; }
     marrowdeck::HistoryRepository& history() { return *repository; }
 
     // A text recorded `age` seconds before now (newer items come first).

@@ -260,7 +260,7 @@ TEST(TimeConverterViewTest, BelowTheCardsAHintUntilACalendarIsConnected) {
 TEST(TimeConverterViewTest, ThePaletteShowsTheConverterForATypedTimeAndItsKeysUseTheSummary) {
     SystemSetting dublin("Europe/Dublin", usEnglish);
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.resize(760, 480);
     column.show();
     auto* view = column.findChild<TimeConverterView*>();

@@ -22,7 +22,8 @@ using Content = ItemDetail::Content;
 namespace {
 
 std::unique_ptr<ItemDetail> detailOf(PaletteFixture& f, const ClipboardItem& item, bool editable = true) {
-    auto detail = std::make_unique<ItemDetail>(f.model(), item, f.model().search().itemInfo(item), editable);
+    auto detail = std::make_unique<ItemDetail>(f.model(), f.viewServices(), item,
+                                               f.model().search().itemInfo(item), editable);
     detail->resize(430, 400);
     return detail;
 }

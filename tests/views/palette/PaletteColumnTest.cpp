@@ -26,7 +26,7 @@ void setUpScreenshots(PaletteFixture& f, bool done) {
 
 TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.show();
     // Accessibility wins over the screenshot set-up, which wins over nothing.
     f.desktop.trusted = false;
@@ -45,7 +45,7 @@ TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
 
 TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     struct {
         PaletteScope scope;
         PaletteColumn::Content content;
@@ -72,7 +72,7 @@ TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
 
 TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.resize(760, 480);
     column.show();
     QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ TEST(PaletteColumnTest, ABannerLinesUpWithTheScopeChips) {
         f.desktop.trusted = !accessibility;
         setUpScreenshots(f, false);
         f.show();
-        PaletteColumn column(f.model());
+        PaletteColumn column(f.model(), f.viewServices());
         column.resize(760, 480);
         column.show();
         QCoreApplication::processEvents();

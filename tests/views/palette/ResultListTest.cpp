@@ -26,7 +26,7 @@ struct ListFixture : PaletteFixture {
     }
     ResultList& list() {
         if (!list_) {
-            list_ = std::make_unique<ResultList>(model());
+            list_ = std::make_unique<ResultList>(model(), viewServices());
             tester_ = std::make_unique<QAbstractItemModelTester>(
                 &list_->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
             list_->resize(330, 400);

@@ -57,8 +57,8 @@ struct RowFixture : PaletteFixture {
     }
 
     FakeWorkspace workspace;
-    ResultListModel rows{model()};
-    ResultRowDelegate delegate{rows};
+    ResultListModel rows{model().search(), clock};
+    ResultRowDelegate delegate{rows, model(), *images};
 };
 
 TEST(RelativeTimeTextTest, RecentAndFutureTimesAreJustNow) {
@@ -100,7 +100,8 @@ TEST(ResultRowTest, SubtitlesNameTheApplicationTheTimeAndTheSize) {
         {"empty folder", FolderSummary{folder, 0}, "0 items"},
         {"folder of many", FolderSummary{folder, 12}, "12 items"},
     };
-    for (const auto& c : cases) EXPECT_EQ(f.row(c.row).subtitle(f.model()), c.subtitle) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(f.row(c.row).subtitle(f.model().search(), f.clock.now()), c.subtitle) << c.name;
 }
 
 TEST(ResultRowTest, AccessibilityLabelsSayWhatTheRowIs) {
@@ -109,10 +110,12 @@ TEST(ResultRowTest, AccessibilityLabelsSayWhatTheRowIs) {
     pinned.isPinned = true;
     SavedItem link("s1", SavedKind::link, "Docs", std::string("https://example.org"), std::nullopt,
                    historyDate(f.clock.now()), std::nullopt, 0);
-    EXPECT_EQ(f.row(pinned).accessibleLabel(f.model()), "JSON: {\"a\": 1}. just now, pinned");
-    EXPECT_EQ(f.row(f.item("hi")).accessibleLabel(f.model()), "Text: hi. just now");
-    EXPECT_EQ(f.row(FolderSummary{workFolder(), 2}).accessibleLabel(f.model()), "Folder Work, 2 items");
-    EXPECT_EQ(f.row(link).accessibleLabel(f.model()), "Saved Link: Docs");
+    EXPECT_EQ(f.row(pinned).accessibleLabel(f.model().search(), f.clock.now()),
+              "JSON: {\"a\": 1}. just now, pinned");
+    EXPECT_EQ(f.row(f.item("hi")).accessibleLabel(f.model().search(), f.clock.now()), "Text: hi. just now");
+    EXPECT_EQ(f.row(FolderSummary{workFolder(), 2}).accessibleLabel(f.model().search(), f.clock.now()),
+              "Folder Work, 2 items");
+    EXPECT_EQ(f.row(link).accessibleLabel(f.model().search(), f.clock.now()), "Saved Link: Docs");
 }
 
 TEST(ResultRowTest, MarksAndTheQuickPasteHint) {
