@@ -106,7 +106,6 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
 }
 
 AppDelegate::~AppDelegate() {
-    AppIcons::shared().setWorkspace(nullptr);
     // What runs on the workers uses the history and the image files: let it
     // end before they go.
     upkeep_.reset();
@@ -197,7 +196,7 @@ bool AppDelegate::finishLaunching() {
     paletteDesktop_ = std::make_unique<PlatformPaletteDesktop>(
         *platform_.accessibility, *platform_.screenshotSettings, *platform_.pasteboard);
     meetingLinks_ = std::make_unique<MeetingLinkOpener>(*platform_.workspace);
-    AppIcons::shared().setWorkspace(platform_.workspace.get());
+    appIcons_ = std::make_unique<AppIcons>(platform_.workspace.get());
     model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
         repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
         *timeSaved_, *telemetry_, *platform_.textRecognizer, platform_.workQueues->concurrent()});
@@ -235,7 +234,7 @@ bool AppDelegate::finishLaunching() {
     panel_->setContentMaker([this](QWidget* panel) {
         return new PaletteView(*model_,
                                {*images_, preferences_, *timeSaved_, *platform_.clock,
-                                platform_.workQueues->concurrent(), updates_.get()},
+                                platform_.workQueues->concurrent(), *appIcons_, updates_.get()},
                                panel);
     });
     paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);

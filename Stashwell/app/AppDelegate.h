@@ -17,6 +17,7 @@ class QNetworkAccessManager;
 
 namespace stashwell {
 
+class AppIcons;
 class CalendarService;
 class CaptureCoordinator;
 class CaptureFailureNotice;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<TimeSavedTracker> timeSaved_;
     std::unique_ptr<PlatformPaletteDesktop> paletteDesktop_;
     std::unique_ptr<MeetingLinkOpener> meetingLinks_;
+    std::unique_ptr<AppIcons> appIcons_;
     std::unique_ptr<PaletteModel> model_;
     std::unique_ptr<MeetingNotifier> meetingNotifier_;
     std::unique_ptr<UpdateManager> updates_;

@@ -21,6 +21,7 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
 #include "foundation/Preferences.h"
+#include "palette/AppIcons.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
@@ -104,6 +105,7 @@ struct Palette {
                                                   calendar, reminders, timeSaved, telemetry, recognizer,
                                                   imageWork}};
     FakeWorkspace workspace;
+    AppIcons appIcons{&workspace};
     ModalState modal;
     PanelController panel{model, prefs, workspace, modal, clock};
     PaintCounter counter;
@@ -111,7 +113,7 @@ struct Palette {
     Palette() {
         workspace.compositing = false;  // no fade: the first frame is the whole panel
         panel.setContentMaker([this](QWidget* parent) {
-            return new PaletteView(model, {images, prefs, timeSaved, clock, imageWork}, parent);
+            return new PaletteView(model, {images, prefs, timeSaved, clock, imageWork, appIcons}, parent);
         });
         panel.prewarm();
         counter.window = panel.panel();

@@ -273,7 +273,7 @@ ItemDetail::ItemDetail(PaletteModel& model, const PaletteViewServices& services,
 
     auto* footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(4, 0, 4, 0);
-    footer_ = new ItemInfoFooter(model_, services_.clock, item_, info_,
+    footer_ = new ItemInfoFooter(model_, services_.clock, services_.appIcons, item_, info_,
                                  model_.search().folderName(item_.folderID), this);
     footerRow->addWidget(footer_);
     layout->addLayout(footerRow);

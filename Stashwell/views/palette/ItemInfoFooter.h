@@ -18,6 +18,7 @@ class QToolButton;
 namespace stashwell {
 
 class ElidedLabel;
+class AppIcons;
 class Clock;
 class PaletteModel;
 
@@ -33,8 +34,10 @@ public:
     };
 
     // The item's date is told relative to the clock's now.
-    ItemInfoFooter(PaletteModel& model, const Clock& clock, const marrowdeck::ClipboardItem& item,
-                   const ItemInfo& info, std::optional<QString> folder, QWidget* parent = nullptr);
+    // The source application's icon comes from the icons given.
+    ItemInfoFooter(PaletteModel& model, const Clock& clock, AppIcons& icons,
+                   const marrowdeck::ClipboardItem& item, const ItemInfo& info, std::optional<QString> folder,
+                   QWidget* parent = nullptr);
 
     void setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& info, std::optional<QString> folder);
 
@@ -66,6 +69,7 @@ private:
 
     PaletteModel& model_;
     const Clock& clock_;
+    AppIcons& icons_;
     marrowdeck::ClipboardItem item_;
     ItemInfo info_;
     std::optional<QString> folder_;

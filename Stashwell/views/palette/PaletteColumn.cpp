@@ -63,7 +63,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& ser
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new PaletteHeader(model, this);
+    header_ = new PaletteHeader(model, services.appIcons, this);
     column->addWidget(header_);
 
     auto* chips = new QWidget(this);

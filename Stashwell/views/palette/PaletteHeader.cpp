@@ -47,7 +47,8 @@ QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* pa
 
 }  // namespace
 
-PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* parent)
+    : QWidget(parent), model_(model) {
     setFixedHeight(headerHeight);
     dragHandle_ = WindowDragHandle::forModel(model, this);
     const Theme& theme = Theme::of(*this);
@@ -77,7 +78,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text); });
     row->addWidget(field_, 1);
 
-    row->addWidget(makeFilterBar(model, this));
+    row->addWidget(makeFilterBar(model, icons, this));
 
     newSaved_ = new QToolButton(this);
     newSaved_->setObjectName(QStringLiteral("newSavedButton"));
@@ -105,8 +106,8 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     refresh();
 }
 
-QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, QWidget* parent) {
-    auto* bar = new SearchFilterBar(model, parent);
+QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent) {
+    auto* bar = new SearchFilterBar(model, icons, parent);
     bar->setObjectName(QStringLiteral("searchFilterBar"));
     return bar;
 }

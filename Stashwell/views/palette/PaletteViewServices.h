@@ -5,6 +5,7 @@
 // all and hands each view the ones it uses.
 namespace stashwell {
 
+class AppIcons;
 class Clock;
 class ImageStore;
 class PaletteUpdates;
@@ -20,6 +21,8 @@ struct PaletteViewServices {
     Clock& clock;
     // Pictures are decoded there, off the main thread.
     WorkQueue& imageWork;
+    // The icons of the applications items came from.
+    AppIcons& appIcons;
     // None where no update gate is installed: no update screen then.
     PaletteUpdates* updates = nullptr;
 };

@@ -17,7 +17,7 @@ ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services,
     : QListView(parent),
       model_(model),
       rows_(new ResultListModel(model.search(), services.clock, this)),
-      delegate_(new ResultRowDelegate(*rows_, model, services.images, this)),
+      delegate_(new ResultRowDelegate(*rows_, model, services.images, services.appIcons, this)),
       emptyState_(new EmptyStateView(model, services.preferences, this)) {
     setObjectName(QStringLiteral("resultList"));
     setModel(rows_);

@@ -59,11 +59,12 @@ QRectF centred(const QRectF& frame, double side) {
 }  // namespace
 
 ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images,
-                                     QObject* parent)
+                                     AppIcons& icons, QObject* parent)
     : QStyledItemDelegate(parent),
       rows_(rows),
       model_(model),
       images_(images),
+      icons_(icons),
       thumbnails_(thumbnailCacheRows),
       elidedTexts_(elidedTextCacheEntries) {}
 
@@ -110,7 +111,7 @@ QPixmap ResultRowDelegate::thumbnail(const marrowdeck::ClipboardItem& item) cons
 
 QPixmap ResultRowDelegate::appIcon(const QString& bundleID) const {
     if (const auto cached = appIcons_.constFind(bundleID); cached != appIcons_.constEnd()) return *cached;
-    const auto icon = appIconForBundleID(bundleID);
+    const auto icon = icons_.forBundleID(bundleID);
     // Misses are asked again (the application may be installed meanwhile).
     if (!icon) return {};
     const qreal ratio = icon->devicePixelRatio();

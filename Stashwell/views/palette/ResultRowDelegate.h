@@ -18,6 +18,7 @@
 
 namespace stashwell {
 
+class AppIcons;
 class ImageStore;
 class PaletteModel;
 class ResultListModel;
@@ -50,9 +51,9 @@ public:
     static constexpr int tileSide = 28;
     static constexpr int badgeSide = 14;
 
-    // Thumbnails come from the image store; the model says which blur
-    // version of them is current.
-    ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images,
+    // Thumbnails come from the image store, application icons from the
+    // icons given; the model says which blur version of them is current.
+    ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images, AppIcons& icons,
                       QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -100,6 +101,7 @@ private:
     ResultListModel& rows_;
     const PaletteModel& model_;
     ImageStore& images_;
+    AppIcons& icons_;
     // Thumbnails cut to the picture's rounded square, by item id and blur
     // version; a null pixmap remembers an image that could not be read.
     mutable QCache<QString, QPixmap> thumbnails_;

@@ -16,10 +16,11 @@ namespace {
 constexpr FadeFrom pillEdge{0.85, 0};
 }  // namespace
 
-SearchFilterBar::SearchFilterBar(PaletteModel& model, QWidget* parent)
+SearchFilterBar::SearchFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      completion_(new AppCompletionHint(this)),
+      icons_(icons),
+      completion_(new AppCompletionHint(icons, this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +56,7 @@ void SearchFilterBar::refresh() {
             pills_.removeOne(widget);
             widget->setPill(pill);
         } else {
-            widget = new FilterPill(pill, this);
+            widget = new FilterPill(pill, icons_, this);
             connect(widget, &FilterPill::removeRequested, this,
                     [this](const SearchFilterPill& removed) { model_.removePill(removed); });
             fadeIn(*widget, fadeMilliseconds_, pillEdge);

@@ -14,6 +14,7 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
 #include "foundation/Preferences.h"
+#include "palette/AppIcons.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteUpdates.h"
@@ -81,7 +82,9 @@ struct PaletteFixture {
     PaletteModel& model() { return *model_; }
     // The services the palette's views take, the fixture's own (with the
     // fake updates).
-    PaletteViewServices viewServices() { return {*images, prefs, timeSaved, clock, imageWork, &updates}; }
+    PaletteViewServices viewServices() {
+        return {*images, prefs, timeSaved, clock, imageWork, appIcons, &updates};
+    }
     marrowdeck::HistoryRepository& history() { return *repository; }
 
     // A text recorded `age` seconds before now (newer items come first).
@@ -142,6 +145,8 @@ struct PaletteFixture {
     Telemetry telemetry;
     InlineWorkQueue imageWork;
     FakeUpdates updates;
+    // No workspace: no icons, unless a test gives it one.
+    AppIcons appIcons;
     std::vector<PaletteCommand> commands;
 
 private:

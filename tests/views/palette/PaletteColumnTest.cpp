@@ -112,7 +112,7 @@ TEST(PaletteColumnTest, ABannerLinesUpWithTheScopeChips) {
 
 TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {
     PaletteFixture f;
-    PaletteHeader header(f.model());
+    PaletteHeader header(f.model(), f.appIcons);
     struct {
         PaletteScope scope;
         QString prompt;
@@ -141,7 +141,7 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     PaletteFixture f;
     const marrowdeck::Folder work = f.addFolder("Work");
     f.addText("alpha");
-    PaletteHeader header(f.model());
+    PaletteHeader header(f.model(), f.appIcons);
     header.show();
     auto* back = header.findChild<QToolButton*>("backButton");
     ASSERT_TRUE(back);
@@ -165,7 +165,7 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     PaletteFixture f;
     f.addText("apple");
     f.addText("banana", 1);
-    PaletteHeader header(f.model());
+    PaletteHeader header(f.model(), f.appIcons);
     header.show();
     QTest::keyClicks(header.searchField(), "ban");
     EXPECT_EQ(f.model().query(), "ban");
@@ -194,7 +194,7 @@ TEST(PaletteHeaderTest, TheFieldTakesThePanelsAppearance) {
         PaletteFixture f;
         GlassPanel panel(dark, false);
         // Built before the panel takes it, as the panel controller does.
-        auto* header = new PaletteHeader(f.model());
+        auto* header = new PaletteHeader(f.model(), f.appIcons);
         panel.setContent(header);
         panel.show();
         const QPalette palette = header->searchField()->palette();

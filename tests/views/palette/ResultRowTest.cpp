@@ -42,9 +42,8 @@ QIcon squareIcon(const QColor& color) {
 struct RowFixture : PaletteFixture {
     RowFixture() {
         workspace.icons.insert("org.gnome.gedit", squareIcon(Qt::darkGreen));
-        AppIcons::shared().setWorkspace(&workspace);
+        appIcons.setWorkspace(&workspace);
     }
-    ~RowFixture() { AppIcons::shared().setWorkspace(nullptr); }
 
     ResultRow row(PaletteRow palette, int index = 0, bool selected = false) {
         return ResultRow{std::move(palette), index, selected, std::nullopt, false, std::nullopt, false};
@@ -58,7 +57,7 @@ struct RowFixture : PaletteFixture {
 
     FakeWorkspace workspace;
     ResultListModel rows{model().search(), clock};
-    ResultRowDelegate delegate{rows, model(), *images};
+    ResultRowDelegate delegate{rows, model(), *images, appIcons};
 };
 
 TEST(RelativeTimeTextTest, RecentAndFutureTimesAreJustNow) {
