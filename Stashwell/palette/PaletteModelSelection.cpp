@@ -35,8 +35,8 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
 
     UserDefaults& defaults = preferences_.defaults();
-    if (const std::optional<QString> version = defaults.stringValue(stored::pendingUpdateNotice.key)) {
-        defaults.remove(stored::pendingUpdateNotice.key);
+    if (const std::optional<QString> version = storedValue(defaults, stored::pendingUpdateNotice)) {
+        removeValue(defaults, stored::pendingUpdateNotice);
         clock_.after(updateNoticeDelaySeconds, this, [this, version = *version] {
             showToast(QStringLiteral("Stashwell updated to ") + version +
                       QStringLiteral(". See what's new in Settings → Guide."));
