@@ -89,10 +89,6 @@ void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQ
 
 void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
 
-void PaletteModel::setRenameText(const QString& text) {
-    publish(renameText_, text, &PaletteModel::renameTextChanged);
-}
-
 void PaletteModel::setTransform(const std::optional<TransformState>& transform) {
     publish(transform_, transform, &PaletteModel::transformChanged);
 }

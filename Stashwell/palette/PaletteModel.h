@@ -28,6 +28,7 @@
 #include "calendar/CalendarEvent.h"
 #include "foundation/Debouncer.h"
 #include "palette/CardFilter.h"
+#include "palette/CardText.h"
 #include "palette/ItemInfo.h"
 #include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
@@ -151,8 +152,10 @@ public:
     void setFolderQuery(const QString& query);
     int folderIndex() const { return savePickerFilter_.index(); }
     void setFolderIndex(int index);
-    const QString& renameText() const { return renameText_; }
-    void setRenameText(const QString& text);
+    // The rename card's name, which its view draws and edits.
+    CardText& renameDraft() { return renameDraft_; }
+    const QString& renameText() const { return renameDraft_.text(); }
+    void setRenameText(const QString& text) { renameDraft_.setText(text); }
     const std::optional<TransformState>& transform() const { return transform_; }
     void setTransform(const std::optional<TransformState>& transform);
     const std::optional<SavedDraft>& savedDraft() const { return savedDraft_; }
@@ -323,7 +326,6 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
-    void renameTextChanged();
     void transformChanged();
     void savedDraftChanged();
     void revealedCredentialIDChanged();
@@ -402,7 +404,7 @@ private:
     std::optional<PaletteOverlay> overlay_;
     CardFilter actionsFilter_;
     CardFilter savePickerFilter_;
-    QString renameText_;
+    CardText renameDraft_;
     std::optional<TransformState> transform_;
     std::optional<SavedDraft> savedDraft_;
     std::optional<QString> revealedCredentialID_;

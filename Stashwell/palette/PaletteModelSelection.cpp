@@ -205,7 +205,7 @@ void PaletteModel::beginRenameFolder(const marrowdeck::Folder& folder) {
 void PaletteModel::commitRename() {
     if (!overlay_) return;
     if (const auto* item = overlay_->item()) {
-        const QString name = paletteText::trimmedWhitespace(renameText_);
+        const QString name = paletteText::trimmedWhitespace(renameText());
         try {
             repository_->renameItemFile(
                 item->id, name.isEmpty() ? std::nullopt : std::optional<std::string>(name.toStdString()));
@@ -219,7 +219,7 @@ void PaletteModel::commitRename() {
         }
     } else if (const auto* folder = overlay_->folder()) {
         // Trimmed as item names are: a name of line breaks alone is no name.
-        const QString name = paletteText::trimmedWhitespace(renameText_);
+        const QString name = paletteText::trimmedWhitespace(renameText());
         if (!name.isEmpty()) {
             try {
                 repository_->renameFolder(folder->id, name.toStdString());

@@ -276,3 +276,15 @@ TEST(PaletteModelTest, ACardsFilterAnnouncesItsOwnChanges) {
     EXPECT_EQ(indexes, 4);
     EXPECT_EQ(f.model().actionsFilter().query(), "") << "each card has its own filter";
 }
+
+TEST(PaletteModelTest, TheRenameCardsTextAnnouncesOnlyAChange) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    int announced = 0;
+    QObject::connect(&f.model().renameDraft(), &CardText::textChanged, [&] { ++announced; });
+    f.model().beginRenameFolder(folder);
+    f.model().setRenameText("Work");
+    EXPECT_EQ(announced, 1) << "the folder's name, once";
+    f.model().setRenameText("Home");
+    EXPECT_EQ(announced, 2);
+}
