@@ -110,7 +110,6 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
 }
 
 AppDelegate::~AppDelegate() {
-    AppIcons::shared().setWorkspace(nullptr);
     // What runs on the workers uses the history and the image files: let it
     // end before they go.
     upkeep_.reset();
@@ -216,7 +215,7 @@ bool AppDelegate::finishLaunching() {
             {{QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable")},
              chromeProfiles_.get()},
             {{QStringLiteral("chromium"), QStringLiteral("chromium-browser")}, chromiumProfiles_.get()}});
-    AppIcons::shared().setWorkspace(platform_.workspace.get());
+    appIcons_ = std::make_unique<AppIcons>(platform_.workspace.get());
     model_ = std::make_unique<PaletteModel>(PaletteModel::Dependencies{
         repository_, *images_, preferences_, clock, *paletteDesktop_, *credentials_, *calendar_, *reminders_,
         *timeSaved_, *telemetry_, *platform_.textRecognizer, platform_.workQueues->concurrent()});
@@ -257,8 +256,13 @@ bool AppDelegate::finishLaunching() {
     // the keys and the menu ask for.
     panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace,
                                                *platform_.modalState, clock);
-    panel_->setContentMaker(
-        [this](QWidget* panel) { return new PaletteView(*model_, settingsServices(), panel); });
+    panel_->setContentMaker([this](QWidget* panel) {
+        const SettingsServices settings = settingsServices();
+        return new PaletteView(*model_,
+                               {*images_, preferences_, *timeSaved_, *platform_.clock,
+                                platform_.workQueues->concurrent(), *appIcons_, updates_.get(), &settings},
+                               panel);
+    });
     paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
     usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();

@@ -17,6 +17,7 @@ class QNetworkAccessManager;
 
 namespace stashwell {
 
+class AppIcons;
 class CalendarService;
 class ChromeProfiles;
 class CaptureCoordinator;
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<ChromeProfiles> chromeProfiles_;
     std::unique_ptr<ChromeProfiles> chromiumProfiles_;
     std::unique_ptr<MeetingLinkOpener> meetingLinks_;
+    std::unique_ptr<AppIcons> appIcons_;
     std::unique_ptr<PaletteModel> model_;
     std::unique_ptr<MeetingNotifier> meetingNotifier_;
     std::unique_ptr<UpdateManager> updates_;

@@ -26,11 +26,6 @@ std::optional<QPixmap> sized(const QIcon& icon) {
 
 }  // namespace
 
-AppIcons& AppIcons::shared() {
-    static AppIcons icons;
-    return icons;
-}
-
 void AppIcons::setWorkspace(Workspace* workspace) {
     workspace_ = workspace;
     byBundleID_.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // The icons of the applications items came from, looked up through the
-// workspace (desktop files and the icon theme) and kept for the whole
-// process, so that drawing rows never asks the desktop twice for an icon it
-// has found. An application found by its identifier is kept; an identifier
+// workspace (desktop files and the icon theme) and kept as long as the
+// object lives, so that drawing rows never asks the desktop twice for an
+// icon it has found. The shell makes one and hands it to the views that
+// draw icons. An application found by its identifier is kept; an identifier
 // that names no application is asked for again (it may be installed
 // meanwhile). By name, misses are kept too: a name that matched nothing is
 // not looked up again. Main thread only.
@@ -21,8 +22,7 @@ public:
     // The side of the icons handed out, in points.
     static constexpr int side = 64;
 
-    // The one set of caches of the process.
-    static AppIcons& shared();
+    explicit AppIcons(Workspace* workspace = nullptr) : workspace_(workspace) {}
 
     // The workspace the icons come from (none: no icons). Forgets what the
     // previous one gave.
@@ -36,13 +36,5 @@ private:
     QHash<QString, QPixmap> byBundleID_;
     QHash<QString, std::optional<QPixmap>> byName_;
 };
-
-// The shared caches' answers.
-inline std::optional<QPixmap> appIconForBundleID(const std::optional<QString>& bundleID) {
-    return AppIcons::shared().forBundleID(bundleID);
-}
-inline std::optional<QPixmap> appIconForAppName(const QString& name) {
-    return AppIcons::shared().forAppName(name);
-}
 
 }  // namespace stashwell

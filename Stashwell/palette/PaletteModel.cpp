@@ -2,15 +2,13 @@
 // observation, the toast and the item-info cache.
 #include "palette/PaletteModel.h"
 
-#include <unicode/calendar.h>
-
-#include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "calendar/CalendarService.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "markup/MarkupDocument.h"
 #include "palette/PaletteDesktop.h"
+#include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
 #include "services/Telemetry.h"
 
@@ -18,7 +16,7 @@ namespace stashwell {
 
 PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     : QObject(parent),
-      repository_(std::move(d.repository)),
+      repository_(d.repository),
       images_(d.images),
       preferences_(d.preferences),
       clock_(d.clock),
@@ -30,28 +28,28 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       telemetry_(d.telemetry),
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
+      search_({d.repository, d.clock}),
       onboarding_(d.clock, d.desktop),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
-    UErrorCode status = U_ZERO_ERROR;
-    searchCalendar_.reset(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status)) searchCalendar_.reset();
     accessibilityTrusted_ = desktop_.isAccessibilityTrusted();
     screenshotThumbnailOn_ = desktop_.screenshotThumbnailEnabled();
 
-    countObservation_ =
-        repository_->database()->writer().observe({std::string(marrowdeck::ClipboardItem::databaseTableName)},
-                                                  [changed = itemsChanged_] { *changed = true; });
-    QPointer<PaletteModel> self(this);
-    observation_ = repository_->observeChanges([self] {
-        if (self) self->historyChanged();
+    connect(&search_, &SearchSession::reloading, this, &PaletteModel::followReload);
+    // A new conversion shows the calendar's week of today beside it.
+    connect(&search_, &SearchSession::conversionStarted, this, [this] {
+        calendar_.setWeekOffset(0);
+        calendar_.refreshIfStale();
     });
     // The services announce their own state to the views that draw it; the
     // selections follow once the service has finished announcing.
     connect(&reminders_, &RemindersService::itemsChanged, this,
             [this] { clock_.post(this, [this] { remindersTab_.ensureSelection(); }); });
-    connect(this, &PaletteModel::queryChanged, &remindersTab_, &RemindersTab::queryChanged);
+    // The tabs filter by the query; the calendar's is in place before the
+    // reload that follows it selects an event.
+    connect(&search_, &SearchSession::queryChanged, &remindersTab_, &RemindersTab::queryChanged);
+    connect(&search_, &SearchSession::queryChanged, this, [this] { calendarTab_.setQuery(search_.query()); });
     connect(&calendar_, &CalendarService::changed, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
     connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
@@ -59,36 +57,26 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
     connectRecap();
-    reload(true);
+    search_.reload(true);
 }
 
 PaletteModel::~PaletteModel() = default;
 
-void PaletteModel::historyChanged() {
-    // Changes while the palette is hidden wait for the reload of the next
-    // show; any number of them before the queued reload runs make one. A
-    // long write (the prune commits chunk after chunk) would otherwise keep
-    // the main thread reloading while the user types: after a reload that a
-    // change caused, the next one waits storeReloadRest times as long as
-    // that one took.
-    if (!isPresented_ || reloadPending_) return;
-    reloadPending_ = true;
-    const auto run = [this] {
-        // A reload that ran meanwhile (a keystroke) has read the change.
-        if (!reloadPending_ || !isPresented_) {
-            reloadPending_ = false;
-            return;
-        }
-        const double start = clock_.uptime();
-        reload(false);
-        lastStoreReloadEnd_ = clock_.uptime();
-        lastStoreReloadCost_ = lastStoreReloadEnd_ - start;
-    };
-    const double wait = lastStoreReloadEnd_ + lastStoreReloadCost_ * storeReloadRest - clock_.uptime();
-    if (wait > 0)
-        clock_.after(wait, this, run);
-    else
-        clock_.post(this, run);
+void PaletteModel::followReload(bool resetSelection) {
+    // The surfaces that stand in for the list follow the reload too.
+    switch (describe(search_.scope()).surface) {
+        case ScopeSurface::calendar:
+            calendar_.refreshIfStale();
+            calendar_.prefetchBrowserProfiles();
+            ensureEventSelection(resetSelection);
+            break;
+        case ScopeSurface::reminders:
+            if (resetSelection) remindersTab_.dropEdit();
+            reminders_.start();
+            break;
+        case ScopeSurface::list:
+            break;
+    }
 }
 
 void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
@@ -98,27 +86,6 @@ void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, 
 }
 
 // --- Observable state ---------------------------------------------------------
-
-void PaletteModel::setQuery(const QString& query) {
-    calendarTab_.setQuery(query);
-    if (publish(query_, query, &PaletteModel::queryChanged) && !batchingUpdates_) reload(true);
-}
-
-void PaletteModel::setScope(PaletteScope scope) {
-    if (scope == scope_) return;
-    scope_ = scope;
-    if (!batchingUpdates_) {
-        setOpenFolder(std::nullopt);
-        reload(true);
-    }
-    // Announced after the rows of the new scope are in place, so that a
-    // view drawing both draws once.
-    emit scopeChanged();
-}
-
-void PaletteModel::setOpenFolder(const std::optional<marrowdeck::Folder>& folder) {
-    publish(openFolder_, folder, &PaletteModel::openFolderChanged);
-}
 
 void PaletteModel::setOverlay(const std::optional<PaletteOverlay>& overlay) {
     publish(overlay_, overlay, &PaletteModel::overlayChanged);
@@ -131,10 +98,6 @@ void PaletteModel::setActionIndex(int index) { actionsFilter_.setIndex(index); }
 void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQuery(query); }
 
 void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
-
-void PaletteModel::setRenameText(const QString& text) {
-    publish(renameText_, text, &PaletteModel::renameTextChanged);
-}
 
 void PaletteModel::setTransform(const std::optional<TransformState>& transform) {
     publish(transform_, transform, &PaletteModel::transformChanged);
@@ -156,35 +119,16 @@ void PaletteModel::selectEvent(const std::optional<QString>& id) { calendarTab_.
 
 void PaletteModel::setPresented(bool presented) {
     isPresented_ = presented;
+    search_.setPresented(presented);
     if (presented)
         telemetry_.panelShown(now());
     else
         telemetry_.panelHidden(now());
 }
 
-void PaletteModel::setSelectedID(const std::optional<QString>& id) {
-    if (id == selectedID_) return;
-    selectedID_ = id;
-    announceSelection();
-}
-
-void PaletteModel::announceSelection() {
-    emit selectedIDChanged();
-    detailWork_.reset();
-    if (!isKeyRepeating_) {
-        setDetailID(selectedID_);
-        return;
-    }
-    // While an arrow key repeats, the detail pane follows only once the
-    // repetition pauses.
-    detailWork_ = clock_.after(detailDelaySeconds, [this] {
-        auto running = std::move(detailWork_);
-        setDetailID(selectedID_);
-    });
-}
-
-void PaletteModel::setDetailID(const std::optional<QString>& id) {
-    publish(detailID_, id, &PaletteModel::detailIDChanged);
+void PaletteModel::removePill(const SearchFilterPill& pill) {
+    search_.removePill(pill);
+    bumpSearchFocus();
 }
 
 void PaletteModel::closeCard() {
@@ -192,7 +136,7 @@ void PaletteModel::closeCard() {
     bumpSearchFocus();
 }
 
-// --- Toast and descriptions -------------------------------------------------------
+// --- Toast and the save picker -------------------------------------------------------
 
 void PaletteModel::showToast(const QString& text) {
     publish(toast_, std::optional<QString>(text), &PaletteModel::toastChanged);
@@ -200,25 +144,6 @@ void PaletteModel::showToast(const QString& text) {
         auto running = std::move(toastWork_);
         publish(toast_, std::optional<QString>(), &PaletteModel::toastChanged);
     });
-}
-
-ItemInfo PaletteModel::itemInfo(const marrowdeck::ClipboardItem& item) {
-    // An edit keeps the id but changes the content, and with it the hash:
-    // an entry of other content is described again.
-    const QString key = QString::fromStdString(item.id);
-    const auto cached = infoCache_.constFind(key);
-    if (cached != infoCache_.constEnd() && cached->contentHash == item.contentHash) return cached->info;
-    const ItemInfo info = ItemInfo::of(item);
-    if (cached == infoCache_.constEnd() && infoCache_.size() > maxInfoCacheEntries) infoCache_.clear();
-    infoCache_.insert(key, {item.contentHash, info});
-    return info;
-}
-
-std::optional<QString> PaletteModel::folderName(const std::optional<std::string>& folderID) const {
-    if (!folderID) return std::nullopt;
-    for (const auto& summary : folders_)
-        if (summary.folder.id == *folderID) return QString::fromStdString(summary.folder.name);
-    return std::nullopt;
 }
 
 bool PaletteModel::needsScreenshotSetup() const {
@@ -229,9 +154,10 @@ bool PaletteModel::needsScreenshotSetup() const {
 
 std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
     const QString needle = paletteText::trimmedSpaces(savePickerFilter_.query()).toLower();
-    if (needle.isEmpty()) return folders_;
+    const std::vector<marrowdeck::FolderSummary>& folders = search_.folders();
+    if (needle.isEmpty()) return folders;
     std::vector<marrowdeck::FolderSummary> matching;
-    for (const auto& summary : folders_)
+    for (const auto& summary : folders)
         if (QString::fromStdString(summary.folder.name).toLower().contains(needle))
             matching.push_back(summary);
     return matching;
@@ -240,7 +166,7 @@ std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
 bool PaletteModel::canCreateFolder() const {
     const QString name = paletteText::trimmedWhitespace(savePickerFilter_.query());
     if (name.isEmpty()) return false;
-    for (const auto& summary : folders_)
+    for (const auto& summary : search_.folders())
         if (QString::fromStdString(summary.folder.name).compare(name, Qt::CaseInsensitive) == 0) return false;
     return true;
 }

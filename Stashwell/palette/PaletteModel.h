@@ -1,27 +1,25 @@
 #pragma once
-// The whole state of the palette (query, scope, rows, selection, overlays,
-// drafts, toast, the calendar and reminders tabs) and everything the palette
-// does, as one object the views observe: every observable property has its
-// own change signal, which fires only when the value changed. A view
-// connects to the values it draws.
+// The whole state of the palette (the search session, overlays, drafts,
+// toast, the calendar and reminders tabs) and everything the palette does,
+// as one object the views observe: every observable property has its own
+// change signal, which fires only when the value changed. A view connects
+// to the values it draws. The search (query, scope, rows, selection, pills)
+// is the SearchSession the model owns; views of the list take that.
 //
 // The model never pastes, copies or opens anything itself: it sends
 // PaletteCommand values (commandSent), which the shell's router carries out.
 // Delayed work runs on the injected clock and goes with the model. Main
 // thread only. The operations live in files named for what they hold
 // (PaletteModelReload.cpp, PaletteModelKeys.cpp, ...).
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "MarrowdeckCore/Database/ObservationToken.h"
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "MarrowdeckCore/History/Folder.h"
 #include "MarrowdeckCore/History/SavedItem.h"
@@ -31,6 +29,7 @@
 #include "foundation/Debouncer.h"
 #include "palette/CalendarTab.h"
 #include "palette/CardFilter.h"
+#include "palette/CardText.h"
 #include "palette/ItemInfo.h"
 #include "palette/OnboardingTour.h"
 #include "palette/PaletteAction.h"
@@ -46,6 +45,7 @@
 #include "palette/SaveTarget.h"
 #include "palette/SavedDraft.h"
 #include "palette/SearchFilterPill.h"
+#include "palette/SearchSession.h"
 #include "palette/SettingsSection.h"
 #include "palette/SettingsState.h"
 #include "palette/TransformState.h"
@@ -55,15 +55,7 @@
 
 namespace marrowdeck {
 class HistoryRepository;
-struct SearchQuery;
-struct SearchScope;
 }  // namespace marrowdeck
-
-#include <unicode/uversion.h>
-
-U_NAMESPACE_BEGIN
-class Calendar;
-U_NAMESPACE_END
 
 namespace stashwell {
 
@@ -103,17 +95,10 @@ public:
     enum class TextDelivery { paste, copy };
 
     static constexpr double toastSeconds = 1.6;
-    static constexpr double detailDelaySeconds = 0.09;
     static constexpr double updateNoticeDelaySeconds = 0.4;
     static constexpr double textEditDelaySeconds = 0.6;
     static constexpr double discardWindowSeconds = 2.5;
     static constexpr double revealSeconds = 10;
-    static constexpr int maxInfoCacheEntries = 2000;
-    static constexpr std::int64_t rowLimit = 300;
-    static constexpr double slowReloadMilliseconds = 30;
-    // After a reload that a history change caused, the next such reload
-    // waits this many times as long as that one took.
-    static constexpr double storeReloadRest = 4;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
     // Subscribes to the history and the services and runs the first reload.
@@ -122,40 +107,33 @@ public:
 
     // --- What the shell installs ------------------------------------------
     void setUpdates(PaletteUpdates* updates) { updates_ = updates; }
-    PaletteUpdates* updates() const { return updates_; }
 
     // --- Services -----------------------------------------------------------
     marrowdeck::HistoryRepository& repository() const { return *repository_; }
-    ImageStore& images() const { return images_; }
     Preferences& preferences() const { return preferences_; }
     CalendarService& calendar() const { return calendar_; }
     RemindersService& reminders() const { return reminders_; }
-    TimeSavedTracker& timeSaved() const { return timeSaved_; }
-    // The views time their short-lived badges on the model's clock.
+    // The calendar and markup views read the time there.
     Clock& clock() const { return clock_; }
-    // The views decode pictures there, off the main thread.
-    WorkQueue& imageWork() const { return imageWork_; }
 
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }
 
+    // --- The search session ---------------------------------------------------
+    SearchSession& search() { return search_; }
+    const SearchSession& search() const { return search_; }
+    // Forwarded to the session, for the many callers that only set or read these.
+    const QString& query() const { return search_.query(); }
+    void setQuery(const QString& query) { search_.setQuery(query); }
+    PaletteScope scope() const { return search_.scope(); }
+    void setScope(PaletteScope scope) { search_.setScope(scope); }
+    const QList<PaletteRow>& rows() const { return search_.rows(); }
+    const std::vector<marrowdeck::FolderSummary>& folders() const { return search_.folders(); }
+    const std::optional<QString>& selectedID() const { return search_.selectedID(); }
+    int reloadCount() const { return search_.reloadCount(); }
+    void reload(bool resetSelection) { search_.reload(resetSelection); }
+
     // --- Observable state ---------------------------------------------------
-    const QString& query() const { return query_; }
-    // Reloads with a fresh selection when the text changed (unless batched).
-    void setQuery(const QString& query);
-    PaletteScope scope() const { return scope_; }
-    // Another scope closes the open folder and reloads with a fresh selection.
-    void setScope(PaletteScope scope);
-    const std::optional<marrowdeck::Folder>& openFolder() const { return openFolder_; }
-    void setOpenFolder(const std::optional<marrowdeck::Folder>& folder);
-    const QList<PaletteRow>& rows() const { return rows_; }
-    // The last reload could not read the rows of the list: the palette says
-    // so instead of showing an empty list.
-    bool historyUnreadable() const { return historyUnreadable_; }
-    const std::vector<marrowdeck::FolderSummary>& folders() const { return folders_; }
-    std::int64_t totalCount() const { return totalCount_; }
-    const std::optional<QString>& selectedID() const { return selectedID_; }
-    const std::optional<QString>& detailID() const { return detailID_; }
     const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
     void setOverlay(const std::optional<PaletteOverlay>& overlay);
     // The actions panel's and the save picker's filter and highlight, which
@@ -172,8 +150,10 @@ public:
     void setFolderQuery(const QString& query);
     int folderIndex() const { return savePickerFilter_.index(); }
     void setFolderIndex(int index);
-    const QString& renameText() const { return renameText_; }
-    void setRenameText(const QString& text);
+    // The rename card's name, which its view draws and edits.
+    CardText& renameDraft() { return renameDraft_; }
+    const QString& renameText() const { return renameDraft_.text(); }
+    void setRenameText(const QString& text) { renameDraft_.setText(text); }
     const std::optional<TransformState>& transform() const { return transform_; }
     void setTransform(const std::optional<TransformState>& transform);
     const std::optional<SavedDraft>& savedDraft() const { return savedDraft_; }
@@ -190,12 +170,9 @@ public:
     void bumpSearchFocus();
     qint64 textSavedToken() const { return textSavedToken_; }
     MarkupDocument* markup() const { return markup_.get(); }
-    const QList<SearchFilterPill>& searchPills() const { return searchPills_; }
-    const std::optional<AppCompletion>& appCompletion() const { return appCompletion_; }
     // The weekly recap and its banner, which the recap's views draw.
     RecapState& recapState() { return recap_; }
     const RecapState& recapState() const { return recap_; }
-    const std::optional<marrowdeck::TimeConversion>& timeConversion() const { return timeConversion_; }
     const std::optional<QString>& sensitiveBusyID() const { return sensitiveBusyID_; }
     int sensitiveVersion() const { return sensitiveVersion_; }
     // The calendar tab's events, selection and actions, which its views draw.
@@ -217,43 +194,29 @@ public:
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
     void setPresented(bool presented);
-    // How many reloads ran since the model was made (the first included).
-    int reloadCount() const { return reloads_; }
     // The time on the model's clock, which the views' relative times count from.
     QDateTime now() const { return clock_.now(); }
 
     // --- State and observation ----------------------------------------------
     // Shows the text for toastSeconds; a newer toast restarts the time.
     void showToast(const QString& text);
-    // The description of an item, cached by the item's id and content.
-    ItemInfo itemInfo(const marrowdeck::ClipboardItem& item);
-    std::optional<QString> folderName(const std::optional<std::string>& folderID) const;
     bool needsScreenshotSetup() const;
     // The save picker's folders: those whose name holds folderQuery.
     std::vector<marrowdeck::FolderSummary> filteredFolders() const;
     bool canCreateFolder() const;
 
-    // --- Reload ----------------------------------------------------------------
-    // Rebuilds folders, count, time conversion, rows, pills and selection for
-    // the scope, query and open folder, synchronously. With resetSelection
-    // the first row is selected; otherwise the selection stays while its row
-    // is still there.
-    void reload(bool resetSelection);
-
     // --- Presentation, selection and item operations ----------------------
     void willShow(const std::optional<RunningApplication>& front);
-    std::optional<int> selectedIndex() const;
-    std::optional<marrowdeck::ClipboardItem> selectedItem() const;
-    std::optional<marrowdeck::SavedItem> selectedSavedItem() const;
-    std::optional<PaletteRow> detailRow() const;
-    void select(const PaletteRow& row);
-    void select(const std::optional<QString>& rowID);
-    void moveSelection(int delta);
+    std::optional<int> selectedIndex() const { return search_.selectedIndex(); }
+    std::optional<marrowdeck::ClipboardItem> selectedItem() const { return search_.selectedItem(); }
+    std::optional<marrowdeck::SavedItem> selectedSavedItem() const { return search_.selectedSavedItem(); }
+    void select(const PaletteRow& row) { search_.select(row.id()); }
+    void select(const std::optional<QString>& rowID) { search_.select(rowID); }
+    void moveSelection(int delta) { search_.moveSelection(delta); }
     void pasteRow(int position);
-    void cycleScope(bool forward);
-    void closeFolder();
+    void closeFolder() { search_.showFolder(std::nullopt); }
     // Opens a folder of the folder list: its items, an empty query.
-    void enterFolder(const marrowdeck::Folder& folder);
+    void enterFolder(const marrowdeck::Folder& folder) { search_.showFolder(folder); }
     void pasteSelected();
     void copySelected();
     void togglePinSelected();
@@ -345,9 +308,8 @@ public:
     // image shows its blurred copy; none when there is no text.
     std::optional<QString> recognizedText(const marrowdeck::ClipboardItem& item) const;
 
-    // --- Search pills and application completion ------------------------------
-    void refreshPills(const marrowdeck::SearchQuery* query);
-    bool acceptAppCompletion();
+    // --- Search pills ------------------------------------------------------------
+    // Takes the pill's words out of the query and gives the search field the focus.
     void removePill(const SearchFilterPill& pill);
 
     // --- Weekly recap ------------------------------------------------------------
@@ -357,17 +319,7 @@ public:
 signals:
     void commandSent(const PaletteCommand& command);
 
-    void queryChanged();
-    void scopeChanged();
-    void openFolderChanged();
-    void rowsChanged();
-    void historyUnreadableChanged();
-    void foldersChanged();
-    void totalCountChanged();
-    void selectedIDChanged();
-    void detailIDChanged();
     void overlayChanged();
-    void renameTextChanged();
     void transformChanged();
     void savedDraftChanged();
     void revealedCredentialIDChanged();
@@ -378,9 +330,6 @@ signals:
     void searchFocusTokenChanged();
     void textSavedTokenChanged();
     void markupChanged();
-    void searchPillsChanged();
-    void appCompletionChanged();
-    void timeConversionChanged();
     void sensitiveBusyIDChanged();
     void sensitiveVersionChanged();
     void selectedEventIDChanged();
@@ -397,23 +346,11 @@ private:
         return true;
     }
 
-    void historyChanged();
-    void setSelectedID(const std::optional<QString>& id);
-    // Announces a new selectedID and moves the detail pane after it.
-    void announceSelection();
-    void setDetailID(const std::optional<QString>& id);
+    // The surface of the scope follows a reload of the search.
+    void followReload(bool resetSelection);
     void closeCard();
-    // Opens the folder (or the folder list, with none) with an empty query.
-    void showFolder(const std::optional<marrowdeck::Folder>& folder);
     // Shows the toast of a write that failed and logs why.
     void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
-
-    // Reload steps.
-    void reloadTimeConversion();
-    // Each sets `unreadable` when its read failed.
-    QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, bool& unreadable);
-    QList<PaletteRow> savedRows(bool& unreadable);
-    QList<PaletteRow> folderListRows() const;
 
     // Key tables.
     bool handleGateKey(const PaletteKeyEvent& event);
@@ -449,30 +386,14 @@ private:
     TextRecognizer& recognizer_;
     WorkQueue& imageWork_;
     PaletteUpdates* updates_ = nullptr;
-    std::unique_ptr<icu::Calendar> searchCalendar_;
-
-    QString query_;
-    PaletteScope scope_ = PaletteScope::all;
-    bool batchingUpdates_ = false;
-    struct CachedInfo {
-        std::string contentHash;
-        ItemInfo info;
-    };
-    QHash<QString, CachedInfo> infoCache_;
-    std::optional<marrowdeck::Folder> openFolder_;
-    QList<PaletteRow> rows_;
-    bool historyUnreadable_ = false;
+    SearchSession search_;
+    // The reads of the model's own (a saved item's password).
     PaletteReadFailures readFailures_;
-    std::vector<marrowdeck::FolderSummary> folders_;
-    std::optional<QString> selectedID_;
-    std::optional<QString> detailID_;
-    bool isKeyRepeating_ = false;
-    std::unique_ptr<ScheduledWork> detailWork_;
     std::optional<PaletteOverlay> overlay_;
     CardFilter actionsFilter_;
     CardFilter savePickerFilter_;
     OnboardingTour onboarding_;
-    QString renameText_;
+    CardText renameDraft_;
     std::optional<TransformState> transform_;
     std::optional<SavedDraft> savedDraft_;
     std::optional<QString> revealedCredentialID_;
@@ -492,16 +413,7 @@ private:
     };
     std::optional<PendingTextEdit> pendingTextEdit_;
     Debouncer textEditSave_;
-    std::int64_t totalCount_ = 0;
-    // Counting a large history costs more than the rest of a reload, so the
-    // count is read again only after a committed change of the items. The
-    // flag is set by the history's writer, on whichever thread wrote.
-    std::shared_ptr<std::atomic<bool>> itemsChanged_ = std::make_shared<std::atomic<bool>>(true);
-    marrowdeck::ObservationToken countObservation_;
-    QList<SearchFilterPill> searchPills_;
-    std::optional<AppCompletion> appCompletion_;
     RecapState recap_;
-    std::optional<marrowdeck::TimeConversion> timeConversion_;
     std::optional<QString> sensitiveBusyID_;
     int sensitiveVersion_ = 0;
     CalendarTab calendarTab_;
@@ -509,13 +421,6 @@ private:
     RemindersTab remindersTab_{reminders_, remindersPalette_};
     SettingsState settings_;
     bool isPresented_ = false;
-    bool reloadPending_ = false;
-    // When the last reload that a history change caused ended (uptime),
-    // and how long it took.
-    double lastStoreReloadEnd_ = 0;
-    double lastStoreReloadCost_ = 0;
-    int reloads_ = 0;
-    marrowdeck::ObservationToken observation_;
 };
 
 }  // namespace stashwell

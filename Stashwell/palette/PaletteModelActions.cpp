@@ -67,7 +67,7 @@ QString PaletteModel::targetAppTitle() const { return targetAppName_.value_or(QS
 QList<PaletteAction> PaletteModel::availableActions() {
     const std::optional<int> index = selectedIndex();
     if (!index) return applicationActions();
-    const PaletteRow& row = rows_[*index];
+    const PaletteRow& row = rows()[*index];
     if (const auto* summary = row.folder()) return folderActions(*summary);
     if (const auto* saved = row.saved()) return savedActions(*saved);
     return itemActions(*row.item());
@@ -86,7 +86,7 @@ QList<PaletteAction> PaletteModel::itemActions(const marrowdeck::ClipboardItem& 
             if (self) self->send(command);
         };
     };
-    const QString kind = itemInfo(item).label;
+    const QString kind = search_.itemInfo(item).label;
     QList<PaletteAction> actions;
     actions.append({QStringLiteral("paste"),
                     QStringLiteral("Paste to ") + targetAppTitle(),

@@ -14,7 +14,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
     const bool image = item && item->isImage();
 
     if (event.key == PaletteKey::deleteKey) {
-        if (!query_.isEmpty()) {
+        if (!query().isEmpty()) {
             if (event.focusIsText()) return false;  // the field deletes to the start of the line
             setQuery(QString());
             return true;
@@ -117,7 +117,7 @@ void PaletteModel::pasteClipboardIntoQuery() {
     }
     const QString line = paletteText::firstGraphemes(paletteText::trimmedSpacesAndTabs(pieces.join(u' ')),
                                                      maxPastedQueryLength);
-    setQuery(query_ + line);
+    setQuery(query() + line);
     bumpSearchFocus();
 }
 

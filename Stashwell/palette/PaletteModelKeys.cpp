@@ -19,14 +19,14 @@ bool isCommandKey(const PaletteKeyEvent& event, const char16_t* chars) {
 }  // namespace
 
 bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
-    isKeyRepeating_ = event.isRepeat;
+    search_.setKeyRepeating(event.isRepeat);
     if (updates_ && updates_->isBlocked()) return handleGateKey(event);
     if (overlay_) return handleOverlayKey(event);
     if (isTextEditorFocused(event)) return handleTextEditorKey(event);
-    if (timeConversion_)
+    if (search_.timeConversion())
         if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
     // The scope's own surface answers first; what it leaves goes to the list.
-    switch (describe(scope_).surface) {
+    switch (describe(search_.scope()).surface) {
         case ScopeSurface::calendar:
             if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
             break;
@@ -217,7 +217,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
 std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
     const bool isReturn = event.key == PaletteKey::returnKey;
     auto summary = [this] {
-        return timeConversionSummary(preferences_.get(pref::converterZones), *timeConversion_);
+        return timeConversionSummary(preferences_.get(pref::converterZones), *search_.timeConversion());
     };
     if (isReturn && !event.command) {
         send(command::PasteText{summary(), false, false});
@@ -292,49 +292,28 @@ bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
         case PaletteKey::returnKey:
             event.command ? copySelected() : pasteSelected();
             return true;
-        case PaletteKey::tab:
-            if (!event.shift && acceptAppCompletion()) return true;
-            cycleScope(!event.shift);
-            return true;
         case PaletteKey::space:
-            if (query_.isEmpty() && selectedItem()) {
+            if (query().isEmpty() && selectedItem()) {
                 setOverlay(PaletteOverlay::preview);
                 return true;
             }
             return handleCommandKey(event);
+        case PaletteKey::tab:
         case PaletteKey::escape:
-            if (!query_.isEmpty())
-                setQuery(QString());
-            else if (openFolder_)
-                closeFolder();
-            else
-                send(command::Hide{});
-            return true;
         case PaletteKey::left:
         case PaletteKey::right:
-            if (!query_.isEmpty()) return handleCommandKey(event);
-            if (openFolder_) {
-                if (event.key == PaletteKey::left) closeFolder();
-            } else {
-                cycleScope(event.key == PaletteKey::right);
-            }
-            return true;
         case PaletteKey::down:
-        case PaletteKey::up: {
-            const int direction = event.key == PaletteKey::down ? 1 : -1;
-            if (!event.command) {
-                moveSelection(direction);
-            } else if (rows_.isEmpty()) {
-                select(std::optional<QString>());
-            } else {
-                select(direction > 0 ? rows_.last() : rows_.first());
-            }
-            return true;
-        }
+        case PaletteKey::up:
         case PaletteKey::other:
         case PaletteKey::deleteKey:
         case PaletteKey::forwardDelete:
             break;
+    }
+    // The search's own moves; Escape with nothing left to clear hides.
+    if (search_.handleKey(event)) return true;
+    if (event.key == PaletteKey::escape) {
+        send(command::Hide{});
+        return true;
     }
     return handleCommandKey(event);
 }

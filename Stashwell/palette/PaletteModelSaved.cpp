@@ -255,7 +255,7 @@ void PaletteModel::commitSavedDraft() {
     showToast(toast);
     setSavedDraft(std::nullopt);
     setOverlay(std::nullopt);
-    if (scope_ == PaletteScope::saved) select(PaletteRow::savedID(id.toStdString()));
+    if (scope() == PaletteScope::saved) select(PaletteRow::savedID(id.toStdString()));
     bumpSearchFocus();
 }
 

@@ -35,8 +35,8 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
 
     UserDefaults& defaults = preferences_.defaults();
-    if (const std::optional<QString> version = defaults.stringValue(stored::pendingUpdateNotice.key)) {
-        defaults.remove(stored::pendingUpdateNotice.key);
+    if (const std::optional<QString> version = storedValue(defaults, stored::pendingUpdateNotice)) {
+        removeValue(defaults, stored::pendingUpdateNotice);
         clock_.after(updateNoticeDelaySeconds, this, [this, version = *version] {
             showToast(QStringLiteral("Stashwell updated to ") + version +
                       QStringLiteral(". See what's new in Settings → Guide."));
@@ -49,12 +49,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     setTransform(std::nullopt);
     if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
 
-    batchingUpdates_ = true;
-    setQuery(QString());
-    setOpenFolder(std::nullopt);
-    setScope(PaletteScope::all);
-    batchingUpdates_ = false;
-    reload(true);
+    search_.startOver();
 
     if (!overlay_ && preferences_.get(pref::hasCompletedOnboarding)) recap_.refreshBanner(now());
     bumpSearchFocus();
@@ -62,68 +57,9 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
 
 // --- Selection ----------------------------------------------------------------------
 
-std::optional<int> PaletteModel::selectedIndex() const {
-    if (!selectedID_) return std::nullopt;
-    for (qsizetype i = 0; i < rows_.size(); ++i)
-        if (rows_[i].id() == *selectedID_) return int(i);
-    return std::nullopt;
-}
-
-std::optional<marrowdeck::ClipboardItem> PaletteModel::selectedItem() const {
-    const std::optional<int> index = selectedIndex();
-    if (!index) return std::nullopt;
-    if (const auto* item = rows_[*index].item()) return *item;
-    return std::nullopt;
-}
-
-std::optional<marrowdeck::SavedItem> PaletteModel::selectedSavedItem() const {
-    const std::optional<int> index = selectedIndex();
-    if (!index) return std::nullopt;
-    if (const auto* saved = rows_[*index].saved()) return *saved;
-    return std::nullopt;
-}
-
-std::optional<PaletteRow> PaletteModel::detailRow() const {
-    if (!detailID_) return std::nullopt;
-    for (const PaletteRow& row : rows_)
-        if (row.id() == *detailID_) return row;
-    return std::nullopt;
-}
-
-void PaletteModel::select(const PaletteRow& row) { setSelectedID(row.id()); }
-
-void PaletteModel::select(const std::optional<QString>& rowID) { setSelectedID(rowID); }
-
-void PaletteModel::moveSelection(int delta) {
-    if (rows_.isEmpty()) return;
-    const int from = selectedIndex().value_or(0);
-    const int to = std::clamp(from + delta, 0, int(rows_.size()) - 1);
-    select(rows_[to]);
-}
-
 void PaletteModel::pasteRow(int position) {
-    if (position < 0 || position >= rows_.size()) return;
-    if (const auto* item = rows_[position].item()) send(command::Paste{*item});
-}
-
-void PaletteModel::cycleScope(bool forward) {
-    const auto found = std::find(allPaletteScopes.begin(), allPaletteScopes.end(), scope_);
-    const auto position = found == allPaletteScopes.end() ? 0 : found - allPaletteScopes.begin();
-    const auto count = std::ptrdiff_t(allPaletteScopes.size());
-    setScope(allPaletteScopes[std::size_t((position + (forward ? 1 : count - 1)) % count)]);
-}
-
-void PaletteModel::closeFolder() { showFolder(std::nullopt); }
-
-void PaletteModel::enterFolder(const marrowdeck::Folder& folder) { showFolder(folder); }
-
-void PaletteModel::showFolder(const std::optional<marrowdeck::Folder>& folder) {
-    // The folder and the cleared query together make one reload.
-    batchingUpdates_ = true;
-    setOpenFolder(folder);
-    setQuery(QString());
-    batchingUpdates_ = false;
-    reload(true);
+    if (position < 0 || position >= rows().size()) return;
+    if (const auto* item = rows()[position].item()) send(command::Paste{*item});
 }
 
 // --- Operations on the selection -------------------------------------------------------
@@ -132,7 +68,7 @@ void PaletteModel::pasteSelected() {
     commitTextEdit();
     const std::optional<int> index = selectedIndex();
     if (!index) return;
-    const PaletteRow row = rows_[*index];
+    const PaletteRow row = rows()[*index];
     if (const auto* item = row.item())
         send(command::Paste{*item});
     else if (const auto* summary = row.folder())
@@ -187,8 +123,8 @@ void PaletteModel::confirmDeleteSelected() {
                            }
                            self->images_.deleteFiles(fileNames(files));
                            self->reload(false);
-                           if (!self->rows_.isEmpty())
-                               self->select(self->rows_[std::min(position, int(self->rows_.size()) - 1)]);
+                           const QList<PaletteRow>& rows = self->rows();
+                           if (!rows.isEmpty()) self->select(rows[std::min(position, int(rows.size()) - 1)]);
                            self->showToast(QStringLiteral("Deleted"));
                        })));
 }
@@ -269,7 +205,7 @@ void PaletteModel::beginRenameFolder(const marrowdeck::Folder& folder) {
 void PaletteModel::commitRename() {
     if (!overlay_) return;
     if (const auto* item = overlay_->item()) {
-        const QString name = paletteText::trimmedWhitespace(renameText_);
+        const QString name = paletteText::trimmedWhitespace(renameText());
         try {
             repository_->renameItemFile(
                 item->id, name.isEmpty() ? std::nullopt : std::optional<std::string>(name.toStdString()));
@@ -283,7 +219,7 @@ void PaletteModel::commitRename() {
         }
     } else if (const auto* folder = overlay_->folder()) {
         // Trimmed as item names are: a name of line breaks alone is no name.
-        const QString name = paletteText::trimmedWhitespace(renameText_);
+        const QString name = paletteText::trimmedWhitespace(renameText());
         if (!name.isEmpty()) {
             try {
                 repository_->renameFolder(folder->id, name.toStdString());

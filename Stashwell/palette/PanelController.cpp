@@ -389,13 +389,12 @@ void PanelController::resignKey() {
 
 QRect PanelController::frameForShow() {
     UserDefaults& defaults = preferences_.defaults();
-    const panelPlacement::ShowPlacement placement =
-        panelPlacement::panelFrameForShow({defaults.stringValue(stored::panelRelativeOrigin.key),
-                                           defaults.stringValue(stored::panelOrigin.key)},
-                                          currentScreens());
+    const panelPlacement::ShowPlacement placement = panelPlacement::panelFrameForShow(
+        {storedValue(defaults, stored::panelRelativeOrigin), storedValue(defaults, stored::panelOrigin)},
+        currentScreens());
     if (placement.storeRelativeOrigin)
-        defaults.setValue(stored::panelRelativeOrigin.key, *placement.storeRelativeOrigin);
-    if (placement.removeAbsoluteOrigin) defaults.remove(stored::panelOrigin.key);
+        storeValue(defaults, stored::panelRelativeOrigin, std::optional(*placement.storeRelativeOrigin));
+    if (placement.removeAbsoluteOrigin) removeValue(defaults, stored::panelOrigin);
     if (placement.frame) return *placement.frame;
     // No screen at all: the panel stays where it was.
     return panel_ ? panel_->geometry() : QRect(0, 0, width, height);
@@ -406,15 +405,15 @@ void PanelController::rememberPosition(double x, double y) {
         panelPlacement::rememberedOrigin(QPointF(x, y).toPoint(), currentScreens());
     if (!relative) return;
     UserDefaults& defaults = preferences_.defaults();
-    defaults.setValue(stored::panelRelativeOrigin.key, *relative);
-    defaults.remove(stored::panelOrigin.key);
+    storeValue(defaults, stored::panelRelativeOrigin, relative);
+    removeValue(defaults, stored::panelOrigin);
     log(logPanel, QStringLiteral("moved to ") + *relative + QStringLiteral(" of the screen"));
 }
 
 void PanelController::resetPosition() {
     UserDefaults& defaults = preferences_.defaults();
-    defaults.remove(stored::panelRelativeOrigin.key);
-    defaults.remove(stored::panelOrigin.key);
+    removeValue(defaults, stored::panelRelativeOrigin);
+    removeValue(defaults, stored::panelOrigin);
     // A window manager moves a window in one step; an animated move would
     // only stutter. A hidden panel takes the default place at its next show.
     if (!isVisible()) return;

@@ -156,7 +156,7 @@ void enterScope(const ScopeCase& scope) {
     model.setQuery(QString());
     // The folder list is measured with no folder open, whatever the case
     // before it left open.
-    model.setOpenFolder(std::nullopt);
+    model.search().setOpenFolder(std::nullopt);
     model.setScope(scope.scope);
     if (scope.openFolder && !model.folders().empty()) model.enterFolder(model.folders().front().folder);
 }

@@ -21,6 +21,7 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
 #include "foundation/Preferences.h"
+#include "palette/AppIcons.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
@@ -118,13 +119,16 @@ struct Palette {
                                                   calendar, reminders, timeSaved, telemetry, recognizer,
                                                   imageWork}};
     FakeWorkspace workspace;
+    AppIcons appIcons{&workspace};
     ModalState modal;
     PanelController panel{model, prefs, workspace, modal, clock};
     PaintCounter counter;
 
     Palette() {
         workspace.compositing = false;  // no fade: the first frame is the whole panel
-        panel.setContentMaker([this](QWidget* parent) { return new PaletteView(model, parent); });
+        panel.setContentMaker([this](QWidget* parent) {
+            return new PaletteView(model, {images, prefs, timeSaved, clock, imageWork, appIcons}, parent);
+        });
         panel.prewarm();
         counter.window = panel.panel();
         qApp->installEventFilter(&counter);
@@ -170,7 +174,7 @@ void BM_PanelShowToFirstFrame(benchmark::State& state) {
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (p.model.rows().isEmpty()) state.SkipWithError("the rows were not ready");
     }
-    state.counters["items"] = double(p.model.totalCount());
+    state.counters["items"] = double(p.model.search().totalCount());
     reportSpread(state, samples);
 }
 

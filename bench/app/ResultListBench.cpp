@@ -36,6 +36,7 @@
 #include "services/TimeSavedTracker.h"
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
+#include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
@@ -68,13 +69,13 @@ struct Setup {
         for (const char* id : {"org.gnome.TextEditor", "org.gnome.Terminal", "firefox-esr", "code", "slack",
                                "org.gnome.Nautilus", "thunderbird", "libreoffice-writer"})
             workspace.icons.insert(QString::fromLatin1(id), QIcon(square));
-        AppIcons::shared().setWorkspace(&workspace);
         model = std::make_unique<PaletteModel>(
             PaletteModel::Dependencies{repository, images, prefs, clock, desktop, credentials, calendar,
                                        reminders, timeSaved, telemetry, recognizer, imageWork});
         model->setPresented(true);
         model->willShow(std::nullopt);
-        list = std::make_unique<ResultList>(*model);
+        list = std::make_unique<ResultList>(
+            *model, PaletteViewServices{images, prefs, timeSaved, clock, imageWork, appIcons});
         list->resize(330, 380);
         list->show();
         QCoreApplication::processEvents();
@@ -82,7 +83,6 @@ struct Setup {
     ~Setup() {
         list.reset();
         model.reset();
-        AppIcons::shared().setWorkspace(nullptr);
     }
 
     // The list as it would reach the screen.
@@ -125,6 +125,7 @@ struct Setup {
     Telemetry telemetry;
     InlineWorkQueue imageWork;
     FakeWorkspace workspace;
+    AppIcons appIcons{&workspace};
     std::unique_ptr<PaletteModel> model;
     std::unique_ptr<ResultList> list;
     QImage frame{330, 380, QImage::Format_ARGB32_Premultiplied};

@@ -104,7 +104,7 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
     f.model().setScope(PaletteScope::folders);
     EXPECT_EQ(ids(f.model().availableActions()), QStringList({"openfolder", "rename", "deletefolder"}));
     find(f.model().availableActions(), "openfolder").perform();
-    EXPECT_EQ(f.model().openFolder(), folder);
+    EXPECT_EQ(f.model().search().openFolder(), folder);
 
     const struct {
         marrowdeck::SavedKind kind;

@@ -384,7 +384,7 @@ TEST(PaletteModelKeysTest, TypedTimeTakesReturnAndCopy) {
             if (accounts) f.calendar.setAccounts({"ann@example.org"});
             f.prefs.set(pref::converterZones, QStringList{"America/New_York", "Asia/Tokyo"});
             f.model().setQuery("3pm EST");
-            ASSERT_TRUE(f.model().timeConversion());
+            ASSERT_TRUE(f.model().search().timeConversion());
         };
     };
     auto summary = [](const char* name) {
@@ -394,8 +394,8 @@ TEST(PaletteModelKeysTest, TypedTimeTakesReturnAndCopy) {
                                      ? std::get<command::PasteText>(f.commands[0]).text
                                      : std::get<command::CopyText>(f.commands[0]).text;
             // The converter's summary line, the typed zone first.
-            EXPECT_EQ(text,
-                      timeConversionSummary(f.prefs.get(pref::converterZones), *f.model().timeConversion()));
+            EXPECT_EQ(text, timeConversionSummary(f.prefs.get(pref::converterZones),
+                                                  *f.model().search().timeConversion()));
             EXPECT_TRUE(text.endsWith(" JST")) << text.toStdString();
         };
     };
@@ -461,11 +461,11 @@ TEST(PaletteModelKeysTest, List) {
              {
                  {"escape", true,
                   [](PaletteFixture& f) {
-                      EXPECT_FALSE(f.model().openFolder());
+                      EXPECT_FALSE(f.model().search().openFolder());
                       EXPECT_TRUE(f.commands.empty());
                   }},
-                 {"left", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().openFolder()); }},
-                 {"right", true, [](PaletteFixture& f) { EXPECT_TRUE(f.model().openFolder()); }},
+                 {"left", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().search().openFolder()); }},
+                 {"right", true, [](PaletteFixture& f) { EXPECT_TRUE(f.model().search().openFolder()); }},
              });
     runCases("empty list", [](PaletteFixture& f) { f.show(); },
              {{"ctrl+down", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().selectedID()); }},

@@ -15,7 +15,7 @@ struct Pills : PaletteFixture {
     }
     QStringList labels() {
         QStringList list;
-        for (const SearchFilterPill& pill : model().searchPills())
+        for (const SearchFilterPill& pill : model().search().searchPills())
             list.append(pill.label + (pill.matched ? "" : " (unmatched)"));
         return list;
     }
@@ -44,7 +44,9 @@ TEST(PaletteModelPillsTest, PillsFromTheQuery) {
         Pills f;
         f.model().setQuery(c.query);
         EXPECT_EQ(f.labels(), c.pills);
-        EXPECT_EQ(f.model().appCompletion() ? std::optional(f.model().appCompletion()->token) : std::nullopt,
+        EXPECT_EQ(f.model().search().appCompletion()
+                      ? std::optional(f.model().search().appCompletion()->token)
+                      : std::nullopt,
                   c.completion);
     }
 }
@@ -54,10 +56,10 @@ TEST(PaletteModelPillsTest, TabAcceptsTheCompletion) {
     f.model().setQuery("notes  @sla");
     EXPECT_TRUE(f.press("tab"));
     EXPECT_EQ(f.model().query(), "notes  @slack ");
-    EXPECT_FALSE(f.model().appCompletion());
+    EXPECT_FALSE(f.model().search().appCompletion());
     EXPECT_EQ(f.labels(), QStringList({"Slack"}));
     EXPECT_EQ(f.model().scope(), PaletteScope::all);
-    EXPECT_FALSE(f.model().acceptAppCompletion());
+    EXPECT_FALSE(f.model().search().acceptAppCompletion());
     f.press("tab");  // nothing to complete: the next scope
     EXPECT_EQ(f.model().scope(), PaletteScope::screenshots);
 }
@@ -78,7 +80,7 @@ TEST(PaletteModelPillsTest, TabReplacesOnlyTheLastWord) {
         SCOPED_TRACE(c.query.toStdString());
         Pills f;
         f.model().setQuery(c.query);
-        EXPECT_TRUE(f.model().acceptAppCompletion());
+        EXPECT_TRUE(f.model().search().acceptAppCompletion());
         EXPECT_EQ(f.model().query(), c.completed);
     }
 }
@@ -113,7 +115,7 @@ TEST(PaletteModelPillsTest, PillsAreAnnouncedOnlyWhenTheyChange) {
     Pills f;
     f.model().setQuery("@slack a");
     int announced = 0;
-    QObject::connect(&f.model(), &PaletteModel::searchPillsChanged, [&] { ++announced; });
+    QObject::connect(&f.model().search(), &SearchSession::searchPillsChanged, [&] { ++announced; });
     f.model().setQuery("@slack ab");
     EXPECT_EQ(announced, 0);
     f.model().setQuery("ab");

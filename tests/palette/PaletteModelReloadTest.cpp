@@ -9,12 +9,12 @@ TEST(PaletteModelReloadTest, AnEmptyQueryListsTheNewestItemsWithTheFirstSelected
     PaletteFixture f;
     for (int i = 0; i < 305; ++i) f.addText("item " + std::to_string(i), 305 - i);
     f.show();
-    ASSERT_EQ(f.model().rows().size(), PaletteModel::rowLimit);
+    ASSERT_EQ(f.model().rows().size(), SearchSession::rowLimit);
     EXPECT_EQ(f.model().rows().first().item()->text, "item 304");
     EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
-    EXPECT_EQ(f.model().detailID(), f.model().selectedID());
-    EXPECT_TRUE(f.model().searchPills().isEmpty());
-    EXPECT_EQ(f.model().totalCount(), 305);
+    EXPECT_EQ(f.model().search().detailID(), f.model().selectedID());
+    EXPECT_TRUE(f.model().search().searchPills().isEmpty());
+    EXPECT_EQ(f.model().search().totalCount(), 305);
 }
 
 TEST(PaletteModelReloadTest, ATypedTimeResetsTheCalendarWeekOnce) {
@@ -23,7 +23,7 @@ TEST(PaletteModelReloadTest, ATypedTimeResetsTheCalendarWeekOnce) {
     f.calendar.setWeekOffset(2);
     const int refreshes = f.calendar.staleRefreshes;
     f.model().setQuery("3pm EST");
-    ASSERT_TRUE(f.model().timeConversion());
+    ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(f.calendar.weekOffset(), 0);
     EXPECT_EQ(f.calendar.staleRefreshes, refreshes + 1);
     f.calendar.setWeekOffset(1);
@@ -32,7 +32,7 @@ TEST(PaletteModelReloadTest, ATypedTimeResetsTheCalendarWeekOnce) {
 
     // Another scope reads no time: the conversion goes, and the week with it.
     f.model().setScope(PaletteScope::text);
-    EXPECT_FALSE(f.model().timeConversion());
+    EXPECT_FALSE(f.model().search().timeConversion());
     EXPECT_EQ(f.calendar.weekOffset(), 0);
 }
 
@@ -61,7 +61,7 @@ TEST(PaletteModelReloadTest, FolderListFiltersByNameUntrimmed) {
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(work.id), PaletteRow::folderID(home.id)}));
     f.model().setQuery(" wo");
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(home.id)}));
-    EXPECT_TRUE(f.model().searchPills().isEmpty());
+    EXPECT_TRUE(f.model().search().searchPills().isEmpty());
 }
 
 TEST(PaletteModelReloadTest, ServiceScopesListNoRowsAndNoPills) {
@@ -70,11 +70,11 @@ TEST(PaletteModelReloadTest, ServiceScopesListNoRowsAndNoPills) {
         f.addText("something", 0, "Slack");
         f.show();
         f.model().setQuery("@slack");
-        ASSERT_FALSE(f.model().searchPills().isEmpty());
+        ASSERT_FALSE(f.model().search().searchPills().isEmpty());
         f.model().setScope(scope);
         EXPECT_TRUE(f.model().rows().isEmpty());
-        EXPECT_TRUE(f.model().searchPills().isEmpty());
-        EXPECT_FALSE(f.model().appCompletion());
+        EXPECT_TRUE(f.model().search().searchPills().isEmpty());
+        EXPECT_FALSE(f.model().search().appCompletion());
         EXPECT_FALSE(f.model().selectedID());
     }
 }
@@ -99,7 +99,7 @@ TEST(PaletteModelReloadTest, ADeletedOpenFolderIsLeft) {
     f.model().enterFolder(folder);
     f.history().deleteFolder(folder.id);
     f.model().reload(false);
-    EXPECT_FALSE(f.model().openFolder());
+    EXPECT_FALSE(f.model().search().openFolder());
 }
 
 TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
@@ -112,7 +112,7 @@ TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
     });
     f.show();
     EXPECT_TRUE(f.model().folders().empty());
-    EXPECT_EQ(f.model().totalCount(), 0);
+    EXPECT_EQ(f.model().search().totalCount(), 0);
     EXPECT_TRUE(f.model().rows().isEmpty());
     EXPECT_FALSE(f.model().selectedID());
 }
@@ -127,7 +127,7 @@ TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThe
     };
     rename("item", "item_gone");
     f.show();
-    EXPECT_TRUE(f.model().historyUnreadable());
+    EXPECT_TRUE(f.model().search().historyUnreadable());
     for (const char* typed : {"x", "xy", "@sla", ""}) f.model().setQuery(typed);
     const auto logged = [&](const QString& what) { return f.log.lines().filter(what).size(); };
     EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 1)
@@ -138,11 +138,11 @@ TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThe
     // Readable again: the rows come back; a new failure is logged again.
     rename("item_gone", "item");
     f.model().setQuery("a");
-    EXPECT_FALSE(f.model().historyUnreadable());
+    EXPECT_FALSE(f.model().search().historyUnreadable());
     EXPECT_EQ(f.model().rows().size(), 1);
     rename("item", "item_gone");
     f.model().setQuery("");
-    EXPECT_TRUE(f.model().historyUnreadable());
+    EXPECT_TRUE(f.model().search().historyUnreadable());
     EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 2);
 }
 
@@ -157,7 +157,7 @@ TEST(PaletteModelReloadTest, OnlyASlowReloadWritesThePerfLine) {
         f.show();
         f.model().setQuery("a");
         f.settle();
-        const auto connection = QObject::connect(&f.model(), &PaletteModel::rowsChanged,
+        const auto connection = QObject::connect(&f.model().search(), &SearchSession::rowsChanged,
                                                  [&] { f.clock.advance(milliseconds / 1000); });
         f.model().setQuery("b");
         QObject::disconnect(connection);
@@ -172,10 +172,10 @@ TEST(PaletteModelReloadTest, TheCountIsReadAgainAfterAnyChange) {
     PaletteFixture f;
     f.addText("a");
     f.show();
-    EXPECT_EQ(f.model().totalCount(), 1);
+    EXPECT_EQ(f.model().search().totalCount(), 1);
     f.addText("b");
     f.model().setQuery("x");  // a keystroke before the change notice arrives
     f.settle();
     f.model().setQuery("");
-    EXPECT_EQ(f.model().totalCount(), 2);
+    EXPECT_EQ(f.model().search().totalCount(), 2);
 }

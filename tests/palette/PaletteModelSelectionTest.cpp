@@ -12,16 +12,16 @@ TEST(PaletteModelSelectionTest, TheDetailFollowsARepeatingKeyOnlyWhenItPauses) {
     const QStringList ids = f.rowIDs();
     f.press("down");  // a single press moves both at once
     EXPECT_EQ(f.model().selectedID(), ids[1]);
-    EXPECT_EQ(f.model().detailID(), ids[1]);
+    EXPECT_EQ(f.model().search().detailID(), ids[1]);
     f.press("repeat+down");
     f.settle(0.05);
     f.press("repeat+down");
     EXPECT_EQ(f.model().selectedID(), ids[3]);
-    EXPECT_EQ(f.model().detailID(), ids[1]);
+    EXPECT_EQ(f.model().search().detailID(), ids[1]);
     f.settle(0.08);
-    EXPECT_EQ(f.model().detailID(), ids[1]);
+    EXPECT_EQ(f.model().search().detailID(), ids[1]);
     f.settle(0.01);
-    EXPECT_EQ(f.model().detailID(), ids[3]);
+    EXPECT_EQ(f.model().search().detailID(), ids[3]);
 }
 
 TEST(PaletteModelSelectionTest, MovingStopsAtBothEnds) {
@@ -40,11 +40,11 @@ TEST(PaletteModelSelectionTest, MovingStopsAtBothEnds) {
 TEST(PaletteModelSelectionTest, ScopesCycleBothWaysAroundTheEnds) {
     PaletteFixture f;
     f.model().setScope(PaletteScope::calendar);
-    f.model().cycleScope(true);
+    f.model().search().cycleScope(true);
     EXPECT_EQ(f.model().scope(), PaletteScope::all);
-    f.model().cycleScope(false);
+    f.model().search().cycleScope(false);
     EXPECT_EQ(f.model().scope(), PaletteScope::calendar);
-    f.model().cycleScope(false);
+    f.model().search().cycleScope(false);
     EXPECT_EQ(f.model().scope(), PaletteScope::folders);
 }
 
@@ -72,7 +72,7 @@ TEST(PaletteModelSelectionTest, PastingAFolderRowOpensItAndASavedRowPastesItsVal
     f.model().setScope(PaletteScope::folders);
     f.model().setQuery("wor");
     f.model().pasteSelected();
-    ASSERT_TRUE(f.model().openFolder());
+    ASSERT_TRUE(f.model().search().openFolder());
     EXPECT_EQ(f.model().query(), "");
     EXPECT_EQ(f.model().selectedID(), PaletteRow::itemID(filed.id));
 
@@ -101,7 +101,7 @@ TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
     EXPECT_EQ(f.rowIDs(), ids.mid(0, 2));
     EXPECT_EQ(f.model().selectedID(), ids[1]);
     EXPECT_EQ(f.model().toast(), QString("Deleted"));
-    EXPECT_EQ(f.model().totalCount(), 2);
+    EXPECT_EQ(f.model().search().totalCount(), 2);
 
     PaletteFixture g;
     g.addText("only");

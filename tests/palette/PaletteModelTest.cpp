@@ -17,7 +17,7 @@ TEST(PaletteModelTest, StoreChangesWhileShownMakeOneReloadThatKeepsTheSelection)
     EXPECT_EQ(f.model().reloadCount(), before + 1);
     EXPECT_EQ(f.model().rows().size(), 13);
     EXPECT_EQ(f.model().selectedID(), PaletteRow::itemID(second.id));
-    EXPECT_EQ(f.model().totalCount(), 13);
+    EXPECT_EQ(f.model().search().totalCount(), 13);
 }
 
 TEST(PaletteModelTest, StoreChangesWhileHiddenWaitForTheNextShow) {
@@ -29,7 +29,7 @@ TEST(PaletteModelTest, StoreChangesWhileHiddenWaitForTheNextShow) {
     EXPECT_TRUE(f.model().rows().isEmpty());
     f.show();
     EXPECT_EQ(f.model().rows().size(), 1);
-    EXPECT_EQ(f.model().totalCount(), 1);
+    EXPECT_EQ(f.model().search().totalCount(), 1);
 }
 
 TEST(PaletteModelTest, ANewToastRestartsTheTime) {
@@ -59,10 +59,10 @@ TEST(PaletteModelTest, QueryAndScopeReloadOnlyWhenTheyChange) {
     reloads = f.model().reloadCount();
     f.model().enterFolder(folder);
     f.model().setScope(PaletteScope::folders);  // the same scope keeps the folder open
-    EXPECT_TRUE(f.model().openFolder());
+    EXPECT_TRUE(f.model().search().openFolder());
     f.model().setQuery("");
     f.model().setScope(PaletteScope::all);
-    EXPECT_FALSE(f.model().openFolder());
+    EXPECT_FALSE(f.model().search().openFolder());
     EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
 }
 
@@ -93,13 +93,13 @@ TEST(PaletteModelTest, ItemInfoFollowsAnEditedText) {
     PaletteFixture f;
     const auto item = f.addText("plain words");
     f.show();
-    EXPECT_EQ(f.model().itemInfo(item).label, "Text");
-    EXPECT_EQ(f.model().itemInfo(item).words, 2);
+    EXPECT_EQ(f.model().search().itemInfo(item).label, "Text");
+    EXPECT_EQ(f.model().search().itemInfo(item).words, 2);
     const auto edited = f.history().editText(item.id, "const x = 1; return { x };");
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->id, item.id);
-    EXPECT_EQ(f.model().itemInfo(*edited).label, "Code");
-    EXPECT_EQ(f.model().itemInfo(*edited).words, 8);
+    EXPECT_EQ(f.model().search().itemInfo(*edited).label, "Code");
+    EXPECT_EQ(f.model().search().itemInfo(*edited).words, 8);
 }
 
 TEST(PaletteModelTest, ScreenshotSetUpIsNeededUntilDoneOrDismissed) {
@@ -149,24 +149,29 @@ TEST(PaletteModelTest, FoldersForThePicker) {
 
 namespace {
 
-// Counts the announcements of the model's change signals by name.
+// Counts the announcements of the model's and its search session's change
+// signals by name.
 struct Announcements {
     explicit Announcements(PaletteModel& model) {
-        const std::vector<std::pair<const char*, void (PaletteModel::*)()>> watched{
-            {"query", &PaletteModel::queryChanged},
-            {"scope", &PaletteModel::scopeChanged},
-            {"openFolder", &PaletteModel::openFolderChanged},
-            {"rows", &PaletteModel::rowsChanged},
-            {"folders", &PaletteModel::foldersChanged},
-            {"totalCount", &PaletteModel::totalCountChanged},
-            {"selectedID", &PaletteModel::selectedIDChanged},
-            {"detailID", &PaletteModel::detailIDChanged},
-            {"overlay", &PaletteModel::overlayChanged},
-            {"pills", &PaletteModel::searchPillsChanged},
-            {"timeConversion", &PaletteModel::timeConversionChanged},
-            {"targetApp", &PaletteModel::targetAppChanged}};
-        for (const auto& [name, signal] : watched)
-            QObject::connect(&model, signal, [this, name = QString::fromLatin1(name)] { counts[name] += 1; });
+        const std::vector<std::pair<const char*, void (SearchSession::*)()>> search{
+            {"query", &SearchSession::queryChanged},
+            {"scope", &SearchSession::scopeChanged},
+            {"openFolder", &SearchSession::openFolderChanged},
+            {"rows", &SearchSession::rowsChanged},
+            {"folders", &SearchSession::foldersChanged},
+            {"totalCount", &SearchSession::totalCountChanged},
+            {"selectedID", &SearchSession::selectedIDChanged},
+            {"detailID", &SearchSession::detailIDChanged},
+            {"pills", &SearchSession::searchPillsChanged},
+            {"timeConversion", &SearchSession::timeConversionChanged}};
+        for (const auto& [name, signal] : search) count(&model.search(), signal, name);
+        const std::vector<std::pair<const char*, void (PaletteModel::*)()>> palette{
+            {"overlay", &PaletteModel::overlayChanged}, {"targetApp", &PaletteModel::targetAppChanged}};
+        for (const auto& [name, signal] : palette) count(&model, signal, name);
+    }
+    template <class Sender>
+    void count(Sender* sender, void (Sender::*signal)(), const char* name) {
+        QObject::connect(sender, signal, [this, name = QString::fromLatin1(name)] { counts[name] += 1; });
     }
     QMap<QString, int> take() { return std::exchange(counts, {}); }
     QMap<QString, int> counts;
@@ -230,7 +235,7 @@ TEST(PaletteModelTest, AChangeAfterAStoreReloadWaitsWhileTheHistoryKeepsChanging
     f.addText("first");
     f.show();
     const auto slow =
-        QObject::connect(&f.model(), &PaletteModel::rowsChanged, [&] { f.clock.advance(0.01); });
+        QObject::connect(&f.model().search(), &SearchSession::rowsChanged, [&] { f.clock.advance(0.01); });
     const int before = f.model().reloadCount();
     f.addText("second");
     f.settle();
@@ -270,4 +275,16 @@ TEST(PaletteModelTest, ACardsFilterAnnouncesItsOwnChanges) {
     EXPECT_EQ(queries, 1);
     EXPECT_EQ(indexes, 4);
     EXPECT_EQ(f.model().actionsFilter().query(), "") << "each card has its own filter";
+}
+
+TEST(PaletteModelTest, TheRenameCardsTextAnnouncesOnlyAChange) {
+    PaletteFixture f;
+    const auto folder = f.addFolder("Work");
+    int announced = 0;
+    QObject::connect(&f.model().renameDraft(), &CardText::textChanged, [&] { ++announced; });
+    f.model().beginRenameFolder(folder);
+    f.model().setRenameText("Work");
+    EXPECT_EQ(announced, 1) << "the folder's name, once";
+    f.model().setRenameText("Home");
+    EXPECT_EQ(announced, 2);
 }

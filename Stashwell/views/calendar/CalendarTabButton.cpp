@@ -38,7 +38,7 @@ CalendarTabButton::CalendarTabButton(PaletteModel& model, QWidget* parent)
         setChecked(isActive());
         model_.setScope(PaletteScope::calendar);
     });
-    connect(&model, &PaletteModel::scopeChanged, this, [this] {
+    connect(&model.search(), &SearchSession::scopeChanged, this, [this] {
         setChecked(isActive());
         update();
     });

@@ -110,7 +110,7 @@ TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundi
 
     connect(editZones_, &QPushButton::clicked, this,
             [this] { model_.openSettings(SettingsSection::general); });
-    connect(&model_, &PaletteModel::timeConversionChanged, this, [this] {
+    connect(&model_.search(), &SearchSession::timeConversionChanged, this, [this] {
         tickedMinute_.reset();
         rebuild();
         followTheMinute();
@@ -128,7 +128,7 @@ TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundi
 TimeConverterView::~TimeConverterView() = default;
 
 std::optional<marrowdeck::TimeConversion> TimeConverterView::shownConversion() const {
-    std::optional<marrowdeck::TimeConversion> conversion = model_.timeConversion();
+    std::optional<marrowdeck::TimeConversion> conversion = model_.search().timeConversion();
     if (conversion && conversion->isNow && tickedMinute_)
         conversion->date = conversionInstant(*tickedMinute_);
     return conversion;
@@ -136,7 +136,7 @@ std::optional<marrowdeck::TimeConversion> TimeConverterView::shownConversion() c
 
 void TimeConverterView::followTheMinute() {
     minuteTick_.reset();
-    const std::optional<marrowdeck::TimeConversion>& conversion = model_.timeConversion();
+    const std::optional<marrowdeck::TimeConversion>& conversion = model_.search().timeConversion();
     if (!conversion || !conversion->isNow) return;
     // The next tick comes as the minute turns.
     const QDateTime now = model_.clock().now();

@@ -35,9 +35,11 @@ ActionsPanel::ActionsPanel(PaletteModel& model, ActionListModel* items, QWidget*
     connect(&filter, &CardFilter::indexChanged, this, [this] { indexMoved_ = true; });
     connect(&filter, &CardFilter::queryChanged, this, &ActionsPanel::refresh);
     connect(&filter, &CardFilter::indexChanged, this, &ActionsPanel::refresh);
-    for (auto signal : {&PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged,
-                        &PaletteModel::foldersChanged, &PaletteModel::targetAppChanged,
-                        &PaletteModel::revealedCredentialIDChanged, &PaletteModel::sensitiveVersionChanged})
+    for (auto signal :
+         {&SearchSession::selectedIDChanged, &SearchSession::rowsChanged, &SearchSession::foldersChanged})
+        connect(&model_.search(), signal, this, &ActionsPanel::refresh);
+    for (auto signal : {&PaletteModel::targetAppChanged, &PaletteModel::revealedCredentialIDChanged,
+                        &PaletteModel::sensitiveVersionChanged})
         connect(&model_, signal, this, &ActionsPanel::refresh);
     refresh();
 }

@@ -18,7 +18,7 @@ namespace {
 const QString keyText = QStringLiteral("tab");
 }  // namespace
 
-AppCompletionHint::AppCompletionHint(QWidget* parent) : QWidget(parent) {
+AppCompletionHint::AppCompletionHint(AppIcons& icons, QWidget* parent) : QWidget(parent), icons_(icons) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -34,7 +34,7 @@ QString AppCompletionHint::tooltip(const AppCompletion& completion) {
     return QStringLiteral("Press Tab to filter by ") + completion.name;
 }
 
-bool AppCompletionHint::showsIcon() const { return appIconForBundleID(completion_.bundleID).has_value(); }
+bool AppCompletionHint::showsIcon() const { return icons_.forBundleID(completion_.bundleID).has_value(); }
 
 QFont AppCompletionHint::nameFont() { return Theme::font(12); }
 QFont AppCompletionHint::keyFont() { return Theme::font(9.5, QFont::DemiBold); }
@@ -77,7 +77,7 @@ void AppCompletionHint::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(outline, outline.height() / 2, outline.height() / 2);
 
     double x = horizontalInset;
-    if (const std::optional<QPixmap> icon = appIconForBundleID(completion_.bundleID)) {
+    if (const std::optional<QPixmap> icon = icons_.forBundleID(completion_.bundleID)) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(QRectF(x, (height() - iconSide) / 2.0, iconSide, iconSide), *icon,
                            QRectF(icon->rect()));

@@ -7,6 +7,8 @@
 
 namespace stashwell {
 
+class AppIcons;
+
 class AppCompletionHint : public QWidget {
     Q_OBJECT
 
@@ -16,7 +18,8 @@ public:
     static constexpr int spacing = 5;
     static constexpr int iconSide = 14;
 
-    explicit AppCompletionHint(QWidget* parent = nullptr);
+    // The application's icon comes from the icons given.
+    explicit AppCompletionHint(AppIcons& icons, QWidget* parent = nullptr);
 
     void setCompletion(const AppCompletion& completion);
     const AppCompletion& completion() const { return completion_; }
@@ -36,6 +39,7 @@ private:
     static QFont keyFont();
     static QSize keyCapSize();
 
+    AppIcons& icons_;
     AppCompletion completion_;
 };
 

@@ -32,12 +32,13 @@ QString DetailPane::itemCountText(std::int64_t count) {
     return QString::number(count) + QStringLiteral(" items");
 }
 
-DetailPane::DetailPane(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DetailPane::DetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(&model_, &PaletteModel::detailIDChanged, this, &DetailPane::refresh);
-    connect(&model_, &PaletteModel::rowsChanged, this, &DetailPane::refresh);
+    connect(&model_.search(), &SearchSession::detailIDChanged, this, &DetailPane::refresh);
+    connect(&model_.search(), &SearchSession::rowsChanged, this, &DetailPane::refresh);
     refresh();
 }
 
@@ -79,17 +80,17 @@ void DetailPane::clear() {
 }
 
 void DetailPane::rebuild() {
-    const std::optional<PaletteRow> row = model_.detailRow();
+    const std::optional<PaletteRow> row = model_.search().detailRow();
     const std::optional<QString> id = row ? std::optional(row->id()) : std::nullopt;
     if (id != shownID_) clear();
     if (!row) return;
 
     if (const auto* item = row->item()) {
         if (itemDetail_) {
-            itemDetail_->setItem(*item, model_.itemInfo(*item));
+            itemDetail_->setItem(*item, model_.search().itemInfo(*item));
             return;
         }
-        itemDetail_ = new ItemDetail(model_, *item, model_.itemInfo(*item), true, this);
+        itemDetail_ = new ItemDetail(model_, services_, *item, model_.search().itemInfo(*item), true, this);
         content_ = itemDetail_;
         shown_ = Shown::item;
     } else if (const auto* summary = row->folder()) {

@@ -5,6 +5,8 @@
 // next; the old view saves its pending edit as it leaves.
 #include <QWidget>
 
+#include "views/palette/PaletteViewServices.h"
+
 #include <optional>
 
 class QLabel;
@@ -20,7 +22,7 @@ class DetailPane : public QWidget {
 public:
     enum class Shown { nothing, folder, saved, item };
 
-    explicit DetailPane(PaletteModel& model, QWidget* parent = nullptr);
+    DetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
     ~DetailPane() override;
 
     Shown shown() const { return shown_; }
@@ -40,6 +42,7 @@ private:
     QWidget* folderSummary();
 
     PaletteModel& model_;
+    PaletteViewServices services_;
     Shown shown_ = Shown::nothing;
     // The identity of the row shown ("i-…", "f-…", "s-…").
     std::optional<QString> shownID_;

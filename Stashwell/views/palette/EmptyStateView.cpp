@@ -63,15 +63,15 @@ QWidget* buttonRow(QPushButton* button, QWidget* parent) {
 
 }  // namespace
 
-EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
+EmptyStateView::Content EmptyStateView::content(const SearchSession& search, const Preferences& preferences) {
     Content content;
-    const QString& query = model.query();
+    const QString& query = search.query();
     const bool hasQuery = !query.isEmpty();
-    const PaletteScope scope = model.scope();
-    const bool importOn = model.preferences().get(pref::screenshotImportEnabled);
+    const PaletteScope scope = search.scope();
+    const bool importOn = preferences.get(pref::screenshotImportEnabled);
 
     const PaletteScopeDescription& described = describe(scope);
-    if (model.historyUnreadable()) {
+    if (search.historyUnreadable()) {
         // Not "no matches": the rows could not be read at all.
         content.title = QStringLiteral("Stashwell can't read its history.");
         content.hint = QStringLiteral("The reason is in the diagnostic log.");
@@ -81,7 +81,7 @@ EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
         content.title = QStringLiteral("No matches");
         content.hint = QStringLiteral("Nothing matches “") + query + QStringLiteral("”.");
         content.symbol = QStringLiteral("magnifyingglass");
-    } else if (model.openFolder()) {
+    } else if (search.openFolder()) {
         content.title = QStringLiteral("This folder is empty");
         content.hint = QStringLiteral("Select an item and press ") + keys({"⌘", "S"}) +
                        QStringLiteral(" to save it here.");
@@ -99,9 +99,10 @@ EmptyStateView::Content EmptyStateView::content(const PaletteModel& model) {
     return content;
 }
 
-EmptyStateView::EmptyStateView(PaletteModel& model, QWidget* parent)
+EmptyStateView::EmptyStateView(PaletteModel& model, Preferences& preferences, QWidget* parent)
     : QWidget(parent),
       model_(model),
+      preferences_(preferences),
       icon_(new QLabel(this)),
       title_(new QLabel(this)),
       hint_(new QLabel(this)),
@@ -145,15 +146,15 @@ EmptyStateView::EmptyStateView(PaletteModel& model, QWidget* parent)
 
     connect(import_, &QPushButton::clicked, this, [this] { model_.send(command::EnableScreenshotImport{}); });
     connect(addItem_, &QPushButton::clicked, this, [this] { model_.startNewSavedItem(); });
-    for (auto signal : {&PaletteModel::queryChanged, &PaletteModel::scopeChanged,
-                        &PaletteModel::openFolderChanged, &PaletteModel::historyUnreadableChanged})
-        connect(&model_, signal, this, &EmptyStateView::refresh);
-    model_.preferences().subscribe(pref::screenshotImportEnabled, this, [this](bool) { refresh(); });
+    for (auto signal : {&SearchSession::queryChanged, &SearchSession::scopeChanged,
+                        &SearchSession::openFolderChanged, &SearchSession::historyUnreadableChanged})
+        connect(&model_.search(), signal, this, &EmptyStateView::refresh);
+    preferences_.subscribe(pref::screenshotImportEnabled, this, [this](bool) { refresh(); });
     refresh();
 }
 
 void EmptyStateView::refresh() {
-    const Content now = content(model_);
+    const Content now = content(model_.search(), preferences_);
     const Theme& theme = Theme::of(*this);
     const qreal ratio = devicePixelRatioF();
     QPixmap icon = QPixmap::fromImage(symbols::image(now.symbol, int(std::ceil(iconSide * ratio)),

@@ -12,12 +12,14 @@ class QPushButton;
 namespace stashwell {
 
 class PaletteModel;
+class Preferences;
+class SearchSession;
 
 class EmptyStateView : public QWidget {
     Q_OBJECT
 
 public:
-    // What the view shows for a state of the model.
+    // What the view shows for a state of the search.
     struct Content {
         QString symbol;
         // The icon is yellow in the saved scope, whatever the query.
@@ -32,9 +34,11 @@ public:
     static constexpr int iconSide = 34;
     static constexpr int hintWidth = 270;
 
-    explicit EmptyStateView(PaletteModel& model, QWidget* parent = nullptr);
+    // Draws the model's search and whether screenshot import is on; the
+    // buttons ask the model.
+    EmptyStateView(PaletteModel& model, Preferences& preferences, QWidget* parent = nullptr);
 
-    static Content content(const PaletteModel& model);
+    static Content content(const SearchSession& search, const Preferences& preferences);
 
     QLabel& icon() const { return *icon_; }
     QLabel& title() const { return *title_; }
@@ -49,6 +53,7 @@ private:
     void refresh();
 
     PaletteModel& model_;
+    Preferences& preferences_;
     QLabel* icon_;
     QLabel* title_;
     QLabel* hint_;

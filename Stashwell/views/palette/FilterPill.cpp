@@ -16,8 +16,8 @@
 
 namespace stashwell {
 
-FilterPill::FilterPill(const SearchFilterPill& pill, QWidget* parent)
-    : QWidget(parent), pill_(pill), remove_(new QToolButton(this)) {
+FilterPill::FilterPill(const SearchFilterPill& pill, AppIcons& icons, QWidget* parent)
+    : QWidget(parent), pill_(pill), icons_(icons), remove_(new QToolButton(this)) {
     remove_->setAutoRaise(true);
     remove_->setFocusPolicy(Qt::NoFocus);
     remove_->setCursor(Qt::ArrowCursor);
@@ -48,14 +48,14 @@ QString FilterPill::tooltip(const SearchFilterPill& pill) {
     return QStringLiteral("No copies from an app matching “") + pill.appWord + QStringLiteral("” yet");
 }
 
-QString FilterPill::symbolFor(const SearchFilterPill& pill) {
+QString FilterPill::symbolFor(const SearchFilterPill& pill, AppIcons& icons) {
     if (pill.kind == SearchFilterPill::Kind::date) return QStringLiteral("calendar");
-    return appIconForBundleID(pill.bundleID) ? QString() : QStringLiteral("app.dashed");
+    return icons.forBundleID(pill.bundleID) ? QString() : QStringLiteral("app.dashed");
 }
 
 QFont FilterPill::labelFont() { return Theme::font(12, QFont::DemiBold); }
 
-int FilterPill::iconSide() const { return symbolFor(pill_).isEmpty() ? appIconSide : symbolSide; }
+int FilterPill::iconSide() const { return symbolFor(pill_, icons_).isEmpty() ? appIconSide : symbolSide; }
 
 QSize FilterPill::sizeHint() const {
     const QFontMetrics metrics(labelFont());
@@ -103,9 +103,9 @@ void FilterPill::paintEvent(QPaintEvent*) {
 
     const int side = iconSide();
     const QRectF iconRect(leadingInset, (height() - side) / 2.0, side, side);
-    const QString symbol = symbolFor(pill_);
+    const QString symbol = symbolFor(pill_, icons_);
     if (symbol.isEmpty()) {
-        if (const std::optional<QPixmap> icon = appIconForBundleID(pill_.bundleID)) {
+        if (const std::optional<QPixmap> icon = icons_.forBundleID(pill_.bundleID)) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawPixmap(iconRect, *icon, QRectF(icon->rect()));
         }

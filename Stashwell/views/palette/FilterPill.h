@@ -9,6 +9,8 @@ class QToolButton;
 
 namespace stashwell {
 
+class AppIcons;
+
 class FilterPill : public QWidget {
     Q_OBJECT
 
@@ -21,7 +23,8 @@ public:
     static constexpr int symbolSide = 11;
     static constexpr int crossSide = 10;
 
-    explicit FilterPill(const SearchFilterPill& pill, QWidget* parent = nullptr);
+    // An application's pill shows its icon from the icons given.
+    FilterPill(const SearchFilterPill& pill, AppIcons& icons, QWidget* parent = nullptr);
 
     void setPill(const SearchFilterPill& pill);
     const SearchFilterPill& pill() const { return pill_; }
@@ -30,7 +33,7 @@ public:
     static double fillOpacity(const SearchFilterPill& pill) { return pill.matched ? 0.14 : 0.06; }
     static QString tooltip(const SearchFilterPill& pill);
     // The symbol drawn in place of an icon, none when the application's icon shows.
-    static QString symbolFor(const SearchFilterPill& pill);
+    static QString symbolFor(const SearchFilterPill& pill, AppIcons& icons);
     QToolButton& removeButton() const { return *remove_; }
 
     QSize sizeHint() const override;
@@ -51,6 +54,7 @@ private:
     void restyleCross();
 
     SearchFilterPill pill_;
+    AppIcons& icons_;
     QToolButton* remove_;
 };
 

@@ -94,14 +94,14 @@ QString FooterBar::countText(const PaletteModel& model) {
     // The saved scope counts what it lists; the others the whole history.
     if (describe(model.scope()).rows == ScopeRows::savedAndPinned)
         return counted(model.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
-    return counted(model.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
+    return counted(model.search().totalCount(), QStringLiteral("item"), QStringLiteral("items"));
 }
 
-QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
-    const bool pastingOn = model.accessibilityTrusted() && model.preferences().get(pref::autoPaste);
+QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Preferences& preferences) {
+    const bool pastingOn = model.accessibilityTrusted() && preferences.get(pref::autoPaste);
     const bool hasAccounts = !model.calendar().accounts().isEmpty();
 
-    if (model.timeConversion()) {
+    if (model.search().timeConversion()) {
         QList<Hint> hints{
             {pastingOn ? QStringLiteral("Paste Time") : QStringLiteral("Copy Time"), returnKeys},
             {QStringLiteral("Copy"), copyKeys}};
@@ -155,15 +155,17 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model) {
     return grouped({{QStringLiteral("Copy"), returnKeys}, {QStringLiteral("Actions"), actionsKeys}});
 }
 
-FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
+FooterBar::FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTracker& timeSaved,
+                     QWidget* parent)
     : QWidget(parent),
       model_(model),
+      preferences_(preferences),
       toast_(new QWidget(this)),
       toastSymbol_(new QLabel(toast_)),
       toastText_(new QLabel(toast_)),
       count_(new QLabel(this)),
       timeSavedButton_(new PlainButton(this)),
-      timeSaved_(new TimeSavedLabel(model.timeSaved(), timeSavedButton_)),
+      timeSaved_(new TimeSavedLabel(timeSaved, timeSavedButton_)),
       hintRow_(new QWidget(this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
     setFixedHeight(barHeight);
@@ -215,20 +217,20 @@ FooterBar::FooterBar(PaletteModel& model, QWidget* parent)
     row->addWidget(hintRow_, 0, Qt::AlignVCenter);
 
     // The values the footer draws: the count, the toast and the hints.
-    for (auto signal :
-         {&PaletteModel::scopeChanged, &PaletteModel::queryChanged, &PaletteModel::rowsChanged,
-          &PaletteModel::totalCountChanged, &PaletteModel::selectedIDChanged, &PaletteModel::toastChanged,
-          &PaletteModel::targetAppChanged, &PaletteModel::accessibilityTrustedChanged,
-          &PaletteModel::timeConversionChanged, &PaletteModel::selectedEventIDChanged})
+    for (auto signal : {&SearchSession::scopeChanged, &SearchSession::queryChanged,
+                        &SearchSession::rowsChanged, &SearchSession::totalCountChanged,
+                        &SearchSession::selectedIDChanged, &SearchSession::timeConversionChanged})
+        connect(&model.search(), signal, this, &FooterBar::refresh);
+    for (auto signal : {&PaletteModel::toastChanged, &PaletteModel::targetAppChanged,
+                        &PaletteModel::accessibilityTrustedChanged, &PaletteModel::selectedEventIDChanged})
         connect(&model, signal, this, &FooterBar::refresh);
     connect(&model.remindersTab(), &RemindersTab::selectedIDChanged, this, &FooterBar::refresh);
     connect(&model.remindersTab(), &RemindersTab::editingIDChanged, this, &FooterBar::refresh);
-    connect(&model.preferences(), &Preferences::changed, this, &FooterBar::refresh);
+    connect(&preferences, &Preferences::changed, this, &FooterBar::refresh);
     connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::itemsChanged, this, &FooterBar::refresh);
     connect(&model.reminders(), &RemindersService::accessChanged, this, &FooterBar::refresh);
-    connect(&model.timeSaved(), &TimeSavedTracker::changed, this,
-            [this] { timeSavedButton_->updateGeometry(); });
+    connect(&timeSaved, &TimeSavedTracker::changed, this, [this] { timeSavedButton_->updateGeometry(); });
 
     const int fade = fadeMilliseconds_;
     fadeMilliseconds_ = 0;
@@ -263,7 +265,7 @@ void FooterBar::refresh() {
     setTextColor(*count_, theme.secondary());
     count_->setText(countText(model_));
     showToast(model_.toast());
-    const QList<Hint> next = hints(model_);
+    const QList<Hint> next = hints(model_, preferences_);
     if (next != hintsShown_) rebuildHints(next);
 }
 

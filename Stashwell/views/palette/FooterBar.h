@@ -12,7 +12,9 @@ namespace stashwell {
 struct FadeFrom;
 
 class PaletteModel;
+class Preferences;
 class TimeSavedLabel;
+class TimeSavedTracker;
 
 class FooterBar : public QWidget {
     Q_OBJECT
@@ -28,12 +30,14 @@ public:
 
     static constexpr int barHeight = 36;
 
-    explicit FooterBar(PaletteModel& model, QWidget* parent = nullptr);
+    // The hints follow the preferences; the time saved is the tracker's.
+    FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTracker& timeSaved,
+              QWidget* parent = nullptr);
 
     // The count of the current scope ("12 items", "1 saved", "Calendar", …).
     static QString countText(const PaletteModel& model);
     // The hints for the model's state, left to right.
-    static QList<Hint> hints(const PaletteModel& model);
+    static QList<Hint> hints(const PaletteModel& model, const Preferences& preferences);
 
     // What the footer shows now: the count (empty while a toast shows), the
     // toast, and the hints.
@@ -58,6 +62,7 @@ private:
     FadeFrom toastEdge() const;
 
     PaletteModel& model_;
+    Preferences& preferences_;
     QWidget* toast_;
     QLabel* toastSymbol_;
     QLabel* toastText_;

@@ -227,9 +227,16 @@ QString ItemDetail::readOnlyText(const QString& text) {
            QString::number(scan.count - maxEditableCharacters) + QStringLiteral(" more characters");
 }
 
-ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
-                       bool editable, QWidget* parent)
-    : QWidget(parent), model_(model), item_(item), info_(info), editable_(editable), draft_(storedText()) {
+ItemDetail::ItemDetail(PaletteModel& model, const PaletteViewServices& services,
+                       const marrowdeck::ClipboardItem& item, const ItemInfo& info, bool editable,
+                       QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      services_(services),
+      item_(item),
+      info_(info),
+      editable_(editable),
+      draft_(storedText()) {
     const Theme& theme = Theme::of(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -266,7 +273,8 @@ ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& ite
 
     auto* footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(4, 0, 4, 0);
-    footer_ = new ItemInfoFooter(model_, item_, info_, model_.folderName(item_.folderID), this);
+    footer_ = new ItemInfoFooter(model_, services_.clock, services_.appIcons, item_, info_,
+                                 model_.search().folderName(item_.folderID), this);
     footerRow->addWidget(footer_);
     layout->addLayout(footerRow);
 
@@ -276,7 +284,7 @@ ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& ite
     connect(&model_, &PaletteModel::textSavedTokenChanged, this, [this] {
         setSavedShown(true);
         // Each save hides its own badge later; a newer save does not cancel it.
-        model_.clock().after(savedBadgeSeconds, this, [this] { setSavedShown(false); });
+        services_.clock.after(savedBadgeSeconds, this, [this] { setSavedShown(false); });
     });
     connect(&model_, &PaletteModel::sensitiveBusyIDChanged, this, &ItemDetail::refreshSensitive);
     connect(&model_, &PaletteModel::sensitiveVersionChanged, this, [this] {
@@ -284,8 +292,8 @@ ItemDetail::ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& ite
         if (item_.isImage()) rebuildContent();
         refreshSensitive();
     });
-    connect(&model_, &PaletteModel::foldersChanged, this,
-            [this] { footer_->setItem(item_, info_, model_.folderName(item_.folderID)); });
+    connect(&model_.search(), &SearchSession::foldersChanged, this,
+            [this] { footer_->setItem(item_, info_, model_.search().folderName(item_.folderID)); });
 }
 
 ItemDetail::~ItemDetail() {
@@ -299,7 +307,7 @@ void ItemDetail::setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& 
     const marrowdeck::ClipboardItem before = item_;
     item_ = item;
     info_ = info;
-    footer_->setItem(item_, info_, model_.folderName(item_.folderID));
+    footer_->setItem(item_, info_, model_.search().folderName(item_.folderID));
     if (!sameItem) {
         draft_ = storedText();
         rebuildContent();
@@ -316,7 +324,7 @@ QString ItemDetail::storedText() const {
     return item_.text ? QString::fromStdString(*item_.text) : QString();
 }
 
-bool ItemDetail::isBlurred() const { return item_.imageFile && model_.images().hasBlurredCopy(item_); }
+bool ItemDetail::isBlurred() const { return item_.imageFile && services_.images.hasBlurredCopy(item_); }
 
 bool ItemDetail::isBusy() const {
     return model_.sensitiveBusyID() && *model_.sensitiveBusyID() == QString::fromStdString(item_.id);
@@ -346,18 +354,18 @@ void ItemDetail::rebuildContent() {
     if (item_.isImage()) {
         // Decoded off the main thread at the size drawn; meanwhile the
         // thumbnail stands in.
-        const std::optional<QString> path = model_.images().fileURL(item_);
+        const std::optional<QString> path = services_.images.fileURL(item_);
         if (path && PreviewImages::isReadable(*path)) {
             const QSize box = PreviewImages::largestRoom() * devicePixelRatioF();
             image_ = PreviewImages::cached(*path, box).value_or(QImage());
             content_ = Content::picture;
             auto* picture =
-                new PictureView(image_.isNull() ? model_.images().thumbnail(item_) : image_, preview_);
+                new PictureView(image_.isNull() ? services_.images.thumbnail(item_) : image_, preview_);
             picture_ = picture;
             picture_->setAccessibleName(recognizedLabel());
             contentWidget_ = picture_;
             if (image_.isNull())
-                PreviewImages::load(*path, box, model_.imageWork(), model_.clock(), picture,
+                PreviewImages::load(*path, box, services_.imageWork, services_.clock, picture,
                                     [this, picture](const QImage& decoded) {
                                         // A picture that does not decode keeps its thumbnail;
                                         // one replaced meanwhile is no longer shown.

@@ -9,6 +9,7 @@
 
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "palette/ItemInfo.h"
+#include "views/palette/PaletteViewServices.h"
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
@@ -32,8 +33,10 @@ public:
     static constexpr qsizetype maxEditableCharacters = 8000;
     static constexpr double savedBadgeSeconds = 1.4;
 
-    ItemDetail(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
-               bool editable, QWidget* parent = nullptr);
+    // The picture comes from the image store, decoded on the image work queue.
+    ItemDetail(PaletteModel& model, const PaletteViewServices& services,
+               const marrowdeck::ClipboardItem& item, const ItemInfo& info, bool editable,
+               QWidget* parent = nullptr);
     // Saves an edit still waiting to be saved.
     ~ItemDetail() override;
 
@@ -83,6 +86,7 @@ private:
     QString recognizedLabel() const;
 
     PaletteModel& model_;
+    PaletteViewServices services_;
     marrowdeck::ClipboardItem item_;
     ItemInfo info_;
     bool editable_;

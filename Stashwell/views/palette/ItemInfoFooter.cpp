@@ -188,9 +188,16 @@ QStringList ItemInfoFooter::metadataLines(const marrowdeck::ClipboardItem& item,
     return lines;
 }
 
-ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardItem& item,
-                               const ItemInfo& info, std::optional<QString> folder, QWidget* parent)
-    : QWidget(parent), model_(model), item_(item), info_(info), folder_(std::move(folder)) {
+ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const Clock& clock, AppIcons& icons,
+                               const marrowdeck::ClipboardItem& item, const ItemInfo& info,
+                               std::optional<QString> folder, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      clock_(clock),
+      icons_(icons),
+      item_(item),
+      info_(info),
+      folder_(std::move(folder)) {
     const Theme& theme = Theme::of(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -285,9 +292,9 @@ void ItemInfoFooter::refresh() {
     const Origin from = origin(item_);
     std::optional<QPixmap> found;
     if (!item_.isScreenshot() && item_.sourceBundleID)
-        found = appIconForBundleID(QString::fromStdString(*item_.sourceBundleID));
+        found = icons_.forBundleID(QString::fromStdString(*item_.sourceBundleID));
     else if (item_.isScreenshot() && from.title)
-        found = appIconForAppName(*from.title);
+        found = icons_.forAppName(*from.title);
     const QIcon appIcon = found ? QIcon(*found) : QIcon();
     static_cast<HeaderIcon*>(icon_)->set(appIcon, info_.symbol, itemTintColor(info_.tint, theme));
     title_->setText(from.title.value_or(QString()));
@@ -297,7 +304,7 @@ void ItemInfoFooter::refresh() {
     static_cast<FolderChip*>(folderChip_)->setName(folder_.value_or(QString()));
     folderChip_->setVisible(folder_.has_value());
 
-    const QStringList lines = metadataLines(item_, info_, model_.clock().now());
+    const QStringList lines = metadataLines(item_, info_, clock_.now());
     facts_->setText(lines.join(QStringLiteral("  ·  ")));
     facts_->setToolTip(lines.join(QStringLiteral(" · ")));
     refreshTextBlock();

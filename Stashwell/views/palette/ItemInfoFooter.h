@@ -18,6 +18,8 @@ class QToolButton;
 namespace stashwell {
 
 class ElidedLabel;
+class AppIcons;
+class Clock;
 class PaletteModel;
 
 class ItemInfoFooter : public QWidget {
@@ -31,8 +33,11 @@ public:
         bool operator==(const Origin&) const = default;
     };
 
-    ItemInfoFooter(PaletteModel& model, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
-                   std::optional<QString> folder, QWidget* parent = nullptr);
+    // The item's date is told relative to the clock's now.
+    // The source application's icon comes from the icons given.
+    ItemInfoFooter(PaletteModel& model, const Clock& clock, AppIcons& icons,
+                   const marrowdeck::ClipboardItem& item, const ItemInfo& info, std::optional<QString> folder,
+                   QWidget* parent = nullptr);
 
     void setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& info, std::optional<QString> folder);
 
@@ -63,6 +68,8 @@ private:
     void refreshTextBlock();
 
     PaletteModel& model_;
+    const Clock& clock_;
+    AppIcons& icons_;
     marrowdeck::ClipboardItem item_;
     ItemInfo info_;
     std::optional<QString> folder_;

@@ -10,7 +10,8 @@
 
 namespace stashwell {
 
-LargePreview::LargePreview(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+LargePreview::LargePreview(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
     auto* centre = new QGridLayout(this);
     centre->setContentsMargins(0, 0, 0, 0);
     card_ = new CardSurface(cornerRadius, this);
@@ -28,8 +29,8 @@ LargePreview::LargePreview(PaletteModel& model, QWidget* parent) : QWidget(paren
     stack->setSpacing(0);
     centre->addWidget(card_, 0, 0, Qt::AlignCenter);
 
-    connect(&model_, &PaletteModel::selectedIDChanged, this, &LargePreview::refresh);
-    connect(&model_, &PaletteModel::rowsChanged, this, &LargePreview::refresh);
+    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &LargePreview::refresh);
+    connect(&model_.search(), &SearchSession::rowsChanged, this, &LargePreview::refresh);
     refresh();
 }
 
@@ -45,9 +46,9 @@ void LargePreview::refresh() {
     }
     // One view for every item: the arrows redraw it with the next one.
     if (itemDetail_) {
-        itemDetail_->setItem(*item, model_.itemInfo(*item));
+        itemDetail_->setItem(*item, model_.search().itemInfo(*item));
     } else {
-        itemDetail_ = new ItemDetail(model_, *item, model_.itemInfo(*item), false, card_);
+        itemDetail_ = new ItemDetail(model_, services_, *item, model_.search().itemInfo(*item), false, card_);
         card_->layout()->addWidget(itemDetail_);
     }
     itemDetail_->show();

@@ -5,6 +5,8 @@
 // in it follows the selection.
 #include <QWidget>
 
+#include "views/palette/PaletteViewServices.h"
+
 namespace stashwell {
 
 class ItemDetail;
@@ -18,7 +20,7 @@ public:
     static constexpr int cardHeight = 420;
     static constexpr double cornerRadius = 16;
 
-    explicit LargePreview(PaletteModel& model, QWidget* parent = nullptr);
+    LargePreview(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
     ~LargePreview() override;
 
     QWidget* card() const { return card_; }
@@ -31,6 +33,7 @@ private:
     void refresh();
 
     PaletteModel& model_;
+    PaletteViewServices services_;
     QWidget* card_;
     ItemDetail* itemDetail_ = nullptr;
 };

@@ -10,11 +10,11 @@
 
 namespace stashwell {
 
-NoticeBanners::NoticeBanners(PaletteModel& model, QWidget* parent)
+NoticeBanners::NoticeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent)
     : QWidget(parent),
       model_(model),
       accessibility_(new AccessibilityBanner(this)),
-      screenshotSetup_(new ScreenshotSetupBanner(model, model.preferences(), this)),
+      screenshotSetup_(new ScreenshotSetupBanner(model, preferences, this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -30,7 +30,7 @@ NoticeBanners::NoticeBanners(PaletteModel& model, QWidget* parent)
     connect(&model, &PaletteModel::screenshotThumbnailOnChanged, this, &NoticeBanners::refresh);
     connect(&model.recapState(), &RecapState::bannerVisibleChanged, this, &NoticeBanners::refresh);
     // The screenshot offer also follows the settings it checks.
-    connect(&model.preferences(), &Preferences::changed, this, &NoticeBanners::refresh);
+    connect(&preferences, &Preferences::changed, this, &NoticeBanners::refresh);
 
     // The first state shows without a transition.
     const int fade = fadeMilliseconds_;

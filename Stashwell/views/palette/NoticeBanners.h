@@ -8,6 +8,7 @@ namespace stashwell {
 
 class AccessibilityBanner;
 class PaletteModel;
+class Preferences;
 class ScreenshotSetupBanner;
 
 class NoticeBanners : public QWidget {
@@ -16,7 +17,8 @@ class NoticeBanners : public QWidget {
 public:
     enum class Notice { none, accessibility, screenshotSetup, recap };
 
-    explicit NoticeBanners(PaletteModel& model, QWidget* parent = nullptr);
+    // The screenshot offer follows the settings it checks.
+    NoticeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent = nullptr);
 
     // Which notice applies to the model now.
     static Notice noticeFor(const PaletteModel& model);

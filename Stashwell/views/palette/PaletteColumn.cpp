@@ -40,7 +40,7 @@ QWidget* overDragHandle(PaletteModel& model, QWidget* piece, QWidget* parent) {
 }  // namespace
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
-    if (model.timeConversion()) return Content::timeConverter;
+    if (model.search().timeConversion()) return Content::timeConverter;
     switch (describe(model.scope()).surface) {
         case ScopeSurface::list:
             return Content::list;
@@ -52,12 +52,13 @@ PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     return Content::list;
 }
 
-PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), preferences_(services.preferences) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new PaletteHeader(model, this);
+    header_ = new PaletteHeader(model, services.appIcons, this);
     column->addWidget(header_);
 
     auto* chips = new QWidget(this);
@@ -71,7 +72,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     auto* noticeRow = new QVBoxLayout(noticeSlot_);
     // The banners pad themselves, only while one shows.
     noticeRow->setContentsMargins(0, 0, 0, 0);
-    noticeRow->addWidget(makeBanners(model, noticeSlot_));
+    noticeRow->addWidget(makeBanners(model, services.preferences, noticeSlot_));
     column->addWidget(noticeSlot_);
 
     content_ = new QStackedWidget(this);
@@ -79,10 +80,10 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     auto* listRow = new QHBoxLayout(list);
     listRow->setContentsMargins(0, 0, 0, 0);
     listRow->setSpacing(0);
-    QWidget* resultList = makeResultList(model, list);
+    QWidget* resultList = makeResultList(model, services, list);
     resultList->setFixedWidth(resultListWidth);
     listRow->addWidget(resultList);
-    listRow->addWidget(makeDetailPane(model, list), 1);
+    listRow->addWidget(makeDetailPane(model, services, list), 1);
     content_->addWidget(list);
     content_->addWidget(makeTimeConverter(model, content_));
     content_->addWidget(makeReminders(model, content_));
@@ -94,16 +95,17 @@ PaletteColumn::PaletteColumn(PaletteModel& model, QWidget* parent) : QWidget(par
     ruleRow->addWidget(new HairlineRule(this));
     column->addLayout(ruleRow);
 
-    column->addWidget(overDragHandle(model, makeFooter(model, this), this));
+    column->addWidget(overDragHandle(model, makeFooter(model, services, this), this));
 
     // The notice slot follows the banners' values, the content the scope
     // and the time conversion.
+    for (auto signal : {&SearchSession::scopeChanged, &SearchSession::timeConversionChanged})
+        connect(&model_.search(), signal, this, &PaletteColumn::refresh);
     for (auto signal :
-         {&PaletteModel::scopeChanged, &PaletteModel::timeConversionChanged,
-          &PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged})
+         {&PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged})
         connect(&model_, signal, this, &PaletteColumn::refresh);
     connect(&model_.recapState(), &RecapState::bannerVisibleChanged, this, &PaletteColumn::refresh);
-    connect(&model_.preferences(), &Preferences::changed, this, &PaletteColumn::refresh);
+    connect(&preferences_, &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
 }
 
@@ -121,19 +123,21 @@ QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
     return overDragHandle(model, chips, parent);
 }
 
-QWidget* PaletteColumn::makeBanners(PaletteModel& model, QWidget* parent) {
-    auto* banners = new NoticeBanners(model, parent);
+QWidget* PaletteColumn::makeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent) {
+    auto* banners = new NoticeBanners(model, preferences, parent);
     banners->setObjectName(QStringLiteral("noticeBanners"));
     banners->setRecapBanner(new RecapBanner(model.recapState()));
     return banners;
 }
 
-QWidget* PaletteColumn::makeResultList(PaletteModel& model, QWidget* parent) {
-    return new ResultList(model, parent);
+QWidget* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
+                                       QWidget* parent) {
+    return new ResultList(model, services, parent);
 }
 
-QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, QWidget* parent) {
-    auto* detail = new DetailPane(model, parent);
+QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
+                                       QWidget* parent) {
+    auto* detail = new DetailPane(model, services, parent);
     detail->setObjectName(QStringLiteral("detailPane"));
     return detail;
 }
@@ -150,8 +154,9 @@ QWidget* PaletteColumn::makeCalendar(PaletteModel& model, QWidget* parent) {
     return new CalendarView(model.calendarTab(), model.calendar(), model.clock(), QLocale(), parent);
 }
 
-QWidget* PaletteColumn::makeFooter(PaletteModel& model, QWidget* parent) {
-    auto* footer = new FooterBar(model, parent);
+QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewServices& services,
+                                   QWidget* parent) {
+    auto* footer = new FooterBar(model, services.preferences, services.timeSaved, parent);
     footer->setObjectName(QStringLiteral("footerBar"));
     footer->setFixedHeight(footerHeight);
     return footer;

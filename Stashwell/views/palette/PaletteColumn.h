@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "views/palette/NoticeBanners.h"
+#include "views/palette/PaletteViewServices.h"
 
 class QStackedWidget;
 
@@ -13,6 +14,7 @@ namespace stashwell {
 
 class PaletteHeader;
 class PaletteModel;
+class Preferences;
 
 class PaletteColumn : public QWidget {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
     enum class Content { list, timeConverter, reminders, calendar };
     static Content content(const PaletteModel& model);
 
-    explicit PaletteColumn(PaletteModel& model, QWidget* parent = nullptr);
+    // The views of the column take the services they draw from here.
+    PaletteColumn(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
 
     PaletteHeader* header() const { return header_; }
     Content shownContent() const;
@@ -36,18 +39,19 @@ public:
 
     // The pieces the column places, one maker each.
     static QWidget* makeChips(PaletteModel& model, QWidget* parent);
-    static QWidget* makeBanners(PaletteModel& model, QWidget* parent);
-    static QWidget* makeResultList(PaletteModel& model, QWidget* parent);
-    static QWidget* makeDetailPane(PaletteModel& model, QWidget* parent);
+    static QWidget* makeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent);
+    static QWidget* makeResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
+    static QWidget* makeDetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
     static QWidget* makeTimeConverter(PaletteModel& model, QWidget* parent);
     static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
     static QWidget* makeCalendar(PaletteModel& model, QWidget* parent);
-    static QWidget* makeFooter(PaletteModel& model, QWidget* parent);
+    static QWidget* makeFooter(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
 
 private:
     void refresh();
 
     PaletteModel& model_;
+    Preferences& preferences_;
     PaletteHeader* header_;
     QWidget* noticeSlot_;
     QStackedWidget* content_;

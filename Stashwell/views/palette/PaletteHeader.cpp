@@ -47,7 +47,8 @@ QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* pa
 
 }  // namespace
 
-PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* parent)
+    : QWidget(parent), model_(model) {
     setFixedHeight(headerHeight);
     dragHandle_ = WindowDragHandle::forModel(model, this);
     const Theme& theme = Theme::of(*this);
@@ -77,7 +78,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text); });
     row->addWidget(field_, 1);
 
-    row->addWidget(makeFilterBar(model, this));
+    row->addWidget(makeFilterBar(model, icons, this));
 
     newSaved_ = new QToolButton(this);
     newSaved_->setObjectName(QStringLiteral("newSavedButton"));
@@ -99,21 +100,21 @@ PaletteHeader::PaletteHeader(PaletteModel& model, QWidget* parent) : QWidget(par
     connect(settings_, &QToolButton::clicked, this, [this] { model_.openSettings(); });
     row->addWidget(settings_);
 
-    connect(&model_, &PaletteModel::queryChanged, this, &PaletteHeader::refresh);
-    connect(&model_, &PaletteModel::scopeChanged, this, &PaletteHeader::refresh);
-    connect(&model_, &PaletteModel::openFolderChanged, this, &PaletteHeader::refresh);
+    connect(&model_.search(), &SearchSession::queryChanged, this, &PaletteHeader::refresh);
+    connect(&model_.search(), &SearchSession::scopeChanged, this, &PaletteHeader::refresh);
+    connect(&model_.search(), &SearchSession::openFolderChanged, this, &PaletteHeader::refresh);
     refresh();
 }
 
-QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, QWidget* parent) {
-    auto* bar = new SearchFilterBar(model, parent);
+QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent) {
+    auto* bar = new SearchFilterBar(model, icons, parent);
     bar->setObjectName(QStringLiteral("searchFilterBar"));
     return bar;
 }
 
 QString PaletteHeader::prompt(const PaletteModel& model) {
-    if (model.openFolder())
-        return QStringLiteral("Search ") + QString::fromStdString(model.openFolder()->name) +
+    if (model.search().openFolder())
+        return QStringLiteral("Search ") + QString::fromStdString(model.search().openFolder()->name) +
                QStringLiteral("…");
     return describe(model.scope()).prompt;
 }
@@ -122,7 +123,7 @@ QString PaletteHeader::scopeSymbol(const PaletteModel& model) { return describe(
 
 void PaletteHeader::refresh() {
     const Theme& theme = Theme::of(*this);
-    const bool inFolder = model_.openFolder().has_value();
+    const bool inFolder = model_.search().openFolder().has_value();
     back_->setVisible(inFolder);
     symbol_->setVisible(!inFolder);
     if (!inFolder) showScopeSymbol(theme);

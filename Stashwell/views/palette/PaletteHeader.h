@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace stashwell {
 
+class AppIcons;
 class PaletteModel;
 class Theme;
 
@@ -20,7 +21,8 @@ class PaletteHeader : public QWidget {
 public:
     static constexpr int headerHeight = 60;
 
-    explicit PaletteHeader(PaletteModel& model, QWidget* parent = nullptr);
+    // The filter pills show applications' icons from the icons given.
+    PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return field_; }
     // The search field's placeholder for the model's scope and folder.
@@ -30,7 +32,7 @@ public:
     static QString scopeSymbol(const PaletteModel& model);
 
     // The filter pills beside the field.
-    static QWidget* makeFilterBar(PaletteModel& model, QWidget* parent);
+    static QWidget* makeFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -96,26 +96,18 @@ std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model)
     return std::nullopt;
 }
 
-PaletteView::PaletteView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PaletteView::PaletteView(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services) {
+    if (services.settings) settings_.emplace(*services.settings);
+    services_.settings = nullptr;  // the copy above outlives the caller's
     setObjectName(QStringLiteral("paletteView"));
     setFixedSize(panelWidth, panelHeight);
-    column_ = new PaletteColumn(model, this);
-    if (model.updates()) updateCover_ = new UpdateRequiredView(model, this);
+    column_ = new PaletteColumn(model, services, this);
+    if (services.updates) updateCover_ = new UpdateRequiredView(*services.updates, this);
     connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::markupChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::searchFocusTokenChanged, this, &PaletteView::focusSearch);
     refresh();
-}
-
-PaletteView::PaletteView(PaletteModel& model, const SettingsServices& settings, QWidget* parent)
-    : PaletteView(model, parent) {
-    settings_.emplace(settings);
-    // The settings screen shown while the view was made had nothing to work with.
-    if (shownSurface_ == Surface::settings) {
-        retire(surface_);
-        surface_ = nullptr;
-        refresh();
-    }
 }
 
 void PaletteView::refresh() {
@@ -155,7 +147,7 @@ void PaletteView::refresh() {
         if (wantedCard) {
             // Built inside the view, so that it takes the panel's appearance
             // as it builds; the backdrop then takes it over.
-            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, this), this);
+            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, services_, this), this);
             cardLayer_->setGeometry(rect());
             if (animate)
                 fadeIn(*cardLayer_, cardFadeMilliseconds_);
@@ -187,7 +179,8 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const Se
     return nullptr;
 }
 
-QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& model, QWidget* parent) {
+QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& model,
+                               const PaletteViewServices& services, QWidget* parent) {
     switch (overlay.kind()) {
         case PaletteOverlay::confirm:
             return new ConfirmCard(model, *overlay.confirmRequest(), parent);
@@ -201,7 +194,7 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
         case PaletteOverlay::editSaved:
             return new SavedForm(model, parent);
         case PaletteOverlay::preview:
-            return new LargePreview(model, parent);
+            return new LargePreview(model, services, parent);
         case PaletteOverlay::recap:
             return new RecapCard(model.recapState(), parent);
         case PaletteOverlay::settings:

@@ -11,7 +11,7 @@
 
 #include "palette/PaletteOverlay.h"
 #include "views/palette/FadeTransition.h"
-#include "views/settings/SettingsServices.h"
+#include "views/palette/PaletteViewServices.h"
 
 namespace stashwell {
 
@@ -32,10 +32,10 @@ public:
     // The overlay shown as a card over the column, if any.
     static std::optional<PaletteOverlay::Kind> card(const PaletteModel& model);
 
-    explicit PaletteView(PaletteModel& model, QWidget* parent = nullptr);
-    // With what the settings pages work with; without it the settings
-    // screen is empty.
-    PaletteView(PaletteModel& model, const SettingsServices& settings, QWidget* parent = nullptr);
+    // Hands each view the services it draws from; with updates, the update
+    // screen covers everything while the build is shut out; without the
+    // settings services the settings screen is empty.
+    PaletteView(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
 
     PaletteColumn* column() const { return column_; }
     Surface shownSurface() const { return shownSurface_; }
@@ -50,7 +50,8 @@ public:
     // The screens and cards the root places, one maker each.
     static QWidget* makeSurface(Surface surface, PaletteModel& model, const SettingsServices* settings,
                                 QWidget* parent);
-    static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model, QWidget* parent);
+    static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model,
+                             const PaletteViewServices& services, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +62,7 @@ private:
     void focusSearch();
 
     PaletteModel& model_;
+    PaletteViewServices services_;
     PaletteColumn* column_;
     Surface shownSurface_ = Surface::column;
     QPointer<QWidget> surface_;

@@ -48,8 +48,8 @@ RenameCard::RenameCard(PaletteModel& model, QWidget* parent)
     setContent(content);
 
     connect(field_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.setRenameText(text); });
-    connect(&model_, &PaletteModel::renameTextChanged, this, &RenameCard::refresh);
+            [this](const QString& text) { model_.renameDraft().setText(text); });
+    connect(&model_.renameDraft(), &CardText::textChanged, this, &RenameCard::refresh);
     connect(&model_, &PaletteModel::overlayChanged, this, &RenameCard::refresh);
     refresh();
     restyle();
@@ -79,7 +79,7 @@ void RenameCard::refresh() {
     hint_->setText(hint(model_));
     // Only a change from elsewhere is written back: the cursor stays put
     // while the user types.
-    if (field_->text() != model_.renameText()) field_->setText(model_.renameText());
+    if (const QString& text = model_.renameDraft().text(); field_->text() != text) field_->setText(text);
     updateGeometry();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Edits the custom name of a history item or the name of a folder. The text
-// lives in the model (renameText); Return saves and Escape cancels through
+// lives in the model (renameDraft); Return saves and Escape cancels through
 // the model's keys, so the field has no submit action of its own.
 #include "views/palette/OverlayCard.h"
 

@@ -7,17 +7,18 @@
 #include "palette/PaletteModel.h"
 #include "views/palette/EmptyStateView.h"
 #include "views/palette/OverlayScrollBars.h"
+#include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
 
 namespace stashwell {
 
-ResultList::ResultList(PaletteModel& model, QWidget* parent)
+ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
     : QListView(parent),
       model_(model),
-      rows_(new ResultListModel(model, this)),
-      delegate_(new ResultRowDelegate(*rows_, this)),
-      emptyState_(new EmptyStateView(model, this)) {
+      rows_(new ResultListModel(model.search(), services.clock, this)),
+      delegate_(new ResultRowDelegate(*rows_, model, services.images, services.appIcons, this)),
+      emptyState_(new EmptyStateView(model, services.preferences, this)) {
     setObjectName(QStringLiteral("resultList"));
     setModel(rows_);
     setItemDelegate(delegate_);
@@ -39,7 +40,7 @@ ResultList::ResultList(PaletteModel& model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 
-    connect(&model_, &PaletteModel::selectedIDChanged, this, &ResultList::followSelection);
+    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &ResultList::followSelection);
     connect(rows_, &ResultListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &ResultList::showEmptyStateWhenEmpty);
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, &ResultList::showEmptyStateWhenEmpty);

@@ -13,6 +13,7 @@ namespace stashwell {
 
 class EmptyStateView;
 class PaletteModel;
+struct PaletteViewServices;
 class ResultListModel;
 class ResultRowDelegate;
 
@@ -20,7 +21,7 @@ class ResultList : public QListView {
     Q_OBJECT
 
 public:
-    explicit ResultList(PaletteModel& model, QWidget* parent = nullptr);
+    ResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
     ~ResultList() override;
 
     ResultListModel& rows() const { return *rows_; }

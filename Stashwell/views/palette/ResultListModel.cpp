@@ -1,6 +1,7 @@
 #include "views/palette/ResultListModel.h"
 
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
+#include "platform/Clock.h"
 
 namespace stashwell {
 
@@ -12,13 +13,13 @@ bool sameHeight(const ResultRow& a, const ResultRow& b) {
 
 }  // namespace
 
-ResultListModel::ResultListModel(PaletteModel& model, QObject* parent)
-    : QAbstractListModel(parent), model_(model) {
-    connect(&model_, &PaletteModel::rowsChanged, this, &ResultListModel::sync);
+ResultListModel::ResultListModel(SearchSession& search, const Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), search_(search), clock_(clock) {
+    connect(&search_, &SearchSession::rowsChanged, this, &ResultListModel::sync);
     // Folder names are drawn on the items filed in them.
-    connect(&model_, &PaletteModel::foldersChanged, this, &ResultListModel::sync);
-    connect(&model_, &PaletteModel::scopeChanged, this, &ResultListModel::followScope);
-    connect(&model_, &PaletteModel::selectedIDChanged, this, &ResultListModel::followSelection);
+    connect(&search_, &SearchSession::foldersChanged, this, &ResultListModel::sync);
+    connect(&search_, &SearchSession::scopeChanged, this, &ResultListModel::followScope);
+    connect(&search_, &SearchSession::selectedIDChanged, this, &ResultListModel::followSelection);
     rows_ = build();
     for (const ResultRow& row : std::as_const(rows_)) ids_ << row.row.id();
 }
@@ -34,7 +35,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return row.title();
         case Qt::AccessibleTextRole:
-            return row.accessibleLabel(model_);
+            return row.accessibleLabel(search_, clock_.now());
         case RowIDRole:
             return ids_[index.row()];
         case SectionTitleRole:
@@ -55,10 +56,10 @@ int ResultListModel::positionOf(const QString& rowID) const { return int(ids_.in
 
 QList<ResultRow> ResultListModel::build() {
     ++rebuilds_;
-    const QList<PaletteRow>& rows = model_.rows();
-    const std::optional<QString>& selected = model_.selectedID();
-    savedScope_ = model_.scope() == PaletteScope::saved;
-    foldersScope_ = model_.scope() == PaletteScope::folders;
+    const QList<PaletteRow>& rows = search_.rows();
+    const std::optional<QString>& selected = search_.selectedID();
+    savedScope_ = search_.scope() == PaletteScope::saved;
+    foldersScope_ = search_.scope() == PaletteScope::folders;
     const bool savedScope = savedScope_;
     const bool foldersScope = foldersScope_;
     QList<ResultRow> built;
@@ -66,7 +67,7 @@ QList<ResultRow> ResultListModel::build() {
     for (int i = 0; i < rows.size(); ++i) {
         const PaletteRow& row = rows[i];
         std::optional<QString> folderName;
-        if (const auto* item = row.item()) folderName = model_.folderName(item->folderID);
+        if (const auto* item = row.item()) folderName = search_.folderName(item->folderID);
         built.append(ResultRow{row, i, selected && *selected == row.id(), std::move(folderName), foldersScope,
                                ResultRow::sectionAt(rows, i, savedScope), i == rows.size() - 1});
     }
@@ -74,14 +75,14 @@ QList<ResultRow> ResultListModel::build() {
 }
 
 void ResultListModel::followScope() {
-    if (savedScope_ == (model_.scope() == PaletteScope::saved) &&
-        foldersScope_ == (model_.scope() == PaletteScope::folders))
+    if (savedScope_ == (search_.scope() == PaletteScope::saved) &&
+        foldersScope_ == (search_.scope() == PaletteScope::folders))
         return;
     sync();
 }
 
 void ResultListModel::followSelection() {
-    const std::optional<QString>& selected = model_.selectedID();
+    const std::optional<QString>& selected = search_.selectedID();
     QList<int> changed;
     for (int position = 0; position < rows_.size(); ++position) {
         ResultRow& row = rows_[position];

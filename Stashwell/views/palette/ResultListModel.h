@@ -1,5 +1,5 @@
 #pragma once
-// The palette model's rows as a list model for the result list. It follows
+// The search session's rows as a list model for the result list. It follows
 // the rows, the selection, the scope and the folders, and tells the view
 // only what changed: rows that came or went by their identity, and rows
 // whose inputs (record, position, selection, folder, section) differ, so
@@ -13,7 +13,8 @@
 
 namespace stashwell {
 
-class PaletteModel;
+class Clock;
+class SearchSession;
 
 class ResultListModel : public QAbstractListModel {
     Q_OBJECT
@@ -26,7 +27,8 @@ public:
         SectionTitleRole,
     };
 
-    explicit ResultListModel(PaletteModel& model, QObject* parent = nullptr);
+    // The rows' times are told relative to the clock's now.
+    ResultListModel(SearchSession& search, const Clock& clock, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -35,7 +37,8 @@ public:
     const ResultRow& rowAt(int position) const { return rows_[position]; }
     // The position of the row with that identity, or -1.
     int positionOf(const QString& rowID) const;
-    PaletteModel& paletteModel() const { return model_; }
+    SearchSession& search() const { return search_; }
+    const Clock& clock() const { return clock_; }
     // How many times the rows were built from the model's rows.
     int rebuildCount() const { return rebuilds_; }
 
@@ -52,7 +55,8 @@ private:
     void announceChanged(const QList<int>& positions);
     QList<ResultRow> build();
 
-    PaletteModel& model_;
+    SearchSession& search_;
+    const Clock& clock_;
     QList<ResultRow> rows_;
     QList<QString> ids_;
     // The scope's part in the rows (sections, folder marks) as last built.

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "palette/ItemInfo.h"
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "views/palette/RelativeTimeText.h"
 
 namespace stashwell {
@@ -12,12 +12,12 @@ namespace {
 
 QString fromStd(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QString itemSubtitle(const marrowdeck::ClipboardItem& item, PaletteModel& model) {
+QString itemSubtitle(const marrowdeck::ClipboardItem& item, SearchSession& search, const QDateTime& now) {
     QStringList parts;
     if (item.sourceAppName) parts << fromStd(*item.sourceAppName);
-    parts << relativeTimeText(item.lastUsedAt, model.now());
+    parts << relativeTimeText(item.lastUsedAt, now);
     if (item.text) {
-        const std::int64_t lines = model.itemInfo(item).lines;
+        const std::int64_t lines = search.itemInfo(item).lines;
         if (lines >= 2) parts << QString::number(lines) + QStringLiteral(" lines");
     } else if (item.imageWidth && item.imageHeight) {
         parts << QString::number(*item.imageWidth) + QChar(0x00D7) + QString::number(*item.imageHeight);
@@ -43,23 +43,24 @@ QString ResultRow::title() const {
     return displayTitle(*row.item());
 }
 
-QString ResultRow::subtitle(PaletteModel& model) const {
+QString ResultRow::subtitle(SearchSession& search, const QDateTime& now) const {
     if (const auto* folder = row.folder()) {
         if (folder->itemCount == 1) return QStringLiteral("1 item");
         return QString::number(folder->itemCount) + QStringLiteral(" items");
     }
     if (const auto* saved = row.saved()) return fromStd(saved->subtitle());
-    return itemSubtitle(*row.item(), model);
+    return itemSubtitle(*row.item(), search, now);
 }
 
-QString ResultRow::accessibleLabel(PaletteModel& model) const {
-    if (row.folder()) return QStringLiteral("Folder ") + title() + QStringLiteral(", ") + subtitle(model);
+QString ResultRow::accessibleLabel(SearchSession& search, const QDateTime& now) const {
+    if (row.folder())
+        return QStringLiteral("Folder ") + title() + QStringLiteral(", ") + subtitle(search, now);
     if (const auto* saved = row.saved())
         return QStringLiteral("Saved ") + fromStd(marrowdeck::label(saved->kind)) + QStringLiteral(": ") +
                title();
     const auto& item = *row.item();
-    QString label =
-        model.itemInfo(item).label + QStringLiteral(": ") + title() + QStringLiteral(". ") + subtitle(model);
+    QString label = search.itemInfo(item).label + QStringLiteral(": ") + title() + QStringLiteral(". ") +
+                    subtitle(search, now);
     if (item.isPinned) label += QStringLiteral(", pinned");
     return label;
 }

@@ -4,6 +4,7 @@
 // an item is filed in, whether the folders scope is shown, the section
 // header above it). A row is drawn again only when one of these changes.
 // The texts, marks and accessibility label of the row follow from them.
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@
 
 namespace stashwell {
 
-class PaletteModel;
+class SearchSession;
 
 // The title and symbol of the header above a group of the saved scope.
 struct RowSection {
@@ -40,8 +41,9 @@ struct ResultRow {
     QString title() const;
     // Folder: its item count; saved item: its subtitle; history item: the
     // application, the copy time and the line count or image size.
-    QString subtitle(PaletteModel& model) const;
-    QString accessibleLabel(PaletteModel& model) const;
+    // Times are told relative to `now`.
+    QString subtitle(SearchSession& search, const QDateTime& now) const;
+    QString accessibleLabel(SearchSession& search, const QDateTime& now) const;
 
     // The orange pin of a pinned history item.
     bool showsPin() const;

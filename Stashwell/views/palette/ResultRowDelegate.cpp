@@ -14,6 +14,7 @@
 #include "MarrowdeckCore/TextTools/ColorValue.h"
 #include "palette/AppIcons.h"
 #include "palette/PaletteModel.h"
+#include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
 #include "views/palette/ItemTintColor.h"
@@ -57,9 +58,13 @@ QRectF centred(const QRectF& frame, double side) {
 
 }  // namespace
 
-ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, QObject* parent)
+ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images,
+                                     AppIcons& icons, QObject* parent)
     : QStyledItemDelegate(parent),
       rows_(rows),
+      model_(model),
+      images_(images),
+      icons_(icons),
       thumbnails_(thumbnailCacheRows),
       elidedTexts_(elidedTextCacheEntries) {}
 
@@ -77,12 +82,11 @@ QSize ResultRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 }
 
 QPixmap ResultRowDelegate::thumbnail(const marrowdeck::ClipboardItem& item) const {
-    PaletteModel& model = rows_.paletteModel();
     const QString key =
-        QString::fromStdString(item.id) + QLatin1Char('#') + QString::number(model.sensitiveVersion());
+        QString::fromStdString(item.id) + QLatin1Char('#') + QString::number(model_.sensitiveVersion());
     if (const QPixmap* cached = thumbnails_.object(key)) return *cached;
     ++thumbnailReads_;
-    const QImage image = model.images().thumbnail(item);
+    const QImage image = images_.thumbnail(item);
     QPixmap cut;
     if (!image.isNull()) {
         const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
@@ -107,7 +111,7 @@ QPixmap ResultRowDelegate::thumbnail(const marrowdeck::ClipboardItem& item) cons
 
 QPixmap ResultRowDelegate::appIcon(const QString& bundleID) const {
     if (const auto cached = appIcons_.constFind(bundleID); cached != appIcons_.constEnd()) return *cached;
-    const auto icon = appIconForBundleID(bundleID);
+    const auto icon = icons_.forBundleID(bundleID);
     // Misses are asked again (the application may be installed meanwhile).
     if (!icon) return {};
     const qreal ratio = icon->devicePixelRatio();
@@ -140,19 +144,18 @@ RowPicture ResultRowDelegate::picture(const ResultRow& row, const Theme& theme) 
             return picture;
         }
     }
-    PaletteModel& model = rows_.paletteModel();
     if (item.isImage()) {
         if (QPixmap image = thumbnail(item); !image.isNull()) {
             picture.kind = Kind::thumbnail;
             picture.image = image;
-            if (model.images().hasBlurredCopy(item)) {
+            if (images_.hasBlurredCopy(item)) {
                 picture.badgeSymbol = QStringLiteral("eye.slash.fill");
                 picture.badgeColor = theme.orange();
             }
             return picture;
         }
     }
-    const ItemInfo info = model.itemInfo(item);
+    const ItemInfo info = rows_.search().itemInfo(item);
     if (item.sourceBundleID) {
         if (QPixmap icon = appIcon(QString::fromStdString(*item.sourceBundleID)); !icon.isNull()) {
             picture.kind = Kind::appIcon;
@@ -328,7 +331,6 @@ void ResultRowDelegate::paintRow(QPainter& painter, const ResultRow& row, const 
     const int blockHeight = titleMetrics.height() + 2 + captionMetrics.height();
     const int top = rect.top() + (rect.height() - blockHeight) / 2;
     const int width = std::max(0, textRight - textLeft);
-    PaletteModel& model = rows_.paletteModel();
     painter.setFont(titleFont);
     painter.setPen(selected ? white() : theme.primary());
     painter.drawText(QRect(textLeft, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -337,7 +339,7 @@ void ResultRowDelegate::paintRow(QPainter& painter, const ResultRow& row, const 
     painter.setPen(selected ? white(0.8) : theme.secondary());
     painter.drawText(QRect(textLeft, top + titleMetrics.height() + 2, width, captionMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(captionMetrics, row.subtitle(model), width, false));
+                     elided(captionMetrics, row.subtitle(rows_.search(), rows_.clock().now()), width, false));
     painter.restore();
 }
 

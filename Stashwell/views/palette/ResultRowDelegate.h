@@ -18,6 +18,9 @@
 
 namespace stashwell {
 
+class AppIcons;
+class ImageStore;
+class PaletteModel;
 class ResultListModel;
 class Theme;
 
@@ -48,7 +51,10 @@ public:
     static constexpr int tileSide = 28;
     static constexpr int badgeSide = 14;
 
-    explicit ResultRowDelegate(ResultListModel& rows, QObject* parent = nullptr);
+    // Thumbnails come from the image store, application icons from the
+    // icons given; the model says which blur version of them is current.
+    ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images, AppIcons& icons,
+                      QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -93,6 +99,9 @@ private:
     QString elided(const QFontMetrics& metrics, const QString& text, int width, bool title) const;
 
     ResultListModel& rows_;
+    const PaletteModel& model_;
+    ImageStore& images_;
+    AppIcons& icons_;
     // Thumbnails cut to the picture's rounded square, by item id and blur
     // version; a null pixmap remembers an image that could not be read.
     mutable QCache<QString, QPixmap> thumbnails_;

@@ -34,8 +34,8 @@ SavePicker::SavePicker(PaletteModel& model, SaveTargetListModel* items, QWidget*
     connect(&filter, &CardFilter::queryChanged, this, &SavePicker::refresh);
     connect(&filter, &CardFilter::indexChanged, this, &SavePicker::refresh);
     for (auto signal :
-         {&PaletteModel::foldersChanged, &PaletteModel::selectedIDChanged, &PaletteModel::rowsChanged})
-        connect(&model_, signal, this, &SavePicker::refresh);
+         {&SearchSession::foldersChanged, &SearchSession::selectedIDChanged, &SearchSession::rowsChanged})
+        connect(&model_.search(), signal, this, &SavePicker::refresh);
     refresh();
 }
 

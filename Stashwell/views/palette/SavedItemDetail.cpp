@@ -71,8 +71,8 @@ std::optional<QString> SavedItemDetail::usedText(std::int64_t useCount) {
 SavedItemDetail::SavedItemDetail(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     build();
     connect(&model_, &PaletteModel::revealedCredentialIDChanged, this, &SavedItemDetail::updateReveal);
-    connect(&model_, &PaletteModel::detailIDChanged, this, &SavedItemDetail::followDetailRow);
-    connect(&model_, &PaletteModel::rowsChanged, this, &SavedItemDetail::followDetailRow);
+    connect(&model_.search(), &SearchSession::detailIDChanged, this, &SavedItemDetail::followDetailRow);
+    connect(&model_.search(), &SearchSession::rowsChanged, this, &SavedItemDetail::followDetailRow);
     followDetailRow();
 }
 
@@ -85,7 +85,7 @@ void SavedItemDetail::setSaved(const marrowdeck::SavedItem& saved) {
 
 void SavedItemDetail::followDetailRow() {
     if (pinned_) return;
-    const std::optional<PaletteRow> row = model_.detailRow();
+    const std::optional<PaletteRow> row = model_.search().detailRow();
     display(row && row->saved() ? std::optional(*row->saved()) : std::nullopt);
 }
 

@@ -46,7 +46,7 @@ ScopeChips::ScopeChips(PaletteModel& model, QWidget* parent)
 
     connect(picker_, &SegmentedPicker::segmentChosen, this,
             [this](int index) { model_.setScope(pickerScopes().value(index, PaletteScope::all)); });
-    connect(&model, &PaletteModel::scopeChanged, this, &ScopeChips::follow);
+    connect(&model.search(), &SearchSession::scopeChanged, this, &ScopeChips::follow);
     follow();
 }
 

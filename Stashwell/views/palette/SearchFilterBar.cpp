@@ -16,10 +16,11 @@ namespace {
 constexpr FadeFrom pillEdge{0.85, 0};
 }  // namespace
 
-SearchFilterBar::SearchFilterBar(PaletteModel& model, QWidget* parent)
+SearchFilterBar::SearchFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      completion_(new AppCompletionHint(this)),
+      icons_(icons),
+      completion_(new AppCompletionHint(icons, this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -29,8 +30,8 @@ SearchFilterBar::SearchFilterBar(PaletteModel& model, QWidget* parent)
     // At its natural size: it neither stretches nor cuts a pill.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(&model, &PaletteModel::searchPillsChanged, this, &SearchFilterBar::refresh);
-    connect(&model, &PaletteModel::appCompletionChanged, this, &SearchFilterBar::refresh);
+    connect(&model.search(), &SearchSession::searchPillsChanged, this, &SearchFilterBar::refresh);
+    connect(&model.search(), &SearchSession::appCompletionChanged, this, &SearchFilterBar::refresh);
     const int fade = fadeMilliseconds_;
     fadeMilliseconds_ = 0;
     refresh();
@@ -47,7 +48,7 @@ void SearchFilterBar::refresh() {
     auto* row = static_cast<QHBoxLayout*>(layout());
     // A pill keeps its widget while its filter stays, so only new ones enter.
     QList<FilterPill*> next;
-    for (const SearchFilterPill& pill : model_.searchPills()) {
+    for (const SearchFilterPill& pill : model_.search().searchPills()) {
         FilterPill* widget = nullptr;
         for (FilterPill* existing : pills_)
             if (existing->pill().id() == pill.id()) widget = existing;
@@ -55,7 +56,7 @@ void SearchFilterBar::refresh() {
             pills_.removeOne(widget);
             widget->setPill(pill);
         } else {
-            widget = new FilterPill(pill, this);
+            widget = new FilterPill(pill, icons_, this);
             connect(widget, &FilterPill::removeRequested, this,
                     [this](const SearchFilterPill& removed) { model_.removePill(removed); });
             fadeIn(*widget, fadeMilliseconds_, pillEdge);
@@ -87,7 +88,7 @@ void SearchFilterBar::refresh() {
             pillEdge);
     }
 
-    if (const std::optional<AppCompletion>& completion = model_.appCompletion()) {
+    if (const std::optional<AppCompletion>& completion = model_.search().appCompletion()) {
         completion_->setCompletion(*completion);
         completion_->show();
     } else {

@@ -7,6 +7,7 @@
 namespace stashwell {
 
 class AppCompletionHint;
+class AppIcons;
 class FilterPill;
 class PaletteModel;
 
@@ -14,7 +15,8 @@ class SearchFilterBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SearchFilterBar(PaletteModel& model, QWidget* parent = nullptr);
+    // The pills and the completion show applications' icons from the icons given.
+    SearchFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent = nullptr);
 
     // The pills shown, in order.
     QList<FilterPill*> pills() const;
@@ -28,6 +30,7 @@ private:
     void refresh();
 
     PaletteModel& model_;
+    AppIcons& icons_;
     QList<FilterPill*> pills_;
     AppCompletionHint* completion_;
     int fadeMilliseconds_;

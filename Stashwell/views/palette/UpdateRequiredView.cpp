@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "palette/PaletteUpdates.h"
 #include "platform/Symbols.h"
 #include "views/palette/ProminentButtonStyle.h"
@@ -41,8 +40,8 @@ protected:
 
 }  // namespace
 
-UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
-    : QWidget(parent), model_(model) {
+UpdateRequiredView::UpdateRequiredView(PaletteUpdates& updates, QWidget* parent)
+    : QWidget(parent), updates_(updates) {
     setObjectName(QStringLiteral("updateRequired"));
     const Theme& theme = Theme::of(*this);
     auto* stack = new QVBoxLayout(this);
@@ -71,9 +70,7 @@ UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
     update->setObjectName(QStringLiteral("updateButton"));
     update->setDefault(true);
     applyProminentButtonStyle(*update, ControlSize::large);
-    connect(update, &QPushButton::clicked, this, [this] {
-        if (PaletteUpdates* updates = model_.updates()) updates->openDownloadPage();
-    });
+    connect(update, &QPushButton::clicked, this, [this] { updates_.openDownloadPage(); });
     stack->addWidget(update, 0, Qt::AlignHCenter);
 
     auto* note = new QLabel(QStringLiteral("Your history and saved items stay as they are."), this);
@@ -82,16 +79,15 @@ UpdateRequiredView::UpdateRequiredView(PaletteModel& model, QWidget* parent)
     stack->addWidget(note, 0, Qt::AlignHCenter);
     stack->addStretch(1);
 
-    if (PaletteUpdates* updates = model.updates()) updates->observe(this, [this] { refresh(); });
+    updates.observe(this, [this] { refresh(); });
     refresh();
 }
 
 QString UpdateRequiredView::message() const { return message_->text(); }
 
 void UpdateRequiredView::refresh() {
-    PaletteUpdates* updates = model_.updates();
-    const bool blocked = updates && updates->isBlocked();
-    message_->setText(updates ? updates->message() : QString());
+    const bool blocked = updates_.isBlocked();
+    message_->setText(updates_.message());
     // A centring layout asks a wrapping label for its height at the layout's
     // whole width, which cuts the lines that wrap at the label's own width.
     message_->setMinimumHeight(message_->heightForWidth(messageWidth));

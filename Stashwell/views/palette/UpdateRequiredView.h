@@ -2,20 +2,20 @@
 // Covers the whole palette while this build is shut out until it is
 // updated: the reason, and the way to the new version (on Linux the
 // product's download page, as there is no in-app installer). Draws nothing,
-// and is hidden, while the build may be used or the model has no updates.
+// and is hidden, while the build may be used.
 #include <QWidget>
 
 class QLabel;
 
 namespace stashwell {
 
-class PaletteModel;
+class PaletteUpdates;
 
 class UpdateRequiredView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit UpdateRequiredView(PaletteModel& model, QWidget* parent = nullptr);
+    explicit UpdateRequiredView(PaletteUpdates& updates, QWidget* parent = nullptr);
 
     QString message() const;
 
@@ -25,7 +25,7 @@ protected:
 private:
     void refresh();
 
-    PaletteModel& model_;
+    PaletteUpdates& updates_;
     QLabel* message_;
 };
 

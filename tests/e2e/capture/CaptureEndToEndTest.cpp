@@ -19,6 +19,7 @@
 #include "services/ImageStore.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 namespace stashwell {
 namespace {

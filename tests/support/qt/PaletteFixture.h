@@ -14,6 +14,7 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
 #include "foundation/Preferences.h"
+#include "palette/AppIcons.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteUpdates.h"
@@ -30,6 +31,7 @@
 #include "services/TimeSavedTracker.h"
 #include "support/qt/LogCapture.h"
 #include "support/qt/OfflineGoogle.h"
+#include "views/palette/PaletteViewServices.h"
 
 namespace palettetest {
 
@@ -96,6 +98,11 @@ struct PaletteFixture {
     ~PaletteFixture();
 
     PaletteModel& model() { return *model_; }
+    // The services the palette's views take, the fixture's own (with the
+    // fake updates).
+    PaletteViewServices viewServices() {
+        return {*images, prefs, timeSaved, clock, imageWork, appIcons, &updates};
+    }
     marrowdeck::HistoryRepository& history() { return *repository; }
 
     // A text recorded `age` seconds before now (newer items come first).
@@ -157,6 +164,8 @@ struct PaletteFixture {
     Telemetry telemetry;
     InlineWorkQueue imageWork;
     FakeUpdates updates;
+    // No workspace: no icons, unless a test gives it one.
+    AppIcons appIcons;
     std::vector<PaletteCommand> commands;
 
 private:

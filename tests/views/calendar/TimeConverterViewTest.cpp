@@ -84,7 +84,7 @@ TEST(TimeConverterViewTest, ShowsATypedTimeInEveryZoneWithItsSummary) {
     EXPECT_TRUE(view.cards().isEmpty());
     // 2 March 2026: 3pm in New York is 8pm in Dublin.
     f.model().setQuery("3pm est");
-    ASSERT_TRUE(f.model().timeConversion());
+    ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(shownCards(view), (QStringList{"Dublin|8:00 PM|Your time|", "New York [typed]|3:00 PM|EST|",
                                              "Los Angeles|12:00 PM|PST|"}));
     EXPECT_EQ(view.summaryText(), "3:00 PM EST · 8:00 PM Dublin · 12:00 PM PST");
@@ -174,7 +174,7 @@ TEST(TimeConverterViewTest, ACurrentTimeMovesOnWithEachMinute) {
     TimeConverterView view(f.model(), inDublin());
     moveTo(f, QTime(10, 0, 30));
     f.model().setQuery("est now");
-    ASSERT_TRUE(f.model().timeConversion());
+    ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(shownCards(view), (QStringList{"Dublin|10:00 AM|Your time|", "New York [now]|5:00 AM|EST|",
                                              "Los Angeles|2:00 AM|PST|"}));
     f.clock.advance(29);
@@ -197,8 +197,8 @@ TEST(TimeConverterViewTest, TheLocalCardSaysNowForTheCurrentLocalTime) {
     TimeConverterView view(f.model(), inDublin());
     moveTo(f, QTime(10, 0, 30));
     f.model().setQuery("time now");
-    ASSERT_TRUE(f.model().timeConversion());
-    ASSERT_TRUE(f.model().timeConversion()->isLocal);
+    ASSERT_TRUE(f.model().search().timeConversion());
+    ASSERT_TRUE(f.model().search().timeConversion()->isLocal);
     EXPECT_EQ(shownCards(view), (QStringList{"Dublin [now]|10:00 AM|Your time|", "New York|5:00 AM|EST|",
                                              "Los Angeles|2:00 AM|PST|"}));
 }
@@ -260,7 +260,7 @@ TEST(TimeConverterViewTest, BelowTheCardsAHintUntilACalendarIsConnected) {
 TEST(TimeConverterViewTest, ThePaletteShowsTheConverterForATypedTimeAndItsKeysUseTheSummary) {
     SystemSetting dublin("Europe/Dublin", usEnglish);
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.resize(760, 480);
     column.show();
     auto* view = column.findChild<TimeConverterView*>();

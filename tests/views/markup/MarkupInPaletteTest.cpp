@@ -35,7 +35,7 @@ TEST(MarkupInPaletteTest, TheEditorTakesThePaletteAndFinishesThroughTheModel) {
         RunningApplication mail;
         mail.name = QStringLiteral("Mail");
         f.show(mail);
-        PaletteView view(f.model());
+        PaletteView view(f.model(), f.viewServices());
         f.model().openMarkup(item);
         MarkupView* editor = editorIn(view);
         ASSERT_TRUE(editor);
@@ -55,7 +55,7 @@ TEST(MarkupInPaletteTest, SaveAndCopyAndCloseAreTheModels) {
     PaletteFixture f;
     const auto item = f.addImage("shot");
     f.show();
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     f.model().openMarkup(item);
     editorIn(view)->saveButton()->click();
     EXPECT_EQ(f.commandNames(), QStringList({"markupDone"}));
@@ -71,7 +71,7 @@ TEST(MarkupInPaletteTest, AnotherImageOpenedOverTheEditorGetsAnEditorOfItsOwn) {
     const auto first = f.addImage("first");
     const auto second = f.addImage("second");
     f.show();
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     f.model().openMarkup(first);
     f.model().openMarkup(second);
     MarkupView* editor = editorIn(view);

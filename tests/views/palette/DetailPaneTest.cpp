@@ -21,7 +21,7 @@ void dropDeletedViews() { QCoreApplication::sendPostedEvents(nullptr, QEvent::De
 TEST(DetailPaneTest, ShowsNothingWithoutADetailRow) {
     PaletteFixture f;
     f.show();
-    DetailPane pane(f.model());
+    DetailPane pane(f.model(), f.viewServices());
     EXPECT_EQ(pane.shown(), Shown::nothing);
     EXPECT_FALSE(pane.itemDetail());
 
@@ -49,7 +49,7 @@ TEST(DetailPaneTest, AFolderShowsItsNameCountAndKeys) {
         }
         f.show();
         f.model().setScope(PaletteScope::folders);
-        DetailPane pane(f.model());
+        DetailPane pane(f.model(), f.viewServices());
         ASSERT_EQ(pane.shown(), Shown::folder);
         EXPECT_EQ(pane.folderName(), "Receipts");
         EXPECT_EQ(pane.folderCount(), c.count);
@@ -63,7 +63,7 @@ TEST(DetailPaneTest, EachItemGetsAFreshViewAndAnEditIsSavedAsItsViewLeaves) {
     const auto first = f.addText("first", 2);
     const auto second = f.addText("second", 1);
     f.show();
-    DetailPane pane(f.model());
+    DetailPane pane(f.model(), f.viewServices());
     pane.resize(430, 420);
     pane.show();
     ASSERT_EQ(pane.itemDetail()->item().id, second.id);
@@ -90,7 +90,7 @@ TEST(DetailPaneTest, ARevertedDraftIsComparedWithTheTextSavedLast) {
     PaletteFixture f;
     const auto item = f.addText("note");
     f.show();
-    DetailPane pane(f.model());
+    DetailPane pane(f.model(), f.viewServices());
     QTextEdit* editor = pane.itemDetail()->textView();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, "s");
@@ -113,7 +113,7 @@ TEST(DetailPaneTest, AHeldArrowKeyIsFollowedOnlyWhenItPauses) {
     for (int i = 0; i < 4; ++i) f.addText("item " + std::to_string(i), 4 - i);
     f.show();
     const QStringList ids = f.rowIDs();
-    DetailPane pane(f.model());
+    DetailPane pane(f.model(), f.viewServices());
     f.press("repeat+down");
     f.press("repeat+down");
     EXPECT_EQ("i-" + QString::fromStdString(pane.itemDetail()->item().id), ids[0]);
@@ -126,7 +126,7 @@ TEST(DetailPaneTest, ASavedItemIsNotTakenForAHistoryItem) {
     f.addSaved(marrowdeck::SavedKind::snippet, "hello");
     f.show();
     f.model().setScope(PaletteScope::saved);
-    DetailPane pane(f.model());
+    DetailPane pane(f.model(), f.viewServices());
     EXPECT_EQ(pane.shown(), Shown::saved);
     EXPECT_FALSE(pane.itemDetail());
 }

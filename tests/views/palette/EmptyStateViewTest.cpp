@@ -105,7 +105,7 @@ TEST(EmptyStateViewTest, SaysWhyTheListIsEmptyAndHowToFillIt) {
         f.prefs.set(pref::screenshotImportEnabled, c.importOn);
         f.model().setScope(c.scope);
         f.model().setQuery(c.query);
-        EXPECT_EQ(EmptyStateView::content(f.model()), c.content) << c.name;
+        EXPECT_EQ(EmptyStateView::content(f.model().search(), f.prefs), c.content) << c.name;
         EXPECT_TRUE(symbols::exists(c.content.symbol)) << c.name;
     }
 }
@@ -115,16 +115,16 @@ TEST(EmptyStateViewTest, AnOpenEmptyFolderKeepsTheFolderSymbol) {
     const auto folder = f.addFolder("Work");
     f.model().setScope(PaletteScope::folders);
     f.model().enterFolder(folder);
-    EmptyStateView view(f.model());
+    EmptyStateView view(f.model(), f.prefs);
     EXPECT_EQ(view.title().text(), "This folder is empty");
     EXPECT_EQ(view.hint().text(), "Select an item and press Ctrl+S to save it here.");
-    EXPECT_EQ(EmptyStateView::content(f.model()).symbol, "folder");
+    EXPECT_EQ(EmptyStateView::content(f.model().search(), f.prefs).symbol, "folder");
 }
 
 TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
     PaletteFixture f;
     f.model().setScope(PaletteScope::screenshots);
-    EmptyStateView view(f.model());
+    EmptyStateView view(f.model(), f.prefs);
     view.resize(430, 400);
     view.show();
     EXPECT_TRUE(view.importButton().isVisible());
@@ -158,7 +158,7 @@ TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
 TEST(EmptyStateViewTest, TheIconIsYellowInTheSavedScopeOnly) {
     PaletteFixture f;
     f.model().setScope(PaletteScope::saved);
-    EmptyStateView view(f.model());
+    EmptyStateView view(f.model(), f.prefs);
     const auto hasColour = [&](const QColor& colour) {
         const QImage image = view.icon().pixmap().toImage();
         for (int y = 0; y < image.height(); ++y)
@@ -183,7 +183,7 @@ TEST(EmptyStateViewTest, AnUnreadableHistoryIsSaidInsteadOfAnEmptyList) {
     PaletteFixture f;
     f.addText("a");
     f.show();
-    EmptyStateView view(f.model());
+    EmptyStateView view(f.model(), f.prefs);
     f.repository->database()->writer().write([](const marrowdeck::Connection& connection) {
         connection.execute("ALTER TABLE item RENAME TO item_gone");
     });

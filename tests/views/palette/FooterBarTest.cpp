@@ -48,7 +48,7 @@ struct FooterBarTest : ::testing::Test {
     }
 
     PaletteFixture f;
-    FooterBar footer{f.model()};
+    FooterBar footer{f.model(), f.prefs, f.timeSaved};
 };
 
 TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
@@ -60,7 +60,7 @@ TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
         PaletteFixture fixture;
         for (int i = 0; i < c.items; ++i) fixture.addText("copy " + std::to_string(i), i);
         fixture.show();
-        FooterBar bar(fixture.model());
+        FooterBar bar(fixture.model(), fixture.prefs, fixture.timeSaved);
         EXPECT_EQ(bar.countShown(), c.text);
     }
 }
@@ -144,7 +144,7 @@ TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
     f.addText("hello");
     showWith(true, true);
     f.model().setQuery("3pm EST");
-    ASSERT_TRUE(f.model().timeConversion());
+    ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C");
     f.calendar.setAccounts({"me@example.com"});
     EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C, |, Week ⌘←→");
@@ -314,9 +314,9 @@ TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours)
         FooterBar* footer = nullptr;
         if (c.builtInside) {
             window.setPalette(windowPalette(c.dark));
-            footer = new FooterBar(f.model(), &window);
+            footer = new FooterBar(f.model(), f.prefs, f.timeSaved, &window);
         } else {
-            footer = new FooterBar(f.model());
+            footer = new FooterBar(f.model(), f.prefs, f.timeSaved);
             footer->setParent(&window);
             window.setPalette(windowPalette(c.dark));
         }

@@ -22,7 +22,8 @@ using Content = ItemDetail::Content;
 namespace {
 
 std::unique_ptr<ItemDetail> detailOf(PaletteFixture& f, const ClipboardItem& item, bool editable = true) {
-    auto detail = std::make_unique<ItemDetail>(f.model(), item, f.model().itemInfo(item), editable);
+    auto detail = std::make_unique<ItemDetail>(f.model(), f.viewServices(), item,
+                                               f.model().search().itemInfo(item), editable);
     detail->resize(430, 400);
     return detail;
 }
@@ -334,7 +335,7 @@ TEST(ItemDetailTest, AReloadOfTheSameItemKeepsTheDraft) {
     QTextEdit* editor = detail->textView();
     auto stored = *f.history().item(item.id);
     stored.useCount = 3;
-    detail->setItem(stored, f.model().itemInfo(stored));
+    detail->setItem(stored, f.model().search().itemInfo(stored));
     EXPECT_EQ(detail->textView(), editor);
     EXPECT_EQ(detail->draft(), "notes");
     EXPECT_EQ(detail->textView()->toPlainText(), "notes");

@@ -111,7 +111,8 @@ TEST(ItemInfoFooterTest, TheHeaderShowsTheApplicationAndTheFolder) {
     f.history().setFolder(bare.id, folder.id);
     f.show();
 
-    ItemInfoFooter footer(f.model(), named, f.model().itemInfo(named), std::nullopt);
+    ItemInfoFooter footer(f.model(), f.clock, f.appIcons, named, f.model().search().itemInfo(named),
+                          std::nullopt);
     EXPECT_EQ(footer.titleText(), "org.example.NoSuchApp");
     EXPECT_FALSE(footer.showsAppIcon());  // no such application: the kind's tile
     EXPECT_FALSE(footer.folderText());
@@ -119,7 +120,8 @@ TEST(ItemInfoFooterTest, TheHeaderShowsTheApplicationAndTheFolder) {
     EXPECT_TRUE(footer.factsTooltip().startsWith("Text · 4 characters · 1 word · "));
 
     const auto stored = *f.history().item(bare.id);
-    footer.setItem(stored, f.model().itemInfo(stored), f.model().folderName(stored.folderID));
+    footer.setItem(stored, f.model().search().itemInfo(stored),
+                   f.model().search().folderName(stored.folderID));
     EXPECT_EQ(footer.titleText(), "");
     EXPECT_EQ(footer.subtitleText(), "");
     EXPECT_EQ(footer.folderText(), QString("Recipes"));
@@ -130,7 +132,8 @@ TEST(ItemInfoFooterTest, TextInAnImageIsCopiedOrPasted) {
     PaletteFixture f;
     const auto item = f.addImage("shot", "  Total: 42\n");
     f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
-    ItemInfoFooter footer(f.model(), item, f.model().itemInfo(item), std::nullopt);
+    ItemInfoFooter footer(f.model(), f.clock, f.appIcons, item, f.model().search().itemInfo(item),
+                          std::nullopt);
     ASSERT_TRUE(footer.textBlock()->isVisibleTo(&footer));
     EXPECT_EQ(footer.recognizedText(), QString("Total: 42"));
     EXPECT_EQ(footer.copyButton()->toolTip(), "Copy the text and close");
@@ -156,7 +159,8 @@ TEST(ItemInfoFooterTest, RecognisedTextOfOnlyWhiteSpaceShowsNoBlock) {
     PaletteFixture f;
     for (const char* text : {" \n\t ", ""}) {
         const auto item = f.addImage(std::string("blank") + std::to_string(std::strlen(text)), text);
-        ItemInfoFooter footer(f.model(), item, f.model().itemInfo(item), std::nullopt);
+        ItemInfoFooter footer(f.model(), f.clock, f.appIcons, item, f.model().search().itemInfo(item),
+                              std::nullopt);
         EXPECT_FALSE(footer.textBlock()->isVisibleTo(&footer));
         EXPECT_FALSE(footer.recognizedText());
     }

@@ -12,7 +12,7 @@ TEST(LargePreviewTest, ALongTextIsReadOnlyAndCut) {
     PaletteFixture f;
     f.addText(std::string(20000, 'x'));
     f.show();
-    LargePreview preview(f.model());
+    LargePreview preview(f.model(), f.viewServices());
     ASSERT_TRUE(preview.showsItem());
     ItemDetail* detail = preview.itemDetail();
     EXPECT_FALSE(detail->isEditable());
@@ -31,7 +31,7 @@ TEST(LargePreviewTest, FollowsTheSelectionInOneView) {
     f.show();
     f.press(" ");
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::preview);
-    LargePreview preview(f.model());
+    LargePreview preview(f.model(), f.viewServices());
     ItemDetail* detail = preview.itemDetail();
     EXPECT_EQ(detail->textView()->toPlainText(), "newer");
     f.press("down");
@@ -50,7 +50,7 @@ TEST(LargePreviewTest, AnEarlierEditSavedWhileOpenShowsTheSavedBadge) {
     const auto item = f.addText("note");
     f.show();
     f.model().scheduleTextEdit(QString::fromStdString(item.id), "note edited");
-    LargePreview preview(f.model());
+    LargePreview preview(f.model(), f.viewServices());
     EXPECT_FALSE(preview.itemDetail()->isSavedBadgeShown());
     f.settle(0.6);
     EXPECT_TRUE(preview.itemDetail()->isSavedBadgeShown());

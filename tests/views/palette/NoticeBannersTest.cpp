@@ -48,7 +48,7 @@ struct NoticeBannersTest : ::testing::Test {
     }
 
     PaletteFixture f;
-    NoticeBanners slot{f.model()};
+    NoticeBanners slot{f.model(), f.prefs};
 };
 
 TEST_F(NoticeBannersTest, ShowsTheFirstNoticeThatApplies) {
@@ -126,7 +126,7 @@ TEST_F(NoticeBannersTest, NotNowHidesTheOfferForGood) {
 }
 
 TEST_F(NoticeBannersTest, TheOfferFadesOutWhileTheSlotAlreadyShowsTheNextState) {
-    NoticeBanners fading(f.model());
+    NoticeBanners fading(f.model(), f.prefs);
     f.show();
     QWidget& banner = *fading.banner(Notice::screenshotSetup);
     EXPECT_FALSE(banner.isHidden());

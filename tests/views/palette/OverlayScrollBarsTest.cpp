@@ -88,7 +88,7 @@ TEST(OverlayScrollBarsTest, EveryScrollingPartOfThePaletteUsesThem) {
     palettetest::PaletteFixture f;
     f.addText(manyLines().toStdString());
     f.show();
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     view.setCardFadeMilliseconds(0);
     view.show();
     const std::function<void()> openers[] = {

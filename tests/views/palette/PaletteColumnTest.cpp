@@ -26,7 +26,7 @@ void setUpScreenshots(PaletteFixture& f, bool done) {
 
 TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.show();
     // Accessibility wins over the screenshot set-up, which wins over nothing.
     f.desktop.trusted = false;
@@ -45,7 +45,7 @@ TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
 
 TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     struct {
         PaletteScope scope;
         PaletteColumn::Content content;
@@ -65,14 +65,14 @@ TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
     }
     f.model().setScope(PaletteScope::all);
     f.model().setQuery("3pm PST");
-    if (f.model().timeConversion()) {
+    if (f.model().search().timeConversion()) {
         EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter);
     }
 }
 
 TEST(PaletteColumnTest, TheListTakes330PointsAndTheDetailTheRest) {
     PaletteFixture f;
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.resize(760, 480);
     column.show();
     QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ TEST(PaletteColumnTest, ABannerLinesUpWithTheScopeChips) {
         f.desktop.trusted = !accessibility;
         setUpScreenshots(f, false);
         f.show();
-        PaletteColumn column(f.model());
+        PaletteColumn column(f.model(), f.viewServices());
         column.resize(760, 480);
         column.show();
         QCoreApplication::processEvents();
@@ -112,7 +112,7 @@ TEST(PaletteColumnTest, ABannerLinesUpWithTheScopeChips) {
 
 TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {
     PaletteFixture f;
-    PaletteHeader header(f.model());
+    PaletteHeader header(f.model(), f.appIcons);
     struct {
         PaletteScope scope;
         QString prompt;
@@ -141,7 +141,7 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     PaletteFixture f;
     const marrowdeck::Folder work = f.addFolder("Work");
     f.addText("alpha");
-    PaletteHeader header(f.model());
+    PaletteHeader header(f.model(), f.appIcons);
     header.show();
     auto* back = header.findChild<QToolButton*>("backButton");
     ASSERT_TRUE(back);
@@ -154,7 +154,7 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     EXPECT_EQ(header.searchField()->placeholderText(), "Search Work…");
     EXPECT_EQ(back->accessibleName(), "Back to folders");
     back->click();
-    EXPECT_FALSE(f.model().openFolder());
+    EXPECT_FALSE(f.model().search().openFolder());
     EXPECT_EQ(f.model().query(), "");
     EXPECT_EQ(header.searchField()->text(), "");
     EXPECT_EQ(f.model().selectedID(),
@@ -165,7 +165,7 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     PaletteFixture f;
     f.addText("apple");
     f.addText("banana", 1);
-    PaletteHeader header(f.model());
+    PaletteHeader header(f.model(), f.appIcons);
     header.show();
     QTest::keyClicks(header.searchField(), "ban");
     EXPECT_EQ(f.model().query(), "ban");
@@ -194,7 +194,7 @@ TEST(PaletteHeaderTest, TheFieldTakesThePanelsAppearance) {
         PaletteFixture f;
         GlassPanel panel(dark, false);
         // Built before the panel takes it, as the panel controller does.
-        auto* header = new PaletteHeader(f.model());
+        auto* header = new PaletteHeader(f.model(), f.appIcons);
         panel.setContent(header);
         panel.show();
         const QPalette palette = header->searchField()->palette();

@@ -58,7 +58,7 @@ void settleLayout() {
 
 TEST(PaletteViewTest, TheOverlayChoosesTheSurfaceAndTheCard) {
     PaletteFixture f;
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     struct {
         std::optional<PaletteOverlay> overlay;
         PaletteView::Surface surface;
@@ -101,7 +101,7 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     f.addText("two", 1);
     f.model().setQuery("o");
     const QStringList rows = f.rowIDs();
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     view.show();
     f.model().startNewSavedItem();
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
@@ -162,7 +162,7 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
         PaletteFixture f;
         f.addText("one");
         f.show();
-        PaletteView view(f.model());
+        PaletteView view(f.model(), f.viewServices());
         view.setCardFadeMilliseconds(0);
         view.show();
         c.open(f);
@@ -202,7 +202,7 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
 
 TEST(PaletteViewTest, ACardThatGrowsStaysInItsPlace) {
     PaletteFixture f;
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     view.setCardFadeMilliseconds(0);
     view.show();
     f.model().startNewSavedItem(marrowdeck::SavedKind::link);
@@ -224,7 +224,7 @@ TEST(PaletteViewTest, ACardThatGrowsStaysInItsPlace) {
 TEST(PaletteViewTest, OnScreenACardFadesInAndTheLeavingOneLetsClicksThrough) {
     PaletteFixture f;
     f.addText("one");
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     view.show();
     f.model().openActions();
     QWidget* entering = view.cardLayer();
@@ -249,7 +249,7 @@ TEST(PaletteViewTest, ACardIsBuiltInThePanelsAppearance) {
         SCOPED_TRACE(dark ? "dark" : "light");
         PaletteFixture f;
         GlassPanel panel(dark, false);
-        panel.setContent(new PaletteView(f.model(), &panel));
+        panel.setContent(new PaletteView(f.model(), f.viewServices(), &panel));
         panel.show();
         f.model().startNewSavedItem();
         QLabel* caption = nullptr;
@@ -269,7 +269,7 @@ TEST(PaletteViewTest, TheSearchFieldTakesTheFocusWhenShownAndWhenAsked) {
     PaletteFixture f;
     QWidget window;
     window.resize(760, 480);
-    auto* view = new PaletteView(f.model(), &window);
+    auto* view = new PaletteView(f.model(), f.viewServices(), &window);
     QLineEdit* field = view->column()->header()->searchField();
     auto* other = new QLineEdit(&window);
     window.show();
@@ -285,13 +285,16 @@ TEST(PaletteViewTest, TheSearchFieldTakesTheFocusWhenShownAndWhenAsked) {
 TEST(PaletteViewTest, TheUpdateScreenCoversEverythingWhileTheGateBlocks) {
     PaletteFixture f;
     f.model().setUpdates(nullptr);
+    PaletteViewServices services = f.viewServices();
     {
-        PaletteView view(f.model());  // no updates in the model: no cover at all
+        services.updates = nullptr;
+        PaletteView view(f.model(), services);  // no updates: no cover at all
         EXPECT_FALSE(view.updateCover());
     }
     ObservedUpdates updates;
     f.model().setUpdates(&updates);
-    PaletteView view(f.model());
+    services.updates = &updates;
+    PaletteView view(f.model(), services);
     view.show();
     ASSERT_TRUE(view.updateCover());
     EXPECT_FALSE(view.updateCover()->isVisible());
@@ -319,7 +322,9 @@ TEST(PaletteViewTest, TheUpdateSentenceShowsAllItsLines) {
     PaletteFixture f;
     ObservedUpdates updates;
     f.model().setUpdates(&updates);
-    PaletteView view(f.model());
+    PaletteViewServices services = f.viewServices();
+    services.updates = &updates;
+    PaletteView view(f.model(), services);
     view.show();
     updates.set(true,
                 "This version of Stashwell is out of date. Update to keep using it. Your history and "
@@ -335,7 +340,7 @@ TEST(PaletteViewTest, TheUpdateSentenceShowsAllItsLines) {
 
 TEST(PaletteViewTest, VideoDoneReturnsToTheOnboardingOrClosesTheOverlay) {
     PaletteFixture f;
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     view.show();
     f.model().showVideo();
     auto* screen = qobject_cast<VideoScreen*>(view.surfaceWidget());

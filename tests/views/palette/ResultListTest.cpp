@@ -26,7 +26,7 @@ struct ListFixture : PaletteFixture {
     }
     ResultList& list() {
         if (!list_) {
-            list_ = std::make_unique<ResultList>(model());
+            list_ = std::make_unique<ResultList>(model(), viewServices());
             tester_ = std::make_unique<QAbstractItemModelTester>(
                 &list_->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
             list_->resize(330, 400);
@@ -160,8 +160,8 @@ TEST(ResultListTest, ADoubleClickOnAFolderOpensIt) {
     ResultList& list = f.list();
     ASSERT_EQ(list.rows().rowCount(), 1);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(0));
-    ASSERT_TRUE(f.model().openFolder());
-    EXPECT_EQ(f.model().openFolder()->id, folder.id);
+    ASSERT_TRUE(f.model().search().openFolder());
+    EXPECT_EQ(f.model().search().openFolder()->id, folder.id);
     EXPECT_TRUE(list.emptyState().isVisible());
     EXPECT_EQ(list.emptyState().title().text(), "This folder is empty");
 }

@@ -42,9 +42,8 @@ QIcon squareIcon(const QColor& color) {
 struct RowFixture : PaletteFixture {
     RowFixture() {
         workspace.icons.insert("org.gnome.gedit", squareIcon(Qt::darkGreen));
-        AppIcons::shared().setWorkspace(&workspace);
+        appIcons.setWorkspace(&workspace);
     }
-    ~RowFixture() { AppIcons::shared().setWorkspace(nullptr); }
 
     ResultRow row(PaletteRow palette, int index = 0, bool selected = false) {
         return ResultRow{std::move(palette), index, selected, std::nullopt, false, std::nullopt, false};
@@ -57,8 +56,8 @@ struct RowFixture : PaletteFixture {
     }
 
     FakeWorkspace workspace;
-    ResultListModel rows{model()};
-    ResultRowDelegate delegate{rows};
+    ResultListModel rows{model().search(), clock};
+    ResultRowDelegate delegate{rows, model(), *images, appIcons};
 };
 
 TEST(RelativeTimeTextTest, RecentAndFutureTimesAreJustNow) {
@@ -100,7 +99,8 @@ TEST(ResultRowTest, SubtitlesNameTheApplicationTheTimeAndTheSize) {
         {"empty folder", FolderSummary{folder, 0}, "0 items"},
         {"folder of many", FolderSummary{folder, 12}, "12 items"},
     };
-    for (const auto& c : cases) EXPECT_EQ(f.row(c.row).subtitle(f.model()), c.subtitle) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(f.row(c.row).subtitle(f.model().search(), f.clock.now()), c.subtitle) << c.name;
 }
 
 TEST(ResultRowTest, AccessibilityLabelsSayWhatTheRowIs) {
@@ -109,10 +109,12 @@ TEST(ResultRowTest, AccessibilityLabelsSayWhatTheRowIs) {
     pinned.isPinned = true;
     SavedItem link("s1", SavedKind::link, "Docs", std::string("https://example.org"), std::nullopt,
                    historyDate(f.clock.now()), std::nullopt, 0);
-    EXPECT_EQ(f.row(pinned).accessibleLabel(f.model()), "JSON: {\"a\": 1}. just now, pinned");
-    EXPECT_EQ(f.row(f.item("hi")).accessibleLabel(f.model()), "Text: hi. just now");
-    EXPECT_EQ(f.row(FolderSummary{workFolder(), 2}).accessibleLabel(f.model()), "Folder Work, 2 items");
-    EXPECT_EQ(f.row(link).accessibleLabel(f.model()), "Saved Link: Docs");
+    EXPECT_EQ(f.row(pinned).accessibleLabel(f.model().search(), f.clock.now()),
+              "JSON: {\"a\": 1}. just now, pinned");
+    EXPECT_EQ(f.row(f.item("hi")).accessibleLabel(f.model().search(), f.clock.now()), "Text: hi. just now");
+    EXPECT_EQ(f.row(FolderSummary{workFolder(), 2}).accessibleLabel(f.model().search(), f.clock.now()),
+              "Folder Work, 2 items");
+    EXPECT_EQ(f.row(link).accessibleLabel(f.model().search(), f.clock.now()), "Saved Link: Docs");
 }
 
 TEST(ResultRowTest, MarksAndTheQuickPasteHint) {

@@ -23,7 +23,7 @@ TEST(ScopeChipsTest, OneSegmentPerScopeButTheCalendarWhateverTheQuery) {
     ScopeChips chips(f.model());
     EXPECT_EQ(segmentTitles(chips.picker()), expected);
     f.model().setQuery("@chrome yesterday");
-    f.model().setOpenFolder(f.addFolder("Work"));
+    f.model().search().setOpenFolder(f.addFolder("Work"));
     EXPECT_EQ(segmentTitles(chips.picker()), expected);
     EXPECT_EQ(chips.calendarButton().text(), "Calendar");
 }

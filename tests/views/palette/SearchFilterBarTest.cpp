@@ -27,13 +27,12 @@ QIcon redSquare() {
 struct SearchFilterBarTest : ::testing::Test {
     SearchFilterBarTest() {
         workspace.icons.insert("Chrome", redSquare());
-        AppIcons::shared().setWorkspace(&workspace);
+        f.appIcons.setWorkspace(&workspace);
         f.addText("from chrome", 0, "Chrome");
         f.addText("from slack", 1, "Slack");
         f.show();
         bar.setFadeMilliseconds(0);
     }
-    ~SearchFilterBarTest() override { AppIcons::shared().setWorkspace(nullptr); }
 
     QStringList pillLabels() const {
         QStringList labels;
@@ -43,7 +42,7 @@ struct SearchFilterBarTest : ::testing::Test {
 
     FakeWorkspace workspace;
     PaletteFixture f;
-    SearchFilterBar bar{f.model()};
+    SearchFilterBar bar{f.model(), f.appIcons};
 };
 
 TEST_F(SearchFilterBarTest, AnEmptyQueryShowsNothingAndTakesNoWidth) {
@@ -113,7 +112,7 @@ TEST_F(SearchFilterBarTest, APillsLookAndTooltipFollowItsKindAndMatch) {
     };
     for (int i = 0; i < 4; ++i) {
         const SearchFilterPill& pill = bar.pills().at(i)->pill();
-        EXPECT_EQ(FilterPill::symbolFor(pill), expected[i].symbol) << i;
+        EXPECT_EQ(FilterPill::symbolFor(pill, f.appIcons), expected[i].symbol) << i;
         EXPECT_DOUBLE_EQ(FilterPill::fillOpacity(pill), expected[i].fill) << i;
         if (!expected[i].tooltip.isEmpty()) {
             EXPECT_EQ(bar.pills().at(i)->toolTip(), expected[i].tooltip) << i;
@@ -163,7 +162,7 @@ TEST_F(SearchFilterBarTest, TheCrossRemovesOnlyThatFilter) {
 
 TEST_F(SearchFilterBarTest, TheCompletionHintOffersTheApplicationForTab) {
     f.model().setQuery("@chr");
-    ASSERT_TRUE(f.model().appCompletion());
+    ASSERT_TRUE(f.model().search().appCompletion());
     AppCompletionHint* hint = bar.completionHint();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->completion().name, "Chrome");

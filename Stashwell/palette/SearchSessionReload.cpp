@@ -10,16 +10,15 @@
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
-#include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
-#include "palette/PaletteModel.h"
 #include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
+#include "palette/SearchSession.h"
 
 namespace stashwell {
 
-void PaletteModel::reload(bool resetSelection) {
+void SearchSession::reload(bool resetSelection) {
     ++reloads_;
     // Whatever the history changed before now, this reload reads.
     reloadPending_ = false;
@@ -38,7 +37,7 @@ void PaletteModel::reload(bool resetSelection) {
         readFailures_.failed(Read::folders, error);
         foldersUnreadable = true;
     }
-    publish(folders_, std::move(folders), &PaletteModel::foldersChanged);
+    publish(folders_, std::move(folders), &SearchSession::foldersChanged);
     if (itemsChanged_->exchange(false)) {
         std::int64_t count = 0;
         try {
@@ -48,7 +47,7 @@ void PaletteModel::reload(bool resetSelection) {
             readFailures_.failed(Read::itemCount, error);
             *itemsChanged_ = true;
         }
-        publish(totalCount_, count, &PaletteModel::totalCountChanged);
+        publish(totalCount_, count, &SearchSession::totalCountChanged);
     }
 
     reloadTimeConversion();
@@ -78,19 +77,7 @@ void PaletteModel::reload(bool resetSelection) {
             break;
     }
     // The surfaces that stand in for the list follow the reload too.
-    switch (scope.surface) {
-        case ScopeSurface::calendar:
-            calendar_.refreshIfStale();
-            calendar_.prefetchBrowserProfiles();
-            ensureEventSelection(resetSelection);
-            break;
-        case ScopeSurface::reminders:
-            if (resetSelection) remindersTab_.dropEdit();
-            reminders_.start();
-            break;
-        case ScopeSurface::list:
-            break;
-    }
+    emit reloading(resetSelection);
     if (!pills) refreshPills(nullptr);
 
     // The rows and their selection are stored together and announced after,
@@ -101,7 +88,7 @@ void PaletteModel::reload(bool resetSelection) {
                                  [&](const PaletteRow& row) { return row.id() == *selection; });
     if (resetSelection || !selectionListed)
         selection = rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.first().id());
-    publish(historyUnreadable_, unreadable, &PaletteModel::historyUnreadableChanged);
+    publish(historyUnreadable_, unreadable, &SearchSession::historyUnreadableChanged);
     const bool rowsDiffer = rows != rows_;
     if (rowsDiffer) rows_ = std::move(rows);
     const bool selectionDiffers = selection != selectedID_;
@@ -119,26 +106,25 @@ void PaletteModel::reload(bool resetSelection) {
         log(logPerf, QStringLiteral("reload took %1 ms rows=%2").arg(qint64(milliseconds)).arg(rows_.size()));
 }
 
-void PaletteModel::reloadTimeConversion() {
+void SearchSession::reloadTimeConversion() {
     std::optional<marrowdeck::TimeConversion> conversion;
     if (describe(scope_).convertsTime && !openFolder_)
-        conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), historyDate(now()),
+        conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), historyDate(clock_.now()),
                                                        QTimeZone::systemTimeZoneId().toStdString());
     if (conversion == timeConversion_) return;
     // A live "now in this zone" moves on with every reload; only a new
-    // conversion resets the calendar to this week.
+    // conversion counts as started (the calendar beside it goes back to
+    // this week).
     const bool weekMayStay = conversion && timeConversion_ && conversion->isNow && timeConversion_->isNow &&
                              conversion->sourceZone == timeConversion_->sourceZone;
-    publish(timeConversion_, std::move(conversion), &PaletteModel::timeConversionChanged);
-    if (weekMayStay) return;
-    calendar_.setWeekOffset(0);
-    calendar_.refreshIfStale();
+    publish(timeConversion_, std::move(conversion), &SearchSession::timeConversionChanged);
+    if (!weekMayStay) emit conversionStarted();
 }
 
-QList<PaletteRow> PaletteModel::searchRows(const marrowdeck::SearchScope& where, bool& unreadable) {
+QList<PaletteRow> SearchSession::searchRows(const marrowdeck::SearchScope& where, bool& unreadable) {
     const std::string text = paletteText::utf8(query_);
     const marrowdeck::SearchQuery parsed =
-        searchCalendar_ ? marrowdeck::SearchQuery::parse(text, historyDate(now()), *searchCalendar_)
+        searchCalendar_ ? marrowdeck::SearchQuery::parse(text, historyDate(clock_.now()), *searchCalendar_)
                         : marrowdeck::SearchQuery::plainText(text);
     std::vector<marrowdeck::ClipboardItem> items;
     try {
@@ -155,7 +141,7 @@ QList<PaletteRow> PaletteModel::searchRows(const marrowdeck::SearchScope& where,
     return rows;
 }
 
-QList<PaletteRow> PaletteModel::savedRows(bool& unreadable) {
+QList<PaletteRow> SearchSession::savedRows(bool& unreadable) {
     const std::string text = paletteText::utf8(query_);
     QList<PaletteRow> rows;
     // The saved items and the pinned ones are read apart: either shows
@@ -179,7 +165,7 @@ QList<PaletteRow> PaletteModel::savedRows(bool& unreadable) {
     return rows;
 }
 
-QList<PaletteRow> PaletteModel::folderListRows() const {
+QList<PaletteRow> SearchSession::folderListRows() const {
     // Not trimmed: a leading space must meet a space in the name.
     const QString needle = query_.toLower();
     QList<PaletteRow> rows;

@@ -5,8 +5,8 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
-#include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
+#include "palette/SearchSession.h"
 
 namespace stashwell {
 
@@ -48,7 +48,7 @@ std::optional<QString> qtOptional(const std::optional<std::string>& text) {
 
 }  // namespace
 
-void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
+void SearchSession::refreshPills(const marrowdeck::SearchQuery* query) {
     QList<SearchFilterPill> pills;
     std::optional<AppCompletion> offered;
     if (query) {
@@ -81,12 +81,12 @@ void PaletteModel::refreshPills(const marrowdeck::SearchQuery* query) {
         if (query->dateLabel)
             pills.append({SearchFilterPill::Kind::date, {}, qt(*query->dateLabel), std::nullopt, true});
     }
-    if (pills != searchPills_) publish(searchPills_, std::move(pills), &PaletteModel::searchPillsChanged);
+    if (pills != searchPills_) publish(searchPills_, std::move(pills), &SearchSession::searchPillsChanged);
     if (offered != appCompletion_)
-        publish(appCompletion_, std::move(offered), &PaletteModel::appCompletionChanged);
+        publish(appCompletion_, std::move(offered), &SearchSession::appCompletionChanged);
 }
 
-bool PaletteModel::acceptAppCompletion() {
+bool SearchSession::acceptAppCompletion() {
     if (!appCompletion_) return false;
     if (!marrowdeck::SearchQuery::pendingAppToken(paletteText::utf8(query_))) return false;
     // The word being typed follows the last white space of any kind (a tab
@@ -95,7 +95,7 @@ bool PaletteModel::acceptAppCompletion() {
     return true;
 }
 
-void PaletteModel::removePill(const SearchFilterPill& pill) {
+void SearchSession::removePill(const SearchFilterPill& pill) {
     if (pill.kind == SearchFilterPill::Kind::date) {
         // The date phrases are those of the search's own grammar.
         setQuery(qt(marrowdeck::SearchQuery::withoutDatePhrases(paletteText::utf8(query_))));
@@ -106,7 +106,6 @@ void PaletteModel::removePill(const SearchFilterPill& pill) {
             if (word.toLower() != QStringLiteral("@") + pill.appWord) kept.append(word);
         setQuery(kept.join(u' '));
     }
-    bumpSearchFocus();
 }
 
 }  // namespace stashwell
