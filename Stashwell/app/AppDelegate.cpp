@@ -256,13 +256,7 @@ bool AppDelegate::finishLaunching() {
     // the keys and the menu ask for.
     panel_ = std::make_unique<PanelController>(*model_, preferences_, *platform_.workspace,
                                                *platform_.modalState, clock);
-    panel_->setContentMaker([this](QWidget* panel) {
-        const SettingsServices settings = settingsServices();
-        return new PaletteView(*model_,
-                               {*images_, preferences_, *timeSaved_, *platform_.clock,
-                                platform_.workQueues->concurrent(), *appIcons_, updates_.get(), &settings},
-                               panel);
-    });
+    panel_->setContentMaker([this](QWidget* panel) { return makePaletteView(panel); });
     paletteShell_ = std::make_unique<PaletteShell>(*model_, *panel_);
     usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();
@@ -400,6 +394,14 @@ void AppDelegate::connectKeyGestures() {
             &ScreenshotController::screenshotShortcutPressed);
     connect(keys, &PasteKeyInterceptor::screenshotTextKeyPressed, screenshots,
             &ScreenshotController::pasteScreenshotText);
+}
+
+PaletteView* AppDelegate::makePaletteView(QWidget* parent) const {
+    const SettingsServices settings = settingsServices();
+    return new PaletteView(*model_,
+                           {*images_, preferences_, *timeSaved_, *platform_.clock,
+                            platform_.workQueues->concurrent(), *appIcons_, updates_.get(), &settings},
+                           parent);
 }
 
 SettingsServices AppDelegate::settingsServices() const {

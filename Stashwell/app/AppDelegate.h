@@ -14,6 +14,7 @@ class Scheduler;
 }  // namespace marrowdeck
 
 class QNetworkAccessManager;
+class QWidget;
 
 namespace stashwell {
 
@@ -36,6 +37,7 @@ class LiveSettings;
 class MeetingLinkOpener;
 class MeetingNotifier;
 class PaletteModel;
+class PaletteView;
 class PaletteShell;
 class PanelController;
 class PlatformPaletteDesktop;
@@ -122,6 +124,8 @@ public:
     ShortcutRegistry& shortcuts() const { return *shortcuts_; }
     // What the settings pages work with; valid once launching has finished.
     SettingsServices settingsServices() const;
+    // The palette's root view with every service it hands its views.
+    PaletteView* makePaletteView(QWidget* parent) const;
 
 private:
     void buildControllers();

@@ -6,10 +6,12 @@
 namespace stashwell {
 
 class PaletteModel;
+class TimeSavedTracker;
 
 class PaletteForReminders final : public RemindersTab::Palette {
 public:
-    explicit PaletteForReminders(PaletteModel& model) : model_(model) {}
+    PaletteForReminders(PaletteModel& model, TimeSavedTracker& timeSaved)
+        : model_(model), timeSaved_(timeSaved) {}
 
     const QString& query() const override;
     void clearQuery() override;
@@ -21,6 +23,7 @@ public:
 
 private:
     PaletteModel& model_;
+    TimeSavedTracker& timeSaved_;
 };
 
 }  // namespace stashwell

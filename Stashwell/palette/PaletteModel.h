@@ -417,7 +417,7 @@ private:
     std::optional<QString> sensitiveBusyID_;
     int sensitiveVersion_ = 0;
     CalendarTab calendarTab_;
-    PaletteForReminders remindersPalette_{*this};
+    PaletteForReminders remindersPalette_{*this, timeSaved_};
     RemindersTab remindersTab_{reminders_, remindersPalette_};
     SettingsState settings_;
     bool isPresented_ = false;

@@ -19,7 +19,7 @@ void PaletteForReminders::confirm(ConfirmRequest request) {
 void PaletteForReminders::showToast(const QString& text) { model_.showToast(text); }
 
 void PaletteForReminders::countReminderAdded() {
-    model_.timeSaved().record(TimeSavedTracker::Event::reminder, historyDate(model_.now()));
+    timeSaved_.record(TimeSavedTracker::Event::reminder, historyDate(model_.now()));
 }
 
 QDateTime PaletteForReminders::now() const { return model_.now(); }

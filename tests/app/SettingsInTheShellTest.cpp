@@ -2,6 +2,8 @@
 // settings window takes effect in the running program.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeySequenceEdit>
@@ -40,7 +42,8 @@ TEST(SettingsInTheShellTest, AShortcutTheRetentionAndAnExclusionChangedInTheWind
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     f.model().openSettings(SettingsSection::general);
-    PaletteView view(f.model(), f.delegate->settingsServices());
+    const std::unique_ptr<PaletteView> shown(f.delegate->makePaletteView(nullptr));
+    PaletteView& view = *shown;
     auto* panel = qobject_cast<SettingsPanel*>(view.surfaceWidget());
     ASSERT_TRUE(panel);
 
@@ -94,7 +97,8 @@ TEST(SettingsInTheShellTest, DeletingEverythingFromThePrivacyPageLeavesNoTextInT
             "xylophone secret " + std::to_string(i), std::nullopt, std::nullopt, historyDate(f.clock.now())));
     ASSERT_TRUE(historyBytes(f).contains("xylophone secret"));
     f.model().openSettings(SettingsSection::privacy);
-    PaletteView view(f.model(), f.delegate->settingsServices());
+    const std::unique_ptr<PaletteView> shown(f.delegate->makePaletteView(nullptr));
+    PaletteView& view = *shown;
     auto* privacy =
         qobject_cast<PrivacySettings*>(qobject_cast<SettingsPanel*>(view.surfaceWidget())->page());
     ASSERT_TRUE(privacy);

@@ -26,6 +26,9 @@
 
 namespace {
 
+// The workspace the applications' icons come from, filled once in main.
+stashwell::FakeWorkspace* iconWorkspace = nullptr;
+
 bool save(const QImage& image, const QString& name, bool dark, const QDir& folder) {
     const QString path =
         folder.filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
@@ -42,7 +45,8 @@ bool render(const screenshots::PaletteState& state, bool dark, const QDir& folde
     state.setUp(fixture);
     fixture.settle();
     stashwell::GlassPanel panel(dark, true);
-    panel.setContent(new stashwell::PaletteView(fixture.model(), &panel));
+    fixture.appIcons.setWorkspace(iconWorkspace);
+    panel.setContent(new stashwell::PaletteView(fixture.model(), fixture.viewServices(), &panel));
     panel.show();
     // What loads asynchronously (the video's poster, from a local file)
     // arrives within a few turns of the loop.
@@ -57,7 +61,11 @@ bool render(const screenshots::SettingsScreen& screen, bool dark, const QDir& fo
     screen.setUp(rig);
     rig.palette.settle();
     stashwell::GlassPanel panel(dark, true);
-    panel.setContent(new stashwell::PaletteView(rig.model(), rig.services(), &panel));
+    rig.palette.appIcons.setWorkspace(iconWorkspace);
+    const stashwell::SettingsServices settings = rig.services();
+    stashwell::PaletteViewServices services = rig.palette.viewServices();
+    services.settings = &settings;
+    panel.setContent(new stashwell::PaletteView(rig.model(), services, &panel));
     panel.show();
     // The measurements the pages start come back through the clock.
     rig.palette.settle();
@@ -83,7 +91,7 @@ void useApplicationIcons(stashwell::FakeWorkspace& workspace) {
         workspace.icons.insert(app.desktopID, icon);
         workspace.iconsByName.insert(app.name, icon);
     }
-    stashwell::AppIcons::shared().setWorkspace(&workspace);
+    iconWorkspace = &workspace;
 }
 
 int main(int argc, char* argv[]) {
@@ -105,9 +113,9 @@ int main(int argc, char* argv[]) {
     }
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
-    for (const screenshots::PaletteState& state :
-         screenshots::paletteStates() + screenshots::markupStates() + screenshots::calendarStates() +
-         screenshots::onboardingStates()) {
+    for (const screenshots::PaletteState& state : screenshots::paletteStates() + screenshots::markupStates() +
+                                                      screenshots::calendarStates() +
+                                                      screenshots::onboardingStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
     }

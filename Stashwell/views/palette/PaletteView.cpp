@@ -196,7 +196,7 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
         case PaletteOverlay::preview:
             return new LargePreview(model, services, parent);
         case PaletteOverlay::recap:
-            return new RecapCard(model.recapState(), parent);
+            return new RecapCard(model.recapState(), services.appIcons, parent);
         case PaletteOverlay::settings:
         case PaletteOverlay::onboarding:
         case PaletteOverlay::video:

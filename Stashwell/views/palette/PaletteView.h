@@ -12,6 +12,7 @@
 #include "palette/PaletteOverlay.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/PaletteViewServices.h"
+#include "views/settings/SettingsServices.h"
 
 namespace stashwell {
 

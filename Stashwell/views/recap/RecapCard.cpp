@@ -39,7 +39,8 @@ QLabel* symbolLabel(const QString& symbol, double side, const QColor& color, QWi
 
 }  // namespace
 
-RecapCard::RecapCard(RecapState& recap, QWidget* parent) : OverlayCard(cardWidth, parent), recap_(recap) {
+RecapCard::RecapCard(RecapState& recap, AppIcons& icons, QWidget* parent)
+    : OverlayCard(cardWidth, parent), recap_(recap), icons_(icons) {
     setObjectName(QStringLiteral("recapCard"));
     setAccessibleName(QStringLiteral("Weekly recap"));
     connect(&recap, &RecapState::recapChanged, this, &RecapCard::rebuild);
@@ -98,7 +99,7 @@ QWidget* RecapCard::makeContent() {
         for (const WeeklyRecap::UsedItem& used : recap.mostUsed) {
             QLabel* uses = textLabel(QStringLiteral("×") + QString::number(used.uses),
                                      Theme::font(12, QFont::DemiBold), theme.secondary(), nullptr);
-            section->layout()->addWidget(new RecapItemRow(used, std::nullopt, uses, section));
+            section->layout()->addWidget(new RecapItemRow(used, std::nullopt, uses, icons_, section));
         }
         column->addWidget(section);
     }
@@ -138,7 +139,7 @@ QWidget* RecapCard::makeContent() {
             }
             const QString subtitle =
                 QStringLiteral("Used ") + QString::number(used.uses) + QStringLiteral(" times");
-            section->layout()->addWidget(new RecapItemRow(used, subtitle, trailing, section));
+            section->layout()->addWidget(new RecapItemRow(used, subtitle, trailing, icons_, section));
         }
         column->addWidget(section);
     }

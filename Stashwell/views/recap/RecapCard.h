@@ -12,6 +12,7 @@ class QPushButton;
 namespace stashwell {
 
 class RecapState;
+class AppIcons;
 class Theme;
 
 class RecapCard : public OverlayCard {
@@ -20,7 +21,7 @@ class RecapCard : public OverlayCard {
 public:
     static constexpr int cardWidth = 460;
 
-    explicit RecapCard(RecapState& recap, QWidget* parent = nullptr);
+    RecapCard(RecapState& recap, AppIcons& icons, QWidget* parent = nullptr);
 
     // "12 min", or "Under a minute".
     QString durationShown() const;
@@ -41,6 +42,7 @@ private:
     QWidget* makeFooter(const Theme& theme);
 
     RecapState& recap_;
+    AppIcons& icons_;
     QLabel* duration_ = nullptr;
     QLabel* stats_ = nullptr;
     QLabel* footnote_ = nullptr;

@@ -16,7 +16,7 @@
 namespace stashwell {
 
 RecapItemRow::RecapItemRow(const WeeklyRecap::UsedItem& used, const std::optional<QString>& subtitle,
-                           QWidget* trailing, QWidget* parent)
+                           QWidget* trailing, AppIcons& icons, QWidget* parent)
     : QWidget(parent), icon_(new QLabel(this)), text_(new ElidedLabel(this)) {
     const Theme& theme = Theme::of(parent ? *parent : *this);
     auto* row = new QHBoxLayout(this);
@@ -26,7 +26,7 @@ RecapItemRow::RecapItemRow(const WeeklyRecap::UsedItem& used, const std::optiona
     std::optional<QString> bundleID;
     if (used.item.sourceBundleID) bundleID = QString::fromStdString(*used.item.sourceBundleID);
     const qreal ratio = devicePixelRatioF();
-    if (const std::optional<QPixmap> icon = appIconForBundleID(bundleID)) {
+    if (const std::optional<QPixmap> icon = icons.forBundleID(bundleID)) {
         QPixmap scaled =
             icon->scaled(QSize(iconSide, iconSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);

@@ -13,6 +13,8 @@ class QLabel;
 
 namespace stashwell {
 
+class AppIcons;
+
 class ElidedLabel;
 
 class RecapItemRow : public QWidget {
@@ -24,7 +26,7 @@ public:
 
     // Takes `trailing`, placed at the row's end.
     RecapItemRow(const WeeklyRecap::UsedItem& used, const std::optional<QString>& subtitle, QWidget* trailing,
-                 QWidget* parent = nullptr);
+                 AppIcons& icons, QWidget* parent = nullptr);
 
     // The text the row shows, before it is cut to the row's width.
     QString text() const;

@@ -26,4 +26,11 @@ stashwell::SettingsServices SettingsRig::services() {
                                        QStringLiteral("142")};
 }
 
+stashwell::PaletteViewServices SettingsRig::viewServices() {
+    settings_.emplace(services());
+    stashwell::PaletteViewServices viewServices = palette.viewServices();
+    viewServices.settings = &*settings_;
+    return viewServices;
+}
+
 }  // namespace palettetest

@@ -17,7 +17,10 @@
 #include "services/CaptureCoordinator.h"
 #include "services/HistoryUpkeep.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PaletteViewServices.h"
 #include "views/settings/SettingsServices.h"
+
+#include <optional>
 
 namespace palettetest {
 
@@ -27,6 +30,9 @@ struct SettingsRig {
 
     PaletteModel& model() { return palette.model(); }
     stashwell::SettingsServices services();
+    // The palette's view services with the settings pages' services, which
+    // the rig keeps for the views it makes.
+    stashwell::PaletteViewServices viewServices();
 
     PaletteFixture palette;
     stashwell::FakeLoginItem loginItem;
@@ -47,6 +53,9 @@ struct SettingsRig {
     QString homeFolder = home.path();
     // The palette's temporary folder, which holds its Images.
     QString dataFolder = palette.tmp.path();
+
+private:
+    std::optional<stashwell::SettingsServices> settings_;
 };
 
 }  // namespace palettetest

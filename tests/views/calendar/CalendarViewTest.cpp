@@ -137,7 +137,7 @@ TEST(CalendarViewTest, TheCalendarScopeShowsTheTabInThePalette) {
     PaletteFixture f;
     f.calendar.setAccounts({"ann@example.org"});
     f.calendar.setEvents({meeting("Standup", f.clock.now().addSecs(3600), 15)});
-    PaletteColumn column(f.model());
+    PaletteColumn column(f.model(), f.viewServices());
     column.resize(760, 480);
     column.show();
     f.show();

@@ -176,7 +176,7 @@ TEST(OnboardingVideoTest, TheVideoScreenStreamsFromTheService) {
     palettetest::PaletteFixture f;
     f.model().onboarding().setServiceAddress(
         [base = server.baseUrl()](const QString& path) { return base.resolved(QUrl(path)); });
-    PaletteView view(f.model());
+    PaletteView view(f.model(), f.viewServices());
     view.show();
     f.model().showVideo();
     auto* video = view.surfaceWidget()->findChild<OnboardingVideo*>();

@@ -141,7 +141,7 @@ TEST(OnboardingViewTest, TheSilentScreenshotSwitchWritesItsSetting) {
 TEST(OnboardingViewTest, TheVideoOpensFromTheFirstPageAndReturnsToIt) {
     PaletteFixture f;
     f.show();
-    PaletteView palette(f.model());
+    PaletteView palette(f.model(), f.viewServices());
     palette.show();
     f.model().showOnboarding();
     auto* tour = qobject_cast<OnboardingView*>(palette.surfaceWidget());

@@ -14,7 +14,7 @@ struct RecapCardTest : ::testing::Test, RecapRig {};
 
 TEST_F(RecapCardTest, AQuietWeekShowsOnlyTheTimeBlockAndTheFooter) {
     f.model().openRecap();
-    RecapCard card(recap());
+    RecapCard card(recap(), f.appIcons);
     EXPECT_EQ(card.durationShown(), "Under a minute");
     EXPECT_EQ(card.statsShown(), "");
     EXPECT_TRUE(rows(card).isEmpty());
@@ -33,10 +33,10 @@ TEST_F(RecapCardTest, TheCardListsTheWeek) {
     used("npm run build", 2);
     FakeWorkspace workspace;
     workspace.icons.insert("org.gnome.Terminal", QIcon(QPixmap(64, 64)));
-    AppIcons::shared().setWorkspace(&workspace);
+    f.appIcons.setWorkspace(&workspace);
     f.model().openRecap();
-    RecapCard card(recap());
-    AppIcons::shared().setWorkspace(nullptr);
+    RecapCard card(recap(), f.appIcons);
+    f.appIcons.setWorkspace(nullptr);
 
     EXPECT_EQ(card.durationShown(), "2 min");
     EXPECT_EQ(card.statsShown(), "12 pastes · 1 saved item used · 1 meeting joined");
@@ -55,7 +55,7 @@ TEST_F(RecapCardTest, TheCardListsTheWeek) {
 TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
     used("https://wiki.example.com/onboarding/checklist", 6);
     f.model().openRecap();
-    RecapCard card(recap());
+    RecapCard card(recap(), f.appIcons);
     ASSERT_TRUE(button(card, "recapSave"));
     EXPECT_EQ(button(card, "recapDismissSuggestion")->accessibleName(), "Don't suggest this again");
 
@@ -69,7 +69,7 @@ TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
     RecapRig other;
     other.used("https://wiki.example.com/onboarding/checklist", 6);
     other.f.model().openRecap();
-    RecapCard second(other.recap());
+    RecapCard second(other.recap(), other.f.appIcons);
     other.button(second, "recapSave")->click();
     EXPECT_FALSE(other.button(second, "recapSave"));
     EXPECT_TRUE(other.texts(second).contains("Saved"));
@@ -79,7 +79,7 @@ TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
 TEST_F(RecapCardTest, DismissingTheLastSuggestionRemovesItsSection) {
     used("ssh deploy@build-02.internal", 5);
     f.model().openRecap();
-    RecapCard card(recap());
+    RecapCard card(recap(), f.appIcons);
     ASSERT_TRUE(texts(card).contains("Worth saving"));
     button(card, "recapDismissSuggestion")->click();
     EXPECT_FALSE(texts(card).contains("Worth saving"));
@@ -88,7 +88,7 @@ TEST_F(RecapCardTest, DismissingTheLastSuggestionRemovesItsSection) {
 
 TEST_F(RecapCardTest, DoneClosesTheRecap) {
     f.model().openRecap();
-    RecapCard card(recap());
+    RecapCard card(recap(), f.appIcons);
     button(card, "recapDone")->click();
     EXPECT_FALSE(f.model().overlay());
     EXPECT_TRUE(recap().recap());
@@ -97,7 +97,7 @@ TEST_F(RecapCardTest, DoneClosesTheRecap) {
 TEST_F(RecapCardTest, ARowNeverShowsWhatTheSensitiveTextDetectorFlags) {
     used("export GITHUB_TOKEN=ghp_aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1B2c3D4e5F6g", 6);
     f.model().openRecap();
-    RecapCard card(recap());
+    RecapCard card(recap(), f.appIcons);
     const QList<RecapItemRow*> shown = rows(card);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown[0]->text().contains("ghp_"));

@@ -45,7 +45,7 @@ TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
 TEST(SettingsPanelTest, TheBackButtonClosesTheOverlayAndTheNextOpeningShowsTheLastSection) {
     SettingsRig f;
     f.model().openSettings(SettingsSection::about);
-    PaletteView view(f.model(), f.services());
+    PaletteView view(f.model(), f.viewServices());
     auto* panel = qobject_cast<SettingsPanel*>(view.surfaceWidget());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->backButton()->accessibleName(), "Back to clipboard");
