@@ -79,7 +79,7 @@ bool CalendarDetail::showsLocation(const CalendarEvent& event) {
 }
 
 QString CalendarDetail::joinButtonLabel(MeetingLink::Provider provider) {
-    return QStringLiteral("Join ") + providerDisplayName(provider);
+    return QStringLiteral("Join ") + providerName(provider);
 }
 
 QString CalendarDetail::text(const QString& objectName) const {

@@ -24,22 +24,6 @@ std::optional<QString> eventCountdownText(const CalendarEvent& event, const QDat
     return QStringLiteral("in %1 h").arg(minutes / 60);
 }
 
-QString providerDisplayName(MeetingLink::Provider provider) {
-    switch (provider) {
-        case MeetingLink::Provider::meet:
-            return QStringLiteral("Google Meet");
-        case MeetingLink::Provider::zoom:
-            return QStringLiteral("Zoom");
-        case MeetingLink::Provider::teams:
-            return QStringLiteral("Microsoft Teams");
-        case MeetingLink::Provider::webex:
-            return QStringLiteral("Webex");
-        case MeetingLink::Provider::other:
-            return QStringLiteral("Video call");
-    }
-    return {};
-}
-
 QString relativeDayLabel(const QDateTime& date, const QDateTime& now, const DisplayCalendar& calendar) {
     const qint64 days = calendar.dayOf(now).daysTo(calendar.dayOf(date));
     if (days == 0) return QStringLiteral("Today");
@@ -99,7 +83,7 @@ QString joinHelpText(const MeetingLink& link, const QString& account,
 
 QString joinTooltip(const MeetingLink& link, const std::optional<QString>& profileName) {
     if (link.provider != MeetingLink::Provider::meet)
-        return QStringLiteral("Opens in ") + providerDisplayName(link.provider);
+        return QStringLiteral("Opens in ") + providerName(link.provider);
     if (profileName)
         return QStringLiteral("Opens in Chrome, profile \u201c") + *profileName + QStringLiteral("\u201d");
     return QStringLiteral("Opens in your browser");

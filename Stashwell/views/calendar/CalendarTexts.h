@@ -23,8 +23,6 @@ QString eventTimeRangeText(const CalendarEvent& event, const DisplayCalendar& ca
 // of the same day; none for all-day, finished or other days' events.
 std::optional<QString> eventCountdownText(const CalendarEvent& event, const QDateTime& now,
                                           const DisplayCalendar& calendar);
-// "Google Meet", "Zoom", "Microsoft Teams", "Webex", "Video call".
-QString providerDisplayName(MeetingLink::Provider provider);
 
 // "Today", "Tomorrow", "Yesterday", else "Tuesday, Mar 3" as the locale
 // orders it.

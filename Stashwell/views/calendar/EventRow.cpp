@@ -34,7 +34,7 @@ void EventRow::setNow(const QDateTime& now) {
 
 QString EventRow::detailText() const {
     QString text = eventTimeRangeText(event_, calendar_);
-    if (event_.meeting) text += QStringLiteral("  ") + providerDisplayName(event_.meeting->provider);
+    if (event_.meeting) text += QStringLiteral("  ") + providerName(event_.meeting->provider);
     return text;
 }
 
@@ -126,7 +126,7 @@ void EventRow::paintEvent(QPaintEvent*) {
         painter.setPen(detailColor);
         painter.drawText(QRectF(x, detailLine.top(), std::max(0.0, textRight - x), detailLine.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         detailMetrics.elidedText(providerDisplayName(event_.meeting->provider),
+                         detailMetrics.elidedText(providerName(event_.meeting->provider),
                                                   Qt::ElideRight, std::max(0.0, textRight - x)));
     }
 }

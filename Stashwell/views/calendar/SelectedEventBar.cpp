@@ -78,7 +78,7 @@ void SelectedEventBar::setEvent(const CalendarEvent& event, const QDateTime& now
     join_->setVisible(event.meeting.has_value());
     open_->setVisible(!event.meeting && event.pageURL);
     if (event.meeting) {
-        const QString name = providerDisplayName(event.meeting->provider);
+        const QString name = providerName(event.meeting->provider);
         const bool running = isRunning(event, now);
         const Theme& theme = Theme::of(*this);
         join_->setText(QStringLiteral("Join ") + name);

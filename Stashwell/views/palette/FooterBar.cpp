@@ -117,7 +117,7 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Prefere
             const std::optional<CalendarEvent> event = model.selectedEvent();
             if (!event) return {};
             return grouped(
-                {{event->meeting ? QStringLiteral("Join ") + providerDisplayName(event->meeting->provider)
+                {{event->meeting ? QStringLiteral("Join ") + providerName(event->meeting->provider)
                                  : QStringLiteral("Open in Calendar"),
                   returnKeys},
                  {QStringLiteral("Copy Link"), copyKeys},

@@ -28,6 +28,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "services/ImageStore.h"
 #include "support/qt/OfflineLaunch.h"
+#include "support/qt/OpenboxSession.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
 
@@ -75,16 +76,7 @@ bool isMarkRed(const QColor& c) { return c.red() > 200 && c.green() < 120 && c.b
 class MarkupEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), data.path());
-        windowManager.setProcessEnvironment(environment);
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted());
-        ASSERT_TRUE(waitFor([] {
-            return run(QStringLiteral("xprop"),
-                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains("window id");
-        })) << "openbox did not start";
+        ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
         LinuxPlatformOptions options = defaultLinuxPlatformOptions();
         options.withUpdateController = false;

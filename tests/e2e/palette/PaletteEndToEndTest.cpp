@@ -31,6 +31,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "services/RemindersService.h"
 #include "support/qt/OfflineLaunch.h"
+#include "support/qt/OpenboxSession.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -145,20 +146,7 @@ protected:
     virtual const char* targetProgram() const { return targetScript; }
 
     void SetUp() override {
-        // openbox keeps its own files under HOME: the test's folder, not the user's.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), data.path());
-        windowManager.setProcessEnvironment(environment);
-        windowManager.setProgram(QStringLiteral("openbox"));
-        windowManager.setArguments({QStringLiteral("--sm-disable")});
-        windowManager.start();
-        ASSERT_TRUE(windowManager.waitForStarted());
-        ASSERT_TRUE(waitFor([] {
-            QProcess probe;
-            probe.start(QStringLiteral("xprop"),
-                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            return probe.waitForFinished(5000) && probe.readAll().contains("window id");
-        })) << "openbox did not start";
+        ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
         // Every file the program keeps goes to the test's folder.
         LinuxPlatformOptions options = defaultLinuxPlatformOptions();

@@ -27,6 +27,7 @@
 #include "platform/Platform.h"
 #include "platform/ShortcutRegistry.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/qt/OpenboxSession.h"
 #include "views/settings/ApplicationPicker.h"
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/SettingsPanel.h"
@@ -106,19 +107,7 @@ struct Hands {
 class SettingsEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), data.path());
-        windowManager.setProcessEnvironment(environment);
-        windowManager.setProgram(QStringLiteral("openbox"));
-        windowManager.setArguments({QStringLiteral("--sm-disable")});
-        windowManager.start();
-        ASSERT_TRUE(windowManager.waitForStarted());
-        ASSERT_TRUE(waitFor([] {
-            QProcess probe;
-            probe.start(QStringLiteral("xprop"),
-                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            return probe.waitForFinished(5000) && probe.readAll().contains("window id");
-        })) << "openbox did not start";
+        ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
         // One installed application: the window the copies are made in.
         const QString applications = data.filePath(QStringLiteral("share/applications"));
