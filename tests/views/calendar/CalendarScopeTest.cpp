@@ -51,7 +51,8 @@ TEST(CalendarScopeTest, TheScopeFetchesTheWeekFromGoogleShowsItAndReturnJoinsThe
     ScopeRig rig;
     EXPECT_TRUE(rig.google.server.requests.isEmpty());
 
-    rig.f.model().setScope(PaletteScope::calendar);
+    EXPECT_TRUE(rig.f.press("shift+tab"));  // back from all, round to the last scope
+    ASSERT_EQ(rig.f.model().scope(), PaletteScope::calendar);
     rig.google.settle();  // the refresh the scope asked for, on the service's clock
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.titles().size() == 2; }, testsupport::promptDeadlineMs));
     rig.f.settle();  // the palette follows the service's change
