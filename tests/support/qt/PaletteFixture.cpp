@@ -86,15 +86,16 @@ std::string commandName(const PaletteCommand& command) {
                       command);
 }
 
-PaletteFixture::PaletteFixture()
+PaletteFixture::PaletteFixture(CalendarService* calendarService)
     : scheduler(std::make_shared<MainThreadScheduler>(clock)),
       repository(std::make_shared<marrowdeck::HistoryRepository>(
           std::make_shared<marrowdeck::HistoryDatabase>(), scheduler,
           [this] { return historyDate(clock.now()); })),
       images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer, imageWork)) {
     model_ = std::make_unique<PaletteModel>(
-        PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials, calendar,
-                                   reminders, timeSaved, telemetry, recognizer, imageWork});
+        PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials,
+                                   calendarService ? *calendarService : calendar, reminders, timeSaved,
+                                   telemetry, recognizer, imageWork});
     model_->setUpdates(&updates);
     QObject::connect(model_.get(), &PaletteModel::commandSent,
                      [this](const PaletteCommand& command) { commands.push_back(command); });

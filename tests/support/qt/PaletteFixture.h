@@ -94,7 +94,10 @@ PaletteKeyEvent key(const QString& written, KeyFocus focus = KeyFocus::none, boo
 std::string commandName(const PaletteCommand& command);
 
 struct PaletteFixture {
-    PaletteFixture();
+    PaletteFixture() : PaletteFixture(nullptr) {}
+    // The palette shows this service in place of the recording calendar (a
+    // real one on the fake Google server).
+    explicit PaletteFixture(CalendarService& calendarService) : PaletteFixture(&calendarService) {}
     ~PaletteFixture();
 
     PaletteModel& model() { return *model_; }
@@ -169,6 +172,8 @@ struct PaletteFixture {
     std::vector<PaletteCommand> commands;
 
 private:
+    explicit PaletteFixture(CalendarService* calendarService);
+
     std::unique_ptr<PaletteModel> model_;
 };
 
