@@ -126,8 +126,8 @@ void EventRow::paintEvent(QPaintEvent*) {
         painter.setPen(detailColor);
         painter.drawText(QRectF(x, detailLine.top(), std::max(0.0, textRight - x), detailLine.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         detailMetrics.elidedText(providerName(event_.meeting->provider),
-                                                  Qt::ElideRight, std::max(0.0, textRight - x)));
+                         detailMetrics.elidedText(providerName(event_.meeting->provider), Qt::ElideRight,
+                                                  std::max(0.0, textRight - x)));
     }
 }
 

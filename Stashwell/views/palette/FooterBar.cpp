@@ -116,12 +116,11 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Prefere
                          returnKeys}};
             const std::optional<CalendarEvent> event = model.selectedEvent();
             if (!event) return {};
-            return grouped(
-                {{event->meeting ? QStringLiteral("Join ") + providerName(event->meeting->provider)
-                                 : QStringLiteral("Open in Calendar"),
-                  returnKeys},
-                 {QStringLiteral("Copy Link"), copyKeys},
-                 {QStringLiteral("Week"), weekKeys}});
+            return grouped({{event->meeting ? QStringLiteral("Join ") + providerName(event->meeting->provider)
+                                            : QStringLiteral("Open in Calendar"),
+                             returnKeys},
+                            {QStringLiteral("Copy Link"), copyKeys},
+                            {QStringLiteral("Week"), weekKeys}});
         }
         case ScopeSurface::reminders: {
             if (model.remindersTab().editingID()) return {{QStringLiteral("Save"), returnKeys}};
