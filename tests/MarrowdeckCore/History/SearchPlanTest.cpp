@@ -375,9 +375,11 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         // A rare application still has more rows than a small folder.
         {rareApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
         {onlyApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
-        // Among the few images even a common application walks its own rows.
+        // Among the few images even a common application walks its own rows;
+        // so it does among texts, whose rows of that application the index
+        // of names and kinds holds apart.
         {onlyCommonApp, SearchScope::all(), SearchForm::streaming, SearchForm::reference},
-        {onlyCommonApp, SearchScope::text(), SearchForm::streaming, SearchForm::reference},
+        {onlyCommonApp, SearchScope::text(), SearchForm::appFirst, SearchForm::appFirst},
         {onlyCommonApp, SearchScope::images(), SearchForm::appFirst, SearchForm::appFirst},
         {onlyCommonApp, SearchScope::screenshots(), SearchForm::appFirst, SearchForm::appFirst},
         // A short word in few rows reads only those; in many, the walk finds a page sooner.
