@@ -94,6 +94,51 @@ std::vector<AppKey> passing(const Connection& connection, const SearchCondition&
     return found;
 }
 
+// Each name of `keys` once for each kind of its rows (content type and
+// source, listed through the index of names and kinds, a few seeks each)
+// that `scope` passes; screenshot prefixes as they are.
+std::vector<AppKey> byKind(const Connection& connection, const SearchCondition& scope,
+                           std::vector<AppKey> keys) {
+    const std::string ofName = std::string(nameValue) + " = ? AND " + bundleValue + " = ?";
+    DistinctValues types(connection, "item_on_app_kind_lastUsedAt", ofName, "item.contentType");
+    DistinctValues sources(connection, "item_on_app_kind_lastUsedAt", ofName + " AND item.contentType = ?",
+                           "item.source");
+    std::vector<AppKey> listed;
+    for (AppKey& key : keys) {
+        if (key.screenshot) {
+            listed.push_back(std::move(key));
+            continue;
+        }
+        const DatabaseArguments name{key.name, key.bundleID};
+        for (auto type = types.next(name, std::nullopt); type; type = types.next(name, type)) {
+            const DatabaseArguments ofType{key.name, key.bundleID, *type};
+            for (auto source = sources.next(ofType, std::nullopt); source;
+                 source = sources.next(ofType, source)) {
+                listed.push_back({false, key.name, key.bundleID, *type, *source});
+            }
+        }
+    }
+    if (listed.empty()) return listed;
+    // The scope's own condition over rows made of the kinds.
+    std::string sql = "WITH kinds(kindIndex, contentType, source) AS (VALUES ";
+    DatabaseArguments arguments;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        sql += (i ? ", (" : "(") + std::to_string(i) + ", ?, ?)";
+        arguments.insert(arguments.end(), {listed[i].contentType, listed[i].source});
+    }
+    sql += ") SELECT kindIndex FROM kinds AS item WHERE " + scope.sql + " ORDER BY kindIndex";
+    arguments.insert(arguments.end(), scope.arguments.begin(), scope.arguments.end());
+    auto test = connection.prepare(sql);
+    test.bind(arguments);
+    std::vector<AppKey> found;
+    std::vector<bool> passed(listed.size(), false);
+    while (test.step()) passed[static_cast<std::size_t>(test.int64(0))] = true;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].screenshot || passed[i]) found.push_back(std::move(listed[i]));
+    }
+    return found;
+}
+
 // One application's rows newest first, with the conditions other than the
 // filter and the words.
 struct Stream {
@@ -120,6 +165,10 @@ bool newer(const Stream& a, const Stream& b) {
 }  // namespace
 
 std::string appRowsFrom(const AppKey& key) {
+    if (!key.screenshot && !key.contentType.empty()) {
+        return "FROM item INDEXED BY item_on_app_kind_lastUsedAt WHERE " + std::string(nameValue) +
+               " = ? AND " + bundleValue + " = ? AND item.contentType = ? AND item.source = ?";
+    }
     return key.screenshot ? "FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE " +
                                 std::string(isScreenshot) + " AND " + prefixValue + " = ?"
                           : "FROM item INDEXED BY item_on_app_lastUsedAt WHERE " + std::string(nameValue) +
@@ -134,6 +183,7 @@ bool appIndexesHold(const SearchCondition& condition) {
 
 DatabaseArguments appRowsArguments(const AppKey& key) {
     if (key.screenshot) return {key.name};
+    if (!key.contentType.empty()) return {key.name, key.bundleID, key.contentType, key.source};
     return {key.name, key.bundleID};
 }
 
@@ -145,7 +195,7 @@ std::optional<std::vector<AppKey>> appNameKeys(const Connection& connection) {
     for (auto name = names.next({}, std::nullopt); name; name = names.next({}, name)) {
         for (auto bundle = bundles.next({*name}, std::nullopt); bundle;
              bundle = bundles.next({*name}, bundle)) {
-            listed.push_back({false, *name, *bundle});
+            listed.push_back({false, *name, *bundle, {}, {}});
             if (listed.size() > static_cast<std::size_t>(manyValues)) return std::nullopt;
         }
     }
@@ -165,9 +215,12 @@ std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
     };
     DistinctValues prefixes(connection, "item_on_screenshotApp_lastUsedAt", isScreenshot, prefixValue);
     for (auto prefix = prefixes.next({}, std::nullopt); prefix; prefix = prefixes.next({}, prefix)) {
-        if (!keep({true, *prefix, {}})) return std::nullopt;
+        if (!keep({true, *prefix, {}, {}, {}})) return std::nullopt;
     }
-    return passing(connection, *apps, std::move(listed));
+    std::vector<AppKey> found = passing(connection, *apps, std::move(listed));
+    const auto scope = std::find_if(conditions.begin(), conditions.end(), appIndexesHold);
+    if (scope == conditions.end()) return found;
+    return byKind(connection, *scope, std::move(found));
 }
 
 bool rareAmongRecent(const Connection& connection, const std::vector<AppKey>& keys, std::int64_t sample,

@@ -28,6 +28,10 @@ struct AppKey {
     bool screenshot = false;
     std::string name;
     std::string bundleID;  // empty for a screenshot prefix
+    // For a name, the one kind of row (content type and source) it stands
+    // for when a scope of one kind holds it to those; empty for every kind.
+    std::string contentType;
+    std::string source;
 };
 
 // "FROM item INDEXED BY ... WHERE ...": the rows of one value through its
@@ -47,7 +51,9 @@ std::optional<std::vector<AppKey>> appNameKeys(const Connection& connection);
 
 // The values passing the application filter of `conditions`; none when there
 // is no filter or when the columns take too many distinct values to list
-// cheaply.
+// cheaply. Under a scope of one kind (appIndexesHold), each name stands once
+// for each of its kinds that the scope passes, walked through the index of
+// names and kinds, so rows of other kinds are never read.
 std::optional<std::vector<AppKey>> passingApps(const Connection& connection,
                                                const std::vector<SearchCondition>& conditions);
 

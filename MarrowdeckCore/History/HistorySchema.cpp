@@ -125,6 +125,17 @@ CREATE INDEX item_on_screenshotApp_lastUsedAt ON item(
   WHERE source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS NOT NULL;
 )sql";
 
+// The application columns normalised as the filter compares them, then the
+// row's kind (content type and source), then the date: the rows of one
+// application and one kind lie together newest first, so a search of one
+// kind walks those alone instead of reading every row of the application.
+// (A new index: the kind in the existing one would come between the date and
+// the rowid.)
+constexpr const char* appKindIndex = R"sql(
+CREATE INDEX item_on_app_kind_lastUsedAt ON item(
+  REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', ''), LOWER(COALESCE(sourceBundleID, '')), contentType, source,
+  lastUsedAt);
+)sql";
 }  // namespace
 
 DatabaseMigrator historyMigrator() {
@@ -138,6 +149,8 @@ DatabaseMigrator historyMigrator() {
     migrator.registerMigration("v6-tail-indexes", [](const Connection& c) { c.executeScript(tailIndexes); });
     migrator.registerMigration("v7-app-kind-indexes",
                                [](const Connection& c) { c.executeScript(appKindIndexes); });
+    migrator.registerMigration("v8-app-kind-index",
+                               [](const Connection& c) { c.executeScript(appKindIndex); });
     return migrator;
 }
 

@@ -356,8 +356,12 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
         // for its kind and its application (which lies past the text, in its
         // overflow pages), reads many rows for each image it finds. The few
         // applications' own rows through their indexes are fewer to read,
-        // even for a common application.
-        if (isScope(conditions, "item.contentType = 'image'") ||
+        // even for a common application. Among texts, the index of names
+        // and kinds holds each application's texts apart from its images,
+        // so its walk reads only rows that pass, where a walk of every row
+        // reads all the texts of other applications in between.
+        if (isScope(conditions, "item.contentType IN ('text', 'url')") ||
+            isScope(conditions, "item.contentType = 'image'") ||
             isScope(conditions, "item.source IN ('screenshotFolder', 'screenshotClipboard')")) {
             auto passing = passingApps(connection, conditions);
             if (passing && passing->size() <= fewApps)

@@ -90,15 +90,16 @@ TEST(HistoryDatabaseTest, ANewFileGetsTheWholeSchemaAndEveryMigration) {
     }
     EXPECT_EQ(names(database, "trigger"),
               (std::vector<std::string>{"__item_fts_ad", "__item_fts_ai", "__item_fts_au"}));
-    EXPECT_EQ(
-        names(database, "index"),
-        (std::vector<std::string>{"item_on_app_lastUsedAt", "item_on_createdAt_afterUse", "item_on_folderID",
-                                  "item_on_lastUsedAt", "item_on_lastUsedAt_pinned", "item_on_ocrTextTail",
-                                  "item_on_originalFileNameTail", "item_on_screenshotApp_lastUsedAt",
-                                  "item_on_sourceAppNameTail", "item_on_textTail"}));
+    EXPECT_EQ(names(database, "index"),
+              (std::vector<std::string>{
+                  "item_on_app_kind_lastUsedAt", "item_on_app_lastUsedAt", "item_on_createdAt_afterUse",
+                  "item_on_folderID", "item_on_lastUsedAt", "item_on_lastUsedAt_pinned",
+                  "item_on_ocrTextTail", "item_on_originalFileNameTail", "item_on_screenshotApp_lastUsedAt",
+                  "item_on_sourceAppNameTail", "item_on_textTail"}));
     EXPECT_EQ(appliedMigrations(database),
               (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
-                                        "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes"}));
+                                        "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes",
+                                        "v8-app-kind-index"}));
     EXPECT_EQ(queryInteger(database, "PRAGMA foreign_keys"), 1);
 }
 
@@ -239,7 +240,7 @@ TEST(HistoryDatabaseTest, AnEmptyFileBecomesANewHistory) {
     const auto file = dir.path() / "history.sqlite";
     std::ofstream(file, std::ios::binary).close();
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).size(), 7u);
+    EXPECT_EQ(appliedMigrations(database).size(), 8u);
     EXPECT_EQ(firstText(database, "PRAGMA journal_mode"), "wal");
 }
 
@@ -278,6 +279,7 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
                 "DROP TABLE saved_item; ALTER TABLE item DROP COLUMN copyCount;"
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
+                "DROP INDEX item_on_app_kind_lastUsedAt;"
                 "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
                 "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
                 "DELETE FROM migration_log WHERE identifier != 'v1';");
@@ -287,12 +289,13 @@ TEST(HistoryDatabaseTest, ReopeningRunsOnlyTheMissingMigrations) {
         HistoryDatabase database(file);
         EXPECT_EQ(appliedMigrations(database),
                   (std::vector<std::string>{"v1", "v2-saved-items", "v3-copy-count", "v4-search-indexes",
-                                            "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes"}));
+                                            "v5-app-indexes", "v6-tail-indexes", "v7-app-kind-indexes",
+                                            "v8-app-kind-index"}));
         EXPECT_EQ(queryInteger(database, "SELECT copyCount FROM item"), 1);
         EXPECT_EQ(queryInteger(database, "SELECT COUNT(*) FROM saved_item"), 0);
     }
     HistoryDatabase again(file);
-    EXPECT_EQ(appliedMigrations(again).size(), 7u);
+    EXPECT_EQ(appliedMigrations(again).size(), 8u);
     EXPECT_EQ(queryInteger(again, "SELECT COUNT(*) FROM item"), 1);
 }
 
@@ -318,15 +321,16 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
             c.executeScript(
                 "DROP INDEX item_on_lastUsedAt_pinned; DROP INDEX item_on_createdAt_afterUse;"
                 "DROP INDEX item_on_app_lastUsedAt; DROP INDEX item_on_screenshotApp_lastUsedAt;"
+                "DROP INDEX item_on_app_kind_lastUsedAt;"
                 "DROP INDEX item_on_textTail; DROP INDEX item_on_ocrTextTail;"
                 "DROP INDEX item_on_sourceAppNameTail; DROP INDEX item_on_originalFileNameTail;"
                 "DELETE FROM migration_log WHERE identifier IN ('v4-search-indexes', 'v5-app-indexes', "
-                "'v6-tail-indexes', 'v7-app-kind-indexes');");
+                "'v6-tail-indexes', 'v7-app-kind-indexes', 'v8-app-kind-index');");
         });
         before = firstText(database, rows);
     }
     HistoryDatabase database(file);
-    EXPECT_EQ(appliedMigrations(database).back(), "v7-app-kind-indexes");
+    EXPECT_EQ(appliedMigrations(database).back(), "v8-app-kind-index");
     EXPECT_EQ(firstText(database, rows), before);
     EXPECT_EQ(queryInteger(database,
                            "SELECT count(*) FROM item INDEXED BY item_on_lastUsedAt_pinned "
@@ -356,6 +360,13 @@ TEST(HistoryDatabaseTest, SearchIndexesJoinAnExistingHistoryWithoutTouchingItsRo
                            "SELECT count(*) FROM item INDEXED BY item_on_screenshotApp_lastUsedAt WHERE "
                            "source IN ('screenshotFolder', 'screenshotClipboard') AND originalFileName IS "
                            "NOT NULL AND contentType = 'image'"),
+              1);
+    // The index of names and kinds holds the rows of one application and kind.
+    EXPECT_EQ(queryInteger(database,
+                           "SELECT count(*) FROM item INDEXED BY item_on_app_kind_lastUsedAt WHERE "
+                           "REPLACE(LOWER(COALESCE(sourceAppName, '')), ' ', '') = 'teamchat' AND "
+                           "LOWER(COALESCE(sourceBundleID, '')) = '' AND contentType = 'text' AND source = "
+                           "(SELECT source FROM item WHERE text = 'kept 3')"),
               1);
     EXPECT_EQ(
         firstText(database,

@@ -234,6 +234,51 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
     EXPECT_GT(merges, 100);
 }
 
+TEST_F(SearchPlanTest, AnApplicationInOneKindWalksTheIndexOfNamesAndKinds) {
+    fill(true);
+    for (const auto& scope : {SearchScope::text(), SearchScope::images(), SearchScope::screenshots()}) {
+        for (const char* text : {"", "the"}) {
+            SearchQuery query = SearchQuery::plainText(text);
+            query.apps = {"terminal"};
+            SCOPED_TRACE(std::string(text) + " / scope " + std::to_string(static_cast<int>(scope.kind)));
+            const auto conditions = SearchStatement::conditions(query, scope);
+            database->writer().read([&](const Connection& connection) {
+                const auto passing = passingApps(connection, conditions);
+                ASSERT_TRUE(passing.has_value());
+                int named = 0;
+                for (const AppKey& key : *passing) {
+                    if (key.screenshot) continue;
+                    ++named;
+                    // Each name stands for one kind the scope passes.
+                    ASSERT_FALSE(key.contentType.empty());
+                    const bool isText = key.contentType == "text" || key.contentType == "url";
+                    const bool shot = key.source == "screenshotFolder" || key.source == "screenshotClipboard";
+                    EXPECT_TRUE(scope.kind == SearchScope::Kind::text     ? isText
+                                : scope.kind == SearchScope::Kind::images ? key.contentType == "image"
+                                                                          : shot);
+                    // Its rows are walked newest first in the index itself.
+                    auto plan =
+                        connection.prepare("EXPLAIN QUERY PLAN SELECT item.rowid " + appRowsFrom(key) +
+                                           " ORDER BY item.lastUsedAt DESC, item.rowid DESC");
+                    plan.bind(appRowsArguments(key));
+                    std::string details;
+                    while (plan.step()) details += plan.text(3) + "\n";
+                    EXPECT_NE(details.find("USING INDEX item_on_app_kind_lastUsedAt"), std::string::npos)
+                        << details;
+                    EXPECT_EQ(details.find("TEMP B-TREE"), std::string::npos) << details;
+                }
+                EXPECT_GT(named, 0);
+            });
+            for (const std::int64_t limit : {std::int64_t{1}, std::int64_t{7}, std::int64_t{300}}) {
+                const auto expected = ids(query, scope, limit, SearchForm::reference);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::appFirst), expected);
+                EXPECT_EQ(ids(query, scope, limit, SearchForm::appMerge), expected);
+                EXPECT_EQ(ids(query, scope, limit, std::nullopt), expected);
+            }
+        }
+    }
+}
+
 TEST_F(SearchPlanTest, OutOfOrderDatesFallBackToSortingByDate) {
     fill(false);
     EXPECT_FALSE(rowidOrderHolds());
@@ -330,9 +375,11 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         // A rare application still has more rows than a small folder.
         {rareApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
         {onlyApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::appFirst},
-        // Among the few images even a common application walks its own rows.
+        // Among the few images even a common application walks its own rows;
+        // so it does among texts, whose rows of that application the index
+        // of names and kinds holds apart.
         {onlyCommonApp, SearchScope::all(), SearchForm::streaming, SearchForm::reference},
-        {onlyCommonApp, SearchScope::text(), SearchForm::streaming, SearchForm::reference},
+        {onlyCommonApp, SearchScope::text(), SearchForm::appFirst, SearchForm::appFirst},
         {onlyCommonApp, SearchScope::images(), SearchForm::appFirst, SearchForm::appFirst},
         {onlyCommonApp, SearchScope::screenshots(), SearchForm::appFirst, SearchForm::appFirst},
         // A short word in few rows reads only those; in many, the walk finds a page sooner.
