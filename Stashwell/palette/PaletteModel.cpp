@@ -99,10 +99,6 @@ void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQ
 
 void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
 
-void PaletteModel::setTransform(const std::optional<TransformState>& transform) {
-    publish(transform_, transform, &PaletteModel::transformChanged);
-}
-
 void PaletteModel::setSavedDraft(const std::optional<SavedDraft>& draft) {
     publish(savedDraft_, draft, &PaletteModel::savedDraftChanged);
 }

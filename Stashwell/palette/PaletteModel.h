@@ -48,6 +48,7 @@
 #include "palette/SearchSession.h"
 #include "palette/SettingsSection.h"
 #include "palette/SettingsState.h"
+#include "palette/TransformCard.h"
 #include "palette/TransformState.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
@@ -154,8 +155,10 @@ public:
     CardText& renameDraft() { return renameDraft_; }
     const QString& renameText() const { return renameDraft_.text(); }
     void setRenameText(const QString& text) { renameDraft_.setText(text); }
-    const std::optional<TransformState>& transform() const { return transform_; }
-    void setTransform(const std::optional<TransformState>& transform);
+    // The transform panel's state, which its view draws and edits.
+    TransformCard& transformCard() { return transformCard_; }
+    const std::optional<TransformState>& transform() const { return transformCard_.state(); }
+    void setTransform(const std::optional<TransformState>& transform) { transformCard_.setState(transform); }
     const std::optional<SavedDraft>& savedDraft() const { return savedDraft_; }
     void setSavedDraft(const std::optional<SavedDraft>& draft);
     const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }
@@ -320,7 +323,6 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
-    void transformChanged();
     void savedDraftChanged();
     void revealedCredentialIDChanged();
     void toastChanged();
@@ -394,7 +396,7 @@ private:
     CardFilter savePickerFilter_;
     OnboardingTour onboarding_;
     CardText renameDraft_;
-    std::optional<TransformState> transform_;
+    TransformCard transformCard_;
     std::optional<SavedDraft> savedDraft_;
     std::optional<QString> revealedCredentialID_;
     std::unique_ptr<ScheduledWork> revealWork_;
