@@ -44,6 +44,7 @@
 #include "palette/RemindersTab.h"
 #include "palette/SaveTarget.h"
 #include "palette/SavedDraft.h"
+#include "palette/SavedItemCard.h"
 #include "palette/SearchFilterPill.h"
 #include "palette/SearchSession.h"
 #include "palette/SettingsSection.h"
@@ -99,7 +100,7 @@ public:
     static constexpr double updateNoticeDelaySeconds = 0.4;
     static constexpr double textEditDelaySeconds = 0.6;
     static constexpr double discardWindowSeconds = 2.5;
-    static constexpr double revealSeconds = 10;
+    static constexpr double revealSeconds = SavedItemCard::revealSeconds;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
     // Subscribes to the history and the services and runs the first reload.
@@ -159,9 +160,14 @@ public:
     TransformCard& transformCard() { return transformCard_; }
     const std::optional<TransformState>& transform() const { return transformCard_.state(); }
     void setTransform(const std::optional<TransformState>& transform) { transformCard_.setState(transform); }
-    const std::optional<SavedDraft>& savedDraft() const { return savedDraft_; }
-    void setSavedDraft(const std::optional<SavedDraft>& draft);
-    const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }
+    // The saved-item form's draft and the revealed credential, which their
+    // views draw (the form edits the draft).
+    SavedItemCard& savedItemCard() { return savedItemCard_; }
+    const std::optional<SavedDraft>& savedDraft() const { return savedItemCard_.draft(); }
+    void setSavedDraft(const std::optional<SavedDraft>& draft) { savedItemCard_.setDraft(draft); }
+    const std::optional<QString>& revealedCredentialID() const {
+        return savedItemCard_.revealedCredentialID();
+    }
     const std::optional<QString>& toast() const { return toast_; }
     const std::optional<QString>& targetAppName() const { return targetAppName_; }
     const std::optional<QString>& targetAppBundleID() const { return targetAppBundleID_; }
@@ -323,8 +329,6 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
-    void savedDraftChanged();
-    void revealedCredentialIDChanged();
     void toastChanged();
     void targetAppChanged();
     void accessibilityTrustedChanged();
@@ -397,9 +401,7 @@ private:
     OnboardingTour onboarding_;
     CardText renameDraft_;
     TransformCard transformCard_;
-    std::optional<SavedDraft> savedDraft_;
-    std::optional<QString> revealedCredentialID_;
-    std::unique_ptr<ScheduledWork> revealWork_;
+    SavedItemCard savedItemCard_;
     std::optional<QString> toast_;
     std::unique_ptr<ScheduledWork> toastWork_;
     std::optional<QString> targetAppName_;

@@ -360,7 +360,7 @@ QList<PaletteAction> PaletteModel::savedActions(const marrowdeck::SavedItem& ite
         const QString id = QString::fromStdString(item.id);
         actions.append(
             {QStringLiteral("s-reveal"),
-             revealedCredentialID_ == id ? QStringLiteral("Hide Password") : QStringLiteral("Show Password"),
+             revealedCredentialID() == id ? QStringLiteral("Hide Password") : QStringLiteral("Show Password"),
              QStringLiteral("eye"),
              section,
              {},

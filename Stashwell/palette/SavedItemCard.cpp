@@ -1,0 +1,36 @@
+#include "palette/SavedItemCard.h"
+
+#include "platform/Clock.h"
+
+namespace stashwell {
+
+SavedItemCard::SavedItemCard(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
+
+SavedItemCard::~SavedItemCard() = default;
+
+void SavedItemCard::setDraft(const std::optional<SavedDraft>& draft) {
+    if (draft == draft_) return;
+    draft_ = draft;
+    emit draftChanged();
+}
+
+void SavedItemCard::toggleReveal(const QString& id) {
+    revealWork_.reset();
+    if (revealedCredentialID_ == id) {
+        setRevealedCredentialID(std::nullopt);
+        return;
+    }
+    setRevealedCredentialID(id);
+    revealWork_ = clock_.after(revealSeconds, [this] {
+        auto running = std::move(revealWork_);
+        setRevealedCredentialID(std::nullopt);
+    });
+}
+
+void SavedItemCard::setRevealedCredentialID(const std::optional<QString>& id) {
+    if (id == revealedCredentialID_) return;
+    revealedCredentialID_ = id;
+    emit revealedCredentialIDChanged();
+}
+
+}  // namespace stashwell
