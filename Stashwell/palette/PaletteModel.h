@@ -40,6 +40,7 @@
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
+#include "palette/Publish.h"
 #include "palette/RecapState.h"
 #include "palette/RemindersTab.h"
 #include "palette/SaveTarget.h"
@@ -346,10 +347,7 @@ private:
     // value held; answers whether it did.
     template <class T>
     bool publish(T& field, T value, Signal signal) {
-        if (field == value) return false;
-        field = std::move(value);
-        emit(this->*signal)();
-        return true;
+        return stashwell::publish(*this, field, std::move(value), signal);
     }
 
     // The surface of the scope follows a reload of the search.

@@ -1,5 +1,6 @@
 #include "palette/SavedItemCard.h"
 
+#include "palette/Publish.h"
 #include "platform/Clock.h"
 
 namespace stashwell {
@@ -9,9 +10,7 @@ SavedItemCard::SavedItemCard(Clock& clock, QObject* parent) : QObject(parent), c
 SavedItemCard::~SavedItemCard() = default;
 
 void SavedItemCard::setDraft(const std::optional<SavedDraft>& draft) {
-    if (draft == draft_) return;
-    draft_ = draft;
-    emit draftChanged();
+    publish(*this, draft_, draft, &SavedItemCard::draftChanged);
 }
 
 void SavedItemCard::toggleReveal(const QString& id) {
@@ -28,9 +27,7 @@ void SavedItemCard::toggleReveal(const QString& id) {
 }
 
 void SavedItemCard::setRevealedCredentialID(const std::optional<QString>& id) {
-    if (id == revealedCredentialID_) return;
-    revealedCredentialID_ = id;
-    emit revealedCredentialIDChanged();
+    publish(*this, revealedCredentialID_, id, &SavedItemCard::revealedCredentialIDChanged);
 }
 
 }  // namespace stashwell

@@ -1,11 +1,11 @@
 #include "palette/TransformCard.h"
 
+#include "palette/Publish.h"
+
 namespace stashwell {
 
 void TransformCard::setState(const std::optional<TransformState>& state) {
-    if (state == state_) return;
-    state_ = state;
-    emit stateChanged();
+    publish(*this, state_, state, &TransformCard::stateChanged);
 }
 
 }  // namespace stashwell
