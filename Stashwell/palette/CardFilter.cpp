@@ -1,19 +1,14 @@
 #include "palette/CardFilter.h"
 
+#include "palette/Publish.h"
+
 namespace stashwell {
 
 void CardFilter::setQuery(const QString& query) {
-    if (query != query_) {
-        query_ = query;
-        emit queryChanged();
-    }
+    publish(*this, query_, query, &CardFilter::queryChanged);
     setIndex(0);
 }
 
-void CardFilter::setIndex(int index) {
-    if (index == index_) return;
-    index_ = index;
-    emit indexChanged();
-}
+void CardFilter::setIndex(int index) { publish(*this, index_, index, &CardFilter::indexChanged); }
 
 }  // namespace stashwell

@@ -1,11 +1,9 @@
 #include "palette/CardText.h"
 
+#include "palette/Publish.h"
+
 namespace stashwell {
 
-void CardText::setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
-    emit textChanged();
-}
+void CardText::setText(const QString& text) { publish(*this, text_, text, &CardText::textChanged); }
 
 }  // namespace stashwell

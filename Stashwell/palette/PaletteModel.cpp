@@ -30,6 +30,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       imageWork_(d.imageWork),
       search_({d.repository, d.clock}),
       onboarding_(d.clock, d.desktop),
+      savedItemCard_(d.clock),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
@@ -98,14 +99,6 @@ void PaletteModel::setActionIndex(int index) { actionsFilter_.setIndex(index); }
 void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQuery(query); }
 
 void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
-
-void PaletteModel::setTransform(const std::optional<TransformState>& transform) {
-    publish(transform_, transform, &PaletteModel::transformChanged);
-}
-
-void PaletteModel::setSavedDraft(const std::optional<SavedDraft>& draft) {
-    publish(savedDraft_, draft, &PaletteModel::savedDraftChanged);
-}
 
 void PaletteModel::setScreenshotThumbnailOn(bool on) {
     publish(screenshotThumbnailOn_, on, &PaletteModel::screenshotThumbnailOnChanged);

@@ -40,14 +40,17 @@
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
+#include "palette/Publish.h"
 #include "palette/RecapState.h"
 #include "palette/RemindersTab.h"
 #include "palette/SaveTarget.h"
 #include "palette/SavedDraft.h"
+#include "palette/SavedItemCard.h"
 #include "palette/SearchFilterPill.h"
 #include "palette/SearchSession.h"
 #include "palette/SettingsSection.h"
 #include "palette/SettingsState.h"
+#include "palette/TransformCard.h"
 #include "palette/TransformState.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
@@ -98,7 +101,7 @@ public:
     static constexpr double updateNoticeDelaySeconds = 0.4;
     static constexpr double textEditDelaySeconds = 0.6;
     static constexpr double discardWindowSeconds = 2.5;
-    static constexpr double revealSeconds = 10;
+    static constexpr double revealSeconds = SavedItemCard::revealSeconds;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
     // Subscribes to the history and the services and runs the first reload.
@@ -154,11 +157,18 @@ public:
     CardText& renameDraft() { return renameDraft_; }
     const QString& renameText() const { return renameDraft_.text(); }
     void setRenameText(const QString& text) { renameDraft_.setText(text); }
-    const std::optional<TransformState>& transform() const { return transform_; }
-    void setTransform(const std::optional<TransformState>& transform);
-    const std::optional<SavedDraft>& savedDraft() const { return savedDraft_; }
-    void setSavedDraft(const std::optional<SavedDraft>& draft);
-    const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }
+    // The transform panel's state, which its view draws and edits.
+    TransformCard& transformCard() { return transformCard_; }
+    const std::optional<TransformState>& transform() const { return transformCard_.state(); }
+    void setTransform(const std::optional<TransformState>& transform) { transformCard_.setState(transform); }
+    // The saved-item form's draft and the revealed credential, which their
+    // views draw (the form edits the draft).
+    SavedItemCard& savedItemCard() { return savedItemCard_; }
+    const std::optional<SavedDraft>& savedDraft() const { return savedItemCard_.draft(); }
+    void setSavedDraft(const std::optional<SavedDraft>& draft) { savedItemCard_.setDraft(draft); }
+    const std::optional<QString>& revealedCredentialID() const {
+        return savedItemCard_.revealedCredentialID();
+    }
     const std::optional<QString>& toast() const { return toast_; }
     const std::optional<QString>& targetAppName() const { return targetAppName_; }
     const std::optional<QString>& targetAppBundleID() const { return targetAppBundleID_; }
@@ -320,9 +330,6 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
-    void transformChanged();
-    void savedDraftChanged();
-    void revealedCredentialIDChanged();
     void toastChanged();
     void targetAppChanged();
     void accessibilityTrustedChanged();
@@ -340,10 +347,7 @@ private:
     // value held; answers whether it did.
     template <class T>
     bool publish(T& field, T value, Signal signal) {
-        if (field == value) return false;
-        field = std::move(value);
-        emit(this->*signal)();
-        return true;
+        return stashwell::publish(*this, field, std::move(value), signal);
     }
 
     // The surface of the scope follows a reload of the search.
@@ -394,10 +398,8 @@ private:
     CardFilter savePickerFilter_;
     OnboardingTour onboarding_;
     CardText renameDraft_;
-    std::optional<TransformState> transform_;
-    std::optional<SavedDraft> savedDraft_;
-    std::optional<QString> revealedCredentialID_;
-    std::unique_ptr<ScheduledWork> revealWork_;
+    TransformCard transformCard_;
+    SavedItemCard savedItemCard_;
     std::optional<QString> toast_;
     std::unique_ptr<ScheduledWork> toastWork_;
     std::optional<QString> targetAppName_;

@@ -360,7 +360,7 @@ QList<PaletteAction> PaletteModel::savedActions(const marrowdeck::SavedItem& ite
         const QString id = QString::fromStdString(item.id);
         actions.append(
             {QStringLiteral("s-reveal"),
-             revealedCredentialID_ == id ? QStringLiteral("Hide Password") : QStringLiteral("Show Password"),
+             revealedCredentialID() == id ? QStringLiteral("Hide Password") : QStringLiteral("Show Password"),
              QStringLiteral("eye"),
              section,
              {},
@@ -511,10 +511,10 @@ void PaletteModel::runSmartAction(marrowdeck::LocalAction action, const marrowde
 }
 
 void PaletteModel::sendTransformOutput(bool useAlternate, TextDelivery delivery) {
-    if (!transform_ || !transform_->output) return;
-    const auto& alternate = transform_->output->alternateText;
+    if (!transform() || !transform()->output) return;
+    const auto& alternate = transform()->output->alternateText;
     const QString text =
-        useAlternate && alternate ? QString::fromStdString(*alternate) : transform_->editedText;
+        useAlternate && alternate ? QString::fromStdString(*alternate) : transform()->editedText;
     if (delivery == TextDelivery::paste)
         send(command::PasteText{text, true, false});
     else
@@ -522,8 +522,8 @@ void PaletteModel::sendTransformOutput(bool useAlternate, TextDelivery delivery)
 }
 
 void PaletteModel::exportTransformTable() {
-    if (!transform_ || !transform_->output || !transform_->output->table) return;
-    send(command::ExportCSV{transform_->editedText, QStringLiteral("contacts.csv")});
+    if (!transform() || !transform()->output || !transform()->output->table) return;
+    send(command::ExportCSV{transform()->editedText, QStringLiteral("contacts.csv")});
 }
 
 }  // namespace stashwell

@@ -150,7 +150,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return false;
         case PaletteOverlay::transform: {
-            const bool editing = transform_ && transform_->isEditing;
+            const bool editing = transform() && transform()->isEditing;
             if (isReturn) {
                 if (editing && !event.command) return false;  // a new line in the output editor
                 sendTransformOutput(false, TextDelivery::paste);
@@ -158,7 +158,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (isEscape) {
                 if (editing) {
-                    TransformState state = *transform_;
+                    TransformState state = *transform();
                     state.isEditing = false;
                     setTransform(state);
                 } else {
@@ -177,8 +177,8 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 return true;
             }
             if (isCommandKey(event, u"e")) {
-                if (transform_) {
-                    TransformState state = *transform_;
+                if (transform()) {
+                    TransformState state = *transform();
                     state.isEditing = !state.isEditing;
                     setTransform(state);
                 }

@@ -161,9 +161,9 @@ void PaletteModel::editSavedItem(const marrowdeck::SavedItem& item) {
 }
 
 bool PaletteModel::canCommitSavedDraft() const {
-    if (!savedDraft_) return false;
-    if (savedDraft_->kind == SavedKind::credential) return !savedDraft_->secret.isEmpty();
-    return !paletteText::trimmedWhitespace(savedDraft_->value).isEmpty();
+    if (!savedDraft()) return false;
+    if (savedDraft()->kind == SavedKind::credential) return !savedDraft()->secret.isEmpty();
+    return !paletteText::trimmedWhitespace(savedDraft()->value).isEmpty();
 }
 
 // Writes the record: an update of the row that still exists (keeping its
@@ -192,7 +192,7 @@ bool PaletteModel::writeSavedRecord(const marrowdeck::SavedItem& record, bool ex
 
 void PaletteModel::commitSavedDraft() {
     if (!canCommitSavedDraft()) return;
-    const SavedDraft draft = *savedDraft_;
+    const SavedDraft draft = *savedDraft();
     const QString id = draft.existingID.value_or(QString::fromStdString(marrowdeck::makeUUID()));
     const bool credential = draft.kind == SavedKind::credential;
     const QString value = paletteText::trimmedWhitespace(draft.value);
@@ -289,22 +289,12 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
 }
 
 std::optional<QString> PaletteModel::revealedSecret() const {
-    if (!revealedCredentialID_) return std::nullopt;
-    return credentials_.read(*revealedCredentialID_);
+    const std::optional<QString>& id = revealedCredentialID();
+    if (!id) return std::nullopt;
+    return credentials_.read(*id);
 }
 
-void PaletteModel::toggleRevealCredential(const QString& id) {
-    revealWork_.reset();
-    if (revealedCredentialID_ == id) {
-        publish(revealedCredentialID_, std::optional<QString>(), &PaletteModel::revealedCredentialIDChanged);
-        return;
-    }
-    publish(revealedCredentialID_, std::optional<QString>(id), &PaletteModel::revealedCredentialIDChanged);
-    revealWork_ = clock_.after(revealSeconds, [this] {
-        auto running = std::move(revealWork_);
-        publish(revealedCredentialID_, std::optional<QString>(), &PaletteModel::revealedCredentialIDChanged);
-    });
-}
+void PaletteModel::toggleRevealCredential(const QString& id) { savedItemCard_.toggleReveal(id); }
 
 void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
     const bool credential = item.kind == SavedKind::credential;

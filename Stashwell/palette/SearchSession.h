@@ -30,6 +30,7 @@
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
+#include "palette/Publish.h"
 #include "palette/SearchFilterPill.h"
 #include "platform/Clock.h"
 
@@ -158,10 +159,7 @@ private:
     using Signal = void (SearchSession::*)();
     template <class T>
     bool publish(T& field, T value, Signal signal) {
-        if (field == value) return false;
-        field = std::move(value);
-        emit(this->*signal)();
-        return true;
+        return stashwell::publish(*this, field, std::move(value), signal);
     }
 
     void historyChanged();

@@ -372,3 +372,31 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     EXPECT_EQ(g.secret(kept.id), "pw");
     EXPECT_EQ(g.model().toast(), QString("Couldn't delete it"));
 }
+
+TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
+    PaletteFixture f;
+    SavedItemCard& card = f.model().savedItemCard();
+    int drafts = 0;
+    int reveals = 0;
+    QObject::connect(&card, &SavedItemCard::draftChanged, [&] { ++drafts; });
+    QObject::connect(&card, &SavedItemCard::revealedCredentialIDChanged, [&] { ++reveals; });
+    card.setDraft(credentialDraft("pw"));
+    card.setDraft(credentialDraft("pw"));
+    EXPECT_EQ(drafts, 1) << "the same draft again is no change";
+    card.setDraft(credentialDraft("other"));
+    card.setDraft(std::nullopt);
+    card.setDraft(std::nullopt);
+    EXPECT_EQ(drafts, 3);
+    EXPECT_EQ(reveals, 0) << "a draft is not a reveal";
+
+    card.toggleReveal("a");
+    card.toggleReveal("b");
+    EXPECT_EQ(reveals, 2);
+    f.settle(SavedItemCard::revealSeconds);
+    EXPECT_EQ(reveals, 3) << "hidden once when the time is up";
+    card.toggleReveal("b");
+    card.toggleReveal("b");
+    f.settle(SavedItemCard::revealSeconds);
+    EXPECT_EQ(reveals, 5) << "a password hidden by hand does not hide again";
+    EXPECT_EQ(drafts, 3);
+}

@@ -288,3 +288,24 @@ TEST(PaletteModelTest, TheRenameCardsTextAnnouncesOnlyAChange) {
     f.model().setRenameText("Home");
     EXPECT_EQ(announced, 2);
 }
+
+TEST(PaletteModelTest, TheTransformCardAnnouncesOnlyAChange) {
+    PaletteFixture f;
+    const auto item = f.addText("{\"b\":1}");
+    f.show();
+    int announced = 0;
+    QObject::connect(&f.model().transformCard(), &TransformCard::stateChanged, [&] { ++announced; });
+    f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, item);
+    ASSERT_TRUE(f.model().transform());
+    EXPECT_EQ(announced, 1) << "the panel opens once";
+    TransformState state = *f.model().transform();
+    f.model().transformCard().setState(state);
+    EXPECT_EQ(announced, 1) << "the same state again is no change";
+    state.editedText = "edited";
+    f.model().transformCard().setState(state);
+    f.model().transformCard().setState(state);
+    EXPECT_EQ(announced, 2);
+    f.model().transformCard().setState(std::nullopt);
+    f.model().transformCard().setState(std::nullopt);
+    EXPECT_EQ(announced, 3);
+}

@@ -38,9 +38,10 @@ ActionsPanel::ActionsPanel(PaletteModel& model, ActionListModel* items, QWidget*
     for (auto signal :
          {&SearchSession::selectedIDChanged, &SearchSession::rowsChanged, &SearchSession::foldersChanged})
         connect(&model_.search(), signal, this, &ActionsPanel::refresh);
-    for (auto signal : {&PaletteModel::targetAppChanged, &PaletteModel::revealedCredentialIDChanged,
-                        &PaletteModel::sensitiveVersionChanged})
+    for (auto signal : {&PaletteModel::targetAppChanged, &PaletteModel::sensitiveVersionChanged})
         connect(&model_, signal, this, &ActionsPanel::refresh);
+    connect(&model_.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, this,
+            &ActionsPanel::refresh);
     refresh();
 }
 

@@ -124,7 +124,7 @@ SavedForm::Field SavedForm::initialFocus(const SavedDraft& draft) {
 
 SavedForm::SavedForm(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     buildCard();
-    connect(&model_, &PaletteModel::savedDraftChanged, this, &SavedForm::refresh);
+    connect(&model_.savedItemCard(), &SavedItemCard::draftChanged, this, &SavedForm::refresh);
     refresh();
 }
 
@@ -330,7 +330,7 @@ QWidget* SavedForm::fieldWidget(Field field) const {
 }
 
 void SavedForm::refresh() {
-    const std::optional<SavedDraft>& current = model_.savedDraft();
+    const std::optional<SavedDraft>& current = model_.savedItemCard().draft();
     if (!current) {
         // Closed: the next draft opens a fresh form, masked, with its focus rule.
         hadDraft_ = false;
@@ -380,14 +380,14 @@ void SavedForm::showEvent(QShowEvent* event) {
 }
 
 void SavedForm::applyPendingFocus() {
-    const std::optional<SavedDraft>& draft = model_.savedDraft();
+    const std::optional<SavedDraft>& draft = model_.savedItemCard().draft();
     if (!focusPending_ || !draft || !isVisible()) return;
     focusPending_ = false;
     fieldWidget(initialFocus(*draft))->setFocus(Qt::OtherFocusReason);
 }
 
 void SavedForm::write(Field field, const QString& text) {
-    std::optional<SavedDraft> draft = model_.savedDraft();
+    std::optional<SavedDraft> draft = model_.savedItemCard().draft();
     if (!draft) return;
     switch (field) {
         case Field::title:
@@ -403,14 +403,14 @@ void SavedForm::write(Field field, const QString& text) {
             draft->secret = text;
             break;
     }
-    model_.setSavedDraft(draft);
+    model_.savedItemCard().setDraft(draft);
 }
 
 void SavedForm::writeKind(SavedKind kind) {
-    std::optional<SavedDraft> draft = model_.savedDraft();
+    std::optional<SavedDraft> draft = model_.savedItemCard().draft();
     if (!draft || draft->kind == kind) return;
     draft->kind = kind;
-    model_.setSavedDraft(draft);
+    model_.savedItemCard().setDraft(draft);
 }
 
 void SavedForm::pasteInto(Field field) {
@@ -429,7 +429,7 @@ void SavedForm::toggleSecret() {
 
 void SavedForm::cancel() {
     model_.setOverlay(std::nullopt);
-    model_.setSavedDraft(std::nullopt);
+    model_.savedItemCard().setDraft(std::nullopt);
     model_.bumpSearchFocus();
 }
 

@@ -70,7 +70,8 @@ std::optional<QString> SavedItemDetail::usedText(std::int64_t useCount) {
 
 SavedItemDetail::SavedItemDetail(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     build();
-    connect(&model_, &PaletteModel::revealedCredentialIDChanged, this, &SavedItemDetail::updateReveal);
+    connect(&model_.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, this,
+            &SavedItemDetail::updateReveal);
     connect(&model_.search(), &SearchSession::detailIDChanged, this, &SavedItemDetail::followDetailRow);
     connect(&model_.search(), &SearchSession::rowsChanged, this, &SavedItemDetail::followDetailRow);
     followDetailRow();
@@ -245,8 +246,8 @@ void SavedItemDetail::display(const std::optional<marrowdeck::SavedItem>& saved)
 }
 
 void SavedItemDetail::updateReveal() {
-    const bool revealed =
-        saved_ && saved_->kind == SavedKind::credential && model_.revealedCredentialID() == text(saved_->id);
+    const bool revealed = saved_ && saved_->kind == SavedKind::credential &&
+                          model_.savedItemCard().revealedCredentialID() == text(saved_->id);
     if (revealed && !secret_) secret_ = model_.revealedSecret().value_or(missingPassword);
     if (!revealed) forgetSecret();
     password_->setText(revealed ? *secret_ : hiddenPassword);

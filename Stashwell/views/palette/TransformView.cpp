@@ -61,7 +61,7 @@ TransformView::TransformView(PaletteModel& model, QWidget* parent) : QWidget(par
     forwarder_ = new PaletteKeyForwarder(model_, KeyFocus::none, this);
     forwarder_->watch(*this);
     build();
-    connect(&model_, &PaletteModel::transformChanged, this, &TransformView::refresh);
+    connect(&model_.transformCard(), &TransformCard::stateChanged, this, &TransformView::refresh);
     connect(&model_, &PaletteModel::toastChanged, this, &TransformView::refreshFooter);
     connect(&model_, &PaletteModel::targetAppChanged, this, &TransformView::refreshFooter);
     refresh();
@@ -212,7 +212,7 @@ QWidget* TransformView::buildFooter() {
 }
 
 void TransformView::refresh() {
-    const std::optional<TransformState>& state = model_.transform();
+    const std::optional<TransformState>& state = model_.transformCard().state();
     content_->setVisible(state.has_value());
     if (!state) {
         // The editor loses the focus with the transform.
@@ -275,7 +275,7 @@ void TransformView::refreshFooter() {
     toastText_->setText(toast.value_or(QString()));
     toast_->setVisible(toast.has_value());
 
-    const std::optional<TransformState>& state = model_.transform();
+    const std::optional<TransformState>& state = model_.transformCard().state();
     const QList<Hint> wanted = state ? hints(*state, model_.targetAppName()) : QList<Hint>{};
     if (wanted == shownHints_) return;
     shownHints_ = wanted;
@@ -300,24 +300,24 @@ void TransformView::refreshFooter() {
 
 void TransformView::writeEditedText() {
     if (refreshing_) return;
-    std::optional<TransformState> state = model_.transform();
+    std::optional<TransformState> state = model_.transformCard().state();
     if (!state) return;
     const QString text = editor_->toPlainText();
     if (state->editedText == text) return;
     state->editedText = text;
-    model_.setTransform(state);
+    model_.transformCard().setState(state);
 }
 
 void TransformView::toggleEditing() {
-    std::optional<TransformState> state = model_.transform();
+    std::optional<TransformState> state = model_.transformCard().state();
     if (!state) return;
     state->isEditing = !state->isEditing;
-    model_.setTransform(state);
+    model_.transformCard().setState(state);
 }
 
 void TransformView::closePanel() {
     model_.setOverlay(std::nullopt);
-    model_.setTransform(std::nullopt);
+    model_.transformCard().setState(std::nullopt);
     model_.bumpSearchFocus();
 }
 

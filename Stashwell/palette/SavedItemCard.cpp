@@ -1,0 +1,33 @@
+#include "palette/SavedItemCard.h"
+
+#include "palette/Publish.h"
+#include "platform/Clock.h"
+
+namespace stashwell {
+
+SavedItemCard::SavedItemCard(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
+
+SavedItemCard::~SavedItemCard() = default;
+
+void SavedItemCard::setDraft(const std::optional<SavedDraft>& draft) {
+    publish(*this, draft_, draft, &SavedItemCard::draftChanged);
+}
+
+void SavedItemCard::toggleReveal(const QString& id) {
+    revealWork_.reset();
+    if (revealedCredentialID_ == id) {
+        setRevealedCredentialID(std::nullopt);
+        return;
+    }
+    setRevealedCredentialID(id);
+    revealWork_ = clock_.after(revealSeconds, [this] {
+        auto running = std::move(revealWork_);
+        setRevealedCredentialID(std::nullopt);
+    });
+}
+
+void SavedItemCard::setRevealedCredentialID(const std::optional<QString>& id) {
+    publish(*this, revealedCredentialID_, id, &SavedItemCard::revealedCredentialIDChanged);
+}
+
+}  // namespace stashwell

@@ -1,0 +1,52 @@
+#pragma once
+// The saved-item form's draft and the credential whose password shows, each
+// with its own change signal that fires only when it changed. The form's view
+// draws the draft and writes what the user types; the saved item's detail
+// follows the revealed credential, which hides itself again after
+// `revealSeconds`.
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "palette/SavedDraft.h"
+
+namespace stashwell {
+
+class Clock;
+class ScheduledWork;
+
+class SavedItemCard : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double revealSeconds = 10;
+
+    explicit SavedItemCard(Clock& clock, QObject* parent = nullptr);
+    ~SavedItemCard() override;
+
+    // None while the form is closed.
+    const std::optional<SavedDraft>& draft() const { return draft_; }
+    void setDraft(const std::optional<SavedDraft>& draft);
+
+    // The saved credential whose password shows, if any.
+    const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }
+    // Shows the credential's password (hiding any other) for `revealSeconds`,
+    // or hides it when it already shows.
+    void toggleReveal(const QString& id);
+
+signals:
+    void draftChanged();
+    void revealedCredentialIDChanged();
+
+private:
+    void setRevealedCredentialID(const std::optional<QString>& id);
+
+    Clock& clock_;
+    std::optional<SavedDraft> draft_;
+    std::optional<QString> revealedCredentialID_;
+    std::unique_ptr<ScheduledWork> revealWork_;
+};
+
+}  // namespace stashwell

@@ -1,0 +1,11 @@
+#include "palette/TransformCard.h"
+
+#include "palette/Publish.h"
+
+namespace stashwell {
+
+void TransformCard::setState(const std::optional<TransformState>& state) {
+    publish(*this, state_, state, &TransformCard::stateChanged);
+}
+
+}  // namespace stashwell
