@@ -31,11 +31,18 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       search_({d.repository, d.clock}),
       onboarding_(d.clock, d.desktop),
       savedItemCard_(d.clock),
+      status_(d.clock, d.preferences),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
-    accessibilityTrusted_ = desktop_.isAccessibilityTrusted();
-    screenshotThumbnailOn_ = desktop_.screenshotThumbnailEnabled();
+    status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
+    status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
+    for (auto [own, repeated] :
+         {std::pair{&PaletteStatus::toastChanged, &PaletteModel::toastChanged},
+          {&PaletteStatus::targetAppChanged, &PaletteModel::targetAppChanged},
+          {&PaletteStatus::accessibilityTrustedChanged, &PaletteModel::accessibilityTrustedChanged},
+          {&PaletteStatus::screenshotThumbnailOnChanged, &PaletteModel::screenshotThumbnailOnChanged}})
+        connect(&status_, own, this, repeated);
 
     connect(&search_, &SearchSession::reloading, this, &PaletteModel::followReload);
     // A new conversion shows the calendar's week of today beside it.
@@ -100,10 +107,6 @@ void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQ
 
 void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
 
-void PaletteModel::setScreenshotThumbnailOn(bool on) {
-    publish(screenshotThumbnailOn_, on, &PaletteModel::screenshotThumbnailOnChanged);
-}
-
 void PaletteModel::bumpSearchFocus() {
     publish(searchFocusToken_, searchFocusToken_ + 1, &PaletteModel::searchFocusTokenChanged);
 }
@@ -129,21 +132,7 @@ void PaletteModel::closeCard() {
     bumpSearchFocus();
 }
 
-// --- Toast and the save picker -------------------------------------------------------
-
-void PaletteModel::showToast(const QString& text) {
-    publish(toast_, std::optional<QString>(text), &PaletteModel::toastChanged);
-    toastWork_ = clock_.after(toastSeconds, [this] {
-        auto running = std::move(toastWork_);
-        publish(toast_, std::optional<QString>(), &PaletteModel::toastChanged);
-    });
-}
-
-bool PaletteModel::needsScreenshotSetup() const {
-    if (preferences_.get(pref::screenshotSetupDismissed)) return false;
-    return !preferences_.get(pref::screenshotImportEnabled) ||
-           !preferences_.get(pref::trashScreenshotsAfterImport) || screenshotThumbnailOn_;
-}
+// --- The save picker ----------------------------------------------------------------
 
 std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
     const QString needle = paletteText::trimmedSpaces(savePickerFilter_.query()).toLower();

@@ -36,10 +36,12 @@
 #include "palette/PaletteCommand.h"
 #include "palette/PaletteForReminders.h"
 #include "palette/PaletteKeyEvent.h"
+#include "palette/PaletteKeyHandler.h"
 #include "palette/PaletteOverlay.h"
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
+#include "palette/PaletteStatus.h"
 #include "palette/Publish.h"
 #include "palette/RecapState.h"
 #include "palette/RemindersTab.h"
@@ -74,7 +76,7 @@ class TextRecognizer;
 class TimeSavedTracker;
 class WorkQueue;
 
-class PaletteModel : public QObject {
+class PaletteModel : public QObject, public PaletteKeyHandler {
     Q_OBJECT
 
 public:
@@ -97,7 +99,7 @@ public:
     // What the transform panel does with its text.
     enum class TextDelivery { paste, copy };
 
-    static constexpr double toastSeconds = 1.6;
+    static constexpr double toastSeconds = PaletteStatus::toastSeconds;
     static constexpr double updateNoticeDelaySeconds = 0.4;
     static constexpr double textEditDelaySeconds = 0.6;
     static constexpr double discardWindowSeconds = 2.5;
@@ -169,12 +171,17 @@ public:
     const std::optional<QString>& revealedCredentialID() const {
         return savedItemCard_.revealedCredentialID();
     }
-    const std::optional<QString>& toast() const { return toast_; }
-    const std::optional<QString>& targetAppName() const { return targetAppName_; }
-    const std::optional<QString>& targetAppBundleID() const { return targetAppBundleID_; }
-    bool accessibilityTrusted() const { return accessibilityTrusted_; }
-    bool screenshotThumbnailOn() const { return screenshotThumbnailOn_; }
-    void setScreenshotThumbnailOn(bool on);
+    // The toast, the target application, the keyboard trust and the
+    // screenshot thumbnail, which the footer and the banners draw; forwarded
+    // for the many callers that only read them.
+    PaletteStatus& status() { return status_; }
+    const PaletteStatus& status() const { return status_; }
+    const std::optional<QString>& toast() const { return status_.toast(); }
+    const std::optional<QString>& targetAppName() const { return status_.targetAppName(); }
+    const std::optional<QString>& targetAppBundleID() const { return status_.targetAppBundleID(); }
+    bool accessibilityTrusted() const { return status_.accessibilityTrusted(); }
+    bool screenshotThumbnailOn() const { return status_.screenshotThumbnailOn(); }
+    void setScreenshotThumbnailOn(bool on) { status_.setScreenshotThumbnailOn(on); }
     qint64 searchFocusToken() const { return searchFocusToken_; }
     // Asks the search field to take the keyboard focus.
     void bumpSearchFocus();
@@ -209,8 +216,8 @@ public:
 
     // --- State and observation ----------------------------------------------
     // Shows the text for toastSeconds; a newer toast restarts the time.
-    void showToast(const QString& text);
-    bool needsScreenshotSetup() const;
+    void showToast(const QString& text) { status_.showToast(text); }
+    bool needsScreenshotSetup() const { return status_.needsScreenshotSetup(); }
     // The save picker's folders: those whose name holds folderQuery.
     std::vector<marrowdeck::FolderSummary> filteredFolders() const;
     bool canCreateFolder() const;
@@ -242,7 +249,7 @@ public:
 
     // --- Keys --------------------------------------------------------------------
     // Every key of the palette comes here first; true when it was taken.
-    bool handleKey(const PaletteKeyEvent& event);
+    bool handleKey(const PaletteKeyEvent& event) override;
     // The Command keys of the list (and the actions panel).
     bool handleCommandKey(const PaletteKeyEvent& event);
 
@@ -330,6 +337,7 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
+    // The status's own signals, repeated for the views that still take the model.
     void toastChanged();
     void targetAppChanged();
     void accessibilityTrustedChanged();
@@ -400,12 +408,7 @@ private:
     CardText renameDraft_;
     TransformCard transformCard_;
     SavedItemCard savedItemCard_;
-    std::optional<QString> toast_;
-    std::unique_ptr<ScheduledWork> toastWork_;
-    std::optional<QString> targetAppName_;
-    std::optional<QString> targetAppBundleID_;
-    bool accessibilityTrusted_ = false;
-    bool screenshotThumbnailOn_ = true;
+    PaletteStatus status_;
     qint64 searchFocusToken_ = 0;
     qint64 textSavedToken_ = 0;
     std::unique_ptr<MarkupDocument> markup_;

@@ -62,7 +62,9 @@ std::optional<QUrl> savedLinkURL(const QString& value) {
 
 }  // namespace
 
-QString PaletteModel::targetAppTitle() const { return targetAppName_.value_or(QStringLiteral("Active App")); }
+QString PaletteModel::targetAppTitle() const {
+    return status_.targetAppName().value_or(QStringLiteral("Active App"));
+}
 
 QList<PaletteAction> PaletteModel::availableActions() {
     const std::optional<int> index = selectedIndex();

@@ -89,7 +89,7 @@ bool PaletteModel::handleMarkupKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (isReturn) {
-        finishMarkup(accessibilityTrusted_ && preferences_.get(pref::autoPaste));
+        finishMarkup(status_.accessibilityTrusted() && preferences_.get(pref::autoPaste));
         return true;
     }
     if (event.command) {

@@ -28,11 +28,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     std::optional<QString> bundleID;
     if (front && !front->name.isEmpty()) name = front->name;
     if (front && !front->bundleIdentifier.isEmpty()) bundleID = front->bundleIdentifier;
-    if (name != targetAppName_ || bundleID != targetAppBundleID_) {
-        targetAppName_ = name;
-        targetAppBundleID_ = bundleID;
-        emit targetAppChanged();
-    }
+    status_.setTargetApp(name, bundleID);
 
     UserDefaults& defaults = preferences_.defaults();
     if (const std::optional<QString> version = storedValue(defaults, stored::pendingUpdateNotice)) {
@@ -42,8 +38,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
                       QStringLiteral(". See what's new in Settings → Guide."));
         });
     }
-    publish(accessibilityTrusted_, desktop_.isAccessibilityTrusted(),
-            &PaletteModel::accessibilityTrustedChanged);
+    status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
     setOverlay(markup_ ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
     setTransform(std::nullopt);

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "views/palette/Theme.h"
 
@@ -23,8 +23,8 @@ QPainterPath capsule(const QRectF& rect) {
 
 }  // namespace
 
-CalendarTabButton::CalendarTabButton(PaletteModel& model, QWidget* parent)
-    : QAbstractButton(parent), model_(model) {
+CalendarTabButton::CalendarTabButton(SearchSession& search, QWidget* parent)
+    : QAbstractButton(parent), search_(search) {
     setText(chipTitle);
     setToolTip(QStringLiteral("Your meetings from every Google account"));
     setAccessibleName(chipTitle);
@@ -36,15 +36,15 @@ CalendarTabButton::CalendarTabButton(PaletteModel& model, QWidget* parent)
     setChecked(isActive());
     connect(this, &QAbstractButton::clicked, this, [this] {
         setChecked(isActive());
-        model_.setScope(PaletteScope::calendar);
+        search_.setScope(PaletteScope::calendar);
     });
-    connect(&model.search(), &SearchSession::scopeChanged, this, [this] {
+    connect(&search_, &SearchSession::scopeChanged, this, [this] {
         setChecked(isActive());
         update();
     });
 }
 
-bool CalendarTabButton::isActive() const { return model_.scope() == PaletteScope::calendar; }
+bool CalendarTabButton::isActive() const { return search_.scope() == PaletteScope::calendar; }
 
 QSize CalendarTabButton::sizeHint() const {
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(chipTitle);

@@ -1,17 +1,18 @@
 #pragma once
 // The calendar scope's chip beside the palette's scope picker: red text on a
-// faint red capsule, white on a red one while the calendar is shown.
+// faint red capsule, white on a red one while the calendar is shown. A click
+// shows the calendar: it sets the search session's scope.
 #include <QAbstractButton>
 
 namespace stashwell {
 
-class PaletteModel;
+class SearchSession;
 
 class CalendarTabButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit CalendarTabButton(PaletteModel& model, QWidget* parent = nullptr);
+    explicit CalendarTabButton(SearchSession& search, QWidget* parent = nullptr);
 
     bool isActive() const;
 
@@ -28,7 +29,7 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
-    PaletteModel& model_;
+    SearchSession& search_;
 };
 
 }  // namespace stashwell

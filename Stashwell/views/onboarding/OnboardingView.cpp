@@ -14,6 +14,7 @@
 #include "views/onboarding/PageDots.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/FadeTransition.h"
+#include "views/palette/PaletteView.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -34,7 +35,8 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
     stack->setSpacing(0);
 
     // The header is the drag handle: clicks on its blank parts reach it.
-    WindowDragHandle* header = WindowDragHandle::forModel(model, this);
+    auto* header = new WindowDragHandle(this);
+    PaletteView::connectDragHandle(*header, model);
     header->setFixedHeight(headerHeight);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(18, 0, 18, 0);

@@ -9,8 +9,8 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/ProminentButtonStyle.h"
@@ -99,9 +99,9 @@ EmptyStateView::Content EmptyStateView::content(const SearchSession& search, con
     return content;
 }
 
-EmptyStateView::EmptyStateView(PaletteModel& model, Preferences& preferences, QWidget* parent)
+EmptyStateView::EmptyStateView(const SearchSession& search, Preferences& preferences, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      search_(search),
       preferences_(preferences),
       icon_(new QLabel(this)),
       title_(new QLabel(this)),
@@ -144,17 +144,17 @@ EmptyStateView::EmptyStateView(PaletteModel& model, Preferences& preferences, QW
     layout->addWidget(addItemRow_);
     layout->addStretch(1);
 
-    connect(import_, &QPushButton::clicked, this, [this] { model_.send(command::EnableScreenshotImport{}); });
-    connect(addItem_, &QPushButton::clicked, this, [this] { model_.startNewSavedItem(); });
+    connect(import_, &QPushButton::clicked, this, &EmptyStateView::importRequested);
+    connect(addItem_, &QPushButton::clicked, this, &EmptyStateView::addItemRequested);
     for (auto signal : {&SearchSession::queryChanged, &SearchSession::scopeChanged,
                         &SearchSession::openFolderChanged, &SearchSession::historyUnreadableChanged})
-        connect(&model_.search(), signal, this, &EmptyStateView::refresh);
+        connect(&search_, signal, this, &EmptyStateView::refresh);
     preferences_.subscribe(pref::screenshotImportEnabled, this, [this](bool) { refresh(); });
     refresh();
 }
 
 void EmptyStateView::refresh() {
-    const Content now = content(model_.search(), preferences_);
+    const Content now = content(search_, preferences_);
     const Theme& theme = Theme::of(*this);
     const qreal ratio = devicePixelRatioF();
     QPixmap icon = QPixmap::fromImage(symbols::image(now.symbol, int(std::ceil(iconSide * ratio)),

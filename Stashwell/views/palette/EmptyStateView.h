@@ -3,7 +3,8 @@
 // match for the search, an empty folder, nothing yet in the scope) and how
 // to fill it, with a button for the first step in two scopes ("Import
 // Screenshots" in the screenshots scope while import is off, "Add Item" in
-// the saved scope).
+// the saved scope). The buttons report what the user asks
+// (importRequested, addItemRequested); whoever builds the view carries it out.
 #include <QWidget>
 
 class QLabel;
@@ -11,7 +12,6 @@ class QPushButton;
 
 namespace stashwell {
 
-class PaletteModel;
 class Preferences;
 class SearchSession;
 
@@ -34,9 +34,8 @@ public:
     static constexpr int iconSide = 34;
     static constexpr int hintWidth = 270;
 
-    // Draws the model's search and whether screenshot import is on; the
-    // buttons ask the model.
-    EmptyStateView(PaletteModel& model, Preferences& preferences, QWidget* parent = nullptr);
+    // Draws the search session and whether screenshot import is on.
+    EmptyStateView(const SearchSession& search, Preferences& preferences, QWidget* parent = nullptr);
 
     static Content content(const SearchSession& search, const Preferences& preferences);
 
@@ -46,13 +45,19 @@ public:
     QPushButton& importButton() const { return *import_; }
     QPushButton& addItemButton() const { return *addItem_; }
 
+signals:
+    // "Import Screenshots": turn screenshot import on.
+    void importRequested();
+    // "Add Item": start a new saved item.
+    void addItemRequested();
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
 
-    PaletteModel& model_;
+    const SearchSession& search_;
     Preferences& preferences_;
     QLabel* icon_;
     QLabel* title_;

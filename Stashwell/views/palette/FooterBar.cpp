@@ -8,9 +8,12 @@
 
 #include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
+#include "palette/CalendarTab.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
+#include "palette/RemindersTab.h"
+#include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "services/TimeSavedTracker.h"
@@ -79,42 +82,44 @@ QList<FooterBar::Hint> grouped(const QList<FooterBar::Hint>& hints) {
 
 }  // namespace
 
-QString FooterBar::countText(const PaletteModel& model) {
-    switch (describe(model.scope()).surface) {
+QString FooterBar::countText(const Sources& sources) {
+    const SearchSession& search = sources.search;
+    switch (describe(search.scope()).surface) {
         case ScopeSurface::calendar:
-            if (model.calendar().accounts().isEmpty()) return QStringLiteral("Calendar");
-            return counted(model.calendar().events().size(), QStringLiteral("meeting"),
+            if (sources.calendar.accounts().isEmpty()) return QStringLiteral("Calendar");
+            return counted(sources.calendar.events().size(), QStringLiteral("meeting"),
                            QStringLiteral("meetings"));
         case ScopeSurface::reminders:
-            return counted(model.reminders().openItems(), QStringLiteral("reminder"),
+            return counted(sources.reminders.openItems(), QStringLiteral("reminder"),
                            QStringLiteral("reminders"));
         case ScopeSurface::list:
             break;
     }
     // The saved scope counts what it lists; the others the whole history.
-    if (describe(model.scope()).rows == ScopeRows::savedAndPinned)
-        return counted(model.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
-    return counted(model.search().totalCount(), QStringLiteral("item"), QStringLiteral("items"));
+    if (describe(search.scope()).rows == ScopeRows::savedAndPinned)
+        return counted(search.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
+    return counted(search.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
 }
 
-QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Preferences& preferences) {
-    const bool pastingOn = model.accessibilityTrusted() && preferences.get(pref::autoPaste);
-    const bool hasAccounts = !model.calendar().accounts().isEmpty();
+QList<FooterBar::Hint> FooterBar::hints(const Sources& sources) {
+    const SearchSession& search = sources.search;
+    const bool pastingOn = sources.status.accessibilityTrusted() && sources.preferences.get(pref::autoPaste);
+    const bool hasAccounts = !sources.calendar.accounts().isEmpty();
 
-    if (model.search().timeConversion()) {
+    if (search.timeConversion()) {
         QList<Hint> hints{
             {pastingOn ? QStringLiteral("Paste Time") : QStringLiteral("Copy Time"), returnKeys},
             {QStringLiteral("Copy"), copyKeys}};
         if (hasAccounts) hints.append({QStringLiteral("Week"), weekKeys});
         return grouped(hints);
     }
-    switch (describe(model.scope()).surface) {
+    switch (describe(search.scope()).surface) {
         case ScopeSurface::calendar: {
             if (!hasAccounts)
-                return {{model.calendar().isSignInConfigured() ? QStringLiteral("Connect Google")
+                return {{sources.calendar.isSignInConfigured() ? QStringLiteral("Connect Google")
                                                                : QStringLiteral("Open Settings"),
                          returnKeys}};
-            const std::optional<CalendarEvent> event = model.selectedEvent();
+            const std::optional<CalendarEvent> event = sources.calendarTab.selectedEvent();
             if (!event) return {};
             return grouped({{event->meeting ? QStringLiteral("Join ") + providerName(event->meeting->provider)
                                             : QStringLiteral("Open in Calendar"),
@@ -123,10 +128,10 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Prefere
                             {QStringLiteral("Week"), weekKeys}});
         }
         case ScopeSurface::reminders: {
-            if (model.remindersTab().editingID()) return {{QStringLiteral("Save"), returnKeys}};
-            if (!RemindersService::entryTitle(model.query()).isEmpty())
+            if (sources.remindersTab.editingID()) return {{QStringLiteral("Save"), returnKeys}};
+            if (!RemindersService::entryTitle(search.query()).isEmpty())
                 return {{QStringLiteral("Add Reminder"), returnKeys}};
-            const std::optional<RemindersService::Item> reminder = model.remindersTab().selectedReminder();
+            const std::optional<RemindersService::Item> reminder = sources.remindersTab.selectedReminder();
             if (!reminder) return {};
             return grouped({{reminder->isDone ? QStringLiteral("Mark Not Done") : QStringLiteral("Mark Done"),
                              returnKeys},
@@ -135,30 +140,29 @@ QList<FooterBar::Hint> FooterBar::hints(const PaletteModel& model, const Prefere
         case ScopeSurface::list:
             break;
     }
-    const std::optional<int> index = model.selectedIndex();
+    const std::optional<int> index = search.selectedIndex();
     if (!index) {
         const Hint actions{QStringLiteral("Actions"), actionsKeys};
         // Outside the saved scope the separator still stands before "Actions".
-        if (describe(model.scope()).offersNewSaved) return {{QStringLiteral("New"), newKeys}, {}, actions};
+        if (describe(search.scope()).offersNewSaved) return {{QStringLiteral("New"), newKeys}, {}, actions};
         return {{}, actions};
     }
-    const PaletteRow& row = model.rows().at(*index);
+    const PaletteRow& row = search.rows().at(*index);
     if (row.folder())
         return grouped(
             {{QStringLiteral("Open Folder"), returnKeys}, {QStringLiteral("Actions"), actionsKeys}});
     if (pastingOn)
-        return grouped({{QStringLiteral("Paste to ") + model.targetAppName().value_or(QStringLiteral("App")),
-                         returnKeys},
-                        {QStringLiteral("Copy"), copyKeys},
-                        {QStringLiteral("Actions"), actionsKeys}});
+        return grouped(
+            {{QStringLiteral("Paste to ") + sources.status.targetAppName().value_or(QStringLiteral("App")),
+              returnKeys},
+             {QStringLiteral("Copy"), copyKeys},
+             {QStringLiteral("Actions"), actionsKeys}});
     return grouped({{QStringLiteral("Copy"), returnKeys}, {QStringLiteral("Actions"), actionsKeys}});
 }
 
-FooterBar::FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTracker& timeSaved,
-                     QWidget* parent)
+FooterBar::FooterBar(const Sources& sources, TimeSavedTracker& timeSaved, QWidget* parent)
     : QWidget(parent),
-      model_(model),
-      preferences_(preferences),
+      sources_(sources),
       toast_(new QWidget(this)),
       toastSymbol_(new QLabel(toast_)),
       toastText_(new QLabel(toast_)),
@@ -206,7 +210,7 @@ FooterBar::FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTra
     timeRow->setContentsMargins(0, 0, 0, 0);
     timeRow->addWidget(timeSaved_);
     connect(static_cast<QAbstractButton*>(timeSavedButton_), &QAbstractButton::clicked, this,
-            [this] { model_.openRecap(); });
+            &FooterBar::recapRequested);
     row->addWidget(timeSavedButton_, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
@@ -219,16 +223,17 @@ FooterBar::FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTra
     for (auto signal : {&SearchSession::scopeChanged, &SearchSession::queryChanged,
                         &SearchSession::rowsChanged, &SearchSession::totalCountChanged,
                         &SearchSession::selectedIDChanged, &SearchSession::timeConversionChanged})
-        connect(&model.search(), signal, this, &FooterBar::refresh);
-    for (auto signal : {&PaletteModel::toastChanged, &PaletteModel::targetAppChanged,
-                        &PaletteModel::accessibilityTrustedChanged, &PaletteModel::selectedEventIDChanged})
-        connect(&model, signal, this, &FooterBar::refresh);
-    connect(&model.remindersTab(), &RemindersTab::selectedIDChanged, this, &FooterBar::refresh);
-    connect(&model.remindersTab(), &RemindersTab::editingIDChanged, this, &FooterBar::refresh);
-    connect(&preferences, &Preferences::changed, this, &FooterBar::refresh);
-    connect(&model.calendar(), &CalendarService::changed, this, &FooterBar::refresh);
-    connect(&model.reminders(), &RemindersService::itemsChanged, this, &FooterBar::refresh);
-    connect(&model.reminders(), &RemindersService::accessChanged, this, &FooterBar::refresh);
+        connect(&sources.search, signal, this, &FooterBar::refresh);
+    for (auto signal : {&PaletteStatus::toastChanged, &PaletteStatus::targetAppChanged,
+                        &PaletteStatus::accessibilityTrustedChanged})
+        connect(&sources.status, signal, this, &FooterBar::refresh);
+    connect(&sources.calendarTab, &CalendarTab::selectedEventIDChanged, this, &FooterBar::refresh);
+    connect(&sources.remindersTab, &RemindersTab::selectedIDChanged, this, &FooterBar::refresh);
+    connect(&sources.remindersTab, &RemindersTab::editingIDChanged, this, &FooterBar::refresh);
+    connect(&sources.preferences, &Preferences::changed, this, &FooterBar::refresh);
+    connect(&sources.calendar, &CalendarService::changed, this, &FooterBar::refresh);
+    connect(&sources.reminders, &RemindersService::itemsChanged, this, &FooterBar::refresh);
+    connect(&sources.reminders, &RemindersService::accessChanged, this, &FooterBar::refresh);
     connect(&timeSaved, &TimeSavedTracker::changed, this, [this] { timeSavedButton_->updateGeometry(); });
 
     const int fade = fadeMilliseconds_;
@@ -262,9 +267,9 @@ void FooterBar::changeEvent(QEvent* event) {
 void FooterBar::refresh() {
     const Theme& theme = Theme::of(*this);
     setTextColor(*count_, theme.secondary());
-    count_->setText(countText(model_));
-    showToast(model_.toast());
-    const QList<Hint> next = hints(model_, preferences_);
+    count_->setText(countText(sources_));
+    showToast(sources_.status.toast());
+    const QList<Hint> next = hints(sources_);
     if (next != hintsShown_) rebuildHints(next);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The strip along the bottom of the palette: the brand, the count of the
-// current scope and the time saved (or the model's toast in their place),
-// and on the right the keys that act on what is selected.
+// current scope and the time saved (or the palette's toast in their place),
+// and on the right the keys that act on what is selected. A click on the
+// time saved asks for the weekly recap (recapRequested).
 #include <QStringList>
 #include <QWidget>
 
@@ -11,8 +12,13 @@ namespace stashwell {
 
 struct FadeFrom;
 
-class PaletteModel;
+class CalendarService;
+class CalendarTab;
+class PaletteStatus;
 class Preferences;
+class RemindersService;
+class RemindersTab;
+class SearchSession;
 class TimeSavedLabel;
 class TimeSavedTracker;
 
@@ -28,16 +34,28 @@ public:
         bool operator==(const Hint&) const = default;
     };
 
+    // What the footer draws: the search, the status (toast, target
+    // application, keyboard trust), the calendar and reminders tabs and
+    // their services, and the preferences the hints follow.
+    struct Sources {
+        const SearchSession& search;
+        const PaletteStatus& status;
+        const CalendarTab& calendarTab;
+        const RemindersTab& remindersTab;
+        const CalendarService& calendar;
+        const RemindersService& reminders;
+        const Preferences& preferences;
+    };
+
     static constexpr int barHeight = 36;
 
-    // The hints follow the preferences; the time saved is the tracker's.
-    FooterBar(PaletteModel& model, Preferences& preferences, TimeSavedTracker& timeSaved,
-              QWidget* parent = nullptr);
+    // The time saved is the tracker's.
+    FooterBar(const Sources& sources, TimeSavedTracker& timeSaved, QWidget* parent = nullptr);
 
     // The count of the current scope ("12 items", "1 saved", "Calendar", …).
-    static QString countText(const PaletteModel& model);
-    // The hints for the model's state, left to right.
-    static QList<Hint> hints(const PaletteModel& model, const Preferences& preferences);
+    static QString countText(const Sources& sources);
+    // The hints for the palette's state, left to right.
+    static QList<Hint> hints(const Sources& sources);
 
     // What the footer shows now: the count (empty while a toast shows), the
     // toast, and the hints.
@@ -52,6 +70,9 @@ public:
     void setFadeMilliseconds(int milliseconds);
     QWidget& toast() const { return *toast_; }
 
+signals:
+    void recapRequested();
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -61,8 +82,7 @@ private:
     void rebuildHints(const QList<Hint>& hints);
     FadeFrom toastEdge() const;
 
-    PaletteModel& model_;
-    Preferences& preferences_;
+    Sources sources_;
     QWidget* toast_;
     QLabel* toastSymbol_;
     QLabel* toastText_;

@@ -3,18 +3,21 @@
 #include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteStatus.h"
+#include "palette/RecapState.h"
 #include "views/palette/AccessibilityBanner.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/ScreenshotSetupBanner.h"
 
 namespace stashwell {
 
-NoticeBanners::NoticeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent)
+NoticeBanners::NoticeBanners(const PaletteStatus& status, const RecapState& recap, Preferences& preferences,
+                             QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      status_(status),
+      recap_(recap),
       accessibility_(new AccessibilityBanner(this)),
-      screenshotSetup_(new ScreenshotSetupBanner(model, preferences, this)),
+      screenshotSetup_(new ScreenshotSetupBanner(preferences, this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -25,10 +28,12 @@ NoticeBanners::NoticeBanners(PaletteModel& model, Preferences& preferences, QWid
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(accessibility_, &AccessibilityBanner::allowRequested, this,
-            [this] { model_.send(command::RequestAccessibility{}); });
-    connect(&model, &PaletteModel::accessibilityTrustedChanged, this, &NoticeBanners::refresh);
-    connect(&model, &PaletteModel::screenshotThumbnailOnChanged, this, &NoticeBanners::refresh);
-    connect(&model.recapState(), &RecapState::bannerVisibleChanged, this, &NoticeBanners::refresh);
+            &NoticeBanners::accessibilityRequested);
+    connect(screenshotSetup_, &ScreenshotSetupBanner::setUpRequested, this,
+            &NoticeBanners::screenshotSetUpRequested);
+    connect(&status_, &PaletteStatus::accessibilityTrustedChanged, this, &NoticeBanners::refresh);
+    connect(&status_, &PaletteStatus::screenshotThumbnailOnChanged, this, &NoticeBanners::refresh);
+    connect(&recap_, &RecapState::bannerVisibleChanged, this, &NoticeBanners::refresh);
     // The screenshot offer also follows the settings it checks.
     connect(&preferences, &Preferences::changed, this, &NoticeBanners::refresh);
 
@@ -39,10 +44,10 @@ NoticeBanners::NoticeBanners(PaletteModel& model, Preferences& preferences, QWid
     fadeMilliseconds_ = fade;
 }
 
-NoticeBanners::Notice NoticeBanners::noticeFor(const PaletteModel& model) {
-    if (!model.accessibilityTrusted()) return Notice::accessibility;
-    if (model.needsScreenshotSetup()) return Notice::screenshotSetup;
-    if (model.recapState().bannerVisible()) return Notice::recap;
+NoticeBanners::Notice NoticeBanners::noticeFor(const PaletteStatus& status, const RecapState& recap) {
+    if (!status.accessibilityTrusted()) return Notice::accessibility;
+    if (status.needsScreenshotSetup()) return Notice::screenshotSetup;
+    if (recap.bannerVisible()) return Notice::recap;
     return Notice::none;
 }
 
@@ -53,7 +58,7 @@ QWidget* NoticeBanners::banner(Notice notice) const {
         case Notice::screenshotSetup:
             return screenshotSetup_;
         case Notice::recap:
-            return recap_;
+            return recapBanner_;
         case Notice::none:
             break;
     }
@@ -61,8 +66,8 @@ QWidget* NoticeBanners::banner(Notice notice) const {
 }
 
 void NoticeBanners::setRecapBanner(QWidget* banner) {
-    if (recap_) recap_->deleteLater();
-    recap_ = banner;
+    if (recapBanner_) recapBanner_->deleteLater();
+    recapBanner_ = banner;
     if (banner) {
         banner->setParent(this);
         static_cast<QVBoxLayout*>(layout())->addWidget(banner);
@@ -72,7 +77,7 @@ void NoticeBanners::setRecapBanner(QWidget* banner) {
 }
 
 void NoticeBanners::refresh() {
-    const Notice next = noticeFor(model_);
+    const Notice next = noticeFor(status_, recap_);
     if (next == shown_) return;
     // The Accessibility request comes and goes at once; the others fade.
     if (QWidget* leaving = banner(shown_)) {

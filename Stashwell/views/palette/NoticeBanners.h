@@ -2,13 +2,17 @@
 // The palette's notice slot, under the scope chips: at most one banner, the
 // first that applies of the Accessibility request, the screenshot set-up
 // offer and the weekly recap. The slot takes no space when none applies.
+// It draws the palette's status and the recap's banner state; the banners'
+// buttons report what the user asks (accessibilityRequested,
+// screenshotSetUpRequested), which whoever builds the slot carries out.
 #include <QWidget>
 
 namespace stashwell {
 
 class AccessibilityBanner;
-class PaletteModel;
+class PaletteStatus;
 class Preferences;
+class RecapState;
 class ScreenshotSetupBanner;
 
 class NoticeBanners : public QWidget {
@@ -18,10 +22,11 @@ public:
     enum class Notice { none, accessibility, screenshotSetup, recap };
 
     // The screenshot offer follows the settings it checks.
-    NoticeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent = nullptr);
+    NoticeBanners(const PaletteStatus& status, const RecapState& recap, Preferences& preferences,
+                  QWidget* parent = nullptr);
 
-    // Which notice applies to the model now.
-    static Notice noticeFor(const PaletteModel& model);
+    // Which notice applies now.
+    static Notice noticeFor(const PaletteStatus& status, const RecapState& recap);
     // The notice the slot shows (or is fading in).
     Notice shown() const { return shown_; }
 
@@ -33,14 +38,21 @@ public:
     // every change take effect at once.
     void setFadeMilliseconds(int milliseconds) { fadeMilliseconds_ = milliseconds; }
 
+signals:
+    // The Accessibility banner's request for the permission.
+    void accessibilityRequested();
+    // The screenshot offer's "Set Up".
+    void screenshotSetUpRequested();
+
 private:
     void refresh();
     void updateMargins();
 
-    PaletteModel& model_;
+    const PaletteStatus& status_;
+    const RecapState& recap_;
     AccessibilityBanner* accessibility_;
     ScreenshotSetupBanner* screenshotSetup_;
-    QWidget* recap_ = nullptr;
+    QWidget* recapBanner_ = nullptr;
     Notice shown_ = Notice::none;
     int fadeMilliseconds_;
 };

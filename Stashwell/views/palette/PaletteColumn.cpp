@@ -11,12 +11,15 @@
 #include "views/calendar/CalendarView.h"
 #include "views/calendar/TimeConverterView.h"
 #include "views/palette/DetailPane.h"
+#include "views/palette/EmptyStateView.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/HairlineRule.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteHeader.h"
+#include "views/palette/PaletteView.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ScopeChips.h"
+#include "views/palette/SearchFilterBar.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 #include "views/recap/RecapBanner.h"
@@ -29,7 +32,8 @@ namespace {
 // A piece inside a drag handle that holds it: clicks its blank parts let
 // through reach the handle and move the panel.
 QWidget* overDragHandle(PaletteModel& model, QWidget* piece, QWidget* parent) {
-    WindowDragHandle* handle = WindowDragHandle::forModel(model, parent);
+    auto* handle = new WindowDragHandle(parent);
+    PaletteView::connectDragHandle(*handle, model);
     auto* layout = new QVBoxLayout(handle);
     layout->setContentsMargins(0, 0, 0, 0);
     piece->setParent(handle);
@@ -38,6 +42,10 @@ QWidget* overDragHandle(PaletteModel& model, QWidget* piece, QWidget* parent) {
 }
 
 }  // namespace
+
+PaletteColumn::Notice PaletteColumn::notice(const PaletteModel& model) {
+    return NoticeBanners::noticeFor(model.status(), model.recapState());
+}
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     if (model.search().timeConversion()) return Content::timeConverter;
@@ -58,7 +66,8 @@ PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& ser
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new PaletteHeader(model, services.appIcons, this);
+    header_ = new PaletteHeader(model.search(), services.appIcons, this);
+    connectHeader(*header_, model);
     column->addWidget(header_);
 
     auto* chips = new QWidget(this);
@@ -102,8 +111,8 @@ PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& ser
     for (auto signal : {&SearchSession::scopeChanged, &SearchSession::timeConversionChanged})
         connect(&model_.search(), signal, this, &PaletteColumn::refresh);
     for (auto signal :
-         {&PaletteModel::accessibilityTrustedChanged, &PaletteModel::screenshotThumbnailOnChanged})
-        connect(&model_, signal, this, &PaletteColumn::refresh);
+         {&PaletteStatus::accessibilityTrustedChanged, &PaletteStatus::screenshotThumbnailOnChanged})
+        connect(&model_.status(), signal, this, &PaletteColumn::refresh);
     connect(&model_.recapState(), &RecapState::bannerVisibleChanged, this, &PaletteColumn::refresh);
     connect(&preferences_, &Preferences::changed, this, &PaletteColumn::refresh);
     refresh();
@@ -118,21 +127,24 @@ void PaletteColumn::refresh() {
 
 QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {
     // The chips lie over a drag handle of their own.
-    auto* chips = new ScopeChips(model, parent);
+    auto* chips = new ScopeChips(model.search(), parent);
     chips->setObjectName(QStringLiteral("scopeChips"));
     return overDragHandle(model, chips, parent);
 }
 
 QWidget* PaletteColumn::makeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent) {
-    auto* banners = new NoticeBanners(model, preferences, parent);
+    auto* banners = new NoticeBanners(model.status(), model.recapState(), preferences, parent);
     banners->setObjectName(QStringLiteral("noticeBanners"));
+    connectBanners(*banners, model);
     banners->setRecapBanner(new RecapBanner(model.recapState()));
     return banners;
 }
 
 QWidget* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
                                        QWidget* parent) {
-    return new ResultList(model, services, parent);
+    auto* list = new ResultList(model, services, parent);
+    connectEmptyState(list->emptyState(), model);
+    return list;
 }
 
 QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
@@ -156,10 +168,41 @@ QWidget* PaletteColumn::makeCalendar(PaletteModel& model, QWidget* parent) {
 
 QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewServices& services,
                                    QWidget* parent) {
-    auto* footer = new FooterBar(model, services.preferences, services.timeSaved, parent);
+    auto* footer = new FooterBar(footerSources(model, services.preferences), services.timeSaved, parent);
     footer->setObjectName(QStringLiteral("footerBar"));
     footer->setFixedHeight(footerHeight);
+    connectFooter(*footer, model);
     return footer;
+}
+
+void PaletteColumn::connectHeader(PaletteHeader& header, PaletteModel& model) {
+    connect(&header, &PaletteHeader::closeFolderRequested, &model, &PaletteModel::closeFolder);
+    connect(&header, &PaletteHeader::newSavedItemRequested, &model, [&model] { model.startNewSavedItem(); });
+    connect(&header, &PaletteHeader::settingsRequested, &model, [&model] { model.openSettings(); });
+    connect(&header.filterBar(), &SearchFilterBar::pillRemoveRequested, &model, &PaletteModel::removePill);
+    PaletteView::connectDragHandle(header.dragHandle(), model);
+}
+
+void PaletteColumn::connectBanners(NoticeBanners& banners, PaletteModel& model) {
+    connect(&banners, &NoticeBanners::accessibilityRequested, &model,
+            [&model] { model.send(command::RequestAccessibility{}); });
+    connect(&banners, &NoticeBanners::screenshotSetUpRequested, &model,
+            [&model] { model.send(command::SetUpScreenshots{}); });
+}
+
+void PaletteColumn::connectEmptyState(EmptyStateView& emptyState, PaletteModel& model) {
+    connect(&emptyState, &EmptyStateView::importRequested, &model,
+            [&model] { model.send(command::EnableScreenshotImport{}); });
+    connect(&emptyState, &EmptyStateView::addItemRequested, &model, [&model] { model.startNewSavedItem(); });
+}
+
+FooterBar::Sources PaletteColumn::footerSources(PaletteModel& model, const Preferences& preferences) {
+    return {model.search(),   model.status(),    model.calendarTab(), model.remindersTab(),
+            model.calendar(), model.reminders(), preferences};
+}
+
+void PaletteColumn::connectFooter(FooterBar& footer, PaletteModel& model) {
+    connect(&footer, &FooterBar::recapRequested, &model, &PaletteModel::openRecap);
 }
 
 }  // namespace stashwell

@@ -3,8 +3,11 @@
 // notice banner, the content of the scope (the result list beside the
 // detail pane, or the calendar, reminders or time converter), a hairline
 // rule and the footer. Drag handles lie behind the header and the footer.
+// The column gives each view the objects it draws and connects what the
+// user asks of a view to the palette model.
 #include <QWidget>
 
+#include "views/palette/FooterBar.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteViewServices.h"
 
@@ -12,6 +15,7 @@ class QStackedWidget;
 
 namespace stashwell {
 
+class EmptyStateView;
 class PaletteHeader;
 class PaletteModel;
 class Preferences;
@@ -25,7 +29,7 @@ public:
 
     // The banner the notice slot shows, the first that applies.
     using Notice = NoticeBanners::Notice;
-    static Notice notice(const PaletteModel& model) { return NoticeBanners::noticeFor(model); }
+    static Notice notice(const PaletteModel& model);
     // What the content area shows.
     enum class Content { list, timeConverter, reminders, calendar };
     static Content content(const PaletteModel& model);
@@ -46,6 +50,14 @@ public:
     static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
     static QWidget* makeCalendar(PaletteModel& model, QWidget* parent);
     static QWidget* makeFooter(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
+
+    // What the user asks of the column's views, carried out by the model.
+    static void connectHeader(PaletteHeader& header, PaletteModel& model);
+    static void connectBanners(NoticeBanners& banners, PaletteModel& model);
+    static void connectEmptyState(EmptyStateView& emptyState, PaletteModel& model);
+    // The objects the footer draws, all of them the model's but the preferences.
+    static FooterBar::Sources footerSources(PaletteModel& model, const Preferences& preferences);
+    static void connectFooter(FooterBar& footer, PaletteModel& model);
 
 private:
     void refresh();

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "palette/PaletteModel.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/BorderlessField.h"
@@ -47,10 +47,10 @@ QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* pa
 
 }  // namespace
 
-PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* parent)
-    : QWidget(parent), model_(model) {
+PaletteHeader::PaletteHeader(SearchSession& search, AppIcons& icons, QWidget* parent)
+    : QWidget(parent), search_(search) {
     setFixedHeight(headerHeight);
-    dragHandle_ = WindowDragHandle::forModel(model, this);
+    dragHandle_ = new WindowDragHandle(this);
     const Theme& theme = Theme::of(*this);
 
     auto* row = new QHBoxLayout(this);
@@ -60,7 +60,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* pare
     back_ = symbolButton(QStringLiteral("chevron.left"), theme, this);
     back_->setObjectName(QStringLiteral("backButton"));
     back_->setAccessibleName(QStringLiteral("Back to folders"));
-    connect(back_, &QToolButton::clicked, this, [this] { model_.closeFolder(); });
+    connect(back_, &QToolButton::clicked, this, &PaletteHeader::closeFolderRequested);
     row->addWidget(back_);
 
     symbol_ = new QLabel(this);
@@ -74,11 +74,12 @@ PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* pare
     field_->setObjectName(QStringLiteral("searchField"));
     styleBorderlessField(*field_, Theme::headerFont(), theme);
     // The field only edits the text: Return, Escape and the arrows reach the
-    // model's key handling first.
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text); });
+    // palette's key handling first.
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { search_.setQuery(text); });
     row->addWidget(field_, 1);
 
-    row->addWidget(makeFilterBar(model, icons, this));
+    filterBar_ = makeFilterBar(search, icons, this);
+    row->addWidget(filterBar_);
 
     newSaved_ = new QToolButton(this);
     newSaved_->setObjectName(QStringLiteral("newSavedButton"));
@@ -89,7 +90,7 @@ PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* pare
     newSaved_->setToolTip(
         tooltipWithShortcut(QStringLiteral("New saved item"), {QStringLiteral("⌘"), QStringLiteral("N")}));
     newSaved_->setAccessibleName(QStringLiteral("New saved item"));
-    connect(newSaved_, &QToolButton::clicked, this, [this] { model_.startNewSavedItem(); });
+    connect(newSaved_, &QToolButton::clicked, this, &PaletteHeader::newSavedItemRequested);
     row->addWidget(newSaved_);
 
     settings_ = symbolButton(QStringLiteral("gearshape"), theme, this);
@@ -97,40 +98,40 @@ PaletteHeader::PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* pare
     settings_->setToolTip(
         tooltipWithShortcut(QStringLiteral("Settings"), {QStringLiteral("⌘"), QStringLiteral(",")}));
     settings_->setAccessibleName(QStringLiteral("Settings"));
-    connect(settings_, &QToolButton::clicked, this, [this] { model_.openSettings(); });
+    connect(settings_, &QToolButton::clicked, this, &PaletteHeader::settingsRequested);
     row->addWidget(settings_);
 
-    connect(&model_.search(), &SearchSession::queryChanged, this, &PaletteHeader::refresh);
-    connect(&model_.search(), &SearchSession::scopeChanged, this, &PaletteHeader::refresh);
-    connect(&model_.search(), &SearchSession::openFolderChanged, this, &PaletteHeader::refresh);
+    connect(&search_, &SearchSession::queryChanged, this, &PaletteHeader::refresh);
+    connect(&search_, &SearchSession::scopeChanged, this, &PaletteHeader::refresh);
+    connect(&search_, &SearchSession::openFolderChanged, this, &PaletteHeader::refresh);
     refresh();
 }
 
-QWidget* PaletteHeader::makeFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent) {
-    auto* bar = new SearchFilterBar(model, icons, parent);
+SearchFilterBar* PaletteHeader::makeFilterBar(const SearchSession& search, AppIcons& icons, QWidget* parent) {
+    auto* bar = new SearchFilterBar(search, icons, parent);
     bar->setObjectName(QStringLiteral("searchFilterBar"));
     return bar;
 }
 
-QString PaletteHeader::prompt(const PaletteModel& model) {
-    if (model.search().openFolder())
-        return QStringLiteral("Search ") + QString::fromStdString(model.search().openFolder()->name) +
+QString PaletteHeader::prompt(const SearchSession& search) {
+    if (search.openFolder())
+        return QStringLiteral("Search ") + QString::fromStdString(search.openFolder()->name) +
                QStringLiteral("…");
-    return describe(model.scope()).prompt;
+    return describe(search.scope()).prompt;
 }
 
-QString PaletteHeader::scopeSymbol(const PaletteModel& model) { return describe(model.scope()).symbol; }
+QString PaletteHeader::scopeSymbol(const SearchSession& search) { return describe(search.scope()).symbol; }
 
 void PaletteHeader::refresh() {
     const Theme& theme = Theme::of(*this);
-    const bool inFolder = model_.search().openFolder().has_value();
+    const bool inFolder = search_.openFolder().has_value();
     back_->setVisible(inFolder);
     symbol_->setVisible(!inFolder);
     if (!inFolder) showScopeSymbol(theme);
-    if (field_->text() != model_.query()) field_->setText(model_.query());
-    field_->setPlaceholderText(prompt(model_));
-    field_->setAccessibleName(describe(model_.scope()).fieldName);
-    newSaved_->setVisible(describe(model_.scope()).offersNewSaved);
+    if (field_->text() != search_.query()) field_->setText(search_.query());
+    field_->setPlaceholderText(prompt(search_));
+    field_->setAccessibleName(describe(search_.scope()).fieldName);
+    newSaved_->setVisible(describe(search_.scope()).offersNewSaved);
 }
 
 void PaletteHeader::resizeEvent(QResizeEvent* event) {
@@ -140,8 +141,8 @@ void PaletteHeader::resizeEvent(QResizeEvent* event) {
 }
 
 void PaletteHeader::showScopeSymbol(const Theme& theme) {
-    const QString symbol = scopeSymbol(model_);
-    const QColor color = scopeSymbolColor(model_.scope(), theme);
+    const QString symbol = scopeSymbol(search_);
+    const QColor color = scopeSymbolColor(search_.scope(), theme);
     const qreal ratio = devicePixelRatioF();
     // The header refreshes on every keystroke; the symbol only changes with
     // the scope or the appearance.

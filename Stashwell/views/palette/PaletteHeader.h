@@ -1,8 +1,11 @@
 #pragma once
 // The palette's search header: the scope's symbol (or the back button
-// inside a folder), the search field bound to the model's query, the filter
-// pills, the new-saved-item button in the saved scope and the settings
-// button, with a drag handle behind the blank parts.
+// inside a folder), the search field bound to the search session's query,
+// the filter pills, the new-saved-item button in the saved scope and the
+// settings button, with a drag handle behind the blank parts. The buttons
+// report what the user asks (closeFolderRequested, newSavedItemRequested,
+// settingsRequested); whoever builds the header carries it out, and wires
+// the filter bar and the drag handle.
 #include <QWidget>
 
 class QLabel;
@@ -12,8 +15,10 @@ class QToolButton;
 namespace stashwell {
 
 class AppIcons;
-class PaletteModel;
+class SearchFilterBar;
+class SearchSession;
 class Theme;
+class WindowDragHandle;
 
 class PaletteHeader : public QWidget {
     Q_OBJECT
@@ -22,17 +27,25 @@ public:
     static constexpr int headerHeight = 60;
 
     // The filter pills show applications' icons from the icons given.
-    PaletteHeader(PaletteModel& model, AppIcons& icons, QWidget* parent = nullptr);
+    PaletteHeader(SearchSession& search, AppIcons& icons, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return field_; }
-    // The search field's placeholder for the model's scope and folder.
-    static QString prompt(const PaletteModel& model);
+    SearchFilterBar& filterBar() const { return *filterBar_; }
+    WindowDragHandle& dragHandle() const { return *dragHandle_; }
+    // The search field's placeholder for the session's scope and folder.
+    static QString prompt(const SearchSession& search);
     // The scope's symbol and its colour's name in the theme ("secondary" for
     // the plain magnifying glass).
-    static QString scopeSymbol(const PaletteModel& model);
+    static QString scopeSymbol(const SearchSession& search);
 
     // The filter pills beside the field.
-    static QWidget* makeFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent);
+    static SearchFilterBar* makeFilterBar(const SearchSession& search, AppIcons& icons, QWidget* parent);
+
+signals:
+    // The back button inside a folder.
+    void closeFolderRequested();
+    void newSavedItemRequested();
+    void settingsRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -42,8 +55,9 @@ private:
     void refresh();
     void showScopeSymbol(const Theme& theme);
 
-    PaletteModel& model_;
-    QWidget* dragHandle_;
+    SearchSession& search_;
+    WindowDragHandle* dragHandle_;
+    SearchFilterBar* filterBar_;
     QToolButton* back_;
     QLabel* symbol_;
     QLineEdit* field_;

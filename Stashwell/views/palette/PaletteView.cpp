@@ -19,6 +19,7 @@
 #include "views/palette/TransformView.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
+#include "views/palette/WindowDragHandle.h"
 #include "views/recap/RecapCard.h"
 #include "views/settings/SettingsPanel.h"
 
@@ -219,6 +220,13 @@ void PaletteView::resizeEvent(QResizeEvent* event) {
 void PaletteView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     focusSearch();
+}
+
+void PaletteView::connectDragHandle(WindowDragHandle& handle, PaletteModel& model) {
+    connect(&handle, &WindowDragHandle::moved, &model,
+            [&model](QPoint origin) { model.send(command::PanelMoved{QPointF(origin)}); });
+    connect(&handle, &WindowDragHandle::resetRequested, &model,
+            [&model] { model.send(command::ResetPanelPosition{}); });
 }
 
 void PaletteView::focusSearch() {

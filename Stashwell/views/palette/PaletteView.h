@@ -19,6 +19,7 @@ namespace stashwell {
 class PaletteColumn;
 class PaletteModel;
 class UpdateRequiredView;
+class WindowDragHandle;
 
 class PaletteView : public QWidget {
     Q_OBJECT
@@ -53,6 +54,10 @@ public:
                                 QWidget* parent);
     static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model,
                              const PaletteViewServices& services, QWidget* parent);
+
+    // A drag handle's move and double click go to the shell through the
+    // model: the panel's new origin, or the reset of its place.
+    static void connectDragHandle(WindowDragHandle& handle, PaletteModel& model);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -18,7 +18,7 @@ ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services,
       model_(model),
       rows_(new ResultListModel(model.search(), services.clock, this)),
       delegate_(new ResultRowDelegate(*rows_, model, services.images, services.appIcons, this)),
-      emptyState_(new EmptyStateView(model, services.preferences, this)) {
+      emptyState_(new EmptyStateView(model.search(), services.preferences, this)) {
     setObjectName(QStringLiteral("resultList"));
     setModel(rows_);
     setItemDelegate(delegate_);

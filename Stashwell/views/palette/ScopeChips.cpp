@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/SearchSession.h"
 #include "views/calendar/CalendarTabButton.h"
 #include "views/palette/SegmentedPicker.h"
 
@@ -31,11 +31,11 @@ const QList<PaletteScope>& ScopeChips::pickerScopes() {
 
 QString ScopeChips::title(PaletteScope scope) { return describe(scope).title; }
 
-ScopeChips::ScopeChips(PaletteModel& model, QWidget* parent)
+ScopeChips::ScopeChips(SearchSession& search, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      search_(search),
       picker_(new SegmentedPicker(pickerTitles(), this)),
-      calendar_(new CalendarTabButton(model, this)) {
+      calendar_(new CalendarTabButton(search, this)) {
     picker_->setAccessibleName(QStringLiteral("Show"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -45,13 +45,13 @@ ScopeChips::ScopeChips(PaletteModel& model, QWidget* parent)
     row->addStretch(1);
 
     connect(picker_, &SegmentedPicker::segmentChosen, this,
-            [this](int index) { model_.setScope(pickerScopes().value(index, PaletteScope::all)); });
-    connect(&model.search(), &SearchSession::scopeChanged, this, &ScopeChips::follow);
+            [this](int index) { search_.setScope(pickerScopes().value(index, PaletteScope::all)); });
+    connect(&search_, &SearchSession::scopeChanged, this, &ScopeChips::follow);
     follow();
 }
 
 void ScopeChips::follow() {
-    const qsizetype index = pickerScopes().indexOf(model_.scope());
+    const qsizetype index = pickerScopes().indexOf(search_.scope());
     // The calendar has no segment: while it shows, none is selected.
     picker_->setSelectedIndex(index < 0 ? std::nullopt : std::optional<int>(int(index)));
 }

@@ -2,7 +2,8 @@
 // The row under the search header that switches the palette's scope: one
 // segmented picker for every scope but the calendar, and the calendar's own
 // chip beside it. Presses on the row's blank area pass on to the window
-// drag handle that lies behind the row.
+// drag handle that lies behind the row. Choosing a chip sets the search
+// session's scope.
 #include <QWidget>
 
 #include <optional>
@@ -12,14 +13,14 @@
 namespace stashwell {
 
 class CalendarTabButton;
-class PaletteModel;
+class SearchSession;
 class SegmentedPicker;
 
 class ScopeChips : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ScopeChips(PaletteModel& model, QWidget* parent = nullptr);
+    explicit ScopeChips(SearchSession& search, QWidget* parent = nullptr);
 
     // The picker's scopes in order, and each one's title.
     static const QList<PaletteScope>& pickerScopes();
@@ -31,7 +32,7 @@ public:
 private:
     void follow();
 
-    PaletteModel& model_;
+    SearchSession& search_;
     SegmentedPicker* picker_;
     CalendarTabButton* calendar_;
 };

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/Theme.h"
 
@@ -19,7 +18,7 @@ QString ScreenshotSetupBanner::line() {
         "Every Print Screen goes straight into Stashwell, ready to paste. No preview, no Desktop clutter.");
 }
 
-ScreenshotSetupBanner::ScreenshotSetupBanner(PaletteModel& model, Preferences& preferences, QWidget* parent)
+ScreenshotSetupBanner::ScreenshotSetupBanner(Preferences& preferences, QWidget* parent)
     : NoticeBanner(10, parent),
       symbol_(new QLabel(this)),
       title_(new QLabel(QStringLiteral("Make screenshots instant"), this)),
@@ -51,7 +50,7 @@ ScreenshotSetupBanner::ScreenshotSetupBanner(PaletteModel& model, Preferences& p
     row().addWidget(notNow_, 0, Qt::AlignVCenter);
 
     auto* setUp = prominentButton(QStringLiteral("Set Up"), this);
-    connect(setUp, &QPushButton::clicked, this, [&model] { model.send(command::SetUpScreenshots{}); });
+    connect(setUp, &QPushButton::clicked, this, &ScreenshotSetupBanner::setUpRequested);
     row().addWidget(setUp, 0, Qt::AlignVCenter);
     finishSetUp();
     elideLine();

@@ -1,20 +1,24 @@
 #pragma once
 // The banner that offers to set the desktop's screenshot tool up so that
-// every screenshot lands in the history, or to hide the offer for good.
+// every screenshot lands in the history (setUpRequested), or to hide the
+// offer for good (a preference the banner sets itself).
 #include "views/palette/NoticeBanner.h"
 
 namespace stashwell {
 
-class PaletteModel;
 class Preferences;
 
 class ScreenshotSetupBanner : public NoticeBanner {
     Q_OBJECT
 
 public:
-    ScreenshotSetupBanner(PaletteModel& model, Preferences& preferences, QWidget* parent = nullptr);
+    explicit ScreenshotSetupBanner(Preferences& preferences, QWidget* parent = nullptr);
 
     static QString line();
+
+signals:
+    // "Set Up": set the desktop's screenshot tool up.
+    void setUpRequested();
 
 protected:
     QColor tint(const Theme& theme) const override;

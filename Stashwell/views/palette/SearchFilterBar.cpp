@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "views/palette/AppCompletionHint.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/FilterPill.h"
@@ -16,9 +16,9 @@ namespace {
 constexpr FadeFrom pillEdge{0.85, 0};
 }  // namespace
 
-SearchFilterBar::SearchFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent)
+SearchFilterBar::SearchFilterBar(const SearchSession& search, AppIcons& icons, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      search_(search),
       icons_(icons),
       completion_(new AppCompletionHint(icons, this)),
       fadeMilliseconds_(defaultFadeMilliseconds) {
@@ -30,8 +30,8 @@ SearchFilterBar::SearchFilterBar(PaletteModel& model, AppIcons& icons, QWidget* 
     // At its natural size: it neither stretches nor cuts a pill.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(&model.search(), &SearchSession::searchPillsChanged, this, &SearchFilterBar::refresh);
-    connect(&model.search(), &SearchSession::appCompletionChanged, this, &SearchFilterBar::refresh);
+    connect(&search_, &SearchSession::searchPillsChanged, this, &SearchFilterBar::refresh);
+    connect(&search_, &SearchSession::appCompletionChanged, this, &SearchFilterBar::refresh);
     const int fade = fadeMilliseconds_;
     fadeMilliseconds_ = 0;
     refresh();
@@ -48,7 +48,7 @@ void SearchFilterBar::refresh() {
     auto* row = static_cast<QHBoxLayout*>(layout());
     // A pill keeps its widget while its filter stays, so only new ones enter.
     QList<FilterPill*> next;
-    for (const SearchFilterPill& pill : model_.search().searchPills()) {
+    for (const SearchFilterPill& pill : search_.searchPills()) {
         FilterPill* widget = nullptr;
         for (FilterPill* existing : pills_)
             if (existing->pill().id() == pill.id()) widget = existing;
@@ -57,8 +57,7 @@ void SearchFilterBar::refresh() {
             widget->setPill(pill);
         } else {
             widget = new FilterPill(pill, icons_, this);
-            connect(widget, &FilterPill::removeRequested, this,
-                    [this](const SearchFilterPill& removed) { model_.removePill(removed); });
+            connect(widget, &FilterPill::removeRequested, this, &SearchFilterBar::pillRemoveRequested);
             fadeIn(*widget, fadeMilliseconds_, pillEdge);
         }
         next.append(widget);
@@ -88,7 +87,7 @@ void SearchFilterBar::refresh() {
             pillEdge);
     }
 
-    if (const std::optional<AppCompletion>& completion = model_.search().appCompletion()) {
+    if (const std::optional<AppCompletion>& completion = search_.appCompletion()) {
         completion_->setCompletion(*completion);
         completion_->show();
     } else {

@@ -1,22 +1,25 @@
 #pragma once
 // The filters the search text applies, as removable pills after the search
 // field, and the application an "@" word being typed would complete to.
-// Takes no width while there is neither.
+// Takes no width while there is neither. A pill's cross asks for its
+// filter to go (pillRemoveRequested).
 #include <QWidget>
+
+#include "palette/SearchFilterPill.h"
 
 namespace stashwell {
 
 class AppCompletionHint;
 class AppIcons;
 class FilterPill;
-class PaletteModel;
+class SearchSession;
 
 class SearchFilterBar : public QWidget {
     Q_OBJECT
 
 public:
     // The pills and the completion show applications' icons from the icons given.
-    SearchFilterBar(PaletteModel& model, AppIcons& icons, QWidget* parent = nullptr);
+    SearchFilterBar(const SearchSession& search, AppIcons& icons, QWidget* parent = nullptr);
 
     // The pills shown, in order.
     QList<FilterPill*> pills() const;
@@ -26,10 +29,13 @@ public:
     // The length of a pill's entering and leaving; 0 shows and removes it at once.
     void setFadeMilliseconds(int milliseconds) { fadeMilliseconds_ = milliseconds; }
 
+signals:
+    void pillRemoveRequested(const SearchFilterPill& pill);
+
 private:
     void refresh();
 
-    PaletteModel& model_;
+    const SearchSession& search_;
     AppIcons& icons_;
     QList<FilterPill*> pills_;
     AppCompletionHint* completion_;

@@ -10,6 +10,7 @@
 #include "palette/PaletteModel.h"
 #include "views/onboarding/OnboardingVideo.h"
 #include "views/palette/BrandMark.h"
+#include "views/palette/PaletteView.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 
@@ -29,7 +30,8 @@ VideoScreen::VideoScreen(PaletteModel& model, QWidget* parent) : QWidget(parent)
     stack->setSpacing(0);
 
     // The bar is the drag handle: clicks on its blank parts reach it.
-    WindowDragHandle* titleBar = WindowDragHandle::forModel(model, this);
+    auto* titleBar = new WindowDragHandle(this);
+    PaletteView::connectDragHandle(*titleBar, model);
     titleBar->setFixedHeight(titleBarHeight);
     auto* row = new QHBoxLayout(titleBar);
     row->setContentsMargins(18, 0, 18, 0);

@@ -2,24 +2,12 @@
 
 #include <QMouseEvent>
 
-#include "palette/PaletteCommand.h"
-#include "palette/PaletteModel.h"
-
 namespace stashwell {
 
 WindowDragHandle::WindowDragHandle(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::OpenHandCursor);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QString());
-}
-
-WindowDragHandle* WindowDragHandle::forModel(PaletteModel& model, QWidget* parent) {
-    auto* handle = new WindowDragHandle(parent);
-    connect(handle, &WindowDragHandle::moved, &model,
-            [&model](QPoint origin) { model.send(command::PanelMoved{QPointF(origin)}); });
-    connect(handle, &WindowDragHandle::resetRequested, &model,
-            [&model] { model.send(command::ResetPanelPosition{}); });
-    return handle;
 }
 
 // The handle moves the window itself rather than handing the drag to the

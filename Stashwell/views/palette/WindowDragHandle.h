@@ -3,22 +3,18 @@
 // footer, the video screen's title bar) by which the user moves the
 // frameless panel: a drag moves the window and reports its new origin once,
 // when the button is let go; a double click asks for the default place.
-// The cursor over it is the open hand.
+// The cursor over it is the open hand. Whoever builds a view with a handle
+// connects its signals to the shell (PaletteView::connectDragHandle).
 #include <QPoint>
 #include <QWidget>
 
 namespace stashwell {
-
-class PaletteModel;
 
 class WindowDragHandle : public QWidget {
     Q_OBJECT
 
 public:
     explicit WindowDragHandle(QWidget* parent = nullptr);
-    // A handle whose move and double click go to the shell through the
-    // model: the panel's new origin, or the reset of its place.
-    static WindowDragHandle* forModel(PaletteModel& model, QWidget* parent);
 
 signals:
     // A drag moved the window; its new top-left corner in screen coordinates.

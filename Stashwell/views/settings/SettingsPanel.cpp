@@ -14,6 +14,7 @@
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/PaletteView.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 #include "views/settings/AboutSettings.h"
@@ -83,7 +84,8 @@ SettingsPanel::SettingsPanel(PaletteModel& model, const SettingsServices& servic
     // Header, over a grip that moves the panel.
     auto* header = new QWidget(this);
     header->setFixedHeight(headerHeight);
-    auto* grip = WindowDragHandle::forModel(model, header);
+    auto* grip = new WindowDragHandle(header);
+    PaletteView::connectDragHandle(*grip, model);
     grip->lower();
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 16, 0);

@@ -12,7 +12,7 @@ namespace {
 
 TEST(CalendarTabButtonTest, SelectsTheCalendarScope) {
     PaletteFixture f;
-    CalendarTabButton chip(f.model());
+    CalendarTabButton chip(f.model().search());
     chip.resize(chip.sizeHint());
     chip.show();
     EXPECT_EQ(chip.sizeHint().height(), 22);
@@ -30,7 +30,7 @@ TEST(CalendarTabButtonTest, SelectsTheCalendarScope) {
 
 TEST(CalendarTabButtonTest, IsFilledRedOnlyWhileActive) {
     PaletteFixture f;
-    CalendarTabButton chip(f.model());
+    CalendarTabButton chip(f.model().search());
     chip.resize(chip.sizeHint());
     const QPoint inside(chip.width() / 2, 2);
     const QColor red = Theme::light().red();

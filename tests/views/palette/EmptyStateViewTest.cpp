@@ -9,6 +9,7 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/EmptyStateView.h"
+#include "views/palette/PaletteColumn.h"
 #include "views/palette/Theme.h"
 
 namespace palettetest {
@@ -115,7 +116,7 @@ TEST(EmptyStateViewTest, AnOpenEmptyFolderKeepsTheFolderSymbol) {
     const auto folder = f.addFolder("Work");
     f.model().setScope(PaletteScope::folders);
     f.model().enterFolder(folder);
-    EmptyStateView view(f.model(), f.prefs);
+    EmptyStateView view(f.model().search(), f.prefs);
     EXPECT_EQ(view.title().text(), "This folder is empty");
     EXPECT_EQ(view.hint().text(), "Select an item and press Ctrl+S to save it here.");
     EXPECT_EQ(EmptyStateView::content(f.model().search(), f.prefs).symbol, "folder");
@@ -124,7 +125,8 @@ TEST(EmptyStateViewTest, AnOpenEmptyFolderKeepsTheFolderSymbol) {
 TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
     PaletteFixture f;
     f.model().setScope(PaletteScope::screenshots);
-    EmptyStateView view(f.model(), f.prefs);
+    EmptyStateView view(f.model().search(), f.prefs);
+    PaletteColumn::connectEmptyState(view, f.model());
     view.resize(430, 400);
     view.show();
     EXPECT_TRUE(view.importButton().isVisible());
@@ -158,7 +160,7 @@ TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
 TEST(EmptyStateViewTest, TheIconIsYellowInTheSavedScopeOnly) {
     PaletteFixture f;
     f.model().setScope(PaletteScope::saved);
-    EmptyStateView view(f.model(), f.prefs);
+    EmptyStateView view(f.model().search(), f.prefs);
     const auto hasColour = [&](const QColor& colour) {
         const QImage image = view.icon().pixmap().toImage();
         for (int y = 0; y < image.height(); ++y)
@@ -183,7 +185,7 @@ TEST(EmptyStateViewTest, AnUnreadableHistoryIsSaidInsteadOfAnEmptyList) {
     PaletteFixture f;
     f.addText("a");
     f.show();
-    EmptyStateView view(f.model(), f.prefs);
+    EmptyStateView view(f.model().search(), f.prefs);
     f.repository->database()->writer().write([](const marrowdeck::Connection& connection) {
         connection.execute("ALTER TABLE item RENAME TO item_gone");
     });

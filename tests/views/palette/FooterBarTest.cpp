@@ -7,6 +7,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/FooterBar.h"
+#include "views/palette/PaletteColumn.h"
 #include "views/palette/Theme.h"
 #include "views/palette/TimeSavedLabel.h"
 
@@ -37,6 +38,7 @@ QString labels(const QList<Hint>& hints) {
 
 struct FooterBarTest : ::testing::Test {
     FooterBarTest() {
+        PaletteColumn::connectFooter(footer, f.model());
         footer.setFadeMilliseconds(0);
         footer.resize(760, FooterBar::barHeight);
         footer.show();
@@ -48,7 +50,7 @@ struct FooterBarTest : ::testing::Test {
     }
 
     PaletteFixture f;
-    FooterBar footer{f.model(), f.prefs, f.timeSaved};
+    FooterBar footer{PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved};
 };
 
 TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
@@ -60,7 +62,7 @@ TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
         PaletteFixture fixture;
         for (int i = 0; i < c.items; ++i) fixture.addText("copy " + std::to_string(i), i);
         fixture.show();
-        FooterBar bar(fixture.model(), fixture.prefs, fixture.timeSaved);
+        FooterBar bar(PaletteColumn::footerSources(fixture.model(), fixture.prefs), fixture.timeSaved);
         EXPECT_EQ(bar.countShown(), c.text);
     }
 }
@@ -314,9 +316,9 @@ TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours)
         FooterBar* footer = nullptr;
         if (c.builtInside) {
             window.setPalette(windowPalette(c.dark));
-            footer = new FooterBar(f.model(), f.prefs, f.timeSaved, &window);
+            footer = new FooterBar(PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved, &window);
         } else {
-            footer = new FooterBar(f.model(), f.prefs, f.timeSaved);
+            footer = new FooterBar(PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved);
             footer->setParent(&window);
             window.setPalette(windowPalette(c.dark));
         }

@@ -7,6 +7,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/AccessibilityBanner.h"
 #include "views/palette/NoticeBanners.h"
+#include "views/palette/PaletteColumn.h"
 #include "views/palette/ScreenshotSetupBanner.h"
 
 namespace palettetest {
@@ -36,6 +37,7 @@ void setUpScreenshots(PaletteFixture& f) {
 
 struct NoticeBannersTest : ::testing::Test {
     NoticeBannersTest() {
+        PaletteColumn::connectBanners(slot, f.model());
         slot.setFadeMilliseconds(0);
         slot.resize(760, 60);
         slot.show();
@@ -48,7 +50,7 @@ struct NoticeBannersTest : ::testing::Test {
     }
 
     PaletteFixture f;
-    NoticeBanners slot{f.model(), f.prefs};
+    NoticeBanners slot{f.model().status(), f.model().recapState(), f.prefs};
 };
 
 TEST_F(NoticeBannersTest, ShowsTheFirstNoticeThatApplies) {
@@ -126,7 +128,7 @@ TEST_F(NoticeBannersTest, NotNowHidesTheOfferForGood) {
 }
 
 TEST_F(NoticeBannersTest, TheOfferFadesOutWhileTheSlotAlreadyShowsTheNextState) {
-    NoticeBanners fading(f.model(), f.prefs);
+    NoticeBanners fading(f.model().status(), f.model().recapState(), f.prefs);
     f.show();
     QWidget& banner = *fading.banner(Notice::screenshotSetup);
     EXPECT_FALSE(banner.isHidden());
@@ -144,12 +146,12 @@ TEST_F(NoticeBannersTest, TheRecapSlotStaysHiddenWhileTheRecapDoesNotApply) {
     f.model().setScreenshotThumbnailOn(false);
     ASSERT_FALSE(f.model().recapState().bannerVisible());
     EXPECT_TRUE(recap->isHidden());
-    EXPECT_EQ(NoticeBanners::noticeFor(f.model()), Notice::none);
+    EXPECT_EQ(NoticeBanners::noticeFor(f.model().status(), f.model().recapState()), Notice::none);
 }
 
 TEST(NoticeBannerTextTest, TheScreenshotLineStaysOnOneLine) {
     PaletteFixture f;
-    ScreenshotSetupBanner banner(f.model(), f.prefs);
+    ScreenshotSetupBanner banner(f.prefs);
     banner.resize(420, banner.sizeHint().height());
     banner.show();
     QLabel* line = nullptr;

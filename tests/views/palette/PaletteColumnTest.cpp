@@ -112,7 +112,8 @@ TEST(PaletteColumnTest, ABannerLinesUpWithTheScopeChips) {
 
 TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {
     PaletteFixture f;
-    PaletteHeader header(f.model(), f.appIcons);
+    PaletteHeader header(f.model().search(), f.appIcons);
+    PaletteColumn::connectHeader(header, f.model());
     struct {
         PaletteScope scope;
         QString prompt;
@@ -128,7 +129,7 @@ TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {
     for (const auto& c : cases) {
         f.model().setScope(c.scope);
         EXPECT_EQ(header.searchField()->placeholderText(), c.prompt);
-        EXPECT_EQ(PaletteHeader::scopeSymbol(f.model()), c.symbol);
+        EXPECT_EQ(PaletteHeader::scopeSymbol(f.model().search()), c.symbol);
         EXPECT_TRUE(symbols::exists(c.symbol));
         EXPECT_EQ(header.searchField()->accessibleName(),
                   c.scope == PaletteScope::reminders ? "New reminder" : "Search");
@@ -141,7 +142,8 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     PaletteFixture f;
     const marrowdeck::Folder work = f.addFolder("Work");
     f.addText("alpha");
-    PaletteHeader header(f.model(), f.appIcons);
+    PaletteHeader header(f.model().search(), f.appIcons);
+    PaletteColumn::connectHeader(header, f.model());
     header.show();
     auto* back = header.findChild<QToolButton*>("backButton");
     ASSERT_TRUE(back);
@@ -165,7 +167,8 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     PaletteFixture f;
     f.addText("apple");
     f.addText("banana", 1);
-    PaletteHeader header(f.model(), f.appIcons);
+    PaletteHeader header(f.model().search(), f.appIcons);
+    PaletteColumn::connectHeader(header, f.model());
     header.show();
     QTest::keyClicks(header.searchField(), "ban");
     EXPECT_EQ(f.model().query(), "ban");
@@ -194,7 +197,7 @@ TEST(PaletteHeaderTest, TheFieldTakesThePanelsAppearance) {
         PaletteFixture f;
         GlassPanel panel(dark, false);
         // Built before the panel takes it, as the panel controller does.
-        auto* header = new PaletteHeader(f.model(), f.appIcons);
+        auto* header = new PaletteHeader(f.model().search(), f.appIcons);
         panel.setContent(header);
         panel.show();
         const QPalette palette = header->searchField()->palette();

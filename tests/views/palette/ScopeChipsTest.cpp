@@ -20,7 +20,7 @@ QStringList segmentTitles(const SegmentedPicker& picker) {
 TEST(ScopeChipsTest, OneSegmentPerScopeButTheCalendarWhateverTheQuery) {
     PaletteFixture f;
     const QStringList expected{"All", "Screenshots", "Text", "Reminders", "Saved", "Images", "Folders"};
-    ScopeChips chips(f.model());
+    ScopeChips chips(f.model().search());
     EXPECT_EQ(segmentTitles(chips.picker()), expected);
     f.model().setQuery("@chrome yesterday");
     f.model().search().setOpenFolder(f.addFolder("Work"));
@@ -30,7 +30,7 @@ TEST(ScopeChipsTest, OneSegmentPerScopeButTheCalendarWhateverTheQuery) {
 
 TEST(ScopeChipsTest, ChoosingASegmentSetsTheScopeAndTheSelectionFollowsIt) {
     PaletteFixture f;
-    ScopeChips chips(f.model());
+    ScopeChips chips(f.model().search());
     chips.resize(chips.sizeHint());
     chips.show();
     for (int i = 0; i < chips.picker().count(); ++i) {
@@ -44,7 +44,7 @@ TEST(ScopeChipsTest, ChoosingASegmentSetsTheScopeAndTheSelectionFollowsIt) {
 
 TEST(ScopeChipsTest, TheCalendarChipLeavesNoSegmentSelected) {
     PaletteFixture f;
-    ScopeChips chips(f.model());
+    ScopeChips chips(f.model().search());
     chips.resize(chips.sizeHint());
     chips.show();
     EXPECT_EQ(chips.picker().selectedIndex(), 0);
@@ -64,7 +64,7 @@ TEST(ScopeChipsTest, TheCalendarChipLeavesNoSegmentSelected) {
 
 TEST(ScopeChipsTest, ThePickerKeepsItsNaturalSizeAndTheRowsBlankAreaIsLeftToTheDragHandle) {
     PaletteFixture f;
-    ScopeChips chips(f.model());
+    ScopeChips chips(f.model().search());
     chips.resize(700, 30);
     chips.show();
     EXPECT_EQ(chips.picker().width(), chips.picker().sizeHint().width());

@@ -32,6 +32,8 @@ struct SearchFilterBarTest : ::testing::Test {
         f.addText("from slack", 1, "Slack");
         f.show();
         bar.setFadeMilliseconds(0);
+        // As the column wires it: the model takes the pill's words out.
+        QObject::connect(&bar, &SearchFilterBar::pillRemoveRequested, &f.model(), &PaletteModel::removePill);
     }
 
     QStringList pillLabels() const {
@@ -42,7 +44,7 @@ struct SearchFilterBarTest : ::testing::Test {
 
     FakeWorkspace workspace;
     PaletteFixture f;
-    SearchFilterBar bar{f.model(), f.appIcons};
+    SearchFilterBar bar{f.model().search(), f.appIcons};
 };
 
 TEST_F(SearchFilterBarTest, AnEmptyQueryShowsNothingAndTakesNoWidth) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PaletteView.h"
 #include "views/palette/WindowDragHandle.h"
 
 namespace stashwell {
@@ -26,7 +27,8 @@ struct DragFixture {
 
     DragFixture() {
         window.setGeometry(100, 100, 300, 200);
-        handle = WindowDragHandle::forModel(palette.model(), &window);
+        handle = new WindowDragHandle(&window);
+        PaletteView::connectDragHandle(*handle, palette.model());
         handle->setGeometry(0, 0, 300, 40);
         window.show();
     }

@@ -1,0 +1,45 @@
+#include "palette/PaletteStatus.h"
+
+#include "foundation/PreferenceKeys.h"
+#include "foundation/Preferences.h"
+#include "palette/Publish.h"
+#include "platform/Clock.h"
+
+namespace stashwell {
+
+PaletteStatus::PaletteStatus(Clock& clock, const Preferences& preferences, QObject* parent)
+    : QObject(parent), clock_(clock), preferences_(preferences) {}
+
+PaletteStatus::~PaletteStatus() = default;
+
+void PaletteStatus::showToast(const QString& text) {
+    publish(*this, toast_, std::optional<QString>(text), &PaletteStatus::toastChanged);
+    toastWork_ = clock_.after(toastSeconds, [this] {
+        auto running = std::move(toastWork_);
+        publish(*this, toast_, std::optional<QString>(), &PaletteStatus::toastChanged);
+    });
+}
+
+void PaletteStatus::setTargetApp(const std::optional<QString>& name, const std::optional<QString>& bundleID) {
+    // The name and the identifier change together: one announcement.
+    if (name == targetAppName_ && bundleID == targetAppBundleID_) return;
+    targetAppName_ = name;
+    targetAppBundleID_ = bundleID;
+    emit targetAppChanged();
+}
+
+void PaletteStatus::setAccessibilityTrusted(bool trusted) {
+    publish(*this, accessibilityTrusted_, trusted, &PaletteStatus::accessibilityTrustedChanged);
+}
+
+void PaletteStatus::setScreenshotThumbnailOn(bool on) {
+    publish(*this, screenshotThumbnailOn_, on, &PaletteStatus::screenshotThumbnailOnChanged);
+}
+
+bool PaletteStatus::needsScreenshotSetup() const {
+    if (preferences_.get(pref::screenshotSetupDismissed)) return false;
+    return !preferences_.get(pref::screenshotImportEnabled) ||
+           !preferences_.get(pref::trashScreenshotsAfterImport) || screenshotThumbnailOn_;
+}
+
+}  // namespace stashwell
