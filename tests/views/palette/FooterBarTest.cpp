@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,18 @@ TEST_F(FooterBarTest, TheTimeSavedLabelOpensTheRecap) {
     ASSERT_FALSE(f.model().overlay());
     QTest::mouseClick(&footer.timeSavedButton(), Qt::LeftButton);
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
+}
+
+TEST(FooterBarSignalTest, TheTimeSavedLabelAsksForTheRecapOfWhoeverBuiltTheFooter) {
+    PaletteFixture f;
+    for (int i = 0; i < 16; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    f.show();
+    FooterBar footer(PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved);
+    footer.show();
+    QSignalSpy recap(&footer, &FooterBar::recapRequested);
+    QTest::mouseClick(&footer.timeSavedButton(), Qt::LeftButton);
+    EXPECT_EQ(recap.count(), 1);
+    EXPECT_FALSE(f.model().overlay()) << "nothing wired: no recap";
 }
 
 // The palette window's colours in an appearance, as the panel sets them: the

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -189,6 +190,27 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     settings->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
     EXPECT_FALSE(f.model().transform());
+}
+
+TEST(PaletteHeaderTest, TheButtonsReportWhatTheUserAsksAndLeaveItToWhoeverBuiltTheHeader) {
+    PaletteFixture f;
+    const marrowdeck::Folder work = f.addFolder("Work");
+    PaletteHeader header(f.model().search(), f.appIcons);
+    header.show();
+    QSignalSpy closeFolder(&header, &PaletteHeader::closeFolderRequested);
+    QSignalSpy newSaved(&header, &PaletteHeader::newSavedItemRequested);
+    QSignalSpy settings(&header, &PaletteHeader::settingsRequested);
+    f.model().setScope(PaletteScope::folders);
+    f.model().enterFolder(work);
+    header.findChild<QToolButton*>("backButton")->click();
+    EXPECT_EQ(closeFolder.count(), 1);
+    EXPECT_TRUE(f.model().search().openFolder()) << "nothing wired: the folder stays open";
+    f.model().setScope(PaletteScope::saved);
+    header.findChild<QToolButton*>("newSavedButton")->click();
+    header.findChild<QToolButton*>("settingsButton")->click();
+    EXPECT_EQ(newSaved.count(), 1);
+    EXPECT_EQ(settings.count(), 1);
+    EXPECT_FALSE(f.model().overlay());
 }
 
 TEST(PaletteHeaderTest, TheFieldTakesThePanelsAppearance) {
