@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "palette/PaletteModel.h"
-
 namespace stashwell {
 
 namespace {
@@ -19,14 +17,14 @@ bool hasSelection(QObject* widget) {
 
 }  // namespace
 
-PaletteKeyForwarder::PaletteKeyForwarder(PaletteModel& model, KeyFocus focus, QObject* parent)
-    : QObject(parent), model_(model), focus_(focus) {}
+PaletteKeyForwarder::PaletteKeyForwarder(PaletteKeys keys, KeyFocus focus, QObject* parent)
+    : QObject(parent), keys_(std::move(keys)), focus_(focus) {}
 
 void PaletteKeyForwarder::watch(QObject& widget) { widget.installEventFilter(this); }
 
 bool PaletteKeyForwarder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
-        // The model's keys win over any shortcut of the window around.
+        // The palette's keys win over any shortcut of the window around.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             event->accept();
@@ -36,8 +34,8 @@ bool PaletteKeyForwarder::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    return model_.handleKey(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(),
-                                                    key->isAutoRepeat(), focus_, hasSelection(watched)));
+    return keys_(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                         focus_, hasSelection(watched)));
 }
 
 }  // namespace stashwell
