@@ -19,6 +19,15 @@ RenameCard::Renamed renamed(const PaletteModel& model) {
     return std::nullopt;
 }
 
+// Both card lists depend on the selected row, the rows and the folders: a
+// change of any reads the list again, and a click asks `choose` of the model.
+void follow(SearchableCardList& card, PaletteModel& model, void (PaletteModel::*choose)()) {
+    for (auto signal :
+         {&SearchSession::selectedIDChanged, &SearchSession::rowsChanged, &SearchSession::foldersChanged})
+        QObject::connect(&model.search(), signal, &card, &SearchableCardList::refresh);
+    QObject::connect(&card, &SearchableCardList::entryChosen, &model, choose);
+}
+
 }  // namespace
 
 PaletteKeys PaletteCards::keys(PaletteModel& model) {
@@ -28,26 +37,19 @@ PaletteKeys PaletteCards::keys(PaletteModel& model) {
 ActionsPanel* PaletteCards::actionsPanel(PaletteModel& model, QWidget* parent) {
     auto* panel = new ActionsPanel(
         model.actionsFilter(), [&model] { return model.filteredActions(); }, keys(model), parent);
-    // The actions follow the selected row and what it is.
-    for (auto signal :
-         {&SearchSession::selectedIDChanged, &SearchSession::rowsChanged, &SearchSession::foldersChanged})
-        QObject::connect(&model.search(), signal, panel, &ActionsPanel::refresh);
+    follow(*panel, model, &PaletteModel::runSelectedAction);
+    // The actions also follow what the selected row is and where it goes.
     for (auto signal : {&PaletteModel::targetAppChanged, &PaletteModel::sensitiveVersionChanged})
         QObject::connect(&model, signal, panel, &ActionsPanel::refresh);
     QObject::connect(&model.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, panel,
                      &ActionsPanel::refresh);
-    QObject::connect(panel, &ActionsPanel::entryChosen, &model, &PaletteModel::runSelectedAction);
     return panel;
 }
 
 SavePicker* PaletteCards::savePicker(PaletteModel& model, QWidget* parent) {
     auto* picker = new SavePicker(
         model.savePickerFilter(), [&model] { return model.saveTargets(); }, keys(model), parent);
-    // The targets follow the folders and the selected item.
-    for (auto signal :
-         {&SearchSession::foldersChanged, &SearchSession::selectedIDChanged, &SearchSession::rowsChanged})
-        QObject::connect(&model.search(), signal, picker, &SavePicker::refresh);
-    QObject::connect(picker, &SavePicker::entryChosen, &model, &PaletteModel::chooseSaveTarget);
+    follow(*picker, model, &PaletteModel::chooseSaveTarget);
     return picker;
 }
 
