@@ -132,6 +132,25 @@ void PaletteModel::closeCard() {
     bumpSearchFocus();
 }
 
+void PaletteModel::dismissCard() {
+    setOverlay(std::nullopt);
+    setSavedDraft(std::nullopt);
+    bumpSearchFocus();
+}
+
+void PaletteModel::confirm(ConfirmRequest request) {
+    setOverlay(std::nullopt);
+    if (request.perform) request.perform();
+    // Work that opened another card keeps the focus there.
+    if (!overlay_) bumpSearchFocus();
+}
+
+void PaletteModel::closeTransform() {
+    setOverlay(std::nullopt);
+    setTransform(std::nullopt);
+    bumpSearchFocus();
+}
+
 // --- The save picker ----------------------------------------------------------------
 
 std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {

@@ -36,7 +36,6 @@
 #include "palette/PaletteCommand.h"
 #include "palette/PaletteForReminders.h"
 #include "palette/PaletteKeyEvent.h"
-#include "palette/PaletteKeyHandler.h"
 #include "palette/PaletteOverlay.h"
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
@@ -76,7 +75,7 @@ class TextRecognizer;
 class TimeSavedTracker;
 class WorkQueue;
 
-class PaletteModel : public QObject, public PaletteKeyHandler {
+class PaletteModel : public QObject {
     Q_OBJECT
 
 public:
@@ -247,9 +246,22 @@ public:
     void beginRenameFolder(const marrowdeck::Folder& folder);
     void commitRename();
 
+    // --- Closing cards -----------------------------------------------------------
+    // The card goes and the search field takes the focus.
+    void closeCard();
+    // The user turned away from the card (a click beside it, the saved-item
+    // form's Cancel or Escape): it goes with an unsaved saved-item draft, and
+    // the search field takes the focus.
+    void dismissCard();
+    // The card goes first (the work may open another card), then the work
+    // runs; the search field takes the focus unless another card opened.
+    void confirm(ConfirmRequest request);
+    // The transform panel goes with its transform; the search field takes the focus.
+    void closeTransform();
+
     // --- Keys --------------------------------------------------------------------
     // Every key of the palette comes here first; true when it was taken.
-    bool handleKey(const PaletteKeyEvent& event) override;
+    bool handleKey(const PaletteKeyEvent& event);
     // The Command keys of the list (and the actions panel).
     bool handleCommandKey(const PaletteKeyEvent& event);
 
@@ -360,7 +372,6 @@ private:
 
     // The surface of the scope follows a reload of the search.
     void followReload(bool resetSelection);
-    void closeCard();
     // Shows the toast of a write that failed and logs why.
     void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
 

@@ -58,12 +58,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
     switch (overlay_->kind()) {
         case PaletteOverlay::confirm:
             if (isReturn) {
-                // The card goes first: the work may open another overlay.
-                const std::function<void()> perform = overlay_->confirmRequest()->perform;
-                setOverlay(std::nullopt);
-                if (perform) perform();
-                // Work that opened another card keeps the focus there.
-                if (!overlay_) bumpSearchFocus();
+                confirm(*overlay_->confirmRequest());
             } else if (isEscape) {
                 closeCard();
             }
@@ -143,9 +138,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 return true;
             }
             if (isEscape) {
-                setOverlay(std::nullopt);
-                setSavedDraft(std::nullopt);
-                bumpSearchFocus();
+                dismissCard();
                 return true;
             }
             return false;
@@ -162,9 +155,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                     state.isEditing = false;
                     setTransform(state);
                 } else {
-                    setOverlay(std::nullopt);
-                    setTransform(std::nullopt);
-                    bumpSearchFocus();
+                    closeTransform();
                 }
                 return true;
             }

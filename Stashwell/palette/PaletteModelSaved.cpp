@@ -160,11 +160,7 @@ void PaletteModel::editSavedItem(const marrowdeck::SavedItem& item) {
     setOverlay(PaletteOverlay::editSaved);
 }
 
-bool PaletteModel::canCommitSavedDraft() const {
-    if (!savedDraft()) return false;
-    if (savedDraft()->kind == SavedKind::credential) return !savedDraft()->secret.isEmpty();
-    return !paletteText::trimmedWhitespace(savedDraft()->value).isEmpty();
-}
+bool PaletteModel::canCommitSavedDraft() const { return savedItemCard_.canCommit(); }
 
 // Writes the record: an update of the row that still exists (keeping its
 // dates and use count), else an insert. False, with the reason, when the

@@ -1,5 +1,6 @@
 #include "palette/SavedItemCard.h"
 
+#include "palette/PaletteText.h"
 #include "palette/Publish.h"
 #include "platform/Clock.h"
 
@@ -11,6 +12,13 @@ SavedItemCard::~SavedItemCard() = default;
 
 void SavedItemCard::setDraft(const std::optional<SavedDraft>& draft) {
     publish(*this, draft_, draft, &SavedItemCard::draftChanged);
+}
+
+bool SavedItemCard::canCommit() const {
+    if (!draft_) return false;
+    // The raw text counts: a password of spaces is a password.
+    if (draft_->kind == marrowdeck::SavedKind::credential) return !draft_->secret.isEmpty();
+    return !paletteText::trimmedWhitespace(draft_->value).isEmpty();
 }
 
 void SavedItemCard::toggleReveal(const QString& id) {

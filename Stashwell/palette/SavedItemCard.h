@@ -29,6 +29,9 @@ public:
     // None while the form is closed.
     const std::optional<SavedDraft>& draft() const { return draft_; }
     void setDraft(const std::optional<SavedDraft>& draft);
+    // Whether the draft holds what its kind needs to be stored: a
+    // credential's password, else a value that is not blank.
+    bool canCommit() const;
 
     // The saved credential whose password shows, if any.
     const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }

@@ -1,13 +1,21 @@
 #include "views/palette/ActionListModel.h"
 
-#include "palette/PaletteModel.h"
-
 namespace stashwell {
 
-ActionListModel::ActionListModel(PaletteModel& model, QObject* parent)
-    : CardListModel(parent), model_(model) {
-    refresh();
+namespace {
+
+QList<ActionListEntry> entries(const QList<PaletteAction>& actions) {
+    QList<ActionListEntry> entries;
+    for (const PaletteAction& action : actions)
+        entries.append(
+            {action.id, action.title, action.symbol, action.section, action.shortcut, action.isDestructive});
+    return entries;
 }
+
+}  // namespace
+
+ActionListModel::ActionListModel(Actions actions, const CardFilter& filter, QObject* parent)
+    : CardListModel([actions = std::move(actions)] { return entries(actions()); }, filter, parent) {}
 
 QVariant ActionListModel::contentData(const ActionListEntry& entry, int role) const {
     switch (role) {
@@ -29,14 +37,6 @@ QHash<int, QByteArray> ActionListModel::contentRoleNames() const {
             {shortcutRole, "shortcut"},
             {destructiveRole, "destructive"},
             {idRole, "actionID"}};
-}
-
-void ActionListModel::refresh() {
-    QList<ActionListEntry> entries;
-    for (const PaletteAction& action : model_.filteredActions())
-        entries.append(
-            {action.id, action.title, action.symbol, action.section, action.shortcut, action.isDestructive});
-    show(std::move(entries), model_.actionIndex());
 }
 
 }  // namespace stashwell

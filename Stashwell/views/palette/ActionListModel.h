@@ -1,13 +1,11 @@
 #pragma once
-// The actions panel's entries as an item model: the palette model's
-// filtered actions in the catalogue's order, with their section titles and
-// the selection (actionIndex). Follows the palette model by itself.
+// The actions panel's entries as an item model: the filtered actions in the
+// catalogue's order, with their section titles and the selection (the
+// actions filter's index).
 #include "palette/PaletteAction.h"
 #include "views/palette/CardListModel.h"
 
 namespace stashwell {
-
-class PaletteModel;
 
 struct ActionListEntry {
     QString id;
@@ -30,18 +28,14 @@ public:
         idRole,
     };
 
-    explicit ActionListModel(PaletteModel& model, QObject* parent = nullptr);
+    // The actions the panel lists now (the filter's text applied).
+    using Actions = std::function<QList<PaletteAction>()>;
 
-    // Reads the actions again; a changed list resets the model, changed
-    // titles or selection only repaint.
-    void refresh();
+    ActionListModel(Actions actions, const CardFilter& filter, QObject* parent = nullptr);
 
 protected:
     QVariant contentData(const ActionListEntry& entry, int role) const override;
     QHash<int, QByteArray> contentRoleNames() const override;
-
-private:
-    PaletteModel& model_;
 };
 
 }  // namespace stashwell

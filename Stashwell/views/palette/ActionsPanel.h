@@ -1,14 +1,12 @@
 #pragma once
-// The palette's command menu for the selected row: the model's actions in
-// their sections, filtered by the search field at the bottom of the card.
-// The model's keys move the selection and run the selected action; the
-// panel draws, keeps the selected row in view and runs a clicked action.
+// The palette's command menu for the selected row: the actions in their
+// sections, filtered by the search field at the bottom of the card. It
+// draws the actions filter; the palette's keys move the selection and run
+// the selected action, and a clicked action is asked for (entryChosen).
+#include "views/palette/ActionListModel.h"
 #include "views/palette/SearchableCardList.h"
 
 namespace stashwell {
-
-class ActionListModel;
-class PaletteModel;
 
 class ActionsPanel : public SearchableCardList {
     Q_OBJECT
@@ -22,18 +20,17 @@ public:
     static constexpr int trailingSpace = 12;
     static constexpr int bottomSpace = 44;
 
-    explicit ActionsPanel(PaletteModel& model, QWidget* parent = nullptr);
+    // Lists what `actions` answers; refresh() reads it again.
+    ActionsPanel(CardFilter& filter, ActionListModel::Actions actions, const PaletteKeys& keys,
+                 QWidget* parent = nullptr);
 
     ActionListModel* listModel() const { return items_; }
     QLineEdit* searchField() const { return field(); }
 
 private:
-    ActionsPanel(PaletteModel& model, ActionListModel* items, QWidget* parent);
-    void refresh();
+    ActionsPanel(CardFilter& filter, ActionListModel* items, const PaletteKeys& keys, QWidget* parent);
 
-    PaletteModel& model_;
     ActionListModel* items_;
-    bool indexMoved_ = false;
 };
 
 }  // namespace stashwell

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "palette/PaletteModel.h"
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/Theme.h"
 
@@ -13,8 +12,7 @@ namespace {
 constexpr double panelCornerRadius = 24;
 }
 
-CardBackdrop::CardBackdrop(PaletteModel& model, QWidget* card, QWidget* parent)
-    : QWidget(parent), model_(model), card_(card) {
+CardBackdrop::CardBackdrop(QWidget* card, QWidget* parent) : QWidget(parent), card_(card) {
     setObjectName(QStringLiteral("cardBackdrop"));
     card->setParent(this);
     card->show();
@@ -72,9 +70,7 @@ void CardBackdrop::mousePressEvent(QMouseEvent* event) {
     // Clicks on the card's own blank parts come here too: only the dimmed
     // part closes it.
     if (card_ && card_->geometry().contains(event->position().toPoint())) return;
-    model_.setOverlay(std::nullopt);
-    model_.setSavedDraft(std::nullopt);
-    model_.bumpSearchFocus();
+    emit dismissed();
 }
 
 }  // namespace stashwell

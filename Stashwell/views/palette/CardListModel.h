@@ -2,21 +2,43 @@
 // The list inside a card (the actions, the save targets) as an item model:
 // rows of entries in sections, each answering its text, the section title on
 // a section's first row and whether it is the selection, the same way for
-// every card. A card's own model reads its entries from the palette model,
-// hands them to show(), and answers the roles of its rows' content.
+// every card. The entries come from a function that answers the current
+// list, the selection from the card's filter; a card's own model turns what
+// it lists into entries and answers the roles of its rows' content.
 #include <QAbstractListModel>
 #include <QList>
 
+#include <functional>
+
+#include "palette/CardFilter.h"
 #include "views/palette/CardListChange.h"
 #include "views/palette/CardListDelegate.h"
 
 namespace stashwell {
 
-// `Entry` has an `id`, a `section`, a `text` and equality.
-template <typename Entry>
-class CardListModel : public QAbstractListModel {
+// What the searchable card sees of its list, whatever its entries.
+class CardListItems : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // Reads the entries and the selection again: other rows or sections
+    // reset the model, changed contents or selection only repaint.
+    virtual void refresh() = 0;
+};
+
+// `Entry` has an `id`, a `section`, a `text` and equality.
+template <typename Entry>
+class CardListModel : public CardListItems {
+public:
+    using Entries = std::function<QList<Entry>()>;
+
+    // Lists what `entries` answers, with the filter's index as the selection.
+    CardListModel(Entries entries, const CardFilter& filter, QObject* parent = nullptr)
+        : CardListItems(parent), read_(std::move(entries)), filter_(filter) {
+        show(read_(), filter_.index());
+    }
+
+    void refresh() override { show(read_(), filter_.index()); }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(entries_.size());
@@ -46,8 +68,7 @@ protected:
     virtual QVariant contentData(const Entry& entry, int role) const = 0;
     virtual QHash<int, QByteArray> contentRoleNames() const = 0;
 
-    // Takes the entries and the selected row: other rows or sections reset
-    // the model, changed contents or selection only repaint.
+private:
     void show(QList<Entry> entries, int selected) {
         switch (cardListChange(entries_, selected_, entries, selected)) {
             case CardListChange::none:
@@ -66,7 +87,8 @@ protected:
         }
     }
 
-private:
+    Entries read_;
+    const CardFilter& filter_;
     QList<Entry> entries_;
     int selected_ = -1;
 };

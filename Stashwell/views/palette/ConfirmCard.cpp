@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/ProminentButtonStyle.h"
@@ -22,9 +21,8 @@ constexpr int signSide = 22;
 
 }  // namespace
 
-ConfirmCard::ConfirmCard(PaletteModel& model, ConfirmRequest request, QWidget* parent)
+ConfirmCard::ConfirmCard(ConfirmRequest request, QWidget* parent)
     : OverlayCard(cardWidth, parent),
-      model_(model),
       request_(std::move(request)),
       sign_(new QLabel),
       title_(new QLabel(request_.title)),
@@ -54,7 +52,7 @@ ConfirmCard::ConfirmCard(PaletteModel& model, ConfirmRequest request, QWidget* p
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->addStretch(1);
-    // Escape reaches the model first and closes the card the same way.
+    // Escape reaches the palette's keys first and closes the card the same way.
     cancel_->setToolTip(tooltipWithShortcut(QStringLiteral("Cancel"), {QStringLiteral("esc")}));
     cancel_->setFont(Theme::font(13));
     buttons->addWidget(cancel_);
@@ -65,26 +63,9 @@ ConfirmCard::ConfirmCard(PaletteModel& model, ConfirmRequest request, QWidget* p
     column->addLayout(buttons);
     setContent(content);
 
-    connect(cancel_, &QPushButton::clicked, this, &ConfirmCard::cancel);
-    connect(confirm_, &QPushButton::clicked, this, &ConfirmCard::confirm);
+    connect(cancel_, &QPushButton::clicked, this, &ConfirmCard::cancelled);
+    connect(confirm_, &QPushButton::clicked, this, &ConfirmCard::confirmed);
     restyle();
-}
-
-void ConfirmCard::cancel() {
-    PaletteModel& model = model_;
-    model.setOverlay(std::nullopt);
-    model.bumpSearchFocus();
-}
-
-void ConfirmCard::confirm() {
-    // Closing the overlay may remove this card, so what is needed after it
-    // is taken first.
-    PaletteModel& model = model_;
-    const std::function<void()> perform = request_.perform;
-    model.setOverlay(std::nullopt);
-    if (perform) perform();
-    // The operation may have opened another card, which keeps the focus.
-    if (!model.overlay()) model.bumpSearchFocus();
 }
 
 void ConfirmCard::changeEvent(QEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
-// Asks the user to confirm one operation that the palette model prepared
+// Asks the user to confirm one operation that the palette prepared
 // (deleting an item, a folder, the whole history…): a warning sign, the
-// question, a line about it, "Cancel" and the confirming button. The request
-// runs only from its button; Return does nothing here (the model's keys).
+// question, a line about it, "Cancel" and the confirming button. The buttons
+// ask for the answer (confirmed, cancelled); whoever built the card closes
+// it and runs the request. Return does nothing here (the palette's keys).
 #include "palette/ConfirmRequest.h"
 #include "views/palette/OverlayCard.h"
 
@@ -11,15 +12,13 @@ class QPushButton;
 
 namespace stashwell {
 
-class PaletteModel;
-
 class ConfirmCard : public OverlayCard {
     Q_OBJECT
 
 public:
     static constexpr int cardWidth = 340;
 
-    ConfirmCard(PaletteModel& model, ConfirmRequest request, QWidget* parent = nullptr);
+    explicit ConfirmCard(ConfirmRequest request, QWidget* parent = nullptr);
 
     const ConfirmRequest& request() const { return request_; }
     QLabel* titleLabel() const { return title_; }
@@ -27,15 +26,17 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* confirmButton() const { return confirm_; }
 
+signals:
+    // The card may be gone once these return: answering closes it.
+    void confirmed();
+    void cancelled();
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void cancel();
-    void confirm();
     void restyle();
 
-    PaletteModel& model_;
     ConfirmRequest request_;
     QLabel* sign_;
     QLabel* title_;

@@ -17,8 +17,8 @@ bool hasSelection(QObject* widget) {
 
 }  // namespace
 
-PaletteKeyForwarder::PaletteKeyForwarder(PaletteKeyHandler& keys, KeyFocus focus, QObject* parent)
-    : QObject(parent), keys_(keys), focus_(focus) {}
+PaletteKeyForwarder::PaletteKeyForwarder(PaletteKeys keys, KeyFocus focus, QObject* parent)
+    : QObject(parent), keys_(std::move(keys)), focus_(focus) {}
 
 void PaletteKeyForwarder::watch(QObject& widget) { widget.installEventFilter(this); }
 
@@ -34,8 +34,8 @@ bool PaletteKeyForwarder::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    return keys_.handleKey(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(),
-                                                   key->isAutoRepeat(), focus_, hasSelection(watched)));
+    return keys_(PaletteKeyEvent::fromQt(key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                         focus_, hasSelection(watched)));
 }
 
 }  // namespace stashwell

@@ -1,22 +1,26 @@
 #pragma once
-// Hands every key pressed in a widget to the palette's key handling
-// before the widget sees it: keys the model takes (Ctrl+Return in a form,
-// Escape, the transform panel's Ctrl shortcuts) never reach the widget, the
-// rest are typed as usual. The key handling is the palette model's, seen
-// through the one operation this needs.
+// Hands every key pressed in a widget to the palette's key handling before
+// the widget sees it: keys the palette takes (Ctrl+Return in a form, Escape,
+// the transform panel's Ctrl shortcuts) never reach the widget, the rest are
+// typed as usual.
 #include <QObject>
 
+#include <functional>
+
 #include "palette/PaletteKeyEvent.h"
-#include "palette/PaletteKeyHandler.h"
 
 namespace stashwell {
+
+// The palette's key handling (the palette model's, in the app): true when
+// it took the key.
+using PaletteKeys = std::function<bool(const PaletteKeyEvent&)>;
 
 class PaletteKeyForwarder : public QObject {
     Q_OBJECT
 
 public:
     // `focus` tells the key handling what kind of text the watched widgets are.
-    PaletteKeyForwarder(PaletteKeyHandler& keys, KeyFocus focus, QObject* parent = nullptr);
+    PaletteKeyForwarder(PaletteKeys keys, KeyFocus focus, QObject* parent = nullptr);
 
     // Watches `widget`'s key presses from now on.
     void watch(QObject& widget);
@@ -25,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PaletteKeyHandler& keys_;
+    PaletteKeys keys_;
     KeyFocus focus_;
 };
 

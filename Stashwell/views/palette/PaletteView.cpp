@@ -11,6 +11,7 @@
 #include "views/palette/ConfirmCard.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/LargePreview.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/RenameCard.h"
@@ -148,7 +149,7 @@ void PaletteView::refresh() {
         if (wantedCard) {
             // Built inside the view, so that it takes the panel's appearance
             // as it builds; the backdrop then takes it over.
-            cardLayer_ = new CardBackdrop(model_, makeCard(*wantedCard, model_, services_, this), this);
+            cardLayer_ = PaletteCards::backdrop(model_, makeCard(*wantedCard, model_, services_, this), this);
             cardLayer_->setGeometry(rect());
             if (animate)
                 fadeIn(*cardLayer_, cardFadeMilliseconds_);
@@ -171,7 +172,7 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const Se
         case Surface::onboarding:
             return new OnboardingView(model, parent);
         case Surface::transform:
-            return new TransformView(model, parent);
+            return PaletteCards::transformView(model, parent);
         case Surface::markup:
             return new MarkupView(*model.markup(), std::make_unique<PaletteMarkupHost>(model), parent);
         case Surface::column:
@@ -184,16 +185,16 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
                                const PaletteViewServices& services, QWidget* parent) {
     switch (overlay.kind()) {
         case PaletteOverlay::confirm:
-            return new ConfirmCard(model, *overlay.confirmRequest(), parent);
+            return PaletteCards::confirmCard(model, *overlay.confirmRequest(), parent);
         case PaletteOverlay::renameFolder:
         case PaletteOverlay::renameItem:
-            return new RenameCard(model, parent);
+            return PaletteCards::renameCard(model, parent);
         case PaletteOverlay::actions:
-            return new ActionsPanel(model, parent);
+            return PaletteCards::actionsPanel(model, parent);
         case PaletteOverlay::folderPicker:
-            return new SavePicker(model, parent);
+            return PaletteCards::savePicker(model, parent);
         case PaletteOverlay::editSaved:
-            return new SavedForm(model, parent);
+            return PaletteCards::savedForm(model, parent);
         case PaletteOverlay::preview:
             return new LargePreview(model, services, parent);
         case PaletteOverlay::recap:

@@ -5,24 +5,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
+#include "palette/CardText.h"
 #include "palette/PaletteText.h"
-#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
 
-namespace {
-
-bool renamingItem(const PaletteModel& model) {
-    return model.overlay() && model.overlay()->kind() == PaletteOverlay::renameItem;
-}
-
-}  // namespace
-
-RenameCard::RenameCard(PaletteModel& model, QWidget* parent)
+RenameCard::RenameCard(CardText& text, const PaletteKeys& keys, QWidget* parent)
     : OverlayCard(cardWidth, parent),
-      model_(model),
+      text_(text),
       title_(new QLabel),
       field_(new QLineEdit),
       hint_(new QLabel) {
@@ -39,7 +30,7 @@ RenameCard::RenameCard(PaletteModel& model, QWidget* parent)
     field_->setClearButtonEnabled(false);
     field_->setAccessibleName(QStringLiteral("Name"));
     column->addWidget(field_);
-    (new PaletteKeyForwarder(model_, KeyFocus::textField, field_))->watch(*field_);
+    (new PaletteKeyForwarder(keys, KeyFocus::textField, field_))->watch(*field_);
 
     hint_->setTextFormat(Qt::PlainText);
     hint_->setFont(Theme::captionFont());
@@ -47,39 +38,41 @@ RenameCard::RenameCard(PaletteModel& model, QWidget* parent)
     column->addWidget(hint_);
     setContent(content);
 
-    connect(field_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.renameDraft().setText(text); });
-    connect(&model_.renameDraft(), &CardText::textChanged, this, &RenameCard::refresh);
-    connect(&model_, &PaletteModel::overlayChanged, this, &RenameCard::refresh);
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { text_.setText(typed); });
+    connect(&text_, &CardText::textChanged, this, &RenameCard::refresh);
     refresh();
     restyle();
 }
 
-QString RenameCard::title(const PaletteModel& model) {
-    return renamingItem(model) ? QStringLiteral("Rename Item") : QStringLiteral("Rename Folder");
+void RenameCard::setRenamed(const Renamed& renamed) {
+    renamed_ = renamed;
+    refresh();
 }
 
-QString RenameCard::placeholder(const PaletteModel& model) {
-    if (!renamingItem(model)) return QStringLiteral("Folder name");
-    const marrowdeck::ClipboardItem* item = model.overlay()->item();
-    if (!item || item->isImage() || !item->text || item->text->empty()) return QStringLiteral("Name");
-    return paletteText::firstGraphemes(QString::fromStdString(*item->text), placeholderLength);
+QString RenameCard::title(const Renamed& renamed) {
+    return renamed ? QStringLiteral("Rename Item") : QStringLiteral("Rename Folder");
 }
 
-QString RenameCard::hint(const PaletteModel& model) {
-    return renamingItem(model) ? QStringLiteral(
-                                     "Shown in the list instead of the content, and found by search. "
-                                     "Leave empty to remove. ↵ to save · esc to cancel")
-                               : QStringLiteral("↵ to save · esc to cancel");
+QString RenameCard::placeholder(const Renamed& renamed) {
+    if (!renamed) return QStringLiteral("Folder name");
+    if (renamed->isImage() || !renamed->text || renamed->text->empty()) return QStringLiteral("Name");
+    return paletteText::firstGraphemes(QString::fromStdString(*renamed->text), placeholderLength);
+}
+
+QString RenameCard::hint(const Renamed& renamed) {
+    return renamed ? QStringLiteral(
+                         "Shown in the list instead of the content, and found by search. "
+                         "Leave empty to remove. ↵ to save · esc to cancel")
+                   : QStringLiteral("↵ to save · esc to cancel");
 }
 
 void RenameCard::refresh() {
-    title_->setText(title(model_));
-    field_->setPlaceholderText(placeholder(model_));
-    hint_->setText(hint(model_));
+    title_->setText(title(renamed_));
+    field_->setPlaceholderText(placeholder(renamed_));
+    hint_->setText(hint(renamed_));
     // Only a change from elsewhere is written back: the cursor stays put
     // while the user types.
-    if (const QString& text = model_.renameDraft().text(); field_->text() != text) field_->setText(text);
+    if (const QString& text = text_.text(); field_->text() != text) field_->setText(text);
     updateGeometry();
 }
 

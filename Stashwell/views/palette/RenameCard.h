@@ -1,15 +1,20 @@
 #pragma once
-// Edits the custom name of a history item or the name of a folder. The text
-// lives in the model (renameDraft); Return saves and Escape cancels through
-// the model's keys, so the field has no submit action of its own.
+// Edits the custom name of a history item or the name of a folder. It draws
+// and edits the rename card's text (CardText); Return saves and Escape
+// cancels through the palette's keys, so the field has no submit action of
+// its own.
+#include <optional>
+
+#include "MarrowdeckCore/History/ClipboardItem.h"
 #include "views/palette/OverlayCard.h"
+#include "views/palette/PaletteKeyForwarder.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace stashwell {
 
-class PaletteModel;
+class CardText;
 
 class RenameCard : public OverlayCard {
     Q_OBJECT
@@ -18,16 +23,21 @@ public:
     static constexpr int cardWidth = 340;
     static constexpr qsizetype placeholderLength = 60;
 
-    explicit RenameCard(PaletteModel& model, QWidget* parent = nullptr);
+    // What is renamed: a history item, or (with none) a folder.
+    using Renamed = std::optional<marrowdeck::ClipboardItem>;
+
+    RenameCard(CardText& text, const PaletteKeys& keys, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
     QLineEdit* field() const { return field_; }
     QLabel* hintLabel() const { return hint_; }
 
-    // Title, placeholder and hint for the model's overlay.
-    static QString title(const PaletteModel& model);
-    static QString placeholder(const PaletteModel& model);
-    static QString hint(const PaletteModel& model);
+    // Shows the title, placeholder and hint for what is renamed.
+    void setRenamed(const Renamed& renamed);
+
+    static QString title(const Renamed& renamed);
+    static QString placeholder(const Renamed& renamed);
+    static QString hint(const Renamed& renamed);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,7 +47,8 @@ private:
     void refresh();
     void restyle();
 
-    PaletteModel& model_;
+    CardText& text_;
+    Renamed renamed_;
     QLabel* title_;
     QLineEdit* field_;
     QLabel* hint_;

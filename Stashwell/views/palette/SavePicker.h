@@ -1,14 +1,13 @@
 #pragma once
 // The card in which the user decides where the selected history item goes:
 // a saved kind, an existing folder, or a new folder named by what is typed.
-// The field edits the model's folderQuery, which filters the targets; the
-// model's keys move the selection and choose; a click chooses a row.
+// It draws the save picker's filter, whose text filters the targets; the
+// palette's keys move the selection and choose, and a clicked target is
+// asked for (entryChosen).
+#include "views/palette/SaveTargetListModel.h"
 #include "views/palette/SearchableCardList.h"
 
 namespace stashwell {
-
-class PaletteModel;
-class SaveTargetListModel;
 
 class SavePicker : public SearchableCardList {
     Q_OBJECT
@@ -18,15 +17,15 @@ public:
     static constexpr int maxListHeight = 290;
     static constexpr int fieldRowHeight = 40;
 
-    explicit SavePicker(PaletteModel& model, QWidget* parent = nullptr);
+    // Lists what `targets` answers; refresh() reads it again.
+    SavePicker(CardFilter& filter, SaveTargetListModel::Targets targets, const PaletteKeys& keys,
+               QWidget* parent = nullptr);
 
     SaveTargetListModel* listModel() const { return items_; }
 
 private:
-    SavePicker(PaletteModel& model, SaveTargetListModel* items, QWidget* parent);
-    void refresh();
+    SavePicker(CardFilter& filter, SaveTargetListModel* items, const PaletteKeys& keys, QWidget* parent);
 
-    PaletteModel& model_;
     SaveTargetListModel* items_;
 };
 

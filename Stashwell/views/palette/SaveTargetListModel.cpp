@@ -1,18 +1,20 @@
 #include "views/palette/SaveTargetListModel.h"
 
 #include "views/palette/SavedKindStyle.h"
-
-#include "palette/PaletteModel.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
 
 using marrowdeck::SavedKind;
 
-SaveTargetListModel::SaveTargetListModel(PaletteModel& model, QObject* parent)
-    : CardListModel(parent), model_(model) {
-    refresh();
-}
+namespace {
+
+QList<SaveTargetEntry> entries(const QList<SaveTarget>& targets);
+
+}  // namespace
+
+SaveTargetListModel::SaveTargetListModel(Targets targets, const CardFilter& filter, QObject* parent)
+    : CardListModel([targets = std::move(targets)] { return entries(targets()); }, filter, parent) {}
 
 QString SaveTargetListModel::symbol(SavedKind kind) { return savedkind::symbol(kind); }
 
@@ -73,18 +75,23 @@ QHash<int, QByteArray> SaveTargetListModel::contentRoleNames() const {
             {idRole, "targetID"}};
 }
 
-void SaveTargetListModel::refresh() {
+namespace {
+
+using Trailing = SaveTargetEntry::Trailing;
+using Tint = SaveTargetEntry::Tint;
+
+QList<SaveTargetEntry> entries(const QList<SaveTarget>& targets) {
     const QString saved = QStringLiteral("Saved");
     const QString folders = QStringLiteral("Folders");
     QList<SaveTargetEntry> entries;
-    for (const SaveTarget& target : model_.saveTargets()) {
+    for (const SaveTarget& target : targets) {
         SaveTargetEntry entry;
         entry.id = target.id();
         if (const auto* quick = target.quick()) {
             entry.section = saved;
-            entry.text = pluralName(quick->kind);
-            entry.symbol = symbol(quick->kind);
-            entry.tint = tint(quick->kind);
+            entry.text = SaveTargetListModel::pluralName(quick->kind);
+            entry.symbol = SaveTargetListModel::symbol(quick->kind);
+            entry.tint = SaveTargetListModel::tint(quick->kind);
             const bool credential = quick->kind == SavedKind::credential;
             entry.trailing = quick->suggested
                                  ? (credential ? Trailing::suggestedBadgeAndLock : Trailing::suggestedBadge)
@@ -104,7 +111,9 @@ void SaveTargetListModel::refresh() {
         }
         entries.append(entry);
     }
-    show(std::move(entries), model_.folderIndex());
+    return entries;
 }
+
+}  // namespace
 
 }  // namespace stashwell

@@ -1,16 +1,15 @@
 #pragma once
 // The save picker's targets as an item model: the saved kinds, the folders
-// and the folder to create, in the palette model's order, with their
-// section titles ("Saved", "Folders") and the selection (folderIndex).
-// Follows the palette model by itself.
+// and the folder to create, in the order given, with their section titles
+// ("Saved", "Folders") and the selection (the picker filter's index).
 #include <QColor>
 
 #include "MarrowdeckCore/History/SavedItem.h"
+#include "palette/SaveTarget.h"
 #include "views/palette/CardListModel.h"
 
 namespace stashwell {
 
-class PaletteModel;
 class Theme;
 
 // What a save target's row shows.
@@ -43,11 +42,10 @@ public:
         idRole,
     };
 
-    explicit SaveTargetListModel(PaletteModel& model, QObject* parent = nullptr);
+    // The targets the picker offers now (the filter's text applied).
+    using Targets = std::function<QList<SaveTarget>()>;
 
-    // Reads the targets again; a changed list resets the model, a moved
-    // selection only repaints.
-    void refresh();
+    SaveTargetListModel(Targets targets, const CardFilter& filter, QObject* parent = nullptr);
 
     // The symbol, tint and plural name of a saved kind, as every view that
     // shows a kind draws it.
@@ -59,9 +57,6 @@ public:
 protected:
     QVariant contentData(const SaveTargetEntry& entry, int role) const override;
     QHash<int, QByteArray> contentRoleNames() const override;
-
-private:
-    PaletteModel& model_;
 };
 
 }  // namespace stashwell

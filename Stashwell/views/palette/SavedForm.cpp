@@ -15,14 +15,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
+#include "palette/SavedItemCard.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/CardSurface.h"
 #include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SavedKindStyle.h"
@@ -122,13 +121,14 @@ SavedForm::Field SavedForm::initialFocus(const SavedDraft& draft) {
     return draft.value.isEmpty() ? Field::value : Field::title;
 }
 
-SavedForm::SavedForm(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
-    buildCard();
-    connect(&model_.savedItemCard(), &SavedItemCard::draftChanged, this, &SavedForm::refresh);
+SavedForm::SavedForm(SavedItemCard& card, const PaletteKeys& keys, QWidget* parent)
+    : QWidget(parent), savedItem_(card) {
+    buildCard(keys);
+    connect(&savedItem_, &SavedItemCard::draftChanged, this, &SavedForm::refresh);
     refresh();
 }
 
-void SavedForm::buildCard() {
+void SavedForm::buildCard(const PaletteKeys& keys) {
     const Theme& theme = Theme::of(*this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +188,7 @@ void SavedForm::buildCard() {
     auto* fields = new QVBoxLayout;
     fields->setSpacing(10);
     column->addLayout(fields);
-    auto* forwarder = new PaletteKeyForwarder(model_, KeyFocus::textField, this);
+    auto* forwarder = new PaletteKeyForwarder(keys, KeyFocus::textField, this);
 
     titleField_ = new QLineEdit(card_);
     titleField_->setObjectName(QStringLiteral("titleField"));
@@ -256,12 +256,12 @@ void SavedForm::buildCard() {
         fitValueHeight();
         if (!refreshing_) write(Field::value, valueField_->toPlainText());
     });
-    // Return in a one-line field submits, as the save button does; the model
-    // refuses while the draft cannot be stored.
+    // Return in a one-line field submits, as the save button does; a draft
+    // that cannot be stored is refused.
     for (QLineEdit* field : {titleField_, usernameField_, static_cast<QLineEdit*>(secretField_)})
-        connect(field, &QLineEdit::returnPressed, &model_, &PaletteModel::commitSavedDraft);
+        connect(field, &QLineEdit::returnPressed, this, &SavedForm::commitRequested);
 
-    // Ctrl+Return and Escape are the model's, in every field; the value
+    // Ctrl+Return and Escape are the palette's, in every field; the value
     // field's own Return handling comes after.
     valueField_->installEventFilter(this);
     for (QWidget* field : {static_cast<QWidget*>(titleField_), static_cast<QWidget*>(usernameField_),
@@ -302,8 +302,8 @@ void SavedForm::buildCard() {
     buttons->addWidget(cancel);
     buttons->addWidget(saveButton_);
     column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &SavedForm::cancel);
-    connect(saveButton_, &QPushButton::clicked, &model_, &PaletteModel::commitSavedDraft);
+    connect(cancel, &QPushButton::clicked, this, &SavedForm::cancelled);
+    connect(saveButton_, &QPushButton::clicked, this, &SavedForm::commitRequested);
 }
 
 QSize SavedForm::sizeHint() const {
@@ -330,7 +330,7 @@ QWidget* SavedForm::fieldWidget(Field field) const {
 }
 
 void SavedForm::refresh() {
-    const std::optional<SavedDraft>& current = model_.savedItemCard().draft();
+    const std::optional<SavedDraft>& current = savedItem_.draft();
     if (!current) {
         // Closed: the next draft opens a fresh form, masked, with its focus rule.
         hadDraft_ = false;
@@ -342,7 +342,7 @@ void SavedForm::refresh() {
         showSecret_ = false;
         focusPending_ = true;
     }
-    // A copy: filling the controls below writes the model's draft.
+    // A copy: filling the controls below writes the draft.
     const SavedDraft draft = *current;
     const bool credential = draft.kind == SavedKind::credential;
     refreshing_ = true;
@@ -367,7 +367,7 @@ void SavedForm::refresh() {
     secretBlock_->setVisible(credential);
     credentialNote_->setVisible(credential);
     saveButton_->setText(draft.existingID ? QStringLiteral("Update") : QStringLiteral("Save"));
-    saveButton_->setEnabled(model_.canCommitSavedDraft());
+    saveButton_->setEnabled(savedItem_.canCommit());
     refreshing_ = false;
     fitValueHeight();
     card_->show();
@@ -380,14 +380,14 @@ void SavedForm::showEvent(QShowEvent* event) {
 }
 
 void SavedForm::applyPendingFocus() {
-    const std::optional<SavedDraft>& draft = model_.savedItemCard().draft();
+    const std::optional<SavedDraft>& draft = savedItem_.draft();
     if (!focusPending_ || !draft || !isVisible()) return;
     focusPending_ = false;
     fieldWidget(initialFocus(*draft))->setFocus(Qt::OtherFocusReason);
 }
 
 void SavedForm::write(Field field, const QString& text) {
-    std::optional<SavedDraft> draft = model_.savedItemCard().draft();
+    std::optional<SavedDraft> draft = savedItem_.draft();
     if (!draft) return;
     switch (field) {
         case Field::title:
@@ -403,14 +403,14 @@ void SavedForm::write(Field field, const QString& text) {
             draft->secret = text;
             break;
     }
-    model_.savedItemCard().setDraft(draft);
+    savedItem_.setDraft(draft);
 }
 
 void SavedForm::writeKind(SavedKind kind) {
-    std::optional<SavedDraft> draft = model_.savedItemCard().draft();
+    std::optional<SavedDraft> draft = savedItem_.draft();
     if (!draft || draft->kind == kind) return;
     draft->kind = kind;
-    model_.savedItemCard().setDraft(draft);
+    savedItem_.setDraft(draft);
 }
 
 void SavedForm::pasteInto(Field field) {
@@ -427,12 +427,6 @@ void SavedForm::toggleSecret() {
     refresh();
 }
 
-void SavedForm::cancel() {
-    model_.setOverlay(std::nullopt);
-    model_.savedItemCard().setDraft(std::nullopt);
-    model_.bumpSearchFocus();
-}
-
 bool SavedForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == valueField_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -441,7 +435,7 @@ bool SavedForm::eventFilter(QObject* watched, QEvent* event) {
         if (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) {
             valueField_->textCursor().insertText(QStringLiteral("\n"));
         } else {
-            model_.commitSavedDraft();
+            emit commitRequested();
         }
         return true;
     }

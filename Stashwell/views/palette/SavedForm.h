@@ -1,13 +1,15 @@
 #pragma once
 // The card in which the user makes a saved item (an address, a link, a
-// credential, a snippet) or edits one. It edits the palette model's draft
-// field by field and leaves storing to the model; it keeps no copy of the
-// password. It draws nothing while the model has no draft.
+// credential, a snippet) or edits one. It edits the SavedItemCard's draft
+// field by field and asks for it to be stored (commitRequested) or dropped
+// (cancelled); it keeps no copy of the password. It draws nothing while the
+// card has no draft.
 #include <QWidget>
 
 #include <optional>
 
 #include "MarrowdeckCore/History/SavedItem.h"
+#include "views/palette/PaletteKeyForwarder.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -21,7 +23,7 @@ namespace stashwell {
 
 class CardSurface;
 class ConcealedLineEdit;
-class PaletteModel;
+class SavedItemCard;
 struct SavedDraft;
 
 class SavedForm : public QWidget {
@@ -34,7 +36,7 @@ public:
     static constexpr int cardWidth = 400;
     static constexpr int valueMaxLines = 4;
 
-    explicit SavedForm(PaletteModel& model, QWidget* parent = nullptr);
+    SavedForm(SavedItemCard& card, const PaletteKeys& keys, QWidget* parent = nullptr);
 
     // The texts that depend on the kind.
     static QString labelPlaceholder(marrowdeck::SavedKind kind);
@@ -53,12 +55,18 @@ public:
     // The card, inside the form's rectangle.
     QWidget* card() const;
 
+signals:
+    // Save, or Return in a field: store the draft (refused while it cannot be).
+    void commitRequested();
+    // Cancel: the form closes and the draft is dropped.
+    void cancelled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildCard();
+    void buildCard(const PaletteKeys& keys);
     // Brings every control in line with the draft.
     void refresh();
     void applyPendingFocus();
@@ -68,10 +76,9 @@ private:
     // Fills the password (untouched) or the value (trimmed) from the clipboard.
     void pasteInto(Field field);
     void toggleSecret();
-    void cancel();
     void fitValueHeight();
 
-    PaletteModel& model_;
+    SavedItemCard& savedItem_;
     bool showSecret_ = false;
     bool hadDraft_ = false;
     bool focusPending_ = false;

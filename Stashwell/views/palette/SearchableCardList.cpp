@@ -1,22 +1,24 @@
 #include "views/palette/SearchableCardList.h"
 
-#include <QAbstractItemModel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "palette/CardFilter.h"
 #include "views/palette/CardListDelegate.h"
+#include "views/palette/CardListModel.h"
 #include "views/palette/CardListView.h"
 #include "views/palette/CardStyle.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
 
-SearchableCardList::SearchableCardList(QAbstractItemModel* items, CardListDelegate* delegate, Layout layout,
-                                       QWidget* parent)
+SearchableCardList::SearchableCardList(CardFilter& filter, const PaletteKeys& keys, CardListItems* items,
+                                       CardListDelegate* delegate, Layout layout, QWidget* parent)
     : OverlayCard(layout.width, parent),
+      filter_(filter),
       layout_(std::move(layout)),
       items_(items),
       symbol_(new QLabel),
@@ -55,10 +57,31 @@ SearchableCardList::SearchableCardList(QAbstractItemModel* items, CardListDelega
     }
     setContent(content);
     restyle();
+
+    (new PaletteKeyForwarder(keys, KeyFocus::textField, field_))->watch(*field_);
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { filter_.setQuery(text); });
+    connect(list_, &CardListView::rowClicked, this, [this](int row) {
+        filter_.setIndex(row);
+        emit entryChosen();
+    });
+    // Only a move of the selection scrolls, not the card's first showing.
+    connect(&filter_, &CardFilter::indexChanged, this, [this] { indexMoved_ = true; });
+    connect(&filter_, &CardFilter::queryChanged, this, &SearchableCardList::refresh);
+    connect(&filter_, &CardFilter::indexChanged, this, &SearchableCardList::refresh);
+    showList();
 }
 
-void SearchableCardList::showList(const QString& query) {
-    if (field_->text() != query) field_->setText(query);
+void SearchableCardList::refresh() {
+    items_->refresh();
+    showList();
+    if (indexMoved_) {
+        indexMoved_ = false;
+        if (layout_.keepsSelectionInView) list_->scrollRowIntoView(filter_.index());
+    }
+}
+
+void SearchableCardList::showList() {
+    if (const QString& query = filter_.query(); field_->text() != query) field_->setText(query);
     const bool empty = items_->rowCount() == 0;
     list_->setVisible(!empty);
     empty_->setVisible(empty);

@@ -9,13 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
+#include "palette/TransformCard.h"
 #include "platform/Symbols.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/HairlineRule.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PaletteKeyForwarder.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TablePreview.h"
 #include "views/palette/TextColor.h"
@@ -54,20 +53,30 @@ QWidget* TransformView::makeTablePreview(const std::vector<std::vector<std::stri
     return preview;
 }
 
-TransformView::TransformView(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+TransformView::TransformView(TransformCard& card, const PaletteKeys& keys, QWidget* parent)
+    : QWidget(parent), card_(card) {
     setFixedSize(panelWidth, panelHeight);
-    // Keys reach the model from the panel itself while the editor is away.
+    // Keys reach the palette from the panel itself while the editor is away.
     setFocusPolicy(Qt::StrongFocus);
-    forwarder_ = new PaletteKeyForwarder(model_, KeyFocus::none, this);
-    forwarder_->watch(*this);
-    build();
-    connect(&model_.transformCard(), &TransformCard::stateChanged, this, &TransformView::refresh);
-    connect(&model_, &PaletteModel::toastChanged, this, &TransformView::refreshFooter);
-    connect(&model_, &PaletteModel::targetAppChanged, this, &TransformView::refreshFooter);
+    (new PaletteKeyForwarder(keys, KeyFocus::none, this))->watch(*this);
+    build(keys);
+    connect(&card_, &TransformCard::stateChanged, this, &TransformView::refresh);
     refresh();
 }
 
-void TransformView::build() {
+void TransformView::setToast(const std::optional<QString>& toast) {
+    if (toastShown_ == toast) return;
+    toastShown_ = toast;
+    refreshFooter();
+}
+
+void TransformView::setTargetAppName(const std::optional<QString>& name) {
+    if (targetAppName_ == name) return;
+    targetAppName_ = name;
+    refreshFooter();
+}
+
+void TransformView::build(const PaletteKeys& keys) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     content_ = new QWidget(this);
@@ -115,11 +124,10 @@ void TransformView::build() {
     OverlayScrollBars::apply(*editor_);
     editorLayout->addWidget(editor_);
     body_->addWidget(editorPage_);
-    // The editor's keys go to the model first: Escape, Ctrl+Return and the
+    // The editor's keys go to the palette first: Escape, Ctrl+Return and the
     // Ctrl shortcuts are the panel's; Return without Ctrl while editing
     // comes back to the editor as a new line.
-    auto* editorKeys = new PaletteKeyForwarder(model_, KeyFocus::textEditor, this);
-    editorKeys->watch(*editor_);
+    (new PaletteKeyForwarder(keys, KeyFocus::textEditor, this))->watch(*editor_);
     connect(editor_, &QPlainTextEdit::textChanged, this, &TransformView::writeEditedText);
 
     tablePage_ = new QWidget(body_);
@@ -155,7 +163,7 @@ QWidget* TransformView::buildHeader() {
             .arg(fill.green())
             .arg(fill.blue())
             .arg(fill.alphaF()));
-    connect(back, &QToolButton::clicked, this, &TransformView::closePanel);
+    connect(back, &QToolButton::clicked, this, &TransformView::closeRequested);
     row->addWidget(back);
 
     actionSymbol_ = new QLabel(header);
@@ -212,7 +220,7 @@ QWidget* TransformView::buildFooter() {
 }
 
 void TransformView::refresh() {
-    const std::optional<TransformState>& state = model_.transformCard().state();
+    const std::optional<TransformState>& state = card_.state();
     content_->setVisible(state.has_value());
     if (!state) {
         // The editor loses the focus with the transform.
@@ -271,12 +279,11 @@ void TransformView::refresh() {
 }
 
 void TransformView::refreshFooter() {
-    const std::optional<QString>& toast = model_.toast();
-    toastText_->setText(toast.value_or(QString()));
-    toast_->setVisible(toast.has_value());
+    toastText_->setText(toastShown_.value_or(QString()));
+    toast_->setVisible(toastShown_.has_value());
 
-    const std::optional<TransformState>& state = model_.transformCard().state();
-    const QList<Hint> wanted = state ? hints(*state, model_.targetAppName()) : QList<Hint>{};
+    const std::optional<TransformState>& state = card_.state();
+    const QList<Hint> wanted = state ? hints(*state, targetAppName_) : QList<Hint>{};
     if (wanted == shownHints_) return;
     shownHints_ = wanted;
     QLayout* layout = hintBar_->layout();
@@ -300,25 +307,19 @@ void TransformView::refreshFooter() {
 
 void TransformView::writeEditedText() {
     if (refreshing_) return;
-    std::optional<TransformState> state = model_.transformCard().state();
+    std::optional<TransformState> state = card_.state();
     if (!state) return;
     const QString text = editor_->toPlainText();
     if (state->editedText == text) return;
     state->editedText = text;
-    model_.transformCard().setState(state);
+    card_.setState(state);
 }
 
 void TransformView::toggleEditing() {
-    std::optional<TransformState> state = model_.transformCard().state();
+    std::optional<TransformState> state = card_.state();
     if (!state) return;
     state->isEditing = !state->isEditing;
-    model_.transformCard().setState(state);
-}
-
-void TransformView::closePanel() {
-    model_.setOverlay(std::nullopt);
-    model_.transformCard().setState(std::nullopt);
-    model_.bumpSearchFocus();
+    card_.setState(state);
 }
 
 }  // namespace stashwell

@@ -2,9 +2,11 @@
 // The panel that shows the result of a text transform (formatted JSON,
 // contacts as CSV, sorted lines, ...) in place of the list and the detail:
 // the result to read or edit, a table and its CSV text to switch between,
-// and the keys that copy, export or paste it. The panel only edits the
-// result, switches editing and closes itself; the copying, exporting and
-// pasting are the model's keys, which its footer names.
+// and the keys that copy, export or paste it. The panel draws and edits the
+// TransformCard (the result, editing on or off) and asks to be closed
+// (closeRequested); the copying, exporting and pasting are the palette's
+// keys, which its footer names. Whoever builds the panel hands it the toast
+// and the name of the application a paste goes to as they change.
 #include <QStringList>
 #include <QWidget>
 
@@ -12,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "views/palette/PaletteKeyForwarder.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -21,8 +25,7 @@ class QStackedWidget;
 
 namespace stashwell {
 
-class PaletteKeyForwarder;
-class PaletteModel;
+class TransformCard;
 struct TransformState;
 
 class TransformView : public QWidget {
@@ -38,11 +41,12 @@ public:
         friend bool operator==(const Hint&, const Hint&) = default;
     };
 
-    explicit TransformView(PaletteModel& model, QWidget* parent = nullptr);
+    TransformView(TransformCard& card, const PaletteKeys& keys, QWidget* parent = nullptr);
 
-    // The back button's work: overlay and transform to none, the search
-    // field takes the focus again.
-    void closePanel();
+    // The toast the footer shows, if any.
+    void setToast(const std::optional<QString>& toast);
+    // The application a paste goes to, which the footer's hint names.
+    void setTargetAppName(const std::optional<QString>& name);
 
     // The footer's key hints for a transform; only "Back" after a failure.
     static QList<Hint> hints(const TransformState& state, const std::optional<QString>& targetAppName);
@@ -52,8 +56,13 @@ public:
     static QWidget* makeTablePreview(const std::vector<std::vector<std::string>>& table,
                                      const std::set<int>& uncertainRows, QWidget* parent);
 
+signals:
+    // The back button: the panel and its transform go, the search field
+    // takes the focus again.
+    void closeRequested();
+
 private:
-    void build();
+    void build(const PaletteKeys& keys);
     QWidget* buildHeader();
     QWidget* buildFooter();
     void refresh();
@@ -61,8 +70,9 @@ private:
     void writeEditedText();
     void toggleEditing();
 
-    PaletteModel& model_;
-    PaletteKeyForwarder* forwarder_ = nullptr;
+    TransformCard& card_;
+    std::optional<QString> toastShown_;
+    std::optional<QString> targetAppName_;
     bool refreshing_ = false;
     // Editing as last seen, to move the focus when it changes.
     std::optional<bool> lastEditing_;

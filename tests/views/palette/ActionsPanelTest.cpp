@@ -13,6 +13,7 @@
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/CardListView.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/Theme.h"
 
 using namespace palettetest;
@@ -41,7 +42,7 @@ struct OpenPanel {
         item = f.addText("#FF8800");
         f.show();
         f.model().openActions();
-        panel = std::make_unique<ActionsPanel>(f.model());
+        panel.reset(PaletteCards::actionsPanel(f.model()));
         panel->show();
     }
     void click(int row) {

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ConfirmCard.h"
 #include "views/palette/OverlayCard.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WidgetPixels.h"
 
@@ -35,7 +37,7 @@ TEST(OverlayCardTest, IsAsWideAsAskedAndAsTallAsItsContent) {
 
 TEST(ConfirmCardTest, ButtonsUseThePalettesFontAndTheConfirmationIsFilledRed) {
     PaletteFixture f;
-    ConfirmCard card(f.model(), request({}));
+    ConfirmCard card(request({}));
     card.resize(card.sizeHint());
     card.show();
     const QFont body = Theme::font(13);
@@ -48,7 +50,7 @@ TEST(ConfirmCardTest, ButtonsUseThePalettesFontAndTheConfirmationIsFilledRed) {
 
 TEST(ConfirmCardTest, ShowsTheRequestAsPlainText) {
     PaletteFixture f;
-    ConfirmCard card(f.model(), ConfirmRequest("<b>Delete</b> “x”?", "Line one\nline two", "Delete All", {}));
+    ConfirmCard card(ConfirmRequest("<b>Delete</b> “x”?", "Line one\nline two", "Delete All", {}));
     EXPECT_EQ(card.titleLabel()->text(), "<b>Delete</b> “x”?");
     EXPECT_EQ(card.titleLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(card.messageLabel()->text(), "Line one\nline two");
@@ -59,11 +61,25 @@ TEST(ConfirmCardTest, ShowsTheRequestAsPlainText) {
 
 TEST(ConfirmCardTest, ALongMessageMakesTheCardTallerNotWider) {
     PaletteFixture f;
-    ConfirmCard shortCard(f.model(), request({}, "One line."));
-    ConfirmCard longCard(f.model(), request({}, QString("Every item, pinned or not, goes. ").repeated(12)));
+    ConfirmCard shortCard(request({}, "One line."));
+    ConfirmCard longCard(request({}, QString("Every item, pinned or not, goes. ").repeated(12)));
     EXPECT_EQ(shortCard.sizeHint().width(), 340);
     EXPECT_EQ(longCard.sizeHint().width(), 340);
     EXPECT_GT(longCard.sizeHint().height(), shortCard.sizeHint().height() + 40);
+}
+
+// Built alone, the card only asks: the request runs where it is answered.
+TEST(ConfirmCardTest, TheButtonsAskForTheAnswerAndRunNothing) {
+    for (const bool confirm : {true, false}) {
+        bool performed = false;
+        ConfirmCard card(request([&performed] { performed = true; }));
+        QSignalSpy confirmed(&card, &ConfirmCard::confirmed);
+        QSignalSpy cancelled(&card, &ConfirmCard::cancelled);
+        (confirm ? card.confirmButton() : card.cancelButton())->click();
+        EXPECT_EQ(confirmed.count(), confirm ? 1 : 0);
+        EXPECT_EQ(cancelled.count(), confirm ? 0 : 1);
+        EXPECT_FALSE(performed);
+    }
 }
 
 // The focus goes back to the search field after the card closes, unless the
@@ -98,8 +114,8 @@ TEST(ConfirmCardTest, ButtonsCloseTheCardAndHandBackTheFocusOnlyWhenNothingElseO
         });
         model.setOverlay(PaletteOverlay::confirmation(asked));
         const qint64 focus = model.searchFocusToken();
-        ConfirmCard card(model, asked);
-        (c.confirm ? card.confirmButton() : card.cancelButton())->click();
+        std::unique_ptr<ConfirmCard> card(PaletteCards::confirmCard(model, asked));
+        (c.confirm ? card->confirmButton() : card->cancelButton())->click();
         EXPECT_EQ(performed, c.performed);
         if (c.performed) {
             EXPECT_FALSE(overlayWhilePerforming) << "the card closes before the operation runs";
@@ -114,7 +130,7 @@ TEST(ConfirmCardTest, SurvivesBeingRemovedAsItCloses) {
     bool performed = false;
     ConfirmRequest asked = request([&performed] { performed = true; });
     f.model().setOverlay(PaletteOverlay::confirmation(asked));
-    auto* card = new ConfirmCard(f.model(), asked);
+    auto* card = PaletteCards::confirmCard(f.model(), asked);
     // A card layer that removes its card as soon as the overlay goes.
     QObject::connect(&f.model(), &PaletteModel::overlayChanged, card, [&card] {
         delete card;
@@ -155,7 +171,7 @@ TEST(ConfirmCardTest, ReturnAndEscapeAreTheModelsAndKeepAnotherCardsFocus) {
             if (opensAnother) model.setOverlay(PaletteOverlay::actions);
         });
         model.setOverlay(PaletteOverlay::confirmation(asked));
-        ConfirmCard card(model, asked);
+        std::unique_ptr<ConfirmCard> card(PaletteCards::confirmCard(model, asked));
         const qint64 focus = model.searchFocusToken();
         EXPECT_TRUE(f.press(c.key));
         EXPECT_EQ(performed, c.performed);

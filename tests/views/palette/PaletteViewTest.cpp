@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -258,6 +259,20 @@ TEST(PaletteViewTest, ACardIsBuiltInThePanelsAppearance) {
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->palette().color(QPalette::WindowText), Theme::forDark(dark).secondary());
     }
+}
+
+// Built alone, the backdrop asks to dismiss its card on a click beside it.
+TEST(PaletteViewTest, TheBackdropAsksToDismissOnlyForAClickBesideTheCard) {
+    auto* card = new QLabel("A card");
+    card->setFixedSize(200, 100);
+    CardBackdrop backdrop(card);
+    backdrop.resize(760, 480);
+    backdrop.show();
+    QSignalSpy dismissed(&backdrop, &CardBackdrop::dismissed);
+    click(&backdrop, card->geometry().center());
+    EXPECT_EQ(dismissed.count(), 0);
+    click(&backdrop, QPoint(20, 20));
+    EXPECT_EQ(dismissed.count(), 1);
 }
 
 TEST(PaletteViewTest, TheBackdropIsDarkerInTheDarkAppearance) {

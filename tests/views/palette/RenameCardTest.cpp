@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "palette/CardText.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/RenameCard.h"
 
 using namespace palettetest;
@@ -43,7 +45,8 @@ TEST(RenameCardTest, TitlePlaceholderAndHintFollowWhatIsRenamed) {
         {"no text", PaletteOverlay::itemRename(noText), "Rename Item", "Name", itemHint},
         {"folder", PaletteOverlay::folderRename(folder), "Rename Folder", "Folder name", folderHint},
     };
-    RenameCard card(f.model());
+    std::unique_ptr<RenameCard> owner(PaletteCards::renameCard(f.model()));
+    RenameCard& card = *owner;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         f.model().setOverlay(c.overlay);
@@ -59,7 +62,8 @@ TEST(RenameCardTest, TheFieldEditsTheModelsTextAndTakesTheFocus) {
     const auto item = f.addText("text");
     f.show();
     f.model().beginRenameItem(item);
-    RenameCard card(f.model());
+    std::unique_ptr<RenameCard> owner(PaletteCards::renameCard(f.model()));
+    RenameCard& card = *owner;
     card.show();
     EXPECT_EQ(card.focusWidget(), card.field());
     EXPECT_EQ(card.field()->text(), "");
@@ -97,7 +101,8 @@ TEST(RenameCardTest, KeysInTheFieldReachTheModelFirst) {
         } else {
             f.model().beginRenameItem(item);
         }
-        RenameCard card(f.model());
+        std::unique_ptr<RenameCard> owner(PaletteCards::renameCard(f.model()));
+        RenameCard& card = *owner;
         card.show();
         const qint64 focus = f.model().searchFocusToken();
         QTest::keyClicks(card.field(), "  Report");
@@ -115,4 +120,24 @@ TEST(RenameCardTest, KeysInTheFieldReachTheModelFirst) {
             EXPECT_EQ(f.model().toast().value_or(""), c.toast);
         }
     }
+}
+
+// Built alone over its text, the card edits it and names what is renamed.
+TEST(RenameCardTest, BuiltAloneItEditsItsTextAndNamesWhatIsRenamed) {
+    CardText text;
+    QStringList keysSeen;
+    RenameCard card(text, [&keysSeen](const PaletteKeyEvent& event) {
+        keysSeen.append(event.chars);
+        return false;
+    });
+    card.show();
+    EXPECT_EQ(card.titleLabel()->text(), "Rename Folder");
+    QTest::keyClicks(card.field(), "Trips");
+    EXPECT_EQ(text.text(), "Trips");
+    EXPECT_EQ(keysSeen.join(""), "trips");
+    ClipboardItem item;
+    item.text = "short";
+    card.setRenamed(item);
+    EXPECT_EQ(card.titleLabel()->text(), "Rename Item");
+    EXPECT_EQ(card.field()->placeholderText(), "short");
 }

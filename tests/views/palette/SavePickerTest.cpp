@@ -9,6 +9,7 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/CardListView.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/SavePicker.h"
 #include "views/palette/SaveTargetDelegate.h"
 #include "views/palette/SaveTargetListModel.h"
@@ -50,7 +51,7 @@ struct OpenPicker {
         fill(f);
         f.show();
         f.model().saveSelected();
-        picker = std::make_unique<SavePicker>(f.model());
+        picker.reset(PaletteCards::savePicker(f.model()));
         picker->show();
     }
     PaletteFixture f;

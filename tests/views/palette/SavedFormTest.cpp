@@ -6,13 +6,17 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "palette/SavedItemCard.h"
+#include "platform/fake/FakeClock.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ConcealedLineEdit.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/SavedForm.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WidgetPixels.h"
@@ -57,7 +61,8 @@ struct FormFixture {
     const SavedDraft& draft() { return *f.model().savedDraft(); }
 
     PaletteFixture f;
-    SavedForm form{f.model()};
+    std::unique_ptr<SavedForm> owner{PaletteCards::savedForm(f.model())};
+    SavedForm& form = *owner;
 };
 
 TEST(SavedFormTest, TheCardIs400WideInThePalettesFontWithAFilledSaveButton) {
@@ -324,6 +329,31 @@ TEST(SavedFormTest, CancelDropsTheDraftAndStoresNothing) {
     EXPECT_FALSE(t.shows("heading"));
     QTest::mouseClick(t.child<QToolButton>("kind-email"), Qt::LeftButton);
     EXPECT_FALSE(t.f.model().savedDraft());
+}
+
+// Built alone over its card, the form edits the draft and asks for it to be
+// stored (Save, Return in a one-line field) or dropped (Cancel); it stores
+// and drops nothing itself.
+TEST(SavedFormTest, BuiltAloneItEditsTheDraftAndAsks) {
+    FakeClock clock;
+    SavedItemCard card(clock);
+    card.setDraft(draftOf(SavedKind::snippet));
+    SavedForm form(card, [](const PaletteKeyEvent&) { return false; });
+    form.resize(760, 480);
+    form.show();
+    QSignalSpy commits(&form, &SavedForm::commitRequested);
+    QSignalSpy cancels(&form, &SavedForm::cancelled);
+    auto* save = form.findChild<QPushButton*>("save");
+    EXPECT_FALSE(save->isEnabled());
+    QTest::keyClicks(form.findChild<QPlainTextEdit*>("valueField"), "Regards");
+    EXPECT_EQ(card.draft()->value, "Regards");
+    EXPECT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::keyClick(form.findChild<QLineEdit*>("titleField"), Qt::Key_Return);
+    EXPECT_EQ(commits.count(), 2);
+    QTest::mouseClick(form.findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    EXPECT_EQ(cancels.count(), 1);
+    EXPECT_EQ(card.draft()->value, "Regards");
 }
 
 TEST(SavedFormTest, AFailedCommitKeepsTheFormOpen) {

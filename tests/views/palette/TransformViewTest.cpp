@@ -2,13 +2,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "palette/TransformCard.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PaletteCards.h"
 #include "views/palette/TransformView.h"
 
 namespace palettetest {
@@ -44,7 +47,8 @@ struct PanelFixture {
     const TransformState& state() { return *f.model().transform(); }
 
     PaletteFixture f;
-    TransformView panel{f.model()};
+    std::unique_ptr<TransformView> owner{PaletteCards::transformView(f.model())};
+    TransformView& panel = *owner;
 };
 
 TEST(TransformViewTest, HintsFollowTheResult) {
@@ -184,6 +188,37 @@ TEST(TransformViewTest, BackClosesThePanel) {
     EXPECT_EQ(t.f.model().searchFocusToken(), token + 1);
     EXPECT_FALSE(t.shows("content"));
     EXPECT_EQ(t.child<QToolButton>("back")->accessibleName(), "Back");
+}
+
+// Built alone over its card, the panel edits the result, shows the toast and
+// the paste target it is handed, and asks to be closed.
+TEST(TransformViewTest, BuiltAloneItEditsItsCardAndAsksToClose) {
+    TransformCard card;
+    marrowdeck::TransformOutput output;
+    output.text = "a\nb";
+    card.setState(TransformState{LocalAction::sortLines, {}, output, std::nullopt, "a\nb", false});
+    TransformView panel(card, [](const PaletteKeyEvent&) { return false; });
+    panel.show();
+    auto* editor = panel.findChild<QPlainTextEdit*>("editor");
+    EXPECT_EQ(editor->toPlainText(), "a\nb");
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "c");
+    EXPECT_EQ(card.state()->editedText, "a\nbc");
+
+    auto* toast = panel.findChild<QWidget*>("toast");
+    EXPECT_FALSE(toast->isVisibleTo(&panel));
+    panel.setToast("Copied");
+    EXPECT_TRUE(toast->isVisibleTo(&panel));
+    EXPECT_EQ(panel.findChild<QLabel*>("toastText")->text(), "Copied");
+    panel.setTargetAppName("Mail");
+    QStringList names;
+    for (QLabel* label : panel.findChildren<QLabel*>("hintName")) names.append(label->text());
+    EXPECT_EQ(names, QStringList({"Copy", "Paste to Mail"}));
+
+    QSignalSpy closing(&panel, &TransformView::closeRequested);
+    QTest::mouseClick(panel.findChild<QToolButton*>("back"), Qt::LeftButton);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_TRUE(card.state()) << "closing is the palette's";
 }
 
 TEST(TransformViewTest, TheFooterShowsTheToast) {

@@ -1,0 +1,96 @@
+#include "views/palette/PaletteCards.h"
+
+#include "palette/PaletteModel.h"
+#include "views/palette/ActionsPanel.h"
+#include "views/palette/CardBackdrop.h"
+#include "views/palette/ConfirmCard.h"
+#include "views/palette/RenameCard.h"
+#include "views/palette/SavePicker.h"
+#include "views/palette/SavedForm.h"
+#include "views/palette/TransformView.h"
+
+namespace stashwell {
+
+namespace {
+
+// The item the rename card names, none while a folder is renamed.
+RenameCard::Renamed renamed(const PaletteModel& model) {
+    if (const auto& overlay = model.overlay(); overlay && overlay->item()) return *overlay->item();
+    return std::nullopt;
+}
+
+// Both card lists depend on the selected row, the rows and the folders: a
+// change of any reads the list again, and a click asks `choose` of the model.
+void follow(SearchableCardList& card, PaletteModel& model, void (PaletteModel::*choose)()) {
+    for (auto signal :
+         {&SearchSession::selectedIDChanged, &SearchSession::rowsChanged, &SearchSession::foldersChanged})
+        QObject::connect(&model.search(), signal, &card, &SearchableCardList::refresh);
+    QObject::connect(&card, &SearchableCardList::entryChosen, &model, choose);
+}
+
+}  // namespace
+
+PaletteKeys PaletteCards::keys(PaletteModel& model) {
+    return [&model](const PaletteKeyEvent& event) { return model.handleKey(event); };
+}
+
+ActionsPanel* PaletteCards::actionsPanel(PaletteModel& model, QWidget* parent) {
+    auto* panel = new ActionsPanel(
+        model.actionsFilter(), [&model] { return model.filteredActions(); }, keys(model), parent);
+    follow(*panel, model, &PaletteModel::runSelectedAction);
+    // The actions also follow what the selected row is and where it goes.
+    for (auto signal : {&PaletteModel::targetAppChanged, &PaletteModel::sensitiveVersionChanged})
+        QObject::connect(&model, signal, panel, &ActionsPanel::refresh);
+    QObject::connect(&model.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, panel,
+                     &ActionsPanel::refresh);
+    return panel;
+}
+
+SavePicker* PaletteCards::savePicker(PaletteModel& model, QWidget* parent) {
+    auto* picker = new SavePicker(
+        model.savePickerFilter(), [&model] { return model.saveTargets(); }, keys(model), parent);
+    follow(*picker, model, &PaletteModel::chooseSaveTarget);
+    return picker;
+}
+
+RenameCard* PaletteCards::renameCard(PaletteModel& model, QWidget* parent) {
+    auto* card = new RenameCard(model.renameDraft(), keys(model), parent);
+    card->setRenamed(renamed(model));
+    QObject::connect(&model, &PaletteModel::overlayChanged, card,
+                     [card, &model] { card->setRenamed(renamed(model)); });
+    return card;
+}
+
+ConfirmCard* PaletteCards::confirmCard(PaletteModel& model, const ConfirmRequest& request, QWidget* parent) {
+    auto* card = new ConfirmCard(request, parent);
+    QObject::connect(card, &ConfirmCard::cancelled, &model, &PaletteModel::closeCard);
+    QObject::connect(card, &ConfirmCard::confirmed, &model, [&model, request] { model.confirm(request); });
+    return card;
+}
+
+SavedForm* PaletteCards::savedForm(PaletteModel& model, QWidget* parent) {
+    auto* form = new SavedForm(model.savedItemCard(), keys(model), parent);
+    QObject::connect(form, &SavedForm::commitRequested, &model, &PaletteModel::commitSavedDraft);
+    QObject::connect(form, &SavedForm::cancelled, &model, &PaletteModel::dismissCard);
+    return form;
+}
+
+TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent) {
+    auto* panel = new TransformView(model.transformCard(), keys(model), parent);
+    panel->setToast(model.toast());
+    panel->setTargetAppName(model.targetAppName());
+    QObject::connect(&model, &PaletteModel::toastChanged, panel,
+                     [panel, &model] { panel->setToast(model.toast()); });
+    QObject::connect(&model, &PaletteModel::targetAppChanged, panel,
+                     [panel, &model] { panel->setTargetAppName(model.targetAppName()); });
+    QObject::connect(panel, &TransformView::closeRequested, &model, &PaletteModel::closeTransform);
+    return panel;
+}
+
+CardBackdrop* PaletteCards::backdrop(PaletteModel& model, QWidget* card, QWidget* parent) {
+    auto* layer = new CardBackdrop(card, parent);
+    QObject::connect(layer, &CardBackdrop::dismissed, &model, &PaletteModel::dismissCard);
+    return layer;
+}
+
+}  // namespace stashwell
