@@ -11,10 +11,12 @@
 #include "views/calendar/CalendarView.h"
 #include "views/calendar/TimeConverterView.h"
 #include "views/palette/DetailPane.h"
+#include "views/palette/EmptyStateView.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/HairlineRule.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteHeader.h"
+#include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ScopeChips.h"
 #include "views/palette/Theme.h"
@@ -130,14 +132,18 @@ QWidget* PaletteColumn::makeBanners(PaletteModel& model, Preferences& preference
     return banners;
 }
 
-QWidget* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
-                                       QWidget* parent) {
-    return new ResultList(model, services, parent);
+ResultList* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent) {
+    auto* list = new ResultList(model.search(), model.sensitiveBlur(),
+                                new EmptyStateView(model, services.preferences), services, parent);
+    connect(list, &ResultList::pasteRequested, &model, &PaletteModel::pasteSelected);
+    return list;
 }
 
-QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
-                                       QWidget* parent) {
-    auto* detail = new DetailPane(model, services, parent);
+DetailPane* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent) {
+    auto* detail = new DetailPane(model.search(), model.savedItemCard(), model.sensitiveBlur(),
+                                  std::make_unique<PaletteItemDetailHost>(model), services, parent);
     detail->setObjectName(QStringLiteral("detailPane"));
     return detail;
 }

@@ -16,6 +16,7 @@
 
 namespace stashwell {
 
+class LargePreview;
 class PaletteColumn;
 class PaletteModel;
 class UpdateRequiredView;
@@ -53,6 +54,10 @@ public:
                                 QWidget* parent);
     static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model,
                              const PaletteViewServices& services, QWidget* parent);
+    // The large preview over the model's search and blur, asking the model
+    // what the item view needs.
+    static LargePreview* makeLargePreview(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

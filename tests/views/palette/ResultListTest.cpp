@@ -8,6 +8,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/EmptyStateView.h"
+#include "views/palette/PaletteColumn.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
@@ -26,7 +27,7 @@ struct ListFixture : PaletteFixture {
     }
     ResultList& list() {
         if (!list_) {
-            list_ = std::make_unique<ResultList>(model(), viewServices());
+            list_.reset(PaletteColumn::makeResultList(model(), viewServices(), nullptr));
             tester_ = std::make_unique<QAbstractItemModelTester>(
                 &list_->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
             list_->resize(330, 400);
