@@ -154,6 +154,19 @@ TEST(ResultListTest, AClickSelectsADoubleClickSelectsAndPastes) {
     EXPECT_EQ(f.model().selectedID(), f.rowIDs()[3]);
 }
 
+TEST(ResultListTest, OnlyADoubleClickOnARowAsksForAPaste) {
+    ListFixture f(2);
+    ResultList& list = f.list();
+    QSignalSpy pastes(&list, &ResultList::pasteRequested);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(1));
+    EXPECT_TRUE(pastes.isEmpty());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));
+    EXPECT_TRUE(pastes.isEmpty()) << "below the rows";
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(0));
+    EXPECT_EQ(pastes.size(), 1);
+    EXPECT_EQ(f.model().selectedID(), f.rowIDs()[0]) << "selected before the paste is asked for";
+}
+
 TEST(ResultListTest, ADoubleClickOnAFolderOpensIt) {
     ListFixture f;
     const auto folder = f.addFolder("Work");
