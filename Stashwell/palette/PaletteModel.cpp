@@ -30,7 +30,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       imageWork_(d.imageWork),
       search_({d.repository, d.clock}),
       onboarding_(d.clock, d.desktop),
-      savedItemCard_(d.clock),
+      savedItemCard_(d.clock, d.credentials),
       status_(d.clock, d.preferences),
       textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
@@ -61,6 +61,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&calendar_, &CalendarService::changed, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
     connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
+    connect(&sensitiveBlur_, &SensitiveBlur::versionChanged, this, &PaletteModel::sensitiveVersionChanged);
     connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });

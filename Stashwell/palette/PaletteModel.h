@@ -49,6 +49,7 @@
 #include "palette/SavedItemCard.h"
 #include "palette/SearchFilterPill.h"
 #include "palette/SearchSession.h"
+#include "palette/SensitiveBlur.h"
 #include "palette/SettingsSection.h"
 #include "palette/SettingsState.h"
 #include "palette/TransformCard.h"
@@ -189,8 +190,11 @@ public:
     // The weekly recap and its banner, which the recap's views draw.
     RecapState& recapState() { return recap_; }
     const RecapState& recapState() const { return recap_; }
-    const std::optional<QString>& sensitiveBusyID() const { return sensitiveBusyID_; }
-    int sensitiveVersion() const { return sensitiveVersion_; }
+    // The image being blurred and the blur's version, which the item's
+    // detail and the list's rows draw.
+    SensitiveBlur& sensitiveBlur() { return sensitiveBlur_; }
+    const std::optional<QString>& sensitiveBusyID() const { return sensitiveBlur_.busyID(); }
+    int sensitiveVersion() const { return sensitiveBlur_.version(); }
     // The calendar tab's events, selection and actions, which its views draw.
     CalendarTab& calendarTab() { return calendarTab_; }
     const std::optional<QString>& selectedEventID() const { return calendarTab_.selectedEventID(); }
@@ -357,7 +361,7 @@ signals:
     void searchFocusTokenChanged();
     void textSavedTokenChanged();
     void markupChanged();
-    void sensitiveBusyIDChanged();
+    // Follows the sensitive blur's version, for the views that still take the model.
     void sensitiveVersionChanged();
     void selectedEventIDChanged();
 
@@ -430,8 +434,7 @@ private:
     std::optional<PendingTextEdit> pendingTextEdit_;
     Debouncer textEditSave_;
     RecapState recap_;
-    std::optional<QString> sensitiveBusyID_;
-    int sensitiveVersion_ = 0;
+    SensitiveBlur sensitiveBlur_{images_};
     CalendarTab calendarTab_;
     PaletteForReminders remindersPalette_{*this, timeSaved_};
     RemindersTab remindersTab_{reminders_, remindersPalette_};

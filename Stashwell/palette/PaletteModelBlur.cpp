@@ -2,7 +2,6 @@
 // by a copy with its keys, tokens, addresses and numbers blurred, until the
 // user shows the original again. The redaction runs off the main thread;
 // one at a time.
-#include "MarrowdeckCore/TextTools/SensitiveText.h"
 #include "foundation/Log.h"
 #include "palette/PaletteModel.h"
 #include "platform/WorkQueue.h"
@@ -12,14 +11,11 @@
 namespace stashwell {
 
 std::optional<QString> PaletteModel::recognizedText(const marrowdeck::ClipboardItem& item) const {
-    if (!item.ocrText || item.ocrText->empty()) return std::nullopt;
-    if (item.imageFile && images_.hasBlurredCopy(item))
-        return QString::fromStdString(marrowdeck::SensitiveText::redact(*item.ocrText));
-    return QString::fromStdString(*item.ocrText);
+    return sensitiveBlur_.recognizedText(item);
 }
 
 void PaletteModel::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
-    if (!item.isImage() || sensitiveBusyID_ || !item.imageFile) return;
+    if (!item.isImage() || sensitiveBlur_.busyID() || !item.imageFile) return;
     if (images_.hasBlurredCopy(item)) {
         try {
             images_.setSensitive(std::nullopt, item);
@@ -28,13 +24,13 @@ void PaletteModel::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
                               QStringLiteral("remove a blurred copy"), error);
             return;
         }
-        publish(sensitiveVersion_, sensitiveVersion_ + 1, &PaletteModel::sensitiveVersionChanged);
+        sensitiveBlur_.advanceVersion();
         showToast(QStringLiteral("Showing the original again"));
         return;
     }
     const QString itemID = QString::fromStdString(item.id);
     const QString original = images_.pathOf(QString::fromStdString(*item.imageFile));
-    publish(sensitiveBusyID_, std::optional<QString>(itemID), &PaletteModel::sensitiveBusyIDChanged);
+    sensitiveBlur_.setBusyID(itemID);
     QPointer<PaletteModel> self(this);
     Clock& clock = clock_;
     TextRecognizer& recognizer = recognizer_;
@@ -48,7 +44,7 @@ void PaletteModel::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
 
 void PaletteModel::finishBlur(const marrowdeck::ClipboardItem& item,
                               const std::optional<std::pair<QByteArray, int>>& result) {
-    publish(sensitiveBusyID_, std::optional<QString>(), &PaletteModel::sensitiveBusyIDChanged);
+    sensitiveBlur_.setBusyID(std::nullopt);
     if (!result) {
         showToast(QStringLiteral("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
         return;
@@ -61,7 +57,7 @@ void PaletteModel::finishBlur(const marrowdeck::ClipboardItem& item,
         showToast(QStringLiteral("Couldn't save the blurred copy"));
         return;
     }
-    publish(sensitiveVersion_, sensitiveVersion_ + 1, &PaletteModel::sensitiveVersionChanged);
+    sensitiveBlur_.advanceVersion();
     send(command::PutOnClipboard{item});
     const int spots = result->second;
     showToast(QStringLiteral("Blurred ") +

@@ -284,11 +284,7 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
         send(command::CopyText{*text, false, password});
 }
 
-std::optional<QString> PaletteModel::revealedSecret() const {
-    const std::optional<QString>& id = revealedCredentialID();
-    if (!id) return std::nullopt;
-    return credentials_.read(*id);
-}
+std::optional<QString> PaletteModel::revealedSecret() const { return savedItemCard_.revealedSecret(); }
 
 void PaletteModel::toggleRevealCredential(const QString& id) { savedItemCard_.toggleReveal(id); }
 

@@ -3,10 +3,12 @@
 #include "palette/PaletteText.h"
 #include "palette/Publish.h"
 #include "platform/Clock.h"
+#include "services/CredentialStore.h"
 
 namespace stashwell {
 
-SavedItemCard::SavedItemCard(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
+SavedItemCard::SavedItemCard(Clock& clock, const CredentialStore& credentials, QObject* parent)
+    : QObject(parent), clock_(clock), credentials_(credentials) {}
 
 SavedItemCard::~SavedItemCard() = default;
 
@@ -32,6 +34,11 @@ void SavedItemCard::toggleReveal(const QString& id) {
         auto running = std::move(revealWork_);
         setRevealedCredentialID(std::nullopt);
     });
+}
+
+std::optional<QString> SavedItemCard::revealedSecret() const {
+    if (!revealedCredentialID_) return std::nullopt;
+    return credentials_.read(*revealedCredentialID_);
 }
 
 void SavedItemCard::setRevealedCredentialID(const std::optional<QString>& id) {

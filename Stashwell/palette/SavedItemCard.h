@@ -2,8 +2,8 @@
 // The saved-item form's draft and the credential whose password shows, each
 // with its own change signal that fires only when it changed. The form's view
 // draws the draft and writes what the user types; the saved item's detail
-// follows the revealed credential, which hides itself again after
-// `revealSeconds`.
+// follows the revealed credential and reads its password here; the reveal
+// hides itself again after `revealSeconds`.
 #include <QObject>
 #include <QString>
 
@@ -15,6 +15,7 @@
 namespace stashwell {
 
 class Clock;
+class CredentialStore;
 class ScheduledWork;
 
 class SavedItemCard : public QObject {
@@ -23,7 +24,8 @@ class SavedItemCard : public QObject {
 public:
     static constexpr double revealSeconds = 10;
 
-    explicit SavedItemCard(Clock& clock, QObject* parent = nullptr);
+    // Revealed passwords are read from the credential store.
+    SavedItemCard(Clock& clock, const CredentialStore& credentials, QObject* parent = nullptr);
     ~SavedItemCard() override;
 
     // None while the form is closed.
@@ -38,6 +40,9 @@ public:
     // Shows the credential's password (hiding any other) for `revealSeconds`,
     // or hides it when it already shows.
     void toggleReveal(const QString& id);
+    // The password of the credential being revealed, read from the
+    // credential store; none while nothing is revealed or the store has none.
+    std::optional<QString> revealedSecret() const;
 
 signals:
     void draftChanged();
@@ -47,6 +52,7 @@ private:
     void setRevealedCredentialID(const std::optional<QString>& id);
 
     Clock& clock_;
+    const CredentialStore& credentials_;
     std::optional<SavedDraft> draft_;
     std::optional<QString> revealedCredentialID_;
     std::unique_ptr<ScheduledWork> revealWork_;

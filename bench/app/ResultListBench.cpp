@@ -36,6 +36,7 @@
 #include "services/TimeSavedTracker.h"
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
+#include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
@@ -74,8 +75,8 @@ struct Setup {
                                        reminders, timeSaved, telemetry, recognizer, imageWork});
         model->setPresented(true);
         model->willShow(std::nullopt);
-        list = std::make_unique<ResultList>(
-            *model, PaletteViewServices{images, prefs, timeSaved, clock, imageWork, appIcons});
+        list.reset(PaletteColumn::makeResultList(
+            *model, PaletteViewServices{images, prefs, timeSaved, clock, imageWork, appIcons}, nullptr));
         list->resize(330, 380);
         list->show();
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 
 #include "support/qt/PaletteFixture.h"
 
@@ -121,4 +122,26 @@ TEST(PaletteModelBlurTest, ACopyThatCannotBeWrittenOrRemovedIsReported) {
     EXPECT_TRUE(g.images->hasBlurredCopy(shown));
     EXPECT_EQ(g.model().sensitiveVersion(), 1);
     EXPECT_EQ(g.log.lines().filter("[palette] warning: can't remove a blurred copy").size(), 1);
+}
+
+TEST(PaletteModelBlurTest, TheBlurAnnouncesItsBusyItemAndVersionOnlyWhenTheyChange) {
+    PaletteFixture f;
+    const auto item = sensitiveImage(f, {"ann@example.org"});
+    f.show();
+    SensitiveBlur& blur = f.model().sensitiveBlur();
+    QSignalSpy busy(&blur, &SensitiveBlur::busyIDChanged);
+    QSignalSpy version(&blur, &SensitiveBlur::versionChanged);
+    QSignalSpy modelVersion(&f.model(), &PaletteModel::sensitiveVersionChanged);
+    f.model().toggleSensitiveBlur(item);
+    f.model().toggleSensitiveBlur(item);  // refused while busy: nothing changes
+    EXPECT_EQ(busy.size(), 1);
+    EXPECT_EQ(blur.busyID(), QString("shot"));
+    EXPECT_TRUE(version.isEmpty());
+    f.settle();
+    EXPECT_EQ(busy.size(), 2);
+    EXPECT_FALSE(blur.busyID());
+    EXPECT_EQ(version.size(), 1);
+    EXPECT_EQ(modelVersion.size(), 1);
+    EXPECT_TRUE(blur.isBlurred(item));
+    EXPECT_EQ(blur.recognizedText(item), "mail ••••");
 }

@@ -6,14 +6,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "views/color/ColorSwatch.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
-
-namespace {}  // namespace
 
 QList<ColorDetail::Row> ColorDetail::rows(const marrowdeck::ColorValue& color) {
     return {{QStringLiteral("HEX"), QString::fromStdString(color.hexString())},
@@ -21,8 +18,8 @@ QList<ColorDetail::Row> ColorDetail::rows(const marrowdeck::ColorValue& color) {
             {QStringLiteral("HSL"), QString::fromStdString(color.hslString())}};
 }
 
-ColorDetail::ColorDetail(PaletteModel& model, const marrowdeck::ColorValue& color, QWidget* parent)
-    : QWidget(parent), model_(model), color_(color) {
+ColorDetail::ColorDetail(const marrowdeck::ColorValue& color, QWidget* parent)
+    : QWidget(parent), color_(color) {
     const Theme& theme = Theme::of(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -55,10 +52,7 @@ ColorDetail::ColorDetail(PaletteModel& model, const marrowdeck::ColorValue& colo
         copy->setFont(Theme::font(11));
         copy->setAccessibleName(QStringLiteral("Copy ") + row.label);
         applyAdaptiveButtonStyle(*copy);
-        // Copied without a trace in the history: the colour item is already there.
-        connect(copy, &QToolButton::clicked, this, [this, value = row.value] {
-            model_.send(command::CopyText{value, false, false});
-        });
+        connect(copy, &QToolButton::clicked, this, [this, value = row.value] { emit copyRequested(value); });
         line->addWidget(copy);
         table->addLayout(line);
         if (index + 1 < all.size()) {

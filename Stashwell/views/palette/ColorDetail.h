@@ -1,7 +1,7 @@
 #pragma once
 // A hex colour item in the detail: a large swatch and the colour as hex, RGB
-// and HSL text, each with a button that copies that text and closes the
-// palette.
+// and HSL text, each with a button that asks to copy that text (and close
+// the palette) through copyRequested.
 #include <QList>
 #include <QWidget>
 
@@ -10,8 +10,6 @@
 class QToolButton;
 
 namespace stashwell {
-
-class PaletteModel;
 
 class ColorDetail : public QWidget {
     Q_OBJECT
@@ -24,7 +22,7 @@ public:
 
     static constexpr int swatchSize = 96;
 
-    ColorDetail(PaletteModel& model, const marrowdeck::ColorValue& color, QWidget* parent = nullptr);
+    explicit ColorDetail(const marrowdeck::ColorValue& color, QWidget* parent = nullptr);
 
     // HEX, RGB and HSL, in that order.
     static QList<Row> rows(const marrowdeck::ColorValue& color);
@@ -33,8 +31,11 @@ public:
     // The copy button of a row ("HEX", "RGB" or "HSL"); null for another label.
     QToolButton* copyButton(const QString& label) const;
 
+signals:
+    // A row's copy button: the text of that notation.
+    void copyRequested(const QString& value);
+
 private:
-    PaletteModel& model_;
     marrowdeck::ColorValue color_;
 };
 

@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "views/palette/ItemDetail.h"
+#include "views/palette/ItemDetailHost.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/SavedItemDetail.h"
 #include "views/palette/Theme.h"
@@ -32,21 +33,30 @@ QString DetailPane::itemCountText(std::int64_t count) {
     return QString::number(count) + QStringLiteral(" items");
 }
 
-DetailPane::DetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
-    : QWidget(parent), model_(model), services_(services) {
+DetailPane::DetailPane(SearchSession& search, SavedItemCard& savedCard, const SensitiveBlur& blur,
+                       std::unique_ptr<ItemDetailHost> host, const PaletteViewServices& services,
+                       QWidget* parent)
+    : QWidget(parent),
+      search_(search),
+      savedCard_(savedCard),
+      blur_(blur),
+      host_(std::move(host)),
+      services_(services) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(&model_.search(), &SearchSession::detailIDChanged, this, &DetailPane::refresh);
-    connect(&model_.search(), &SearchSession::rowsChanged, this, &DetailPane::refresh);
+    connect(&search_, &SearchSession::detailIDChanged, this, &DetailPane::refresh);
+    connect(&search_, &SearchSession::rowsChanged, this, &DetailPane::refresh);
     refresh();
 }
 
 DetailPane::~DetailPane() {
     // The item view saves its edit as it goes; the reload that follows must
     // not reach a pane half torn down.
-    disconnect(&model_, nullptr, this, nullptr);
-    delete itemDetail_;
+    disconnect(&search_, nullptr, this, nullptr);
+    // Every item view, the one shown and those left to go later, goes
+    // before the host it saves through.
+    for (ItemDetail* detail : findChildren<ItemDetail*>(Qt::FindDirectChildrenOnly)) delete detail;
 }
 
 // A change that arrives while the pane rebuilds (an edit saved as the old
@@ -80,17 +90,18 @@ void DetailPane::clear() {
 }
 
 void DetailPane::rebuild() {
-    const std::optional<PaletteRow> row = model_.search().detailRow();
+    const std::optional<PaletteRow> row = search_.detailRow();
     const std::optional<QString> id = row ? std::optional(row->id()) : std::nullopt;
     if (id != shownID_) clear();
     if (!row) return;
 
     if (const auto* item = row->item()) {
         if (itemDetail_) {
-            itemDetail_->setItem(*item, model_.search().itemInfo(*item));
+            itemDetail_->setItem(*item, search_.itemInfo(*item));
             return;
         }
-        itemDetail_ = new ItemDetail(model_, services_, *item, model_.search().itemInfo(*item), true, this);
+        itemDetail_ =
+            new ItemDetail(*host_, search_, blur_, services_, *item, search_.itemInfo(*item), true, this);
         content_ = itemDetail_;
         shown_ = Shown::item;
     } else if (const auto* summary = row->folder()) {
@@ -102,7 +113,7 @@ void DetailPane::rebuild() {
         folderCount_->setText(itemCountText(summary->itemCount));
     } else if (!content_) {
         // The saved-item detail follows the detail row by itself.
-        content_ = new SavedItemDetail(model_, this);
+        content_ = new SavedItemDetail(search_, savedCard_, services_.clock, this);
         shown_ = Shown::saved;
     }
     if (!shownID_) {

@@ -1,12 +1,14 @@
 #pragma once
-// The right-hand side of the palette's list: the row the model names as the
-// detail row, as a folder summary, a saved item or a history item. Another
-// item gets a fresh item view, so a draft never passes from one item to the
-// next; the old view saves its pending edit as it leaves.
+// The right-hand side of the palette's list: the search session's detail
+// row, as a folder summary, a saved item or a history item. Another item
+// gets a fresh item view, so a draft never passes from one item to the
+// next; the old view saves its pending edit as it leaves. What the item
+// views ask of the palette goes to the host the pane is given.
 #include <QWidget>
 
 #include "views/palette/PaletteViewServices.h"
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -14,7 +16,10 @@ class QLabel;
 namespace stashwell {
 
 class ItemDetail;
-class PaletteModel;
+class ItemDetailHost;
+class SavedItemCard;
+class SearchSession;
+class SensitiveBlur;
 
 class DetailPane : public QWidget {
     Q_OBJECT
@@ -22,7 +27,10 @@ class DetailPane : public QWidget {
 public:
     enum class Shown { nothing, folder, saved, item };
 
-    DetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
+    // Takes the host, which lives as long as the pane.
+    DetailPane(SearchSession& search, SavedItemCard& savedCard, const SensitiveBlur& blur,
+               std::unique_ptr<ItemDetailHost> host, const PaletteViewServices& services,
+               QWidget* parent = nullptr);
     ~DetailPane() override;
 
     Shown shown() const { return shown_; }
@@ -41,7 +49,10 @@ private:
     void clear();
     QWidget* folderSummary();
 
-    PaletteModel& model_;
+    SearchSession& search_;
+    SavedItemCard& savedCard_;
+    const SensitiveBlur& blur_;
+    std::unique_ptr<ItemDetailHost> host_;
     PaletteViewServices services_;
     Shown shown_ = Shown::nothing;
     // The identity of the row shown ("i-…", "f-…", "s-…").

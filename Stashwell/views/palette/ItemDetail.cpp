@@ -16,11 +16,14 @@
 #include <QVBoxLayout>
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteKeyEvent.h"
+#include "palette/SearchSession.h"
+#include "palette/SensitiveBlur.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/ColorDetail.h"
+#include "views/palette/ItemDetailHost.h"
 #include "views/palette/ItemInfoFooter.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/OverlayScrollBars.h"
@@ -95,7 +98,7 @@ void styleTextView(QTextEdit& view, bool code) {
 // and leaves the rest to the editor.
 class DraftEditor : public QTextEdit {
 public:
-    DraftEditor(PaletteModel& model, QWidget* parent) : QTextEdit(parent), model_(model) {
+    DraftEditor(ItemDetailHost& host, QWidget* parent) : QTextEdit(parent), host_(host) {
         setViewportMargins(7, 12, 7, 12);
     }
 
@@ -117,7 +120,7 @@ protected:
         const PaletteKeyEvent key =
             PaletteKeyEvent::fromQt(event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                                     KeyFocus::textEditor, textCursor().hasSelection());
-        if (model_.handleKey(key)) {
+        if (host_.handleEditorKey(key)) {
             event->accept();
             return;
         }
@@ -125,7 +128,7 @@ protected:
     }
 
 private:
-    PaletteModel& model_;
+    ItemDetailHost& host_;
 };
 
 // A symbol and a label, on a capsule when given a background.
@@ -227,11 +230,13 @@ QString ItemDetail::readOnlyText(const QString& text) {
            QString::number(scan.count - maxEditableCharacters) + QStringLiteral(" more characters");
 }
 
-ItemDetail::ItemDetail(PaletteModel& model, const PaletteViewServices& services,
-                       const marrowdeck::ClipboardItem& item, const ItemInfo& info, bool editable,
-                       QWidget* parent)
+ItemDetail::ItemDetail(ItemDetailHost& host, const SearchSession& search, const SensitiveBlur& blur,
+                       const PaletteViewServices& services, const marrowdeck::ClipboardItem& item,
+                       const ItemInfo& info, bool editable, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      host_(host),
+      search_(search),
+      blur_(blur),
       services_(services),
       item_(item),
       info_(info),
@@ -273,41 +278,44 @@ ItemDetail::ItemDetail(PaletteModel& model, const PaletteViewServices& services,
 
     auto* footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(4, 0, 4, 0);
-    footer_ = new ItemInfoFooter(model_, services_.clock, services_.appIcons, item_, info_,
-                                 model_.search().folderName(item_.folderID), this);
+    footer_ = new ItemInfoFooter(host_, blur_, services_.clock, services_.appIcons, item_, info_,
+                                 search_.folderName(item_.folderID), this);
     footerRow->addWidget(footer_);
     layout->addLayout(footerRow);
 
     rebuildContent();
     rebuildButtons();
 
-    connect(&model_, &PaletteModel::textSavedTokenChanged, this, [this] {
+    connect(&host_, &ItemDetailHost::textSaved, this, [this] {
         setSavedShown(true);
         // Each save hides its own badge later; a newer save does not cancel it.
         services_.clock.after(savedBadgeSeconds, this, [this] { setSavedShown(false); });
     });
-    connect(&model_, &PaletteModel::sensitiveBusyIDChanged, this, &ItemDetail::refreshSensitive);
-    connect(&model_, &PaletteModel::sensitiveVersionChanged, this, [this] {
+    connect(&blur_, &SensitiveBlur::busyIDChanged, this, &ItemDetail::refreshSensitive);
+    connect(&blur_, &SensitiveBlur::versionChanged, this, [this] {
         // A blurred copy was made or removed: the picture is read again.
         if (item_.isImage()) rebuildContent();
         refreshSensitive();
     });
-    connect(&model_.search(), &SearchSession::foldersChanged, this,
-            [this] { footer_->setItem(item_, info_, model_.search().folderName(item_.folderID)); });
+    connect(&search_, &SearchSession::foldersChanged, this,
+            [this] { footer_->setItem(item_, info_, search_.folderName(item_.folderID)); });
 }
 
 ItemDetail::~ItemDetail() {
-    disconnect(&model_, nullptr, this, nullptr);
-    if (content_ == Content::editor) model_.commitTextEdit();
+    // The save below is announced; it must not reach a view half torn down.
+    disconnect(&host_, nullptr, this, nullptr);
+    disconnect(&search_, nullptr, this, nullptr);
+    disconnect(&blur_, nullptr, this, nullptr);
+    if (content_ == Content::editor) host_.commitTextEdit();
 }
 
 void ItemDetail::setItem(const marrowdeck::ClipboardItem& item, const ItemInfo& info) {
     const bool sameItem = item.id == item_.id;
-    if (!sameItem && content_ == Content::editor) model_.commitTextEdit();
+    if (!sameItem && content_ == Content::editor) host_.commitTextEdit();
     const marrowdeck::ClipboardItem before = item_;
     item_ = item;
     info_ = info;
-    footer_->setItem(item_, info_, model_.search().folderName(item_.folderID));
+    footer_->setItem(item_, info_, search_.folderName(item_.folderID));
     if (!sameItem) {
         draft_ = storedText();
         rebuildContent();
@@ -324,14 +332,12 @@ QString ItemDetail::storedText() const {
     return item_.text ? QString::fromStdString(*item_.text) : QString();
 }
 
-bool ItemDetail::isBlurred() const { return item_.imageFile && services_.images.hasBlurredCopy(item_); }
+bool ItemDetail::isBlurred() const { return blur_.isBlurred(item_); }
 
-bool ItemDetail::isBusy() const {
-    return model_.sensitiveBusyID() && *model_.sensitiveBusyID() == QString::fromStdString(item_.id);
-}
+bool ItemDetail::isBusy() const { return blur_.busyID() == QString::fromStdString(item_.id); }
 
 QString ItemDetail::recognizedLabel() const {
-    if (const std::optional<QString> recognized = model_.recognizedText(item_))
+    if (const std::optional<QString> recognized = blur_.recognizedText(item_))
         return QStringLiteral("Image containing text: ") + *recognized;
     return QStringLiteral("Image");
 }
@@ -393,7 +399,10 @@ void ItemDetail::rebuildContent() {
         }
     } else if (color) {
         content_ = Content::color;
-        colorDetail_ = new ColorDetail(model_, *color, preview_);
+        colorDetail_ = new ColorDetail(*color, preview_);
+        // Copied without a trace in the history: the colour item is already there.
+        connect(colorDetail_, &ColorDetail::copyRequested, this,
+                [this](const QString& value) { host_.copyText(value, false); });
         contentWidget_ = colorDetail_;
     } else if (!canEdit(item_, editable_)) {
         if (item_.text) {
@@ -415,7 +424,7 @@ void ItemDetail::rebuildContent() {
         }
     } else {
         content_ = Content::editor;
-        textView_ = new DraftEditor(model_, preview_);
+        textView_ = new DraftEditor(host_, preview_);
         styleTextView(*textView_, info_.isCode);
         textView_->setPlainText(draft_);
         spaceLines(*textView_);
@@ -457,17 +466,17 @@ void ItemDetail::rebuildButtons() {
             button(QStringLiteral("Mark Up"), QStringLiteral("pencil.tip.crop.circle"),
                    tooltipWithShortcut(QStringLiteral("Draw arrows, boxes, text, numbers, blur or crop"),
                                        {QStringLiteral("⌘"), QStringLiteral("D")}));
-        connect(markUp_, &QToolButton::clicked, this, [this] { model_.openMarkup(item_); });
+        connect(markUp_, &QToolButton::clicked, this, [this] { host_.openMarkup(item_); });
         sensitive_ = new SensitiveToggle(buttonRow_);
         buttons->addWidget(sensitive_);
-        connect(sensitive_, &SensitiveToggle::clicked, this, [this] { model_.toggleSensitiveBlur(item_); });
+        connect(sensitive_, &SensitiveToggle::clicked, this, [this] { host_.toggleSensitiveBlur(item_); });
     }
     save_ =
         button(QStringLiteral("Save"), QStringLiteral("star"),
                tooltipWithShortcut(QStringLiteral("Save to Emails, Links, Credentials, Snippets or a folder"),
                                    {QStringLiteral("⌘"), QStringLiteral("S")}));
-    // The save picker works on the model's selected item.
-    connect(save_, &QToolButton::clicked, this, [this] { model_.saveSelected(); });
+    // The save picker works on the palette's selected item.
+    connect(save_, &QToolButton::clicked, this, [this] { host_.saveSelected(); });
     refreshSensitive();
 }
 
@@ -498,9 +507,9 @@ void ItemDetail::draftChanged() {
     // Back to the stored text: an edit scheduled a moment ago must not be
     // saved over it.
     if (draft_ == storedText())
-        model_.cancelTextEdit(id);
+        host_.cancelTextEdit(id);
     else
-        model_.scheduleTextEdit(id, draft_);
+        host_.scheduleTextEdit(id, draft_);
 }
 
 void ItemDetail::setSavedShown(bool shown) {
@@ -518,7 +527,7 @@ void ItemDetail::setSavedShown(bool shown) {
 void ItemDetail::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Leaving the screen saves the edit at once.
-    if (content_ == Content::editor) model_.commitTextEdit();
+    if (content_ == Content::editor) host_.commitTextEdit();
 }
 
 bool ItemDetail::eventFilter(QObject* watched, QEvent* event) {

@@ -2,8 +2,9 @@
 // One history item at full size: its picture, its colour, or its text (in
 // an editor when the item may be edited here), the buttons to mark up, blur
 // and save it, and its information footer. The detail pane shows it with
-// editing; the large preview without. Edits, blurring, markup and saving go
-// through the palette model.
+// editing; the large preview without. Edits, blurring, markup, saving and
+// copying go to the palette through the host; the folder's name comes from
+// the search session, the blur's state from the sensitive blur.
 #include <QImage>
 #include <QWidget>
 
@@ -20,8 +21,10 @@ class QVBoxLayout;
 namespace stashwell {
 
 class ColorDetail;
+class ItemDetailHost;
 class ItemInfoFooter;
-class PaletteModel;
+class SearchSession;
+class SensitiveBlur;
 class SensitiveToggle;
 
 class ItemDetail : public QWidget {
@@ -34,9 +37,9 @@ public:
     static constexpr double savedBadgeSeconds = 1.4;
 
     // The picture comes from the image store, decoded on the image work queue.
-    ItemDetail(PaletteModel& model, const PaletteViewServices& services,
-               const marrowdeck::ClipboardItem& item, const ItemInfo& info, bool editable,
-               QWidget* parent = nullptr);
+    ItemDetail(ItemDetailHost& host, const SearchSession& search, const SensitiveBlur& blur,
+               const PaletteViewServices& services, const marrowdeck::ClipboardItem& item,
+               const ItemInfo& info, bool editable, QWidget* parent = nullptr);
     // Saves an edit still waiting to be saved.
     ~ItemDetail() override;
 
@@ -85,7 +88,9 @@ private:
     QString storedText() const;
     QString recognizedLabel() const;
 
-    PaletteModel& model_;
+    ItemDetailHost& host_;
+    const SearchSession& search_;
+    const SensitiveBlur& blur_;
     PaletteViewServices services_;
     marrowdeck::ClipboardItem item_;
     ItemInfo info_;

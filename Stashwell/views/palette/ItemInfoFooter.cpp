@@ -13,12 +13,14 @@
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
 #include "palette/AppIcons.h"
-#include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
+#include "palette/SensitiveBlur.h"
+#include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/ClampedText.h"
 #include "views/palette/ElidedLabel.h"
+#include "views/palette/ItemDetailHost.h"
 #include "views/palette/ItemTintColor.h"
 #include "views/palette/KeyHint.h"
 #include "views/palette/PlainLabel.h"
@@ -188,11 +190,12 @@ QStringList ItemInfoFooter::metadataLines(const marrowdeck::ClipboardItem& item,
     return lines;
 }
 
-ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const Clock& clock, AppIcons& icons,
-                               const marrowdeck::ClipboardItem& item, const ItemInfo& info,
+ItemInfoFooter::ItemInfoFooter(ItemDetailHost& host, const SensitiveBlur& blur, const Clock& clock,
+                               AppIcons& icons, const marrowdeck::ClipboardItem& item, const ItemInfo& info,
                                std::optional<QString> folder, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      host_(host),
+      blur_(blur),
       clock_(clock),
       icons_(icons),
       item_(item),
@@ -259,15 +262,13 @@ ItemInfoFooter::ItemInfoFooter(PaletteModel& model, const Clock& clock, AppIcons
     layout->addWidget(textBlock_);
 
     connect(copy_, &QToolButton::clicked, this, [this] {
-        if (const auto recognized = recognizedText())
-            model_.send(command::CopyText{*recognized, true, false});
+        if (const auto recognized = recognizedText()) host_.copyText(*recognized, true);
     });
     connect(paste_, &QToolButton::clicked, this, [this] {
-        if (const auto recognized = recognizedText())
-            model_.send(command::PasteText{*recognized, false, false});
+        if (const auto recognized = recognizedText()) host_.pasteText(*recognized);
     });
-    connect(&model_, &PaletteModel::targetAppChanged, this, &ItemInfoFooter::refreshTextBlock);
-    connect(&model_, &PaletteModel::sensitiveVersionChanged, this, &ItemInfoFooter::refreshTextBlock);
+    connect(&host_, &ItemDetailHost::pasteTargetChanged, this, &ItemInfoFooter::refreshTextBlock);
+    connect(&blur_, &SensitiveBlur::versionChanged, this, &ItemInfoFooter::refreshTextBlock);
     refresh();
 }
 
@@ -280,7 +281,7 @@ void ItemInfoFooter::setItem(const marrowdeck::ClipboardItem& item, const ItemIn
 }
 
 std::optional<QString> ItemInfoFooter::recognizedText() const {
-    const std::optional<QString> recognized = model_.recognizedText(item_);
+    const std::optional<QString> recognized = blur_.recognizedText(item_);
     if (!recognized) return std::nullopt;
     const QString trimmed = paletteText::trimmedWhitespace(*recognized);
     if (trimmed.isEmpty()) return std::nullopt;
@@ -314,7 +315,7 @@ void ItemInfoFooter::refreshTextBlock() {
     const std::optional<QString> recognized = recognizedText();
     textBlock_->setVisible(recognized.has_value());
     if (!recognized) return;
-    const QString target = model_.targetAppName().value_or(QStringLiteral("your app"));
+    const QString target = host_.pasteTargetName().value_or(QStringLiteral("your app"));
     paste_->setToolTip(tooltipWithShortcut(QStringLiteral("Paste the text into ") + target,
                                            {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("V")}));
     recognized_->setToolTip(*recognized);

@@ -2,7 +2,8 @@
 // The strip under an item's preview in the detail: where the item came from
 // (application icon and name, window title or custom name, folder), one
 // line of facts about it, and for an image whose text was recognised a
-// "Text in image" block that copies or pastes that text.
+// "Text in image" block that copies or pastes that text through the item
+// detail's host.
 #include <QDateTime>
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +21,8 @@ namespace stashwell {
 class ElidedLabel;
 class AppIcons;
 class Clock;
-class PaletteModel;
+class ItemDetailHost;
+class SensitiveBlur;
 
 class ItemInfoFooter : public QWidget {
     Q_OBJECT
@@ -34,8 +36,9 @@ public:
     };
 
     // The item's date is told relative to the clock's now.
-    // The source application's icon comes from the icons given.
-    ItemInfoFooter(PaletteModel& model, const Clock& clock, AppIcons& icons,
+    // The source application's icon comes from the icons given; the
+    // recognised text as the blur offers it.
+    ItemInfoFooter(ItemDetailHost& host, const SensitiveBlur& blur, const Clock& clock, AppIcons& icons,
                    const marrowdeck::ClipboardItem& item, const ItemInfo& info, std::optional<QString> folder,
                    QWidget* parent = nullptr);
 
@@ -67,7 +70,8 @@ private:
     void refresh();
     void refreshTextBlock();
 
-    PaletteModel& model_;
+    ItemDetailHost& host_;
+    const SensitiveBlur& blur_;
     const Clock& clock_;
     AppIcons& icons_;
     marrowdeck::ClipboardItem item_;

@@ -4,14 +4,17 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "views/palette/CardSurface.h"
 #include "views/palette/ItemDetail.h"
+#include "views/palette/ItemDetailHost.h"
 
 namespace stashwell {
 
-LargePreview::LargePreview(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
-    : QWidget(parent), model_(model), services_(services) {
+LargePreview::LargePreview(SearchSession& search, const SensitiveBlur& blur,
+                           std::unique_ptr<ItemDetailHost> host, const PaletteViewServices& services,
+                           QWidget* parent)
+    : QWidget(parent), search_(search), blur_(blur), host_(std::move(host)), services_(services) {
     auto* centre = new QGridLayout(this);
     centre->setContentsMargins(0, 0, 0, 0);
     card_ = new CardSurface(cornerRadius, this);
@@ -29,26 +32,31 @@ LargePreview::LargePreview(PaletteModel& model, const PaletteViewServices& servi
     stack->setSpacing(0);
     centre->addWidget(card_, 0, 0, Qt::AlignCenter);
 
-    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &LargePreview::refresh);
-    connect(&model_.search(), &SearchSession::rowsChanged, this, &LargePreview::refresh);
+    connect(&search_, &SearchSession::selectedIDChanged, this, &LargePreview::refresh);
+    connect(&search_, &SearchSession::rowsChanged, this, &LargePreview::refresh);
     refresh();
 }
 
-LargePreview::~LargePreview() { disconnect(&model_, nullptr, this, nullptr); }
+LargePreview::~LargePreview() {
+    disconnect(&search_, nullptr, this, nullptr);
+    // The item view goes before the host it asks.
+    delete itemDetail_;
+}
 
 bool LargePreview::showsItem() const { return itemDetail_ && !itemDetail_->isHidden(); }
 
 void LargePreview::refresh() {
-    const std::optional<marrowdeck::ClipboardItem> item = model_.selectedItem();
+    const std::optional<marrowdeck::ClipboardItem> item = search_.selectedItem();
     if (!item) {
         if (itemDetail_) itemDetail_->hide();
         return;
     }
     // One view for every item: the arrows redraw it with the next one.
     if (itemDetail_) {
-        itemDetail_->setItem(*item, model_.search().itemInfo(*item));
+        itemDetail_->setItem(*item, search_.itemInfo(*item));
     } else {
-        itemDetail_ = new ItemDetail(model_, services_, *item, model_.search().itemInfo(*item), false, card_);
+        itemDetail_ =
+            new ItemDetail(*host_, search_, blur_, services_, *item, search_.itemInfo(*item), false, card_);
         card_->layout()->addWidget(itemDetail_);
     }
     itemDetail_->show();

@@ -17,6 +17,7 @@
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
+#include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ScopeChips.h"
 #include "views/palette/SearchFilterBar.h"
@@ -140,16 +141,19 @@ QWidget* PaletteColumn::makeBanners(PaletteModel& model, Preferences& preference
     return banners;
 }
 
-QWidget* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
-                                       QWidget* parent) {
-    auto* list = new ResultList(model, services, parent);
-    connectEmptyState(list->emptyState(), model);
+ResultList* PaletteColumn::makeResultList(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent) {
+    auto* emptyState = new EmptyStateView(model.search(), services.preferences);
+    connectEmptyState(*emptyState, model);
+    auto* list = new ResultList(model.search(), model.sensitiveBlur(), emptyState, services, parent);
+    connect(list, &ResultList::pasteRequested, &model, &PaletteModel::pasteSelected);
     return list;
 }
 
-QWidget* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
-                                       QWidget* parent) {
-    auto* detail = new DetailPane(model, services, parent);
+DetailPane* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent) {
+    auto* detail = new DetailPane(model.search(), model.savedItemCard(), model.sensitiveBlur(),
+                                  std::make_unique<PaletteItemDetailHost>(model), services, parent);
     detail->setObjectName(QStringLiteral("detailPane"));
     return detail;
 }

@@ -16,9 +16,11 @@ class QStackedWidget;
 namespace stashwell {
 
 class EmptyStateView;
+class DetailPane;
 class PaletteHeader;
 class PaletteModel;
 class Preferences;
+class ResultList;
 
 class PaletteColumn : public QWidget {
     Q_OBJECT
@@ -44,8 +46,12 @@ public:
     // The pieces the column places, one maker each.
     static QWidget* makeChips(PaletteModel& model, QWidget* parent);
     static QWidget* makeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent);
-    static QWidget* makeResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
-    static QWidget* makeDetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
+    // The list and the detail pane over the model's objects, their requests
+    // wired to the model's operations.
+    static ResultList* makeResultList(PaletteModel& model, const PaletteViewServices& services,
+                                      QWidget* parent);
+    static DetailPane* makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
+                                      QWidget* parent);
     static QWidget* makeTimeConverter(PaletteModel& model, QWidget* parent);
     static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
     static QWidget* makeCalendar(PaletteModel& model, QWidget* parent);

@@ -14,6 +14,7 @@
 #include "views/palette/PaletteCards.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
+#include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/RenameCard.h"
 #include "views/palette/SavePicker.h"
 #include "views/palette/SavedForm.h"
@@ -196,7 +197,7 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
         case PaletteOverlay::editSaved:
             return PaletteCards::savedForm(model, parent);
         case PaletteOverlay::preview:
-            return new LargePreview(model, services, parent);
+            return makeLargePreview(model, services, parent);
         case PaletteOverlay::recap:
             return new RecapCard(model.recapState(), services.appIcons, parent);
         case PaletteOverlay::settings:
@@ -208,6 +209,12 @@ QWidget* PaletteView::makeCard(const PaletteOverlay& overlay, PaletteModel& mode
     }
     // The full-panel overlays are surfaces, never cards.
     return placeholder(QStringLiteral("card"), QSize(), parent);
+}
+
+LargePreview* PaletteView::makeLargePreview(PaletteModel& model, const PaletteViewServices& services,
+                                            QWidget* parent) {
+    return new LargePreview(model.search(), model.sensitiveBlur(),
+                            std::make_unique<PaletteItemDetailHost>(model), services, parent);
 }
 
 void PaletteView::resizeEvent(QResizeEvent* event) {

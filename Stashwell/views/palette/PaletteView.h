@@ -16,6 +16,7 @@
 
 namespace stashwell {
 
+class LargePreview;
 class PaletteColumn;
 class PaletteModel;
 class UpdateRequiredView;
@@ -54,6 +55,10 @@ public:
                                 QWidget* parent);
     static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model,
                              const PaletteViewServices& services, QWidget* parent);
+    // The large preview over the model's search and blur, asking the model
+    // what the item view needs.
+    static LargePreview* makeLargePreview(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent);
 
     // A drag handle's move and double click go to the shell through the
     // model: the panel's new origin, or the reset of its place.

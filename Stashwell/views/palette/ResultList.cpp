@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "views/palette/EmptyStateView.h"
 #include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteViewServices.h"
@@ -13,18 +13,20 @@
 
 namespace stashwell {
 
-ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
+ResultList::ResultList(SearchSession& search, const SensitiveBlur& blur, EmptyStateView* emptyState,
+                       const PaletteViewServices& services, QWidget* parent)
     : QListView(parent),
-      model_(model),
-      rows_(new ResultListModel(model.search(), services.clock, this)),
-      delegate_(new ResultRowDelegate(*rows_, model, services.images, services.appIcons, this)),
-      emptyState_(new EmptyStateView(model.search(), services.preferences, this)) {
+      search_(search),
+      rows_(new ResultListModel(search, services.clock, this)),
+      delegate_(new ResultRowDelegate(*rows_, blur, services.images, services.appIcons, this)),
+      emptyState_(emptyState) {
+    emptyState_->setParent(this);
     setObjectName(QStringLiteral("resultList"));
     setModel(rows_);
     setItemDelegate(delegate_);
-    // Keys belong to the model's key handler, by way of the search field.
+    // Keys belong to the palette's key handler, by way of the search field.
     setFocusPolicy(Qt::NoFocus);
-    // The selection is the model's and the rows draw it themselves.
+    // The selection is the session's and the rows draw it themselves.
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
@@ -40,7 +42,7 @@ ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services,
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 
-    connect(&model_.search(), &SearchSession::selectedIDChanged, this, &ResultList::followSelection);
+    connect(&search_, &SearchSession::selectedIDChanged, this, &ResultList::followSelection);
     connect(rows_, &ResultListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &ResultList::showEmptyStateWhenEmpty);
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, &ResultList::showEmptyStateWhenEmpty);
@@ -59,7 +61,7 @@ ResultList::ResultList(PaletteModel& model, const PaletteViewServices& services,
 ResultList::~ResultList() = default;
 
 void ResultList::followSelection() {
-    const std::optional<QString>& selected = model_.selectedID();
+    const std::optional<QString>& selected = search_.selectedID();
     if (!selected) return;
     const int position = rows_->positionOf(*selected);
     if (position < 0) return;
@@ -79,7 +81,7 @@ void ResultList::showEmptyStateWhenEmpty() {
 bool ResultList::selectAt(const QPoint& position) {
     const QModelIndex index = indexAt(position);
     if (!index.isValid()) return false;
-    model_.select(rows_->rowAt(index.row()).row);
+    search_.select(rows_->rowAt(index.row()).row.id());
     return true;
 }
 
@@ -90,7 +92,7 @@ void ResultList::mousePressEvent(QMouseEvent* event) {
 }
 
 void ResultList::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && selectAt(event->position().toPoint())) model_.pasteSelected();
+    if (event->button() == Qt::LeftButton && selectAt(event->position().toPoint())) emit pasteRequested();
     event->accept();
 }
 

@@ -13,7 +13,8 @@
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
 #include "palette/AppIcons.h"
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
+#include "palette/SensitiveBlur.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
@@ -58,11 +59,11 @@ QRectF centred(const QRectF& frame, double side) {
 
 }  // namespace
 
-ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images,
+ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, const SensitiveBlur& blur, ImageStore& images,
                                      AppIcons& icons, QObject* parent)
     : QStyledItemDelegate(parent),
       rows_(rows),
-      model_(model),
+      blur_(blur),
       images_(images),
       icons_(icons),
       thumbnails_(thumbnailCacheRows),
@@ -82,8 +83,7 @@ QSize ResultRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 }
 
 QPixmap ResultRowDelegate::thumbnail(const marrowdeck::ClipboardItem& item) const {
-    const QString key =
-        QString::fromStdString(item.id) + QLatin1Char('#') + QString::number(model_.sensitiveVersion());
+    const QString key = QString::fromStdString(item.id) + QLatin1Char('#') + QString::number(blur_.version());
     if (const QPixmap* cached = thumbnails_.object(key)) return *cached;
     ++thumbnailReads_;
     const QImage image = images_.thumbnail(item);

@@ -4,7 +4,7 @@
 // badges, or the kind's symbol), the title and subtitle, and the marks and
 // quick-paste hint at the right end, on the accent colour when selected.
 //
-// Painting reads only cheap or cached things: the model's item
+// Painting reads only cheap or cached things: the session's item
 // descriptions, thumbnails kept here by item id and blur version (so an
 // image is read from disk once, when its row first shows), application
 // icons kept by identifier, and the shared styles.
@@ -20,8 +20,8 @@ namespace stashwell {
 
 class AppIcons;
 class ImageStore;
-class PaletteModel;
 class ResultListModel;
+class SensitiveBlur;
 class Theme;
 
 // What the row shows at its left end.
@@ -52,8 +52,8 @@ public:
     static constexpr int badgeSide = 14;
 
     // Thumbnails come from the image store, application icons from the
-    // icons given; the model says which blur version of them is current.
-    ResultRowDelegate(ResultListModel& rows, const PaletteModel& model, ImageStore& images, AppIcons& icons,
+    // icons given; the blur says which version of them is current.
+    ResultRowDelegate(ResultListModel& rows, const SensitiveBlur& blur, ImageStore& images, AppIcons& icons,
                       QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -99,7 +99,7 @@ private:
     QString elided(const QFontMetrics& metrics, const QString& text, int width, bool title) const;
 
     ResultListModel& rows_;
-    const PaletteModel& model_;
+    const SensitiveBlur& blur_;
     ImageStore& images_;
     AppIcons& icons_;
     // Thumbnails cut to the picture's rounded square, by item id and blur

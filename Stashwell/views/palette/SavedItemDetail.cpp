@@ -10,8 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
+#include "palette/SavedItemCard.h"
+#include "palette/SearchSession.h"
+#include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/HairlineRule.h"
@@ -68,12 +70,13 @@ std::optional<QString> SavedItemDetail::usedText(std::int64_t useCount) {
     return QString::number(useCount) + QStringLiteral(" times");
 }
 
-SavedItemDetail::SavedItemDetail(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+SavedItemDetail::SavedItemDetail(const SearchSession& search, SavedItemCard& card, const Clock& clock,
+                                 QWidget* parent)
+    : QWidget(parent), search_(search), card_(card), clock_(clock) {
     build();
-    connect(&model_.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, this,
-            &SavedItemDetail::updateReveal);
-    connect(&model_.search(), &SearchSession::detailIDChanged, this, &SavedItemDetail::followDetailRow);
-    connect(&model_.search(), &SearchSession::rowsChanged, this, &SavedItemDetail::followDetailRow);
+    connect(&card_, &SavedItemCard::revealedCredentialIDChanged, this, &SavedItemDetail::updateReveal);
+    connect(&search_, &SearchSession::detailIDChanged, this, &SavedItemDetail::followDetailRow);
+    connect(&search_, &SearchSession::rowsChanged, this, &SavedItemDetail::followDetailRow);
     followDetailRow();
 }
 
@@ -86,7 +89,7 @@ void SavedItemDetail::setSaved(const marrowdeck::SavedItem& saved) {
 
 void SavedItemDetail::followDetailRow() {
     if (pinned_) return;
-    const std::optional<PaletteRow> row = model_.search().detailRow();
+    const std::optional<PaletteRow> row = search_.detailRow();
     display(row && row->saved() ? std::optional(*row->saved()) : std::nullopt);
 }
 
@@ -142,7 +145,7 @@ void SavedItemDetail::build() {
     reveal_->setToolTip(QStringLiteral("Show for 10 seconds"));
     reveal_->setIconSize(QSize(14, 14));
     connect(reveal_, &QToolButton::clicked, this, [this] {
-        if (saved_) model_.toggleRevealCredential(text(saved_->id));
+        if (saved_) card_.toggleReveal(text(saved_->id));
     });
     passwordRow->addWidget(password_);
     passwordRow->addStretch();
@@ -237,7 +240,7 @@ void SavedItemDetail::display(const std::optional<marrowdeck::SavedItem>& saved)
 
     const QDateTime created = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(saved->createdAt.time_since_epoch()).count());
-    added_->setText(Theme::dateTime(created, model_.now()));
+    added_->setText(Theme::dateTime(created, clock_.now()));
     const std::optional<QString> used = usedText(saved->useCount);
     usedCaption_->setVisible(used.has_value());
     used_->setVisible(used.has_value());
@@ -246,9 +249,9 @@ void SavedItemDetail::display(const std::optional<marrowdeck::SavedItem>& saved)
 }
 
 void SavedItemDetail::updateReveal() {
-    const bool revealed = saved_ && saved_->kind == SavedKind::credential &&
-                          model_.savedItemCard().revealedCredentialID() == text(saved_->id);
-    if (revealed && !secret_) secret_ = model_.revealedSecret().value_or(missingPassword);
+    const bool revealed =
+        saved_ && saved_->kind == SavedKind::credential && card_.revealedCredentialID() == text(saved_->id);
+    if (revealed && !secret_) secret_ = card_.revealedSecret().value_or(missingPassword);
     if (!revealed) forgetSecret();
     password_->setText(revealed ? *secret_ : hiddenPassword);
     const Theme& theme = Theme::of(*this);

@@ -2,12 +2,12 @@
 // What the detail pane shows for a saved item: its kind, title and content,
 // when it was added and how often it was used. A credential shows its
 // username and hides its password behind bullets until the user reveals it
-// (the model ends the reveal after ten seconds).
+// (the saved-item card ends the reveal after ten seconds).
 //
-// A revealed password is read once, when the reveal starts, and forgotten
-// when it ends. It is drawn in a label that cannot be selected, so it never
-// becomes the X11 PRIMARY selection; copying it goes only through the
-// model's concealed copy (Ctrl+C on the row).
+// A revealed password is read once from the card, when the reveal starts,
+// and forgotten when it ends. It is drawn in a label that cannot be
+// selected, so it never becomes the X11 PRIMARY selection; copying it goes
+// only through the palette's concealed copy (Ctrl+C on the row).
 #include <QWidget>
 
 #include <optional>
@@ -20,7 +20,9 @@ class QToolButton;
 
 namespace stashwell {
 
-class PaletteModel;
+class Clock;
+class SavedItemCard;
+class SearchSession;
 class SymbolTile;
 
 class SavedItemDetail : public QWidget {
@@ -31,8 +33,10 @@ public:
     static const QString hiddenPassword;
     static const QString missingPassword;
 
-    // Shows the saved item of the model's detail row until setSaved names one.
-    explicit SavedItemDetail(PaletteModel& model, QWidget* parent = nullptr);
+    // Shows the saved item of the session's detail row until setSaved names
+    // one; its reveal is the card's; "Added" counts from the clock's now.
+    SavedItemDetail(const SearchSession& search, SavedItemCard& card, const Clock& clock,
+                    QWidget* parent = nullptr);
     ~SavedItemDetail() override;
 
     void setSaved(const marrowdeck::SavedItem& saved);
@@ -49,7 +53,9 @@ private:
     void updateReveal();
     void forgetSecret();
 
-    PaletteModel& model_;
+    const SearchSession& search_;
+    SavedItemCard& card_;
+    const Clock& clock_;
     bool pinned_ = false;
     std::optional<marrowdeck::SavedItem> saved_;
     std::optional<QString> secret_;

@@ -1,18 +1,21 @@
 #include <QFrame>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ColorDetail.h"
+#include "views/palette/ItemDetail.h"
+#include "views/palette/PaletteItemDetailHost.h"
 
 using namespace palettetest;
 
 TEST(ColorDetailTest, RowsReadHexRgbAndHslInThatOrder) {
     PaletteFixture f;
     const auto color = *marrowdeck::ColorValue::parseHex("#FA0");
-    ColorDetail detail(f.model(), color);
+    ColorDetail detail(color);
     const auto rows = ColorDetail::rows(color);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].label, "HEX");
@@ -31,8 +34,17 @@ TEST(ColorDetailTest, RowsReadHexRgbAndHslInThatOrder) {
 
 TEST(ColorDetailTest, CopyingARowSendsOnlyThatNotationWithoutRecordingIt) {
     PaletteFixture f;
-    ColorDetail detail(f.model(), *marrowdeck::ColorValue::parseHex("#3A7BD5"));
+    // A colour item's detail, which hands the copy to the palette.
+    const auto item = f.addText("#3A7BD5");
+    PaletteItemDetailHost host(f.model());
+    ItemDetail itemDetail(host, f.model().search(), f.model().sensitiveBlur(), f.viewServices(), item,
+                          f.model().search().itemInfo(item), true);
+    ASSERT_TRUE(itemDetail.colorDetail());
+    ColorDetail& detail = *itemDetail.colorDetail();
+    QSignalSpy copies(&detail, &ColorDetail::copyRequested);
     detail.copyButton("RGB")->click();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0][0].toString(), "rgb(58, 123, 213)");
     ASSERT_EQ(f.commandNames(), QStringList({"copyText"}));
     const auto copy = std::get<command::CopyText>(f.commands[0]);
     EXPECT_EQ(copy.text, "rgb(58, 123, 213)");

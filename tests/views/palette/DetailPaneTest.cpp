@@ -8,6 +8,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/DetailPane.h"
 #include "views/palette/ItemDetail.h"
+#include "views/palette/PaletteColumn.h"
 
 using namespace palettetest;
 using Shown = DetailPane::Shown;
@@ -16,12 +17,18 @@ namespace {
 
 void dropDeletedViews() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The pane as the palette's column builds it.
+std::unique_ptr<DetailPane> detailPane(PaletteFixture& f) {
+    return std::unique_ptr<DetailPane>(PaletteColumn::makeDetailPane(f.model(), f.viewServices(), nullptr));
+}
+
 }  // namespace
 
 TEST(DetailPaneTest, ShowsNothingWithoutADetailRow) {
     PaletteFixture f;
     f.show();
-    DetailPane pane(f.model(), f.viewServices());
+    const auto owned = detailPane(f);
+    DetailPane& pane = *owned;
     EXPECT_EQ(pane.shown(), Shown::nothing);
     EXPECT_FALSE(pane.itemDetail());
 
@@ -49,7 +56,8 @@ TEST(DetailPaneTest, AFolderShowsItsNameCountAndKeys) {
         }
         f.show();
         f.model().setScope(PaletteScope::folders);
-        DetailPane pane(f.model(), f.viewServices());
+        const auto owned = detailPane(f);
+        DetailPane& pane = *owned;
         ASSERT_EQ(pane.shown(), Shown::folder);
         EXPECT_EQ(pane.folderName(), "Receipts");
         EXPECT_EQ(pane.folderCount(), c.count);
@@ -63,7 +71,8 @@ TEST(DetailPaneTest, EachItemGetsAFreshViewAndAnEditIsSavedAsItsViewLeaves) {
     const auto first = f.addText("first", 2);
     const auto second = f.addText("second", 1);
     f.show();
-    DetailPane pane(f.model(), f.viewServices());
+    const auto owned = detailPane(f);
+    DetailPane& pane = *owned;
     pane.resize(430, 420);
     pane.show();
     ASSERT_EQ(pane.itemDetail()->item().id, second.id);
@@ -90,7 +99,8 @@ TEST(DetailPaneTest, ARevertedDraftIsComparedWithTheTextSavedLast) {
     PaletteFixture f;
     const auto item = f.addText("note");
     f.show();
-    DetailPane pane(f.model(), f.viewServices());
+    const auto owned = detailPane(f);
+    DetailPane& pane = *owned;
     QTextEdit* editor = pane.itemDetail()->textView();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, "s");
@@ -113,7 +123,8 @@ TEST(DetailPaneTest, AHeldArrowKeyIsFollowedOnlyWhenItPauses) {
     for (int i = 0; i < 4; ++i) f.addText("item " + std::to_string(i), 4 - i);
     f.show();
     const QStringList ids = f.rowIDs();
-    DetailPane pane(f.model(), f.viewServices());
+    const auto owned = detailPane(f);
+    DetailPane& pane = *owned;
     f.press("repeat+down");
     f.press("repeat+down");
     EXPECT_EQ("i-" + QString::fromStdString(pane.itemDetail()->item().id), ids[0]);
@@ -126,7 +137,8 @@ TEST(DetailPaneTest, ASavedItemIsNotTakenForAHistoryItem) {
     f.addSaved(marrowdeck::SavedKind::snippet, "hello");
     f.show();
     f.model().setScope(PaletteScope::saved);
-    DetailPane pane(f.model(), f.viewServices());
+    const auto owned = detailPane(f);
+    DetailPane& pane = *owned;
     EXPECT_EQ(pane.shown(), Shown::saved);
     EXPECT_FALSE(pane.itemDetail());
 }

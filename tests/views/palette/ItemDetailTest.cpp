@@ -14,6 +14,7 @@
 #include "views/palette/ColorDetail.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/ItemInfoFooter.h"
+#include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/SensitiveToggle.h"
 
 using namespace palettetest;
@@ -22,8 +23,11 @@ using Content = ItemDetail::Content;
 namespace {
 
 std::unique_ptr<ItemDetail> detailOf(PaletteFixture& f, const ClipboardItem& item, bool editable = true) {
-    auto detail = std::make_unique<ItemDetail>(f.model(), f.viewServices(), item,
-                                               f.model().search().itemInfo(item), editable);
+    auto* host = new PaletteItemDetailHost(f.model());
+    auto detail =
+        std::make_unique<ItemDetail>(*host, f.model().search(), f.model().sensitiveBlur(), f.viewServices(),
+                                     item, f.model().search().itemInfo(item), editable);
+    host->setParent(detail.get());  // it goes after the view, which saves through it
     detail->resize(430, 400);
     return detail;
 }

@@ -6,6 +6,7 @@
 #include "foundation/HistoryDate.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ItemInfoFooter.h"
+#include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/Theme.h"
 
 using namespace palettetest;
@@ -111,8 +112,9 @@ TEST(ItemInfoFooterTest, TheHeaderShowsTheApplicationAndTheFolder) {
     f.history().setFolder(bare.id, folder.id);
     f.show();
 
-    ItemInfoFooter footer(f.model(), f.clock, f.appIcons, named, f.model().search().itemInfo(named),
-                          std::nullopt);
+    PaletteItemDetailHost host(f.model());
+    ItemInfoFooter footer(host, f.model().sensitiveBlur(), f.clock, f.appIcons, named,
+                          f.model().search().itemInfo(named), std::nullopt);
     EXPECT_EQ(footer.titleText(), "org.example.NoSuchApp");
     EXPECT_FALSE(footer.showsAppIcon());  // no such application: the kind's tile
     EXPECT_FALSE(footer.folderText());
@@ -132,8 +134,9 @@ TEST(ItemInfoFooterTest, TextInAnImageIsCopiedOrPasted) {
     PaletteFixture f;
     const auto item = f.addImage("shot", "  Total: 42\n");
     f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
-    ItemInfoFooter footer(f.model(), f.clock, f.appIcons, item, f.model().search().itemInfo(item),
-                          std::nullopt);
+    PaletteItemDetailHost host(f.model());
+    ItemInfoFooter footer(host, f.model().sensitiveBlur(), f.clock, f.appIcons, item,
+                          f.model().search().itemInfo(item), std::nullopt);
     ASSERT_TRUE(footer.textBlock()->isVisibleTo(&footer));
     EXPECT_EQ(footer.recognizedText(), QString("Total: 42"));
     EXPECT_EQ(footer.copyButton()->toolTip(), "Copy the text and close");
@@ -159,8 +162,9 @@ TEST(ItemInfoFooterTest, RecognisedTextOfOnlyWhiteSpaceShowsNoBlock) {
     PaletteFixture f;
     for (const char* text : {" \n\t ", ""}) {
         const auto item = f.addImage(std::string("blank") + std::to_string(std::strlen(text)), text);
-        ItemInfoFooter footer(f.model(), f.clock, f.appIcons, item, f.model().search().itemInfo(item),
-                              std::nullopt);
+        PaletteItemDetailHost host(f.model());
+        ItemInfoFooter footer(host, f.model().sensitiveBlur(), f.clock, f.appIcons, item,
+                              f.model().search().itemInfo(item), std::nullopt);
         EXPECT_FALSE(footer.textBlock()->isVisibleTo(&footer));
         EXPECT_FALSE(footer.recognizedText());
     }

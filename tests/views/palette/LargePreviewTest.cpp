@@ -5,14 +5,25 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/LargePreview.h"
+#include "views/palette/PaletteView.h"
 
 using namespace palettetest;
+
+namespace {
+
+// The preview as the palette's view builds it.
+std::unique_ptr<LargePreview> largePreview(PaletteFixture& f) {
+    return std::unique_ptr<LargePreview>(PaletteView::makeLargePreview(f.model(), f.viewServices(), nullptr));
+}
+
+}  // namespace
 
 TEST(LargePreviewTest, ALongTextIsReadOnlyAndCut) {
     PaletteFixture f;
     f.addText(std::string(20000, 'x'));
     f.show();
-    LargePreview preview(f.model(), f.viewServices());
+    const auto owned = largePreview(f);
+    LargePreview& preview = *owned;
     ASSERT_TRUE(preview.showsItem());
     ItemDetail* detail = preview.itemDetail();
     EXPECT_FALSE(detail->isEditable());
@@ -31,7 +42,8 @@ TEST(LargePreviewTest, FollowsTheSelectionInOneView) {
     f.show();
     f.press(" ");
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::preview);
-    LargePreview preview(f.model(), f.viewServices());
+    const auto owned = largePreview(f);
+    LargePreview& preview = *owned;
     ItemDetail* detail = preview.itemDetail();
     EXPECT_EQ(detail->textView()->toPlainText(), "newer");
     f.press("down");
@@ -50,7 +62,8 @@ TEST(LargePreviewTest, AnEarlierEditSavedWhileOpenShowsTheSavedBadge) {
     const auto item = f.addText("note");
     f.show();
     f.model().scheduleTextEdit(QString::fromStdString(item.id), "note edited");
-    LargePreview preview(f.model(), f.viewServices());
+    const auto owned = largePreview(f);
+    LargePreview& preview = *owned;
     EXPECT_FALSE(preview.itemDetail()->isSavedBadgeShown());
     f.settle(0.6);
     EXPECT_TRUE(preview.itemDetail()->isSavedBadgeShown());

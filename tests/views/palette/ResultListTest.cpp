@@ -8,6 +8,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/EmptyStateView.h"
+#include "views/palette/PaletteColumn.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
@@ -26,7 +27,7 @@ struct ListFixture : PaletteFixture {
     }
     ResultList& list() {
         if (!list_) {
-            list_ = std::make_unique<ResultList>(model(), viewServices());
+            list_.reset(PaletteColumn::makeResultList(model(), viewServices(), nullptr));
             tester_ = std::make_unique<QAbstractItemModelTester>(
                 &list_->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
             list_->resize(330, 400);
@@ -151,6 +152,19 @@ TEST(ResultListTest, AClickSelectsADoubleClickSelectsAndPastes) {
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));
     EXPECT_EQ(f.commands.size(), 1u);
     EXPECT_EQ(f.model().selectedID(), f.rowIDs()[3]);
+}
+
+TEST(ResultListTest, OnlyADoubleClickOnARowAsksForAPaste) {
+    ListFixture f(2);
+    ResultList& list = f.list();
+    QSignalSpy pastes(&list, &ResultList::pasteRequested);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(1));
+    EXPECT_TRUE(pastes.isEmpty());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));
+    EXPECT_TRUE(pastes.isEmpty()) << "below the rows";
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(0));
+    EXPECT_EQ(pastes.size(), 1);
+    EXPECT_EQ(f.model().selectedID(), f.rowIDs()[0]) << "selected before the paste is asked for";
 }
 
 TEST(ResultListTest, ADoubleClickOnAFolderOpensIt) {

@@ -57,7 +57,7 @@ struct RowFixture : PaletteFixture {
 
     FakeWorkspace workspace;
     ResultListModel rows{model().search(), clock};
-    ResultRowDelegate delegate{rows, model(), *images, appIcons};
+    ResultRowDelegate delegate{rows, model().sensitiveBlur(), *images, appIcons};
 };
 
 TEST(RelativeTimeTextTest, RecentAndFutureTimesAreJustNow) {

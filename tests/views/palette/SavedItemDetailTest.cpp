@@ -34,7 +34,7 @@ struct DetailFixture {
     void reveal() { QTest::mouseClick(child<QToolButton>("reveal"), Qt::LeftButton); }
 
     PaletteFixture f;
-    SavedItemDetail detail{f.model()};
+    SavedItemDetail detail{f.model().search(), f.model().savedItemCard(), f.clock};
 };
 
 TEST(SavedItemDetailTest, ShowsEachKindWithItsContent) {
@@ -168,7 +168,7 @@ TEST(SavedItemDetailTest, TheValueBoxIsARoundedFaintFillInBothAppearances) {
         palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
         host.setPalette(palette);
         host.resize(430, 400);
-        auto* detail = new SavedItemDetail(f.model(), &host);
+        auto* detail = new SavedItemDetail(f.model().search(), f.model().savedItemCard(), f.clock, &host);
         detail->resize(host.size());
         host.show();
         const auto saved = f.addSaved(SavedKind::snippet, "Kind regards,\nAnn", "Sign-off");
@@ -205,7 +205,7 @@ TEST(SavedItemDetailTest, ShowsNothingWithoutASavedRow) {
     t.select(saved);
     EXPECT_TRUE(t.shows("content"));
     // A pinned item stays whatever the selection.
-    SavedItemDetail pinned(t.f.model());
+    SavedItemDetail pinned(t.f.model().search(), t.f.model().savedItemCard(), t.f.clock);
     pinned.setSaved(t.f.addSaved(SavedKind::email, "x@example.org"));
     t.f.model().reload(false);
     EXPECT_EQ(pinned.saved()->value, "x@example.org");

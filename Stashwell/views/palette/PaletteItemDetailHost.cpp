@@ -1,0 +1,41 @@
+#include "views/palette/PaletteItemDetailHost.h"
+
+#include "palette/PaletteModel.h"
+
+namespace stashwell {
+
+PaletteItemDetailHost::PaletteItemDetailHost(PaletteModel& model, QObject* parent)
+    : ItemDetailHost(parent), model_(model) {
+    connect(&model_, &PaletteModel::targetAppChanged, this, &ItemDetailHost::pasteTargetChanged);
+    connect(&model_, &PaletteModel::textSavedTokenChanged, this, &ItemDetailHost::textSaved);
+}
+
+bool PaletteItemDetailHost::handleEditorKey(const PaletteKeyEvent& event) { return model_.handleKey(event); }
+
+void PaletteItemDetailHost::scheduleTextEdit(const QString& itemID, const QString& text) {
+    model_.scheduleTextEdit(itemID, text);
+}
+
+void PaletteItemDetailHost::cancelTextEdit(const QString& itemID) { model_.cancelTextEdit(itemID); }
+
+void PaletteItemDetailHost::commitTextEdit() { model_.commitTextEdit(); }
+
+void PaletteItemDetailHost::openMarkup(const marrowdeck::ClipboardItem& item) { model_.openMarkup(item); }
+
+void PaletteItemDetailHost::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
+    model_.toggleSensitiveBlur(item);
+}
+
+void PaletteItemDetailHost::saveSelected() { model_.saveSelected(); }
+
+void PaletteItemDetailHost::copyText(const QString& text, bool recordInHistory) {
+    model_.send(command::CopyText{text, recordInHistory, false});
+}
+
+void PaletteItemDetailHost::pasteText(const QString& text) {
+    model_.send(command::PasteText{text, false, false});
+}
+
+std::optional<QString> PaletteItemDetailHost::pasteTargetName() const { return model_.targetAppName(); }
+
+}  // namespace stashwell
