@@ -14,6 +14,8 @@
 
 #include "palette/SavedItemCard.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeychain.h"
+#include "services/CredentialStore.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/PaletteCards.h"
@@ -336,7 +338,9 @@ TEST(SavedFormTest, CancelDropsTheDraftAndStoresNothing) {
 // and drops nothing itself.
 TEST(SavedFormTest, BuiltAloneItEditsTheDraftAndAsks) {
     FakeClock clock;
-    SavedItemCard card(clock);
+    FakeKeychain keychain;
+    CredentialStore credentials{keychain};
+    SavedItemCard card(clock, credentials);
     card.setDraft(draftOf(SavedKind::snippet));
     SavedForm form(card, [](const PaletteKeyEvent&) { return false; });
     form.resize(760, 480);
