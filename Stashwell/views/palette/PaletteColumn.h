@@ -5,6 +5,7 @@
 // rule and the footer. Drag handles lie behind the header and the footer.
 #include <QWidget>
 
+#include "views/calendar/TimeConverterView.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteViewServices.h"
 
@@ -42,9 +43,15 @@ public:
     static QWidget* makeBanners(PaletteModel& model, Preferences& preferences, QWidget* parent);
     static QWidget* makeResultList(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
     static QWidget* makeDetailPane(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
-    static QWidget* makeTimeConverter(PaletteModel& model, QWidget* parent);
+    static QWidget* makeTimeConverter(PaletteModel& model, const PaletteViewServices& services,
+                                      QWidget* parent);
+    // What the time converter draws from, and its requests carried out by
+    // the model (tests that build the converter alone wire it the same way).
+    static TimeConverterView::Sources timeConverterSources(PaletteModel& model,
+                                                           const PaletteViewServices& services);
+    static void connectTimeConverter(TimeConverterView& converter, PaletteModel& model);
     static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
-    static QWidget* makeCalendar(PaletteModel& model, QWidget* parent);
+    static QWidget* makeCalendar(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
     static QWidget* makeFooter(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
 
 private:

@@ -40,7 +40,8 @@ struct TourView {
         f.show();
         f.model().showOnboarding();
         f.model().onboarding().setStep(step);
-        view = std::make_unique<OnboardingView>(f.model());
+        view = std::make_unique<OnboardingView>(f.model().onboarding(), f.prefs);
+        PaletteView::connectOnboarding(*view, f.model());
         view->setFadeMilliseconds(0);
         view->show();
     }

@@ -13,7 +13,8 @@ using palettetest::SettingsRig;
 TEST(SettingsPanelTest, TheSidebarListsEverySectionAndTheRowOfTheShownOneIsChecked) {
     SettingsRig f;
     f.model().openSettings(SettingsSection::privacy);
-    SettingsPanel panel(f.model(), f.services());
+    SettingsPanel panel(f.model().settings(), f.services());
+    PaletteView::connectSettings(panel, f.model());
     for (SettingsSection section : allSettingsSections) {
         SCOPED_TRACE(rawValue(section).toStdString());
         QAbstractButton* row = panel.sidebarRow(section);
@@ -26,7 +27,8 @@ TEST(SettingsPanelTest, TheSidebarListsEverySectionAndTheRowOfTheShownOneIsCheck
 
 TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
     SettingsRig f;
-    SettingsPanel panel(f.model(), f.services());
+    SettingsPanel panel(f.model().settings(), f.services());
+    PaletteView::connectSettings(panel, f.model());
     panel.resize(760, 480);
     panel.show();
     QWidget* general = panel.page();
