@@ -232,6 +232,21 @@ TEST(TimeConverterViewTest, AClickCopiesTheCardsTime) {
     EXPECT_TRUE(f.commands.empty());
 }
 
+TEST(TimeConverterViewTest, BuiltAloneTheViewReportsTheCopyAndTheZonesEdit) {
+    PaletteFixture f;
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    QStringList asked;
+    QObject::connect(&view, &TimeConverterView::copyRequested, [&](const QString& text) { asked << text; });
+    QObject::connect(&view, &TimeConverterView::zonesEditRequested, [&] { asked << "edit zones"; });
+    showTyped(f, view, "3pm est");
+    ConvertedTimeCard* card = view.cards()[1];
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+    QTest::mouseClick(view.findChild<QPushButton*>("editZones"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList({"3:00 PM EST", "edit zones"}));
+    EXPECT_TRUE(f.commands.empty());
+    EXPECT_FALSE(f.model().overlay());
+}
+
 TEST(TimeConverterViewTest, EditZonesOpensTheGeneralSettings) {
     PaletteFixture f;
     f.model().setSettingsSection(SettingsSection::about);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 #include "support/qt/SettingsRig.h"
+#include "views/onboarding/GuidePage.h"
 #include "views/palette/PaletteView.h"
 #include "views/settings/SettingsPanel.h"
 
@@ -57,6 +59,23 @@ TEST(SettingsPanelTest, TheBackButtonClosesTheOverlayAndTheNextOpeningShowsTheLa
     panel = qobject_cast<SettingsPanel*>(view.surfaceWidget());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->page()->objectName(), "aboutSettings");
+}
+
+TEST(SettingsPanelTest, BuiltAloneThePanelReportsTheBackButtonAndTheGuidesButtons) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::guide);
+    SettingsPanel panel(f.model().settings(), f.services());
+    QStringList asked;
+    QObject::connect(&panel, &SettingsPanel::closeRequested, [&] { asked << "close"; });
+    QObject::connect(&panel, &SettingsPanel::videoRequested, [&] { asked << "video"; });
+    QObject::connect(&panel, &SettingsPanel::tourRequested, [&] { asked << "tour"; });
+    auto* guide = qobject_cast<GuidePage*>(panel.page());
+    ASSERT_TRUE(guide);
+    guide->watchButton()->click();
+    guide->replayButton()->click();
+    panel.backButton()->click();
+    EXPECT_EQ(asked, QStringList({"video", "tour", "close"}));
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings) << "the panel closes nothing itself";
 }
 
 TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePage) {
