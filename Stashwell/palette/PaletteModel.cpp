@@ -6,7 +6,6 @@
 #include "calendar/CalendarService.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
-#include "markup/MarkupDocument.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
@@ -66,6 +65,10 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
     connectRecap();
+    // The markup editor offers the paste while the palette may paste into
+    // the application in front.
+    connect(this, &PaletteModel::accessibilityTrustedChanged, &markup_, &MarkupSession::pasteOfferChanged);
+    connect(this, &PaletteModel::targetAppChanged, &markup_, &MarkupSession::pasteOfferChanged);
     search_.reload(true);
 }
 

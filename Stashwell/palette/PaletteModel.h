@@ -34,6 +34,7 @@
 #include "palette/OnboardingTour.h"
 #include "palette/PaletteAction.h"
 #include "palette/PaletteCommand.h"
+#include "palette/PaletteForMarkup.h"
 #include "palette/PaletteForReminders.h"
 #include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteOverlay.h"
@@ -67,7 +68,6 @@ namespace stashwell {
 class CalendarService;
 class CredentialStore;
 class ImageStore;
-class MarkupDocument;
 class PaletteDesktop;
 class PaletteUpdates;
 class Preferences;
@@ -102,7 +102,6 @@ public:
     static constexpr double toastSeconds = PaletteStatus::toastSeconds;
     static constexpr double updateNoticeDelaySeconds = 0.4;
     static constexpr double textEditDelaySeconds = 0.6;
-    static constexpr double discardWindowSeconds = 2.5;
     static constexpr double revealSeconds = SavedItemCard::revealSeconds;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
@@ -115,11 +114,8 @@ public:
 
     // --- Services -----------------------------------------------------------
     marrowdeck::HistoryRepository& repository() const { return *repository_; }
-    Preferences& preferences() const { return preferences_; }
     CalendarService& calendar() const { return calendar_; }
     RemindersService& reminders() const { return reminders_; }
-    // The calendar and markup views read the time there.
-    Clock& clock() const { return clock_; }
 
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }
@@ -186,7 +182,9 @@ public:
     // Asks the search field to take the keyboard focus.
     void bumpSearchFocus();
     qint64 textSavedToken() const { return textSavedToken_; }
-    MarkupDocument* markup() const { return markup_.get(); }
+    // The markup session: the image open in the editor and the editor's keys.
+    MarkupSession& markupSession() { return markup_; }
+    MarkupDocument* markup() const { return markup_.document(); }
     // The weekly recap and its banner, which the recap's views draw.
     RecapState& recapState() { return recap_; }
     const RecapState& recapState() const { return recap_; }
@@ -295,10 +293,7 @@ public:
     bool handleTextEditorKey(const PaletteKeyEvent& event);
 
     // --- Markup ----------------------------------------------------------------
-    void openMarkup(const marrowdeck::ClipboardItem& item);
-    void closeMarkup();
-    void finishMarkup(bool paste);
-    bool handleMarkupKey(const PaletteKeyEvent& event);
+    void openMarkup(const marrowdeck::ClipboardItem& item) { markup_.open(item); }
 
     // --- Calendar scope --------------------------------------------------------
     // The calendar's events that match the query.
@@ -360,7 +355,6 @@ signals:
     void screenshotThumbnailOnChanged();
     void searchFocusTokenChanged();
     void textSavedTokenChanged();
-    void markupChanged();
     // Follows the sensitive blur's version, for the views that still take the model.
     void sensitiveVersionChanged();
     void selectedEventIDChanged();
@@ -426,7 +420,6 @@ private:
     PaletteStatus status_;
     qint64 searchFocusToken_ = 0;
     qint64 textSavedToken_ = 0;
-    std::unique_ptr<MarkupDocument> markup_;
     struct PendingTextEdit {
         QString id;
         QString text;
@@ -438,6 +431,8 @@ private:
     CalendarTab calendarTab_;
     PaletteForReminders remindersPalette_{*this, timeSaved_};
     RemindersTab remindersTab_{reminders_, remindersPalette_};
+    PaletteForMarkup markupPalette_{*this};
+    MarkupSession markup_{{images_, preferences_, clock_, timeSaved_}, markupPalette_};
     SettingsState settings_;
     bool isPresented_ = false;
 };

@@ -194,7 +194,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return true;
         case PaletteOverlay::markup:
-            return handleMarkupKey(event);
+            return markup_.handleKey(event);
         case PaletteOverlay::recap:
             if (isReturn || isEscape)
                 closeRecap();

@@ -4,7 +4,6 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
-#include "markup/MarkupDocument.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteText.h"
@@ -40,7 +39,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
-    setOverlay(markup_ ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
+    setOverlay(markup_.document() ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
     setTransform(std::nullopt);
     if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
 

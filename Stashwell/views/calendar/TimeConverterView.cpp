@@ -8,7 +8,7 @@
 #include "calendar/CalendarService.h"
 #include "calendar/TimeConversionSummary.h"
 #include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
+#include "palette/SearchSession.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarGridView.h"
@@ -61,11 +61,11 @@ QWidget* calendarPart(QWidget* grid, QWidget* parent) {
 
 }  // namespace
 
-TimeConverterView::TimeConverterView(PaletteModel& model, QWidget* parent)
-    : TimeConverterView(model, Surroundings{}, parent) {}
+TimeConverterView::TimeConverterView(Sources sources, QWidget* parent)
+    : TimeConverterView(sources, Surroundings{}, parent) {}
 
-TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundings, QWidget* parent)
-    : QWidget(parent), model_(model), surroundings_(std::move(surroundings)) {
+TimeConverterView::TimeConverterView(Sources sources, Surroundings surroundings, QWidget* parent)
+    : QWidget(parent), sources_(sources), surroundings_(std::move(surroundings)) {
     setObjectName(QStringLiteral("timeConverter"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,26 +101,25 @@ TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundi
     topColumn->addLayout(summaryRow);
     column->addWidget(top);
 
-    grid_ = new CalendarGridView(model_.calendarTab(), model_.calendar(), model_.clock(), 40,
+    grid_ = new CalendarGridView(sources_.calendarTab, sources_.calendar, sources_.clock, 40,
                                  surroundings_.locale, this);
     calendarPart_ = calendarPart(grid_, this);
     connectHint_ = connectHint(this);
     column->addWidget(calendarPart_, 1);
     column->addWidget(connectHint_, 1);
 
-    connect(editZones_, &QPushButton::clicked, this,
-            [this] { model_.openSettings(SettingsSection::general); });
-    connect(&model_.search(), &SearchSession::timeConversionChanged, this, [this] {
+    connect(editZones_, &QPushButton::clicked, this, &TimeConverterView::zonesEditRequested);
+    connect(&sources_.search, &SearchSession::timeConversionChanged, this, [this] {
         tickedMinute_.reset();
         rebuild();
         followTheMinute();
     });
-    connect(&model_.preferences(), &Preferences::changed, this, [this](const QString& key) {
+    connect(&sources_.preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key == pref::converterZones.key) rebuild();
     });
-    connect(&model_.calendar(), &CalendarService::accountsChanged, this, &TimeConverterView::rebuild);
-    connect(&model_.calendar(), &CalendarService::eventsChanged, this,
-            [this] { grid_->setEvents(model_.calendar().events()); });
+    connect(&sources_.calendar, &CalendarService::accountsChanged, this, &TimeConverterView::rebuild);
+    connect(&sources_.calendar, &CalendarService::eventsChanged, this,
+            [this] { grid_->setEvents(sources_.calendar.events()); });
     rebuild();
     followTheMinute();
 }
@@ -128,7 +127,7 @@ TimeConverterView::TimeConverterView(PaletteModel& model, Surroundings surroundi
 TimeConverterView::~TimeConverterView() = default;
 
 std::optional<marrowdeck::TimeConversion> TimeConverterView::shownConversion() const {
-    std::optional<marrowdeck::TimeConversion> conversion = model_.search().timeConversion();
+    std::optional<marrowdeck::TimeConversion> conversion = sources_.search.timeConversion();
     if (conversion && conversion->isNow && tickedMinute_)
         conversion->date = conversionInstant(*tickedMinute_);
     return conversion;
@@ -136,13 +135,13 @@ std::optional<marrowdeck::TimeConversion> TimeConverterView::shownConversion() c
 
 void TimeConverterView::followTheMinute() {
     minuteTick_.reset();
-    const std::optional<marrowdeck::TimeConversion>& conversion = model_.search().timeConversion();
+    const std::optional<marrowdeck::TimeConversion>& conversion = sources_.search.timeConversion();
     if (!conversion || !conversion->isNow) return;
     // The next tick comes as the minute turns.
-    const QDateTime now = model_.clock().now();
+    const QDateTime now = sources_.clock.now();
     const qint64 intoMinute = now.toMSecsSinceEpoch() % 60000;
-    minuteTick_ = model_.clock().after((60000 - intoMinute) / 1000.0, [this] {
-        tickedMinute_ = model_.clock().now();
+    minuteTick_ = sources_.clock.after((60000 - intoMinute) / 1000.0, [this] {
+        tickedMinute_ = sources_.clock.now();
         rebuild();
         followTheMinute();
     });
@@ -158,9 +157,9 @@ QList<ConvertedTimeCard*> TimeConverterView::cards() const {
 QString TimeConverterView::summaryText() const { return summary_->text(); }
 
 void TimeConverterView::rebuild() {
-    const bool hasAccounts = !model_.calendar().accounts().isEmpty();
+    const bool hasAccounts = !sources_.calendar.accounts().isEmpty();
     calendarPart_->setVisible(hasAccounts);
-    grid_->setEvents(model_.calendar().events());
+    grid_->setEvents(sources_.calendar.events());
     connectHint_->setVisible(!hasAccounts);
 
     for (ConvertedTimeCard* card : cards()) {
@@ -174,7 +173,7 @@ void TimeConverterView::rebuild() {
         summary_->setText({});
         return;
     }
-    const QStringList zones = model_.preferences().get(pref::converterZones);
+    const QStringList zones = sources_.preferences.get(pref::converterZones);
     const QTimeZone localZone = surroundings_.localZone();
     const QDateTime moment = conversionMoment(*conversion);
     grid_->setFocusTime(moment);
@@ -182,9 +181,7 @@ void TimeConverterView::rebuild() {
          convertedTimes(zones, localZone, *conversion, surroundings_.locale)) {
         auto* card = new ConvertedTimeCard(converted, badgeFor(converted, *conversion),
                                            convertedTimeText(converted, moment), this);
-        connect(card, &ConvertedTimeCard::copyRequested, this, [this](const QString& text) {
-            model_.send(command::CopyText{text, false, false});
-        });
+        connect(card, &ConvertedTimeCard::copyRequested, this, &TimeConverterView::copyRequested);
         cardRow_->addWidget(card, 1);
     }
     summary_->setText(timeConversionSummary(zones, *conversion, localZone, surroundings_.locale));

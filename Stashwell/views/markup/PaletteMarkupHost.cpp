@@ -1,34 +1,26 @@
 #include "views/markup/PaletteMarkupHost.h"
 
-#include "foundation/PreferenceKeys.h"
-#include "foundation/Preferences.h"
-#include "palette/PaletteModel.h"
+#include "palette/MarkupSession.h"
 
 namespace stashwell {
 
-PaletteMarkupHost::PaletteMarkupHost(PaletteModel& model, QObject* parent)
-    : MarkupEditorHost(parent), model_(model) {
-    connect(&model_, &PaletteModel::accessibilityTrustedChanged, this, &MarkupEditorHost::pasteOfferChanged);
-    connect(&model_, &PaletteModel::targetAppChanged, this, &MarkupEditorHost::pasteOfferChanged);
-    connect(&model_.preferences(), &Preferences::changed, this, [this](const QString& key) {
-        if (key == pref::autoPaste.key) emit pasteOfferChanged();
-    });
+PaletteMarkupHost::PaletteMarkupHost(MarkupSession& session, QObject* parent)
+    : MarkupEditorHost(parent), session_(session) {
+    connect(&session_, &MarkupSession::pasteOfferChanged, this, &MarkupEditorHost::pasteOfferChanged);
 }
 
-void PaletteMarkupHost::closeEditor() { model_.closeMarkup(); }
+void PaletteMarkupHost::closeEditor() { session_.close(); }
 
-void PaletteMarkupHost::finish(bool paste) { model_.finishMarkup(paste); }
+void PaletteMarkupHost::finish(bool paste) { session_.finish(paste); }
 
-bool PaletteMarkupHost::pasteOffered() const {
-    return model_.accessibilityTrusted() && model_.preferences().get(pref::autoPaste);
-}
+bool PaletteMarkupHost::pasteOffered() const { return session_.pasteOffered(); }
 
-std::optional<QString> PaletteMarkupHost::pasteTargetName() const { return model_.targetAppName(); }
+std::optional<QString> PaletteMarkupHost::pasteTargetName() const { return session_.pasteTargetName(); }
 
-const Clock& PaletteMarkupHost::clock() const { return model_.clock(); }
+const Clock& PaletteMarkupHost::clock() const { return session_.clock(); }
 
-void PaletteMarkupHost::panelMoved(QPoint origin) { model_.send(command::PanelMoved{QPointF(origin)}); }
+void PaletteMarkupHost::panelMoved(QPoint origin) { session_.movePanel(origin); }
 
-void PaletteMarkupHost::resetPanelPosition() { model_.send(command::ResetPanelPosition{}); }
+void PaletteMarkupHost::resetPanelPosition() { session_.resetPanelPosition(); }
 
 }  // namespace stashwell

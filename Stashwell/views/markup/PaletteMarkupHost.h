@@ -1,19 +1,19 @@
 #pragma once
 // The markup editor's host in the palette: it closes and finishes the
-// editor through the palette model, offers the paste while the app may
-// paste (Accessibility granted and automatic pasting on), and moves the
-// panel through the model's commands.
+// editor through the palette's markup session, offers the paste while the
+// session does (pasting allowed and automatic pasting on), and moves the
+// panel through it.
 #include "views/markup/MarkupEditorHost.h"
 
 namespace stashwell {
 
-class PaletteModel;
+class MarkupSession;
 
 class PaletteMarkupHost : public MarkupEditorHost {
     Q_OBJECT
 
 public:
-    explicit PaletteMarkupHost(PaletteModel& model, QObject* parent = nullptr);
+    explicit PaletteMarkupHost(MarkupSession& session, QObject* parent = nullptr);
 
     void closeEditor() override;
     void finish(bool paste) override;
@@ -24,7 +24,7 @@ public:
     void resetPanelPosition() override;
 
 private:
-    PaletteModel& model_;
+    MarkupSession& session_;
 };
 
 }  // namespace stashwell

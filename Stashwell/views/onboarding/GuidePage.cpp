@@ -8,7 +8,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
 #include "views/markup/MarkupGuide.h"
 #include "views/onboarding/GuideContent.h"
 #include "views/palette/OverlayScrollBars.h"
@@ -99,7 +98,7 @@ QLabel* sectionHeader(const QString& title, QWidget* parent) {
 
 }  // namespace
 
-GuidePage::GuidePage(PaletteModel& model, QWidget* parent) : QWidget(parent) {
+GuidePage::GuidePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("guidePage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -123,10 +122,10 @@ GuidePage::GuidePage(PaletteModel& model, QWidget* parent) : QWidget(parent) {
     watch_ = new QPushButton(QStringLiteral("Watch How to Use Stashwell"), buttonRow);
     watch_->setObjectName(QStringLiteral("watchVideo"));
     applyProminentButtonStyle(*watch_, ControlSize::regular);
-    connect(watch_, &QPushButton::clicked, this, [&model] { model.showVideo(); });
+    connect(watch_, &QPushButton::clicked, this, &GuidePage::videoRequested);
     replay_ = new QPushButton(QStringLiteral("Replay the Welcome Tour"), buttonRow);
     replay_->setObjectName(QStringLiteral("replayTour"));
-    connect(replay_, &QPushButton::clicked, this, [&model] { model.showOnboarding(); });
+    connect(replay_, &QPushButton::clicked, this, &GuidePage::tourRequested);
     buttonLayout->addWidget(watch_);
     buttonLayout->addWidget(replay_);
     buttonLayout->addStretch(1);

@@ -2,15 +2,13 @@
 // The guide: everything the palette can do, as the settings panel shows it
 // for its Guide section. At the top, the how-to video and the welcome tour
 // again; then the markup editor's guide; then the guide's table, one group
-// of key-and-description rows per section. It changes nothing but the
-// palette's overlay (the video, the tour), and keeps no state of its own.
+// of key-and-description rows per section. Its buttons ask for the video
+// and the tour through its signals; it keeps no state of its own.
 #include <QWidget>
 
 class QPushButton;
 
 namespace stashwell {
-
-class PaletteModel;
 
 class GuidePage : public QWidget {
     Q_OBJECT
@@ -19,10 +17,16 @@ public:
     // The width of the key column; longer keys wrap inside it.
     static constexpr int keyColumnWidth = 110;
 
-    explicit GuidePage(PaletteModel& model, QWidget* parent = nullptr);
+    explicit GuidePage(QWidget* parent = nullptr);
 
     QPushButton* watchButton() const { return watch_; }
     QPushButton* replayButton() const { return replay_; }
+
+signals:
+    // "Watch How to Use Stashwell".
+    void videoRequested();
+    // "Replay the Welcome Tour": the tour from its first page.
+    void tourRequested();
 
 private:
     QPushButton* watch_;

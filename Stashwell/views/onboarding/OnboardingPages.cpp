@@ -11,9 +11,9 @@
 
 #include "foundation/Preferences.h"
 #include "palette/OnboardingTour.h"
-#include "palette/PaletteModel.h"
 #include "platform/Symbols.h"
 #include "views/onboarding/KeyCap.h"
+#include "views/onboarding/OnboardingView.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SymbolTile.h"
@@ -75,13 +75,13 @@ QPushButton* largeButton(const QString& title, QWidget* parent) {
     return button;
 }
 
-QWidget* controls(int step, PaletteModel& model, QWidget* parent) {
+QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("stepControls"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    Preferences& preferences = model.preferences();
+    Preferences& preferences = view.preferences();
     switch (std::clamp(step, 0, OnboardingTour::lastStep)) {
         case 0: {
             auto* watch = new QPushButton(QStringLiteral("Watch How to Use It (1 minute)"), box);
@@ -89,12 +89,12 @@ QWidget* controls(int step, PaletteModel& model, QWidget* parent) {
             watch->setFlat(true);
             watch->setCursor(Qt::PointingHandCursor);
             setTextColor(*watch, Theme::of(*box).accent());
-            QObject::connect(watch, &QPushButton::clicked, &model, [&model] { model.showVideo(); });
+            QObject::connect(watch, &QPushButton::clicked, &view, &OnboardingView::videoRequested);
             column->addWidget(watch, 0, Qt::AlignHCenter);
             break;
         }
         case 1:
-            if (model.onboarding().pastingAllowed()) {
+            if (view.tour().pastingAllowed()) {
                 column->addWidget(doneLabel(QStringLiteral("Pasting is on"), box), 0, Qt::AlignHCenter);
                 break;
             }
@@ -113,15 +113,15 @@ QWidget* controls(int step, PaletteModel& model, QWidget* parent) {
         case 2: {
             const bool setUp = preferences.get(pref::screenshotImportEnabled) &&
                                preferences.get(pref::trashScreenshotsAfterImport) &&
-                               !model.screenshotThumbnailOn();
+                               !view.screenshotThumbnailOn();
             if (setUp) {
                 column->addWidget(doneLabel(QStringLiteral("Screenshots are set up"), box), 0,
                                   Qt::AlignHCenter);
             } else {
                 auto* setUpButton = largeButton(QStringLiteral("Set Up Screenshots"), box);
                 setUpButton->setObjectName(QStringLiteral("setUpScreenshots"));
-                QObject::connect(setUpButton, &QPushButton::clicked, &model,
-                                 [&model] { model.send(command::SetUpScreenshots{}); });
+                QObject::connect(setUpButton, &QPushButton::clicked, &view,
+                                 &OnboardingView::screenshotSetUpRequested);
                 column->addWidget(setUpButton, 0, Qt::AlignHCenter);
             }
             column->addWidget(caption(QStringLiteral("Files go to the Trash after Stashwell keeps its copy. "
@@ -285,7 +285,7 @@ const QList<KeyReminder>& keyReminders() {
     return reminders;
 }
 
-QWidget* makeOnboardingPage(int step, PaletteModel& model, QWidget* parent) {
+QWidget* makeOnboardingPage(int step, OnboardingView& view, QWidget* parent) {
     const OnboardingPageText page = onboardingPageText(step);
     auto* widget = new QWidget(parent);
     widget->setObjectName(QStringLiteral("onboardingPage"));
@@ -307,7 +307,7 @@ QWidget* makeOnboardingPage(int step, PaletteModel& model, QWidget* parent) {
     body->setObjectName(QStringLiteral("stepBody"));
     column->addWidget(body, 0, Qt::AlignHCenter);
     column->addSpacing(6);
-    column->addWidget(controls(step, model, widget), 0, Qt::AlignHCenter);
+    column->addWidget(controls(step, view, widget), 0, Qt::AlignHCenter);
     column->addStretch(1);
     return widget;
 }

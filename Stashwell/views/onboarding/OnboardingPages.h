@@ -9,7 +9,7 @@
 
 namespace stashwell {
 
-class PaletteModel;
+class OnboardingView;
 class Theme;
 
 struct OnboardingPageText {
@@ -32,9 +32,9 @@ struct KeyReminder {
 const QList<KeyReminder>& keyReminders();
 
 // The page of `step`: its picture, title and text and its controls, which
-// act through the model and draw its current state (pasting allowed, the
+// ask through the tour's view and draw what it knows (pasting allowed, the
 // screenshot set-up, the silent-screenshot setting). Built afresh when what
 // it draws changes.
-QWidget* makeOnboardingPage(int step, PaletteModel& model, QWidget* parent);
+QWidget* makeOnboardingPage(int step, OnboardingView& view, QWidget* parent);
 
 }  // namespace stashwell

@@ -8,13 +8,11 @@
 
 #include "foundation/Preferences.h"
 #include "palette/OnboardingTour.h"
-#include "palette/PaletteModel.h"
 #include "platform/Clock.h"
 #include "views/onboarding/OnboardingPages.h"
 #include "views/onboarding/PageDots.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/FadeTransition.h"
-#include "views/palette/PaletteView.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -22,11 +20,10 @@
 
 namespace stashwell {
 
-OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), fadeMilliseconds_(defaultFadeMilliseconds) {
+OnboardingView::OnboardingView(OnboardingTour& tour, Preferences& preferences, QWidget* parent)
+    : QWidget(parent), tour_(tour), preferences_(preferences), fadeMilliseconds_(defaultFadeMilliseconds) {
     setObjectName(QStringLiteral("onboardingView"));
     setFixedSize(760, 480);
-    OnboardingTour& tour = model.onboarding();
     trustWatch_ = tour.watchPastingAllowed();
     const Theme& theme = Theme::of(*this);
 
@@ -35,8 +32,8 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
     stack->setSpacing(0);
 
     // The header is the drag handle: clicks on its blank parts reach it.
-    auto* header = new WindowDragHandle(this);
-    PaletteView::connectDragHandle(*header, model);
+    header_ = new WindowDragHandle(this);
+    WindowDragHandle* header = header_;
     header->setFixedHeight(headerHeight);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(18, 0, 18, 0);
@@ -50,7 +47,7 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
     skip_->setObjectName(QStringLiteral("skipButton"));
     skip_->setFlat(true);
     setTextColor(*skip_, theme.secondary());
-    connect(skip_, &QPushButton::clicked, this, [this] { model_.skipOnboarding(); });
+    connect(skip_, &QPushButton::clicked, this, &OnboardingView::skipRequested);
     headerRow->addWidget(skip_);
     stack->addWidget(header);
 
@@ -72,7 +69,7 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
     back_->setMinimumHeight(32);
     connect(back_, &QPushButton::clicked, this, [this] {
         animateNext_ = true;
-        model_.onboarding().back();
+        tour_.back();
     });
     footerRow->addWidget(back_);
     forward_ = new QPushButton(footer);
@@ -80,7 +77,7 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
     applyProminentButtonStyle(*forward_, ControlSize::large);
     connect(forward_, &QPushButton::clicked, this, [this] {
         animateNext_ = true;
-        model_.nextOnboardingStep();
+        emit continueRequested();
     });
     footerRow->addWidget(forward_);
     stack->addWidget(footer);
@@ -92,13 +89,9 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
     connect(&tour, &OnboardingTour::movingOnByItself, this, [this] { animateNext_ = true; });
     // What the permission and screenshot pages draw.
     connect(&tour, &OnboardingTour::pastingAllowedChanged, this, [this] {
-        if (model_.onboarding().step() == OnboardingTour::permissionStep) rebuildPage();
+        if (tour_.step() == OnboardingTour::permissionStep) rebuildPage();
     });
-    const auto screenshotStateChanged = [this] {
-        if (model_.onboarding().step() == 2) rebuildPage();
-    };
-    connect(&model, &PaletteModel::screenshotThumbnailOnChanged, this, screenshotStateChanged);
-    connect(&model.preferences(), &Preferences::changed, this, [screenshotStateChanged](const QString& key) {
+    connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
         if (key == pref::screenshotImportEnabled.key || key == pref::trashScreenshotsAfterImport.key)
             screenshotStateChanged();
     });
@@ -108,8 +101,18 @@ OnboardingView::OnboardingView(PaletteModel& model, QWidget* parent)
 
 OnboardingView::~OnboardingView() = default;
 
+void OnboardingView::setScreenshotThumbnailOn(bool on) {
+    if (on == screenshotThumbnailOn_) return;
+    screenshotThumbnailOn_ = on;
+    screenshotStateChanged();
+}
+
+void OnboardingView::screenshotStateChanged() {
+    if (tour_.step() == screenshotStep) rebuildPage();
+}
+
 void OnboardingView::refreshFooter() {
-    const int step = model_.onboarding().step();
+    const int step = tour_.step();
     dots_->setCurrent(std::clamp(step, 0, OnboardingTour::lastStep));
     back_->setVisible(step > 0);
     forward_->setText(step >= OnboardingTour::lastStep ? QStringLiteral("Start Using Stashwell")
@@ -117,7 +120,7 @@ void OnboardingView::refreshFooter() {
 }
 
 void OnboardingView::rebuildPage() {
-    const int step = model_.onboarding().step();
+    const int step = tour_.step();
     const bool animate = animateNext_ && step != shownStep_ && fadeMilliseconds_ > 0 && isVisible();
     animateNext_ = false;
     // The page may be going because of a click inside it.
@@ -132,7 +135,7 @@ void OnboardingView::rebuildPage() {
             leaving->deleteLater();
         }
     }
-    page_ = makeOnboardingPage(step, model_, pageArea_);
+    page_ = makeOnboardingPage(step, *this, pageArea_);
     static_cast<QGridLayout*>(pageArea_->layout())->addWidget(page_, 0, 0);
     shownStep_ = step;
     if (animate)

@@ -95,9 +95,9 @@ PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& ser
     listRow->addWidget(resultList);
     listRow->addWidget(makeDetailPane(model, services, list), 1);
     content_->addWidget(list);
-    content_->addWidget(makeTimeConverter(model, content_));
+    content_->addWidget(makeTimeConverter(model, services, content_));
     content_->addWidget(makeReminders(model, content_));
-    content_->addWidget(makeCalendar(model, content_));
+    content_->addWidget(makeCalendar(model, services, content_));
     column->addWidget(content_, 1);
 
     auto* ruleRow = new QHBoxLayout;
@@ -158,16 +158,33 @@ DetailPane* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteView
     return detail;
 }
 
-QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, QWidget* parent) {
-    return new TimeConverterView(model, parent);
+TimeConverterView::Sources PaletteColumn::timeConverterSources(PaletteModel& model,
+                                                               const PaletteViewServices& services) {
+    return {model.search(), model.calendarTab(), model.calendar(), services.clock, services.preferences};
+}
+
+void PaletteColumn::connectTimeConverter(TimeConverterView& converter, PaletteModel& model) {
+    connect(&converter, &TimeConverterView::copyRequested, &model, [&model](const QString& text) {
+        model.send(command::CopyText{text, false, false});
+    });
+    connect(&converter, &TimeConverterView::zonesEditRequested, &model,
+            [&model] { model.openSettings(SettingsSection::general); });
+}
+
+QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, const PaletteViewServices& services,
+                                          QWidget* parent) {
+    auto* converter = new TimeConverterView(timeConverterSources(model, services), parent);
+    connectTimeConverter(*converter, model);
+    return converter;
 }
 
 QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
     return new RemindersView(model.remindersTab(), model.reminders(), parent);
 }
 
-QWidget* PaletteColumn::makeCalendar(PaletteModel& model, QWidget* parent) {
-    return new CalendarView(model.calendarTab(), model.calendar(), model.clock(), QLocale(), parent);
+QWidget* PaletteColumn::makeCalendar(PaletteModel& model, const PaletteViewServices& services,
+                                     QWidget* parent) {
+    return new CalendarView(model.calendarTab(), model.calendar(), services.clock, QLocale(), parent);
 }
 
 QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewServices& services,

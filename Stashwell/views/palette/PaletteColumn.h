@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "views/palette/FooterBar.h"
+#include "views/calendar/TimeConverterView.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteViewServices.h"
 
@@ -52,9 +53,15 @@ public:
                                       QWidget* parent);
     static DetailPane* makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
                                       QWidget* parent);
-    static QWidget* makeTimeConverter(PaletteModel& model, QWidget* parent);
+    static QWidget* makeTimeConverter(PaletteModel& model, const PaletteViewServices& services,
+                                      QWidget* parent);
+    // What the time converter draws from, and its requests carried out by
+    // the model (tests that build the converter alone wire it the same way).
+    static TimeConverterView::Sources timeConverterSources(PaletteModel& model,
+                                                           const PaletteViewServices& services);
+    static void connectTimeConverter(TimeConverterView& converter, PaletteModel& model);
     static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
-    static QWidget* makeCalendar(PaletteModel& model, QWidget* parent);
+    static QWidget* makeCalendar(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
     static QWidget* makeFooter(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
 
     // What the user asks of the column's views, carried out by the model.

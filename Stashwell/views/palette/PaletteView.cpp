@@ -51,9 +51,8 @@ void retire(QWidget* widget) {
 
 }  // namespace
 
-PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
-    if (!model.overlay()) return Surface::column;
-    switch (model.overlay()->kind()) {
+std::optional<PaletteView::Surface> PaletteView::surfaceOf(PaletteOverlay::Kind kind) {
+    switch (kind) {
         case PaletteOverlay::settings:
             return Surface::settings;
         case PaletteOverlay::onboarding:
@@ -63,7 +62,7 @@ PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
         case PaletteOverlay::transform:
             return Surface::transform;
         case PaletteOverlay::markup:
-            return model.markup() ? Surface::markup : Surface::column;
+            return Surface::markup;
         case PaletteOverlay::confirm:
         case PaletteOverlay::renameFolder:
         case PaletteOverlay::renameItem:
@@ -72,31 +71,22 @@ PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
         case PaletteOverlay::editSaved:
         case PaletteOverlay::preview:
         case PaletteOverlay::recap:
-            break;
+            return std::nullopt;
     }
-    return Surface::column;
+    return std::nullopt;
+}
+
+PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
+    if (!model.overlay()) return Surface::column;
+    const std::optional<Surface> wanted = surfaceOf(model.overlay()->kind());
+    // The editor needs its document; without one the column shows.
+    if (!wanted || (*wanted == Surface::markup && !model.markup())) return Surface::column;
+    return *wanted;
 }
 
 std::optional<PaletteOverlay::Kind> PaletteView::card(const PaletteModel& model) {
-    if (!model.overlay()) return std::nullopt;
-    switch (model.overlay()->kind()) {
-        case PaletteOverlay::confirm:
-        case PaletteOverlay::renameFolder:
-        case PaletteOverlay::renameItem:
-        case PaletteOverlay::actions:
-        case PaletteOverlay::folderPicker:
-        case PaletteOverlay::editSaved:
-        case PaletteOverlay::preview:
-        case PaletteOverlay::recap:
-            return model.overlay()->kind();
-        case PaletteOverlay::settings:
-        case PaletteOverlay::onboarding:
-        case PaletteOverlay::video:
-        case PaletteOverlay::transform:
-        case PaletteOverlay::markup:
-            break;
-    }
-    return std::nullopt;
+    if (!model.overlay() || surfaceOf(model.overlay()->kind())) return std::nullopt;
+    return model.overlay()->kind();
 }
 
 PaletteView::PaletteView(PaletteModel& model, const PaletteViewServices& services, QWidget* parent)
@@ -108,7 +98,7 @@ PaletteView::PaletteView(PaletteModel& model, const PaletteViewServices& service
     column_ = new PaletteColumn(model, services, this);
     if (services.updates) updateCover_ = new UpdateRequiredView(*services.updates, this);
     connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
-    connect(&model_, &PaletteModel::markupChanged, this, &PaletteView::refresh);
+    connect(&model_.markupSession(), &MarkupSession::documentChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::searchFocusTokenChanged, this, &PaletteView::focusSearch);
     refresh();
 }
@@ -123,7 +113,7 @@ void PaletteView::refresh() {
         surface_ = nullptr;
         shownSurface_ = wanted;
         if (wanted != Surface::column) {
-            surface_ = makeSurface(wanted, model_, settings_ ? &*settings_ : nullptr, this);
+            surface_ = makeSurface(wanted, model_, services_, settings_ ? &*settings_ : nullptr, this);
             surface_->setGeometry(rect());
             surface_->show();
         }
@@ -161,21 +151,56 @@ void PaletteView::refresh() {
     if (updateCover_) updateCover_->raise();
 }
 
-QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const SettingsServices* settings,
-                                  QWidget* parent) {
+void PaletteView::connectOnboarding(OnboardingView& view, PaletteModel& model) {
+    connect(&view, &OnboardingView::skipRequested, &model, &PaletteModel::skipOnboarding);
+    connect(&view, &OnboardingView::continueRequested, &model, &PaletteModel::nextOnboardingStep);
+    connect(&view, &OnboardingView::videoRequested, &model, &PaletteModel::showVideo);
+    connect(&view, &OnboardingView::screenshotSetUpRequested, &model,
+            [&model] { model.send(command::SetUpScreenshots{}); });
+    view.setScreenshotThumbnailOn(model.screenshotThumbnailOn());
+    connect(&model, &PaletteModel::screenshotThumbnailOnChanged, &view,
+            [&view, &model] { view.setScreenshotThumbnailOn(model.screenshotThumbnailOn()); });
+    connectDragHandle(*view.dragHandle(), model);
+}
+
+void PaletteView::connectVideo(VideoScreen& screen, PaletteModel& model) {
+    connect(&screen, &VideoScreen::doneRequested, &model, &PaletteModel::leaveVideo);
+    connectDragHandle(*screen.dragHandle(), model);
+}
+
+void PaletteView::connectSettings(SettingsPanel& panel, PaletteModel& model) {
+    connect(&panel, &SettingsPanel::closeRequested, &model, &PaletteModel::closeOverlay);
+    connect(&panel, &SettingsPanel::videoRequested, &model, &PaletteModel::showVideo);
+    connect(&panel, &SettingsPanel::tourRequested, &model, &PaletteModel::showOnboarding);
+    connectDragHandle(*panel.dragHandle(), model);
+}
+
+QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const PaletteViewServices& services,
+                                  const SettingsServices* settings, QWidget* parent) {
     const QSize full(panelWidth, panelHeight);
     switch (surface) {
-        case Surface::video:
-            return new VideoScreen(model, parent);
+        case Surface::video: {
+            auto* screen = new VideoScreen(model.onboarding(), parent);
+            connectVideo(*screen, model);
+            return screen;
+        }
         case Surface::settings:
-            if (settings) return new SettingsPanel(model, *settings, parent);
+            if (settings) {
+                auto* panel = new SettingsPanel(model.settings(), *settings, parent);
+                connectSettings(*panel, model);
+                return panel;
+            }
             return placeholder(QStringLiteral("settingsPanel"), full, parent);
-        case Surface::onboarding:
-            return new OnboardingView(model, parent);
+        case Surface::onboarding: {
+            auto* view = new OnboardingView(model.onboarding(), services.preferences, parent);
+            connectOnboarding(*view, model);
+            return view;
+        }
         case Surface::transform:
             return PaletteCards::transformView(model, parent);
         case Surface::markup:
-            return new MarkupView(*model.markup(), std::make_unique<PaletteMarkupHost>(model), parent);
+            return new MarkupView(*model.markup(), std::make_unique<PaletteMarkupHost>(model.markupSession()),
+                                  parent);
         case Surface::column:
             break;
     }

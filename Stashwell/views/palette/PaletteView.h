@@ -17,9 +17,12 @@
 namespace stashwell {
 
 class LargePreview;
+class OnboardingView;
 class PaletteColumn;
 class PaletteModel;
+class SettingsPanel;
 class UpdateRequiredView;
+class VideoScreen;
 class WindowDragHandle;
 
 class PaletteView : public QWidget {
@@ -31,6 +34,9 @@ public:
 
     // What fills the palette.
     enum class Surface { column, settings, onboarding, video, transform, markup };
+    // The one place that says which overlays fill the palette, and with
+    // which surface; the others are cards over the column.
+    static std::optional<Surface> surfaceOf(PaletteOverlay::Kind kind);
     static Surface surface(const PaletteModel& model);
     // The overlay shown as a card over the column, if any.
     static std::optional<PaletteOverlay::Kind> card(const PaletteModel& model);
@@ -51,8 +57,13 @@ public:
     UpdateRequiredView* updateCover() const { return updateCover_; }
 
     // The screens and cards the root places, one maker each.
-    static QWidget* makeSurface(Surface surface, PaletteModel& model, const SettingsServices* settings,
-                                QWidget* parent);
+    static QWidget* makeSurface(Surface surface, PaletteModel& model, const PaletteViewServices& services,
+                                const SettingsServices* settings, QWidget* parent);
+    // What the full-surface screens ask, carried out by the model (tests
+    // that build a screen alone wire it the same way).
+    static void connectOnboarding(OnboardingView& view, PaletteModel& model);
+    static void connectVideo(VideoScreen& screen, PaletteModel& model);
+    static void connectSettings(SettingsPanel& panel, PaletteModel& model);
     static QWidget* makeCard(const PaletteOverlay& overlay, PaletteModel& model,
                              const PaletteViewServices& services, QWidget* parent);
     // The large preview over the model's search and blur, asking the model

@@ -7,10 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "palette/PaletteModel.h"
+#include "palette/OnboardingTour.h"
 #include "views/onboarding/OnboardingVideo.h"
 #include "views/palette/BrandMark.h"
-#include "views/palette/PaletteView.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 
@@ -22,7 +21,7 @@ constexpr double videoCornerRadius = 12;
 
 }  // namespace
 
-VideoScreen::VideoScreen(PaletteModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+VideoScreen::VideoScreen(const OnboardingTour& tour, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("videoScreen"));
     setFixedSize(760, 480);
     auto* stack = new QVBoxLayout(this);
@@ -30,8 +29,8 @@ VideoScreen::VideoScreen(PaletteModel& model, QWidget* parent) : QWidget(parent)
     stack->setSpacing(0);
 
     // The bar is the drag handle: clicks on its blank parts reach it.
-    auto* titleBar = new WindowDragHandle(this);
-    PaletteView::connectDragHandle(*titleBar, model);
+    titleBar_ = new WindowDragHandle(this);
+    WindowDragHandle* titleBar = titleBar_;
     titleBar->setFixedHeight(titleBarHeight);
     auto* row = new QHBoxLayout(titleBar);
     row->setContentsMargins(18, 0, 18, 0);
@@ -43,17 +42,16 @@ VideoScreen::VideoScreen(PaletteModel& model, QWidget* parent) : QWidget(parent)
     row->addStretch(1);
     done_ = new QPushButton(QStringLiteral("Done"), titleBar);
     done_->setObjectName(QStringLiteral("doneButton"));
-    connect(done_, &QPushButton::clicked, this, &VideoScreen::done);
+    connect(done_, &QPushButton::clicked, this, &VideoScreen::doneRequested);
     row->addWidget(done_);
     stack->addWidget(titleBar);
 
-    stack->addWidget(makeVideo(model, this), 0, Qt::AlignHCenter);
+    stack->addWidget(makeVideo(tour, this), 0, Qt::AlignHCenter);
     stack->addStretch(1);
 }
 
-QWidget* VideoScreen::makeVideo(PaletteModel& model, QWidget* parent) {
+QWidget* VideoScreen::makeVideo(const OnboardingTour& tour, QWidget* parent) {
     const QString name = QStringLiteral("how-to");
-    const OnboardingTour& tour = model.onboarding();
     auto* video = new OnboardingVideo(tour.videoAddress(name), tour.posterAddress(name), true,
                                       systemVideoPlayer(), parent);
     video->setFixedSize(videoSize);
@@ -67,12 +65,10 @@ QWidget* VideoScreen::makeVideo(PaletteModel& model, QWidget* parent) {
 // "Done" is the screen's cancel action: Escape does it too.
 void VideoScreen::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        done();
+        emit doneRequested();
         return;
     }
     QWidget::keyPressEvent(event);
 }
-
-void VideoScreen::done() { model_.leaveVideo(); }
 
 }  // namespace stashwell

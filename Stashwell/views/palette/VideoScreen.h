@@ -2,14 +2,16 @@
 // The onboarding how-to video inside the palette: a title bar with the
 // brand mark and "Done" (a drag handle behind it), and the video in a
 // rounded 16:9 frame of 720 × 405. The video itself is the onboarding's;
-// without a player the frame shows its poster.
+// without a player the frame shows its poster. "Done" and Escape ask to
+// leave through doneRequested; the title bar moves the panel.
 #include <QWidget>
 
 class QPushButton;
 
 namespace stashwell {
 
-class PaletteModel;
+class OnboardingTour;
+class WindowDragHandle;
 
 class VideoScreen : public QWidget {
     Q_OBJECT
@@ -18,19 +20,23 @@ public:
     static constexpr int titleBarHeight = 44;
     static inline const QSize videoSize{720, 405};
 
-    explicit VideoScreen(PaletteModel& model, QWidget* parent = nullptr);
+    explicit VideoScreen(const OnboardingTour& tour, QWidget* parent = nullptr);
 
     QPushButton* doneButton() const { return done_; }
+    // The title bar, by which the user moves the panel.
+    WindowDragHandle* dragHandle() const { return titleBar_; }
     // The player of the video named "how-to", clipped to its rounded frame.
-    static QWidget* makeVideo(PaletteModel& model, QWidget* parent);
+    static QWidget* makeVideo(const OnboardingTour& tour, QWidget* parent);
+
+signals:
+    // "Done" or Escape: back to where the video was opened from.
+    void doneRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void done();
-
-    PaletteModel& model_;
+    WindowDragHandle* titleBar_;
     QPushButton* done_;
 };
 

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "calendar/CalendarService.h"
-#include "palette/PaletteModel.h"
 #include "palette/SettingsState.h"
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarSettingsPage.h"
@@ -14,7 +13,6 @@
 #include "views/palette/AdaptiveButtonStyle.h"
 #include "views/palette/BrandMark.h"
 #include "views/palette/HairlineRule.h"
-#include "views/palette/PaletteView.h"
 #include "views/palette/Theme.h"
 #include "views/palette/WindowDragHandle.h"
 #include "views/settings/AboutSettings.h"
@@ -65,16 +63,20 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
                                             parent);
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);
-        case SettingsSection::guide:
-            return new GuidePage(model_, parent);
+        case SettingsSection::guide: {
+            auto* guide = new GuidePage(parent);
+            connect(guide, &GuidePage::videoRequested, this, &SettingsPanel::videoRequested);
+            connect(guide, &GuidePage::tourRequested, this, &SettingsPanel::tourRequested);
+            return guide;
+        }
         case SettingsSection::about:
             return new AboutSettings(services, parent);
     }
     return nullptr;
 }
 
-SettingsPanel::SettingsPanel(PaletteModel& model, const SettingsServices& services, QWidget* parent)
-    : QWidget(parent), model_(model), state_(model.settings()), services_(services) {
+SettingsPanel::SettingsPanel(SettingsState& state, const SettingsServices& services, QWidget* parent)
+    : QWidget(parent), state_(state), services_(services) {
     setObjectName(QStringLiteral("settingsPanel"));
     const Theme& theme = Theme::of(*this);
     auto* column = new QVBoxLayout(this);
@@ -84,8 +86,8 @@ SettingsPanel::SettingsPanel(PaletteModel& model, const SettingsServices& servic
     // Header, over a grip that moves the panel.
     auto* header = new QWidget(this);
     header->setFixedHeight(headerHeight);
-    auto* grip = new WindowDragHandle(header);
-    PaletteView::connectDragHandle(*grip, model);
+    grip_ = new WindowDragHandle(header);
+    WindowDragHandle* grip = grip_;
     grip->lower();
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 16, 0);
@@ -97,7 +99,7 @@ SettingsPanel::SettingsPanel(PaletteModel& model, const SettingsServices& servic
     back->setToolTip(QStringLiteral("Back (Esc)"));
     back->setAccessibleName(QStringLiteral("Back to clipboard"));
     back_ = back;
-    connect(back, &QToolButton::clicked, this, [this] { model_.closeOverlay(); });
+    connect(back, &QToolButton::clicked, this, &SettingsPanel::closeRequested);
     headerRow->addWidget(back);
     auto* heading = new QLabel(QStringLiteral("Settings"), header);
     heading->setFont(Theme::font(17, QFont::DemiBold));

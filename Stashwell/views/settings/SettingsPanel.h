@@ -3,7 +3,8 @@
 // overlay is the settings: a header with the back button, a sidebar of the
 // sections and the page of the section shown. The section lives in the
 // model's SettingsState, so the screen reopens where the user left it; a
-// page is built afresh each time its section is shown.
+// page is built afresh each time its section is shown. The back button and
+// the guide's buttons ask through its signals; the header moves the panel.
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -16,8 +17,8 @@ class QHBoxLayout;
 
 namespace stashwell {
 
-class PaletteModel;
 class SettingsState;
+class WindowDragHandle;
 
 class SettingsPanel : public QWidget {
     Q_OBJECT
@@ -26,20 +27,29 @@ public:
     static constexpr int sidebarWidth = 190;
     static constexpr int headerHeight = 54;
 
-    SettingsPanel(PaletteModel& model, const SettingsServices& services, QWidget* parent = nullptr);
+    SettingsPanel(SettingsState& state, const SettingsServices& services, QWidget* parent = nullptr);
 
     QAbstractButton* backButton() const { return back_; }
     QAbstractButton* sidebarRow(SettingsSection section) const;
     QWidget* page() const { return page_; }
+    // The header's grip, by which the user moves the panel.
+    WindowDragHandle* dragHandle() const { return grip_; }
+
+signals:
+    // The back button: the settings close.
+    void closeRequested();
+    // The guide's buttons: the how-to video, the welcome tour from its start.
+    void videoRequested();
+    void tourRequested();
 
 private:
     void showSection();
     // The one place a section's page is made.
     QWidget* makePage(SettingsSection section);
 
-    PaletteModel& model_;
     SettingsState& state_;
     SettingsServices services_;
+    WindowDragHandle* grip_;
     QAbstractButton* back_;
     QList<QAbstractButton*> rows_;
     QHBoxLayout* body_;

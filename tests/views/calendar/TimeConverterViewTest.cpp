@@ -78,7 +78,8 @@ QStringList shownCards(const TimeConverterView& view) {
 
 TEST(TimeConverterViewTest, ShowsATypedTimeInEveryZoneWithItsSummary) {
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     view.resize(760, 420);
     view.show();
     EXPECT_TRUE(view.cards().isEmpty());
@@ -109,7 +110,8 @@ TEST(TimeConverterViewTest, ShowsATypedTimeInEveryZoneWithItsSummary) {
 
 TEST(TimeConverterViewTest, RedrawsWhenTheZonesChange) {
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     f.model().setQuery("noon tokyo");
     EXPECT_EQ(shownCards(view),
               (QStringList{"Dublin|3:00 AM|Your time|", "Tokyo [typed]|12:00 PM|JST|",
@@ -125,7 +127,8 @@ TEST(TimeConverterViewTest, RedrawsWhenTheZonesChange) {
 TEST(TimeConverterViewTest, MarksTheSourceAndTheLocalCardsAsTyped) {
     SystemSetting dublin("Europe/Dublin", usEnglish);
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     struct Case {
         const char* query;
         QStringList expected;
@@ -145,7 +148,8 @@ TEST(TimeConverterViewTest, MarksTheSourceAndTheLocalCardsAsTyped) {
 
 TEST(TimeConverterViewTest, PaintsTheLocalCardInTheAccentAndRingsTheTypedOne) {
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     showTyped(f, view, "3pm est");
     const Theme& theme = Theme::of(view);
     const auto pixel = [](ConvertedTimeCard* card, QPoint at) {
@@ -171,7 +175,8 @@ TEST(TimeConverterViewTest, PaintsTheLocalCardInTheAccentAndRingsTheTypedOne) {
 
 TEST(TimeConverterViewTest, ACurrentTimeMovesOnWithEachMinute) {
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     moveTo(f, QTime(10, 0, 30));
     f.model().setQuery("est now");
     ASSERT_TRUE(f.model().search().timeConversion());
@@ -194,7 +199,8 @@ TEST(TimeConverterViewTest, ACurrentTimeMovesOnWithEachMinute) {
 TEST(TimeConverterViewTest, TheLocalCardSaysNowForTheCurrentLocalTime) {
     SystemSetting dublin("Europe/Dublin", usEnglish);
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     moveTo(f, QTime(10, 0, 30));
     f.model().setQuery("time now");
     ASSERT_TRUE(f.model().search().timeConversion());
@@ -205,7 +211,8 @@ TEST(TimeConverterViewTest, TheLocalCardSaysNowForTheCurrentLocalTime) {
 
 TEST(TimeConverterViewTest, AClickCopiesTheCardsTime) {
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     showTyped(f, view, "3pm est");
     const QStringList expected{"8:00 PM Dublin", "3:00 PM EST", "12:00 PM PST"};
     for (int i = 0; i < 3; ++i) {
@@ -225,10 +232,26 @@ TEST(TimeConverterViewTest, AClickCopiesTheCardsTime) {
     EXPECT_TRUE(f.commands.empty());
 }
 
+TEST(TimeConverterViewTest, BuiltAloneTheViewReportsTheCopyAndTheZonesEdit) {
+    PaletteFixture f;
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    QStringList asked;
+    QObject::connect(&view, &TimeConverterView::copyRequested, [&](const QString& text) { asked << text; });
+    QObject::connect(&view, &TimeConverterView::zonesEditRequested, [&] { asked << "edit zones"; });
+    showTyped(f, view, "3pm est");
+    ConvertedTimeCard* card = view.cards()[1];
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+    QTest::mouseClick(view.findChild<QPushButton*>("editZones"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList({"3:00 PM EST", "edit zones"}));
+    EXPECT_TRUE(f.commands.empty());
+    EXPECT_FALSE(f.model().overlay());
+}
+
 TEST(TimeConverterViewTest, EditZonesOpensTheGeneralSettings) {
     PaletteFixture f;
     f.model().setSettingsSection(SettingsSection::about);
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     view.show();
     f.model().setQuery("3pm est");
     auto* edit = view.findChild<QPushButton*>("editZones");
@@ -241,7 +264,8 @@ TEST(TimeConverterViewTest, EditZonesOpensTheGeneralSettings) {
 
 TEST(TimeConverterViewTest, BelowTheCardsAHintUntilACalendarIsConnected) {
     PaletteFixture f;
-    TimeConverterView view(f.model(), inDublin());
+    TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
+    PaletteColumn::connectTimeConverter(view, f.model());
     view.resize(760, 420);
     view.show();
     f.model().setQuery("3pm est");

@@ -36,7 +36,7 @@ TEST(GuidePageTest, TheTableHoldsSevenSectionsOfUniqueKeys) {
 
 TEST(GuidePageTest, ThePageShowsTheMarkupGuideThenEverySectionInOrder) {
     PaletteFixture f;
-    GuidePage page(f.model());
+    GuidePage page;
     page.resize(569, 426);
     page.show();
     EXPECT_TRUE(page.findChild<MarkupGuide*>());
@@ -59,7 +59,9 @@ TEST(GuidePageTest, TheButtonsOpenTheVideoAndTheTourFromItsStart) {
     PaletteFixture f;
     f.show();
     f.model().openSettings(SettingsSection::guide);
-    GuidePage page(f.model());
+    GuidePage page;
+    QObject::connect(&page, &GuidePage::videoRequested, &f.model(), &PaletteModel::showVideo);
+    QObject::connect(&page, &GuidePage::tourRequested, &f.model(), &PaletteModel::showOnboarding);
     page.watchButton()->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::video);
     EXPECT_FALSE(f.model().onboarding().videoReturnsToTour()) << "opened from the guide, not the tour";

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "support/qt/PaletteFixture.h"
 #include "views/onboarding/KeyCap.h"
@@ -12,6 +13,7 @@
 #include "views/onboarding/PageDots.h"
 #include "views/palette/PaletteView.h"
 #include "views/palette/Theme.h"
+#include "views/palette/VideoScreen.h"
 
 namespace stashwell {
 namespace {
@@ -40,7 +42,8 @@ struct TourView {
         f.show();
         f.model().showOnboarding();
         f.model().onboarding().setStep(step);
-        view = std::make_unique<OnboardingView>(f.model());
+        view = std::make_unique<OnboardingView>(f.model().onboarding(), f.prefs);
+        PaletteView::connectOnboarding(*view, f.model());
         view->setFadeMilliseconds(0);
         view->show();
     }
@@ -80,6 +83,35 @@ TEST(OnboardingViewTest, FooterButtonsAndSkipMoveAndEndTheTour) {
     EXPECT_FALSE(skipping.f.model().overlay());
     EXPECT_TRUE(skipping.f.prefs.get(pref::hasSeenWelcome));
     EXPECT_EQ(skipping.f.model().onboarding().step(), 3) << "kept until the tour opens again";
+}
+
+TEST(OnboardingViewTest, BuiltAloneTheViewAndTheVideoReportWhatTheUserAsks) {
+    PaletteFixture f;
+    f.show();
+    OnboardingView view(f.model().onboarding(), f.prefs);
+    view.setFadeMilliseconds(0);
+    QStringList asked;
+    QObject::connect(&view, &OnboardingView::skipRequested, [&] { asked << "skip"; });
+    QObject::connect(&view, &OnboardingView::continueRequested, [&] { asked << "continue"; });
+    QObject::connect(&view, &OnboardingView::videoRequested, [&] { asked << "video"; });
+    QObject::connect(&view, &OnboardingView::screenshotSetUpRequested, [&] { asked << "screenshots"; });
+    view.page()->findChild<QPushButton*>("watchVideo")->click();
+    view.forwardButton()->click();
+    view.skipButton()->click();
+    f.model().onboarding().setStep(OnboardingView::screenshotStep);
+    view.page()->findChild<QPushButton*>("setUpScreenshots")->click();
+    EXPECT_EQ(asked, QStringList({"video", "continue", "skip", "screenshots"}));
+    EXPECT_EQ(f.model().onboarding().step(), OnboardingView::screenshotStep)
+        << "the view moves nothing itself";
+    EXPECT_FALSE(f.model().overlay());
+    EXPECT_TRUE(f.commands.empty());
+
+    VideoScreen screen(f.model().onboarding());
+    int done = 0;
+    QObject::connect(&screen, &VideoScreen::doneRequested, [&] { ++done; });
+    screen.doneButton()->click();
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    EXPECT_EQ(done, 2);
 }
 
 TEST(OnboardingViewTest, ThePermissionPageShowsTheGrantAndMovesOn) {

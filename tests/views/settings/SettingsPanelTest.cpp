@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 #include "support/qt/SettingsRig.h"
+#include "views/onboarding/GuidePage.h"
 #include "views/palette/PaletteView.h"
 #include "views/settings/SettingsPanel.h"
 
@@ -13,7 +15,8 @@ using palettetest::SettingsRig;
 TEST(SettingsPanelTest, TheSidebarListsEverySectionAndTheRowOfTheShownOneIsChecked) {
     SettingsRig f;
     f.model().openSettings(SettingsSection::privacy);
-    SettingsPanel panel(f.model(), f.services());
+    SettingsPanel panel(f.model().settings(), f.services());
+    PaletteView::connectSettings(panel, f.model());
     for (SettingsSection section : allSettingsSections) {
         SCOPED_TRACE(rawValue(section).toStdString());
         QAbstractButton* row = panel.sidebarRow(section);
@@ -26,7 +29,8 @@ TEST(SettingsPanelTest, TheSidebarListsEverySectionAndTheRowOfTheShownOneIsCheck
 
 TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
     SettingsRig f;
-    SettingsPanel panel(f.model(), f.services());
+    SettingsPanel panel(f.model().settings(), f.services());
+    PaletteView::connectSettings(panel, f.model());
     panel.resize(760, 480);
     panel.show();
     QWidget* general = panel.page();
@@ -55,6 +59,23 @@ TEST(SettingsPanelTest, TheBackButtonClosesTheOverlayAndTheNextOpeningShowsTheLa
     panel = qobject_cast<SettingsPanel*>(view.surfaceWidget());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->page()->objectName(), "aboutSettings");
+}
+
+TEST(SettingsPanelTest, BuiltAloneThePanelReportsTheBackButtonAndTheGuidesButtons) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::guide);
+    SettingsPanel panel(f.model().settings(), f.services());
+    QStringList asked;
+    QObject::connect(&panel, &SettingsPanel::closeRequested, [&] { asked << "close"; });
+    QObject::connect(&panel, &SettingsPanel::videoRequested, [&] { asked << "video"; });
+    QObject::connect(&panel, &SettingsPanel::tourRequested, [&] { asked << "tour"; });
+    auto* guide = qobject_cast<GuidePage*>(panel.page());
+    ASSERT_TRUE(guide);
+    guide->watchButton()->click();
+    guide->replayButton()->click();
+    panel.backButton()->click();
+    EXPECT_EQ(asked, QStringList({"video", "tour", "close"}));
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings) << "the panel closes nothing itself";
 }
 
 TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePage) {

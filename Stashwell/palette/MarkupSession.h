@@ -1,0 +1,105 @@
+#pragma once
+// The markup session: the image open in the markup editor, if any, and the
+// editor's keys. Opening reads the image as the palette shows it (the
+// blurred copy when there is one); finishing exports the marked-up image and
+// hands it to the shell, counting the time saved. The document has its own
+// change signal, which fires only when another document (or none) is open.
+// The palette model owns the session and asks it for keys while the editor
+// covers the palette; the session reaches the palette around it through its
+// small Palette interface. Main thread only.
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "MarrowdeckCore/History/ClipboardItem.h"
+#include "palette/PaletteCommand.h"
+#include "palette/PaletteKeyEvent.h"
+
+namespace stashwell {
+
+class Clock;
+class ImageStore;
+class MarkupDocument;
+class Preferences;
+class TimeSavedTracker;
+
+class MarkupSession : public QObject {
+    Q_OBJECT
+
+public:
+    // How long the second Escape that discards the edits may wait.
+    static constexpr double discardWindowSeconds = 2.5;
+
+    // What the session asks of the palette around it.
+    class Palette {
+    public:
+        virtual ~Palette() = default;
+        virtual void showToast(const QString& text) = 0;
+        // Saves the detail pane's pending text edit before the editor covers it.
+        virtual void settlePendingEdit() = 0;
+        // Covers the palette with the editor, or takes the editor away.
+        virtual void showEditor(bool shown) = 0;
+        // Gives the keyboard focus back to the search field.
+        virtual void focusSearchField() = 0;
+        // Hands a command to the shell (the finished image, hiding, the panel's place).
+        virtual void send(const PaletteCommand& command) = 0;
+        // Whether the application may paste into the one in front.
+        virtual bool pastingAllowed() const = 0;
+        // The name of the application in front; none when it is not known.
+        virtual std::optional<QString> targetAppName() const = 0;
+    };
+
+    struct Dependencies {
+        ImageStore& images;
+        Preferences& preferences;
+        Clock& clock;
+        TimeSavedTracker& timeSaved;
+    };
+
+    MarkupSession(Dependencies dependencies, Palette& palette, QObject* parent = nullptr);
+    ~MarkupSession() override;
+
+    // The open document; none while the editor is closed.
+    MarkupDocument* document() const { return document_.get(); }
+    const Clock& clock() const { return clock_; }
+
+    // Opens an image item in the editor; a toast says so when the image
+    // cannot be read. Anything but an image is ignored.
+    void open(const marrowdeck::ClipboardItem& item);
+    // Closes the editor, dropping the document.
+    void close();
+    // Saves to the history and copies the image; pastes it too when asked.
+    void finish(bool paste);
+    // The editor's keys, while it covers the palette; true when taken.
+    bool handleKey(const PaletteKeyEvent& event);
+
+    // Whether the editor offers to paste (pasting allowed and automatic
+    // pasting on), and into which application.
+    bool pasteOffered() const;
+    std::optional<QString> pasteTargetName() const { return palette_.targetAppName(); }
+
+    // The editor's top bar moved the panel, or asked for its default place.
+    void movePanel(QPoint origin) { palette_.send(command::PanelMoved{QPointF(origin)}); }
+    void resetPanelPosition() { palette_.send(command::ResetPanelPosition{}); }
+
+signals:
+    void documentChanged();
+    // pasteOffered or pasteTargetName may have changed; the palette emits it
+    // too when its trust or the application in front changed.
+    void pasteOfferChanged();
+
+private:
+    void setDocument(std::unique_ptr<MarkupDocument> document);
+
+    ImageStore& images_;
+    Preferences& preferences_;
+    Clock& clock_;
+    TimeSavedTracker& timeSaved_;
+    Palette& palette_;
+    std::unique_ptr<MarkupDocument> document_;
+};
+
+}  // namespace stashwell
