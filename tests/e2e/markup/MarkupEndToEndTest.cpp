@@ -141,7 +141,8 @@ TEST_F(MarkupEndToEndTest, AnArrowAndABoxDrawnWithThePointerAreSavedAndCopied) {
     ASSERT_TRUE(waitFor([this] { return images().size() == 1; })) << "the copied image was not recorded";
 
     delegate->handleURL({QStringLiteral("stashwell://open")});
-    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the palette did not come up";
+    ASSERT_TRUE(waitFor([this] { return panelHasFocus() && hands.focusIs(panel().panel()->winId()); }))
+        << "the palette did not come up";
     hands.control(XK_d);
     ASSERT_TRUE(waitFor([this] { return canvas() != nullptr; }))
         << "Ctrl+D did not open the editor: overlay "
