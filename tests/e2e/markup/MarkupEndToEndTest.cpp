@@ -7,7 +7,6 @@
 // pixels show the marks.
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,11 +24,10 @@
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "services/ImageStore.h"
 #include "support/qt/DesktopHands.h"
-#include "support/qt/OfflineLaunch.h"
 #include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
 
@@ -77,19 +75,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
-        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
-        options.withUpdateController = false;
-        options.configFolder = data.filePath(QStringLiteral("config"));
-        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
-        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
-        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
-        testsupport::keepLaunchOffline(*platform->userDefaults);
+        platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
-        delegate = std::make_unique<AppDelegate>(
-            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
-        ASSERT_TRUE(delegate->finishLaunching());
+        delegate = testsupport::launchShell(*platform, *preferences, data.path());
+        ASSERT_TRUE(delegate) << "the program did not launch";
         ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
         panel().hide(QStringLiteral("test"));
         ASSERT_TRUE(waitFor([this] { return !panel().panel()->isVisible(); }));

@@ -28,11 +28,10 @@
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "services/RemindersService.h"
 #include "support/qt/DesktopHands.h"
-#include "support/qt/OfflineLaunch.h"
 #include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
 
 #include <X11/keysym.h>
 
@@ -56,19 +55,10 @@ protected:
         ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
         // Every file the program keeps goes to the test's folder.
-        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
-        options.withUpdateController = false;
-        options.configFolder = data.filePath(QStringLiteral("config"));
-        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
-        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
-        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
-        testsupport::keepLaunchOffline(*platform->userDefaults);
+        platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
-        delegate = std::make_unique<AppDelegate>(
-            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
-        ASSERT_TRUE(delegate->finishLaunching());
+        delegate = testsupport::launchShell(*platform, *preferences, data.path());
+        ASSERT_TRUE(delegate) << "the program did not launch";
         // A launch shows the palette. It goes before the paste target comes,
         // as a user would close it: while it is still taking the focus, it
         // would contend with the new window for it.

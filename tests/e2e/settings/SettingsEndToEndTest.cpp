@@ -26,9 +26,9 @@
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/ShortcutRegistry.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
 #include "views/settings/ApplicationPicker.h"
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/SettingsPanel.h"
@@ -61,19 +61,11 @@ protected:
         entry.close();
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("share"))));
 
-        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
-        options.withUpdateController = false;
-        options.configFolder = data.filePath(QStringLiteral("config"));
-        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
-        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
-        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
         preferences->set(pref::hasSeenWelcome, true);
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
-        delegate = std::make_unique<AppDelegate>(
-            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
-        ASSERT_TRUE(delegate->finishLaunching());
+        delegate = testsupport::launchShell(*platform, *preferences, data.path());
+        ASSERT_TRUE(delegate) << "the program did not launch";
         ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
     }
 
