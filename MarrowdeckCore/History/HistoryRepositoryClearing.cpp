@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "MarrowdeckCore/History/FileRebuild.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/ItemQueries.h"
 
@@ -43,9 +44,10 @@ void HistoryRepository::compact() const {
         // Deleted rows stay in the index's older segments until they merge.
         connection.executeScript("INSERT INTO item_fts (item_fts) VALUES ('optimize')");
         connection.executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
-        connection.executeScript("VACUUM");
-        // The rebuild went through the log: copy it in and empty it again.
-        connection.executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
+        // The rebuild goes through the log, which it copies in and empties
+        // again. Readers that keep it from being emptied leave it to the
+        // next checkpoint, which a later write starts.
+        (void)rebuildFile(connection, Rebuild::always);
     });
 }
 

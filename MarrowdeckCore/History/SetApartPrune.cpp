@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "MarrowdeckCore/Database/Statement.h"
+#include "MarrowdeckCore/History/FileRebuild.h"
 
 namespace marrowdeck::setapart {
 namespace {
@@ -166,16 +167,12 @@ bool wipeDue(const Connection& connection) {
 }
 
 void wipeFreedPages(const Connection& connection) {
-    // VACUUM writes the live pages again from the first one and cuts the
-    // file after them, so no free page is left to hold old text. It leaves
-    // no free page, so a wipe tried again after a busy checkpoint skips it.
-    if (connection.integer("PRAGMA freelist_count") > 0) connection.execute("VACUUM");
-    // The log still holds pages written during the drain (freed pages that
-    // became lists of free pages keep their old bytes): it is copied into
-    // the file and emptied before the drain counts as done. Readers can
-    // keep that from finishing (the first column says so); the wipe is
-    // then tried again at the next step.
-    if (connection.integer("PRAGMA wal_checkpoint(TRUNCATE)") != 0) return;
+    // No free page is left to hold old text once the file is rebuilt. The
+    // log still holds pages written during the drain (freed pages that
+    // became lists of free pages keep their old bytes): the drain counts as
+    // done only once it is emptied too. Readers can keep that from
+    // finishing; the wipe is then tried again at the next step.
+    if (!rebuildFile(connection, Rebuild::whenPagesAreFree)) return;
     connection.execute(std::string("DROP TABLE ") + wipeDueMarker);
 }
 

@@ -2,7 +2,7 @@
 // browser and a one-shot listener on 127.0.0.1, then the code exchange and
 // the account's address from the user-info endpoint.
 #include <QCryptographicHash>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include "calendar/GoogleAuth.h"
@@ -174,29 +174,19 @@ void GoogleAuth::finishSignIn(const std::shared_ptr<SignIn>& signIn, GoogleResul
 
 void GoogleAuth::fetchEmail(const QString& accessToken, QObject* context,
                             std::function<void(GoogleResult<QString>)> done) {
-    HttpRequest request;
-    request.url = backends_.endpoints.userInfo;
-    request.timeoutMs = userInfoTimeoutMs;
-    request.headers.append(
-        {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + accessToken.toUtf8()});
-    backends_.http.send(request, context, [done = std::move(done)](Result<HttpResponse> answer) {
-        if (!answer) {
-            done(GoogleRequestError{std::nullopt, answer.error().reason});
-            return;
-        }
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(answer->body, &parseError);
-        if (parseError.error != QJsonParseError::NoError) {
-            done(GoogleRequestError{std::nullopt, parseError.errorString()});
-            return;
-        }
-        const QJsonValue email = document.object().value(QStringLiteral("email"));
-        if (!document.isObject() || !email.isString() || email.toString().isEmpty()) {
-            done(googleError(GoogleAuthError::badResponse(QStringLiteral("no email"))));
-            return;
-        }
-        done(email.toString().toLower());
-    });
+    getGoogleJson(backends_.http, backends_.endpoints.userInfo, accessToken, userInfoTimeoutMs, context,
+                  [done = std::move(done)](GoogleResult<QJsonObject> answer) {
+                      if (auto* error = std::get_if<GoogleRequestError>(&answer)) {
+                          done(*error);
+                          return;
+                      }
+                      const QJsonValue email = std::get<QJsonObject>(answer).value(QStringLiteral("email"));
+                      if (!email.isString() || email.toString().isEmpty()) {
+                          done(googleError(GoogleAuthError::badResponse(QStringLiteral("no email"))));
+                          return;
+                      }
+                      done(email.toString().toLower());
+                  });
 }
 
 }  // namespace stashwell

@@ -27,24 +27,14 @@ GoogleRequestError googleError(GoogleAuthError error) { return GoogleRequestErro
 
 }  // namespace
 
-void GoogleCalendarRequests::fetchJson(const QString& path, const QMap<QString, QString>& query,
-                                       const QString& accessToken, QObject* context,
-                                       std::function<void(GoogleResult<QJsonObject>)> done) {
-    QUrl url = endpoints_.calendarApi;
-    url.setPath(url.path(QUrl::FullyEncoded).chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path,
-                QUrl::StrictMode);
-    QUrlQuery items;
-    for (auto it = query.begin(); it != query.end(); ++it)
-        items.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(it.key())),
-                           QString::fromUtf8(QUrl::toPercentEncoding(it.value(), "(),:")));
-    url.setQuery(items);
-
+void getGoogleJson(HttpClient& http, const QUrl& url, const QString& accessToken, int timeoutMs,
+                   QObject* context, std::function<void(GoogleResult<QJsonObject>)> done) {
     HttpRequest request;
     request.url = url;
-    request.timeoutMs = requestTimeoutMs;
+    request.timeoutMs = timeoutMs;
     request.headers.append(
         {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + accessToken.toUtf8()});
-    http_.send(request, context, [done = std::move(done)](Result<HttpResponse> answer) {
+    http.send(request, context, [done = std::move(done)](Result<HttpResponse> answer) {
         if (!answer) {
             done(GoogleRequestError{std::nullopt, answer.error().reason});
             return;
@@ -70,6 +60,21 @@ void GoogleCalendarRequests::fetchJson(const QString& path, const QMap<QString, 
         }
         done(document.object());
     });
+}
+
+void GoogleCalendarRequests::fetchJson(const QString& path, const QMap<QString, QString>& query,
+                                       const QString& accessToken, QObject* context,
+                                       std::function<void(GoogleResult<QJsonObject>)> done) {
+    QUrl url = endpoints_.calendarApi;
+    url.setPath(url.path(QUrl::FullyEncoded).chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path,
+                QUrl::StrictMode);
+    QUrlQuery items;
+    for (auto it = query.begin(); it != query.end(); ++it)
+        items.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(it.key())),
+                           QString::fromUtf8(QUrl::toPercentEncoding(it.value(), "(),:")));
+    url.setQuery(items);
+
+    getGoogleJson(http_, url, accessToken, requestTimeoutMs, context, std::move(done));
 }
 
 void GoogleCalendarRequests::fetchCalendarList(const QString& accountEmail, const QString& accessToken,

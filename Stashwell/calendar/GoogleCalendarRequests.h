@@ -1,7 +1,8 @@
 #pragma once
-// The read-only Calendar API requests: an authorised GET that gives the
-// answer's JSON object, the calendar list and one calendar's events in a
-// time range. Results come back on the main thread; nothing is retried.
+// The read-only Google API requests: an authorised GET that gives the
+// answer's JSON object (the Calendar API's and the user-info endpoint's),
+// the calendar list and one calendar's events in a time range. Results come
+// back on the main thread; nothing is retried.
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -33,6 +35,12 @@ struct GoogleRequestError {
 
 template <typename T>
 using GoogleResult = std::variant<T, GoogleRequestError>;
+
+// GETs `url` with the access token and gives the answer's JSON object:
+// needsReconnect for 401, badResponse for any other status than 200 or an
+// answer that is no object.
+void getGoogleJson(HttpClient& http, const QUrl& url, const QString& accessToken, int timeoutMs,
+                   QObject* context, std::function<void(GoogleResult<QJsonObject>)> done);
 
 class GoogleCalendarRequests {
 public:

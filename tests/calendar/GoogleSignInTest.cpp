@@ -111,23 +111,27 @@ TEST(GoogleSignInTest, ASignInThatFailsAfterTheExchangeGivesItsRefreshTokenBack)
     const struct {
         const char* name;
         QByteArray tokenAnswer;
+        int userInfoStatus;
         QByteArray userInfo;
         bool keyringFails;
         GoogleAuthError error;
         bool revoked;
     } cases[] = {
-        {"no refresh token", R"({"access_token":"at-1"})", R"({"email":"a@b.c"})", false,
+        {"no refresh token", R"({"access_token":"at-1"})", 200, R"({"email":"a@b.c"})", false,
          GoogleAuthError::badResponse(QStringLiteral("no tokens")), false},
-        {"no email", tokens, R"({"name":"Ann"})", false,
+        {"no email", tokens, 200, R"({"name":"Ann"})", false,
          GoogleAuthError::badResponse(QStringLiteral("no email")), true},
-        {"keyring refuses", tokens, R"({"email":"a@b.c"})", true,
+        // Google's failure is named as such, not as an answer without an address.
+        {"user info fails", tokens, 503, R"({"error":{"code":503}})", false,
+         GoogleAuthError::badResponse(QStringLiteral("HTTP 503")), true},
+        {"keyring refuses", tokens, 200, R"({"email":"a@b.c"})", true,
          GoogleAuthError::of(GoogleAuthError::Kind::keychain), true},
     };
     for (const auto& c : cases) {
         GoogleRig rig;
         rig.realListener = true;
         rig.server.routes[FakeGoogleServer::tokenPath] = {200, c.tokenAnswer, 0, {}};
-        rig.server.routes[FakeGoogleServer::userInfoPath] = {200, c.userInfo, 0, {}};
+        rig.server.routes[FakeGoogleServer::userInfoPath] = {c.userInfoStatus, c.userInfo, 0, {}};
         rig.server.routes[FakeGoogleServer::revokePath] = {200, "{}", 0, {}};
         FollowingBrowser browser(rig);
         GoogleAuth auth(rig.backends());

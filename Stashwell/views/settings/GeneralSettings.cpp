@@ -75,15 +75,11 @@ QWidget* symbolLine(const QString& symbol, const QString& text, const QColor& co
 }  // namespace
 
 GeneralSettings::GeneralSettings(const SettingsServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
-    setObjectName(QStringLiteral("generalSettings"));
+    : SettingsPage(services, QStringLiteral("generalSettings"), QStringLiteral("generalForm"), parent) {
     Preferences& prefs = services_.preferences;
     const Theme& theme = Theme::of(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm(QStringLiteral("generalForm"), this);
-    layout->addWidget(form);
-    QWidget* content = form->content();
+    SettingsForm* form = this->form();
+    QWidget* content = this->content();
 
     // Open Stashwell.
     SettingsGroup* open = form->addSection(QStringLiteral("Open Stashwell"));

@@ -5,11 +5,9 @@
 // needs, the time converter's zones, and the weekly recap, launching at
 // login and the appearance. Every control but launching at login is bound
 // to the preferences; launching at login is the autostart entry itself.
-#include <QWidget>
-
 #include <memory>
 
-#include "views/settings/SettingsServices.h"
+#include "views/settings/SettingsPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +19,7 @@ namespace stashwell {
 class ScheduledWork;
 class SegmentedPicker;
 
-class GeneralSettings : public QWidget {
+class GeneralSettings : public SettingsPage {
     Q_OBJECT
 
 public:
@@ -44,7 +42,6 @@ private:
     void showTrust();
     void applyLaunchAtLogin(bool on);
 
-    SettingsServices services_;
     bool trusted_ = false;
     QCheckBox* launchAtLogin_ = nullptr;
     QComboBox* pasteTrigger_ = nullptr;

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
 #include "platform/Clock.h"
@@ -24,16 +23,6 @@ namespace {
 
 constexpr int folderWidth = 240;
 
-// Enables the controls while the setting is on.
-void enableWhile(Preferences& prefs, const Setting<bool>& setting, QWidget* context,
-                 std::initializer_list<QWidget*> controls) {
-    const auto apply = [list = QList<QWidget*>(controls)](bool on) {
-        for (QWidget* control : list) control->setEnabled(on);
-    };
-    apply(prefs.get(setting));
-    prefs.subscribe(setting, context, apply);
-}
-
 }  // namespace
 
 QString ScreenshotSettings::displayPath(const QString& path, const QString& homeFolder) {
@@ -45,14 +34,10 @@ QString ScreenshotSettings::displayPath(const QString& path, const QString& home
 }
 
 ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
-    setObjectName(QStringLiteral("screenshotSettings"));
+    : SettingsPage(services, QStringLiteral("screenshotSettings"), QStringLiteral("screenshotForm"), parent) {
     Preferences& prefs = services_.preferences;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm(QStringLiteral("screenshotForm"), this);
-    layout->addWidget(form);
-    QWidget* content = form->content();
+    SettingsForm* form = this->form();
+    QWidget* content = this->content();
 
     SettingsGroup* shots = form->addSection(
         QStringLiteral("Screenshots"),
@@ -62,17 +47,12 @@ ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget
             "screenshot copied to the clipboard is picked up there.\n\nIf your screenshot tool saves "
             "somewhere else, choose that folder. Files stay where they were saved; Stashwell keeps "
             "its own copy."));
-    shots->addRow(boundToggle(prefs, pref::screenshotImportEnabled,
-                              QStringLiteral("Import new screenshots into Stashwell"), content));
-    QCheckBox* copy =
-        boundToggle(prefs, pref::copyScreenshotsToClipboard,
-                    QStringLiteral("Copy new screenshots to the clipboard (ready for Ctrl+V)"), content);
-    shots->addRow(copy);
-    QCheckBox* trash =
-        boundToggle(prefs, pref::trashScreenshotsAfterImport,
-                    QStringLiteral("Move screenshot files to the Trash after importing"), content);
-    shots->addRow(trash);
-    enableWhile(prefs, pref::screenshotImportEnabled, this, {copy, trash});
+    addToggleWithDependants(
+        *shots, {pref::screenshotImportEnabled, QStringLiteral("Import new screenshots into Stashwell")},
+        {{pref::copyScreenshotsToClipboard,
+          QStringLiteral("Copy new screenshots to the clipboard (ready for Ctrl+V)")},
+         {pref::trashScreenshotsAfterImport,
+          QStringLiteral("Move screenshot files to the Trash after importing")}});
     shots->addRow(withCaption(
         boundToggle(prefs, pref::markupAfterScreenshot,
                     QStringLiteral("Press Ctrl+D right after a screenshot to mark it up"), content),
@@ -111,7 +91,7 @@ ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget
                                  {QStringLiteral("15 seconds"), 15}},
                                 QStringLiteral("Ctrl+D works for"), content);
     shots->addRow(labelledRow(QStringLiteral("Ctrl+D works for"), markupWindow_, content));
-    enableWhile(prefs, pref::markupAfterScreenshot, this, {markupWindow_});
+    enableWhile(pref::markupAfterScreenshot, {markupWindow_});
 
     auto* folderValue = new QWidget(content);
     auto* folderRow = new QHBoxLayout(folderValue);
@@ -156,13 +136,10 @@ ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget
             "Save an image from WhatsApp, Firefox or anywhere into Downloads and it's on your "
             "clipboard, ready to paste. It also appears in the Images tab. Apps that take files get "
             "the original file."));
-    downloads->addRow(boundToggle(prefs, pref::downloadImportEnabled,
-                                  QStringLiteral("Import images you download"), content));
-    QCheckBox* copyDownloads =
-        boundToggle(prefs, pref::copyDownloadsToClipboard,
-                    QStringLiteral("Copy downloaded images to the clipboard (ready for Ctrl+V)"), content);
-    downloads->addRow(copyDownloads);
-    enableWhile(prefs, pref::downloadImportEnabled, this, {copyDownloads});
+    addToggleWithDependants(*downloads,
+                            {pref::downloadImportEnabled, QStringLiteral("Import images you download")},
+                            {{pref::copyDownloadsToClipboard,
+                              QStringLiteral("Copy downloaded images to the clipboard (ready for Ctrl+V)")}});
 
     prefs.subscribe(pref::screenshotImportEnabled, this, [this](bool) { scheduleStatusRefresh(); });
     prefs.subscribe(pref::screenshotFolderPath, this, [this](const std::optional<QString>&) {

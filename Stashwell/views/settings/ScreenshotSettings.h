@@ -5,11 +5,9 @@
 // watcher's status, and the import of downloaded images. Every control is
 // bound to the preferences; the shell restarts the watcher when they change,
 // and the page reads the watcher's status 0.3 s later.
-#include <QWidget>
-
 #include <optional>
 
-#include "views/settings/SettingsServices.h"
+#include "views/settings/SettingsPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +16,7 @@ class QPushButton;
 
 namespace stashwell {
 
-class ScreenshotSettings : public QWidget {
+class ScreenshotSettings : public SettingsPage {
     Q_OBJECT
 
 public:
@@ -46,7 +44,6 @@ private:
     void showFolder();
     void showStatus();
 
-    SettingsServices services_;
     QComboBox* markupWindow_;
     QLabel* folder_;
     QPushButton* choose_;

@@ -17,6 +17,7 @@
 #include "services/ClipboardMonitor.h"
 #include "services/ClipboardWriter.h"
 #include "services/ImageStore.h"
+#include "support/qt/DesktopHands.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -38,20 +39,7 @@ namespace {
 
 using marrowdeck::ClipboardItem;
 
-// Offers text on the clipboard from a separate program, with xclip.
-void xclip(const QByteArray& data, const QString& target = {}) {
-    QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard")};
-    if (!target.isEmpty()) arguments << QStringLiteral("-t") << target;
-    QProcess process;
-    // xclip stays behind as the selection owner; its output must go nowhere.
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral("xclip"), arguments);
-    ASSERT_TRUE(process.waitForStarted());
-    process.write(data);
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(60000));
-}
+using testsupport::copyWithXclip;
 
 QByteArray pngWithText(const QString& text) {
     QImage image(900, 200, QImage::Format_RGB32);
@@ -126,10 +114,10 @@ protected:
 };
 
 TEST_F(CaptureEndToEndTest, CopiesOfOtherProgramsBecomeHistoryRows) {
-    xclip("hello from xclip");
+    copyWithXclip("hello from xclip");
     ASSERT_TRUE(waitFor([&] { return hasText("hello from xclip"); }));
-    xclip("hello from xclip");
-    xclip("second text");
+    copyWithXclip("hello from xclip");
+    copyWithXclip("second text");
     ASSERT_TRUE(waitFor([&] { return hasText("second text"); }));
     EXPECT_EQ(items().size(), 2u);  // the repeated text bumped its row
 
@@ -145,11 +133,11 @@ TEST_F(CaptureEndToEndTest, CopiesOfOtherProgramsBecomeHistoryRows) {
                     QIODevice::ReadOnly);
     ASSERT_TRUE(waitFor([&] { return pasteboard.text() == QStringLiteral("hunter2-password"); }));
     QTest::qWait(1000);  // two polls
-    xclip("file:///etc/hostname\n", QStringLiteral("text/uri-list"));
+    copyWithXclip("file:///etc/hostname\n", QStringLiteral("text/uri-list"));
     QTest::qWait(1000);
-    xclip("   \n\t ");
+    copyWithXclip("   \n\t ");
     QTest::qWait(1000);
-    xclip("after the skipped ones");
+    copyWithXclip("after the skipped ones");
     ASSERT_TRUE(waitFor([&] { return hasText("after the skipped ones"); }));
     concealed.kill();
     concealed.waitForFinished();
@@ -157,7 +145,7 @@ TEST_F(CaptureEndToEndTest, CopiesOfOtherProgramsBecomeHistoryRows) {
     EXPECT_FALSE(hasText("hunter2-password"));
 
     // An image on the clipboard becomes an image item with its file and thumbnail.
-    xclip(pngWithText(QStringLiteral("clipboard image")), QStringLiteral("image/png"));
+    copyWithXclip(pngWithText(QStringLiteral("clipboard image")), QStringLiteral("image/png"));
     ASSERT_TRUE(waitFor([&] {
         for (const ClipboardItem& item : items())
             if (item.isImage()) return true;
@@ -180,7 +168,7 @@ TEST_F(CaptureEndToEndTest, RapidCopiesAreEachRecorded) {
     ASSERT_FALSE(monitor->isPolling());
     constexpr int copies = 12;
     for (int i = 0; i < copies; ++i) {
-        xclip("rapid copy " + QByteArray::number(i));
+        copyWithXclip("rapid copy " + QByteArray::number(i));
         QTest::qWait(50);
     }
     ASSERT_TRUE(waitFor([&] { return hasText("rapid copy " + std::to_string(copies - 1)); }));

@@ -7,7 +7,6 @@
 // pixels show the marks.
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,12 +24,14 @@
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "services/ImageStore.h"
-#include "support/qt/OfflineLaunch.h"
+#include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
+
+#include <X11/keysym.h>
 
 namespace stashwell {
 namespace {
@@ -41,11 +42,10 @@ bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(co
 
 // Runs a program to its end while the event loop goes on: the program may
 // ask this process for the clipboard.
-QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
+QByteArray run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted()) return {};
-    if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
     QByteArray output;
     waitFor([&] {
@@ -54,9 +54,6 @@ QByteArray run(const QString& program, const QStringList& arguments, const QByte
     });
     return output + process.readAllStandardOutput();
 }
-
-// xdotool, which sends its keys and pointer events through XTest.
-void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }
 
 QByteArray screenshotPNG() {
     QImage image(800, 500, QImage::Format_RGB32);
@@ -78,19 +75,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
-        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
-        options.withUpdateController = false;
-        options.configFolder = data.filePath(QStringLiteral("config"));
-        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
-        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
-        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
-        testsupport::keepLaunchOffline(*platform->userDefaults);
+        platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
-        delegate = std::make_unique<AppDelegate>(
-            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
-        ASSERT_TRUE(delegate->finishLaunching());
+        delegate = testsupport::launchShell(*platform, *preferences, data.path());
+        ASSERT_TRUE(delegate) << "the program did not launch";
         ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
         panel().hide(QStringLiteral("test"));
         ASSERT_TRUE(waitFor([this] { return !panel().panel()->isVisible(); }));
@@ -117,14 +105,10 @@ protected:
         const auto screen = [this](QPointF p) {
             return canvas()->mapToGlobal(canvas()->toView(p).toPoint());
         };
-        const QPoint start = screen(from);
-        xdotool({"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())});
-        xdotool({"mousedown", "1"});
-        for (int step = 1; step <= 8; ++step) {
-            const QPoint p = screen(from + (to - from) * step / 8.0);
-            xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
-        }
-        xdotool({"mouseup", "1"});
+        hands.moveTo(screen(from));
+        hands.button(1, true);
+        for (int step = 1; step <= 8; ++step) hands.moveTo(screen(from + (to - from) * step / 8.0));
+        hands.button(1, false);
     }
 
     std::vector<marrowdeck::ClipboardItem> images() {
@@ -134,6 +118,7 @@ protected:
 
     QTemporaryDir data;
     QProcess windowManager;
+    testsupport::XTestHands hands;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<AppDelegate> delegate;
@@ -141,15 +126,13 @@ protected:
 
 TEST_F(MarkupEndToEndTest, AnArrowAndABoxDrawnWithThePointerAreSavedAndCopied) {
     preferences->set(pref::autoPaste, false);  // Return then saves and copies
-    run(QStringLiteral("xclip"),
-        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-         QStringLiteral("image/png")},
-        screenshotPNG());
+    testsupport::copyWithXclip(screenshotPNG(), QStringLiteral("image/png"));
     ASSERT_TRUE(waitFor([this] { return images().size() == 1; })) << "the copied image was not recorded";
 
     delegate->handleURL({QStringLiteral("stashwell://open")});
-    ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the palette did not come up";
-    xdotool({"key", "ctrl+d"});
+    ASSERT_TRUE(waitFor([this] { return panelHasFocus() && hands.focusIs(panel().panel()->winId()); }))
+        << "the palette did not come up";
+    hands.control(XK_d);
     ASSERT_TRUE(waitFor([this] { return canvas() != nullptr; }))
         << "Ctrl+D did not open the editor: overlay "
         << (model().overlay() ? int(model().overlay()->kind()) : -1) << ", document "
@@ -164,20 +147,20 @@ TEST_F(MarkupEndToEndTest, AnArrowAndABoxDrawnWithThePointerAreSavedAndCopied) {
     drag(QPointF(100, 100), QPointF(400, 300));
     ASSERT_TRUE(waitFor([this] { return markCount() == 1; })) << "the pointer drew no arrow";
     EXPECT_EQ(model().markup()->marks()[0].kind, Mark::Kind::arrow);
-    xdotool({"key", "r"});
+    hands.tap(XK_r);
     ASSERT_TRUE(waitFor([this] { return model().markup()->tool() == MarkupTool::box; }));
     drag(QPointF(500, 60), QPointF(700, 200));
     ASSERT_TRUE(waitFor([this] { return markCount() == 2; })) << "the pointer drew no box";
     EXPECT_EQ(model().markup()->marks()[1].kind, Mark::Kind::box);
 
-    xdotool({"key", "ctrl+z"});
+    hands.control(XK_z);
     ASSERT_TRUE(waitFor([this] { return markCount() == 1; })) << "Ctrl+Z did not undo the box";
-    xdotool({"key", "ctrl+shift+z"});
+    hands.chord({XK_Control_L, XK_Shift_L}, XK_z);
     ASSERT_TRUE(waitFor([this] { return markCount() == 2; })) << "Ctrl+Shift+Z did not redo it";
     const QRectF box = model().markup()->marks()[1].rect;
     const QLineF arrow(model().markup()->marks()[0].start, model().markup()->marks()[0].end);
 
-    xdotool({"key", "Return"});
+    hands.tap(XK_Return);
     ASSERT_TRUE(waitFor([this] { return images().size() == 2; })) << "the marked-up image was not recorded";
     EXPECT_FALSE(model().markup());
     const marrowdeck::ClipboardItem saved = images().front();

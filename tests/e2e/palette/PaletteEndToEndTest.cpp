@@ -28,13 +28,11 @@
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "services/RemindersService.h"
-#include "support/qt/OfflineLaunch.h"
+#include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace stashwell {
@@ -44,124 +42,23 @@ constexpr int deadlineMs = 60000;
 
 bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, deadlineMs); }
 
-// Another program copies the text, with xclip (which stays as the owner).
-void copy(const QByteArray& text) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    ASSERT_TRUE(process.waitForStarted());
-    process.write(text);
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(deadlineMs));
-}
-
-// A one-line text entry in a process of its own that prints its text on
-// every change: the window the palette pastes into.
-const char* targetScript = R"(
-import tkinter
-root = tkinter.Tk()
-root.title("paste target")
-text = tkinter.StringVar()
-text.trace_add("write", lambda *args: print("TEXT:" + text.get(), flush=True))
-entry = tkinter.Entry(root, textvariable=text, width=60)
-entry.pack()
-# Tk takes the focus only once the window is mapped; READY waits for that,
-# so the request cannot come later and take the focus from the palette.
-root.wait_visibility()
-entry.focus_force()
-root.update()
-print("READY", flush=True)
-root.mainloop()
-)";
-
-// A terminal as the palette meets it: its window's class is Alacritty's, it
-// pastes on Ctrl+Shift+V, Ctrl+V is a control character (here: nothing is
-// inserted), BackSpace deletes one character before the caret, and Ctrl+Z
-// would suspend the job at the prompt (here: it prints SUSPEND).
-const char* terminalScript = R"(
-import tkinter
-root = tkinter.Tk(className="alacritty")
-root.title("terminal")
-text = tkinter.StringVar(value="$ ls ")
-text.trace_add("write", lambda *args: print("TEXT:" + text.get(), flush=True))
-entry = tkinter.Entry(root, textvariable=text, width=60)
-entry.pack()
-entry.icursor("end")
-def paste(event):
-    entry.insert("insert", root.clipboard_get())
-    return "break"
-def suspend(event):
-    print("SUSPEND", flush=True)
-    return "break"
-entry.bind("<Control-V>", paste)
-entry.bind("<Control-v>", lambda event: "break")
-entry.bind("<Control-z>", suspend)
-# Tk takes the focus only once the window is mapped; READY waits for that,
-# so the request cannot come later and take the focus from the palette.
-root.wait_visibility()
-entry.focus_force()
-root.update()
-print("READY", flush=True)
-root.mainloop()
-)";
-
-// The user's keyboard: XTest on a connection of the test's own.
-struct Keyboard {
-    Display* display = XOpenDisplay(nullptr);
-    ~Keyboard() {
-        if (display) XCloseDisplay(display);
-    }
-    void key(KeySym sym, bool press) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), press ? True : False, CurrentTime);
-        XFlush(display);
-    }
-    void tap(KeySym sym) {
-        key(sym, true);
-        key(sym, false);
-    }
-    // Lower-case letters and spaces, whose key symbols are their codes.
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c) tap(KeySym(*c));
-    }
-    // Whether keys typed now go to the window: Qt may count the panel as
-    // active a moment before the X server gives it the focus.
-    bool focusIs(WId window) const {
-        Window focus = None;
-        int revertTo = 0;
-        XGetInputFocus(display, &focus, &revertTo);
-        return focus == Window(window);
-    }
-    // Control down, the key down and up, Control up.
-    void control(KeySym sym) {
-        key(XK_Control_L, true);
-        tap(sym);
-        key(XK_Control_L, false);
-    }
-};
+using testsupport::copyWithXclip;
+using testsupport::OtherProgramWindow;
+using Keyboard = testsupport::XTestHands;
 
 class PaletteEndToEndTest : public ::testing::Test {
 protected:
     // The window the palette pastes into.
-    virtual const char* targetProgram() const { return targetScript; }
+    virtual OtherProgramWindow::Options targetWindow() const { return {}; }
 
     void SetUp() override {
         ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
 
         // Every file the program keeps goes to the test's folder.
-        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
-        options.withUpdateController = false;
-        options.configFolder = data.filePath(QStringLiteral("config"));
-        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
-        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
-        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
-        testsupport::keepLaunchOffline(*platform->userDefaults);
+        platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
-        delegate = std::make_unique<AppDelegate>(
-            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
-        ASSERT_TRUE(delegate->finishLaunching());
+        delegate = testsupport::launchShell(*platform, *preferences, data.path());
+        ASSERT_TRUE(delegate) << "the program did not launch";
         // A launch shows the palette. It goes before the paste target comes,
         // as a user would close it: while it is still taking the focus, it
         // would contend with the new window for it.
@@ -169,8 +66,8 @@ protected:
         panel().hide(QStringLiteral("test"));
         ASSERT_TRUE(waitFor([this] { return !panel().panel()->isVisible(); }));
 
-        target.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(targetProgram())});
-        ASSERT_TRUE(waitFor([this] { return targetOutput().contains("READY"); }));
+        target = std::make_unique<OtherProgramWindow>(targetWindow());
+        ASSERT_TRUE(target->start()) << "the paste target never said it was up";
         // The window manager has given the entry the focus: it is the window in front.
         ASSERT_TRUE(waitFor([this] {
             const std::optional<RunningApplication> front = platform->workspace->frontmostApplication();
@@ -180,16 +77,12 @@ protected:
 
     void TearDown() override {
         delegate.reset();
-        target.kill();
-        target.waitForFinished();
+        target.reset();
         windowManager.kill();
         windowManager.waitForFinished();
     }
 
-    QString targetOutput() {
-        output += QString::fromUtf8(target.readAllStandardOutput());
-        return output;
-    }
+    QString targetOutput() { return target->output(); }
     PanelController& panel() { return *delegate->panel(); }
     bool panelHasFocus() { return panel().isVisible() && panel().panel()->isActiveWindow(); }
     // Opens the palette through the program's own route, as the double tap
@@ -199,8 +92,7 @@ protected:
 
     QTemporaryDir data;
     QProcess windowManager;
-    QProcess target;
-    QString output;
+    std::unique_ptr<OtherProgramWindow> target;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<AppDelegate> delegate;
@@ -240,7 +132,7 @@ TEST_F(PaletteEndToEndTest, ThePanelComesUpWithTheFocusOverTheWindowInFrontAndEs
 TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront) {
     const QList<QByteArray> copies{"alpha one", "beta shared", "gamma shared"};
     for (const QByteArray& text : copies) {
-        copy(text);
+        copyWithXclip(text);
         ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() >= copies.indexOf(text) + 1; }))
             << "not recorded: " << text.constData();
     }
@@ -271,7 +163,7 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:beta shared"); }))
-        << "the pasted text did not reach the window in front: " << output.toStdString();
+        << "the pasted text did not reach the window in front: " << targetOutput().toStdString();
     EXPECT_TRUE(waitFor([&] { return !panel().panel()->isVisible(); }));
 
     open();
@@ -283,12 +175,12 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
 TEST_F(PaletteEndToEndTest, ControlShortcutsTypedTheUsualWayReachThePalette) {
     int copies = 0;
     for (const QByteArray& text : {QByteArray("alpha one"), QByteArray("beta two")}) {
-        copy(text);
+        copyWithXclip(text);
         ++copies;
         ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == copies; }));
     }
     Keyboard keyboard;
-    ASSERT_TRUE(keyboard.display);
+    ASSERT_TRUE(keyboard.isConnected());
 
     open();
     ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
@@ -318,32 +210,37 @@ TEST_F(PaletteEndToEndTest, ControlShortcutsTypedTheUsualWayReachThePalette) {
         titles(*panel().panel()->findChild<QListView*>(QStringLiteral("resultList"))->model()).value(0);
     keyboard.control(XK_1);
     EXPECT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:" + first); }))
-        << "Ctrl+1 pasted nothing: " << output.toStdString();
+        << "Ctrl+1 pasted nothing: " << targetOutput().toStdString();
 }
 
 class TerminalEndToEndTest : public PaletteEndToEndTest {
 protected:
-    const char* targetProgram() const override { return terminalScript; }
+    OtherProgramWindow::Options targetWindow() const override {
+        return {.windowClass = QStringLiteral("alacritty"),
+                .title = QStringLiteral("terminal"),
+                .text = QStringLiteral("$ ls "),
+                .terminalKeys = true};
+    }
 };
 
 TEST_F(TerminalEndToEndTest, APastedTextIsTakenBackByCtrlZAndNothingElse) {
     preferences->set(pref::undoPaste, true);
     Keyboard keyboard;
-    ASSERT_TRUE(keyboard.display);
+    ASSERT_TRUE(keyboard.isConnected());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const QByteArray text = round == 0 ? "hello" : "world";
-        copy(text);
+        copyWithXclip(text);
         ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == round + 1; }));
-        output.clear();
+        target->clearOutput();
         open();
         ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
         keyboard.tap(XK_Return);
         ASSERT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:$ ls " + text); }))
-            << "the paste did not reach the terminal: " << output.toStdString();
+            << "the paste did not reach the terminal: " << targetOutput().toStdString();
         keyboard.control(XK_z);
         EXPECT_TRUE(waitFor([&] { return targetOutput().endsWith("TEXT:$ ls \n"); }))
-            << "the paste was not taken back: " << output.toStdString();
+            << "the paste was not taken back: " << targetOutput().toStdString();
         QTest::qWait(300);
         EXPECT_TRUE(targetOutput().endsWith("TEXT:$ ls \n")) << "more than the paste was taken back";
         EXPECT_EQ(targetOutput().count("TEXT:"), 1 + text.size()) << "one BackSpace a character";
@@ -399,7 +296,7 @@ protected:
 
 TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheirFiles) {
     Keyboard keyboard;
-    ASSERT_TRUE(keyboard.display);
+    ASSERT_TRUE(keyboard.isConnected());
     open();
     ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
     // One Tab at a time: a Tab sent before the last one was taken would

@@ -26,15 +26,14 @@
 #include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/ShortcutRegistry.h"
-#include "platform/linux/LinuxPlatform.h"
+#include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
 #include "views/settings/ApplicationPicker.h"
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/SettingsPanel.h"
 #include "views/settings/ShortcutRecorder.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace stashwell {
@@ -44,65 +43,8 @@ constexpr int deadlineMs = 60000;
 
 bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, deadlineMs); }
 
-// A window of another program, of the given class, that says when it is up.
-QString windowProgram(const QString& windowClass) {
-    return QStringLiteral(
-               "import tkinter\nroot = tkinter.Tk(className=\"%1\")\nroot.title(\"%1\")\n"
-               "tkinter.Entry(root, width=40).pack()\nroot.focus_force()\nprint(\"READY\", flush=True)\n"
-               "root.mainloop()\n")
-        .arg(windowClass);
-}
-
-void copy(const QByteArray& text) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    ASSERT_TRUE(process.waitForStarted());
-    process.write(text);
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(deadlineMs));
-}
-
-// The user's pointer and keyboard: XTest on a connection of the test's own.
-struct Hands {
-    Display* display = XOpenDisplay(nullptr);
-    ~Hands() {
-        if (display) XCloseDisplay(display);
-    }
-    void key(KeySym sym, bool press) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), press ? True : False, CurrentTime);
-        XFlush(display);
-    }
-    void tap(KeySym sym) {
-        key(sym, true);
-        key(sym, false);
-    }
-    void click(const QWidget& widget, int clicks = 1) {
-        const QPoint at = widget.mapToGlobal(widget.rect().center());
-        clickAt(at, clicks);
-    }
-    // Turns the wheel down over the widget.
-    void scrollDown(const QWidget& widget, int notches) {
-        const QPoint at = widget.mapToGlobal(widget.rect().center());
-        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
-        for (int i = 0; i < notches; ++i) {
-            XTestFakeButtonEvent(display, 5, True, CurrentTime);
-            XTestFakeButtonEvent(display, 5, False, CurrentTime);
-        }
-        XFlush(display);
-        QTest::qWait(300);
-    }
-    void clickAt(QPoint at, int clicks = 1) {
-        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
-        for (int i = 0; i < clicks; ++i) {
-            XTestFakeButtonEvent(display, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        }
-        XFlush(display);
-        QTest::qWait(150);
-    }
-};
+using testsupport::copyWithXclip;
+using testsupport::OtherProgramWindow;
 
 class SettingsEndToEndTest : public ::testing::Test {
 protected:
@@ -119,28 +61,18 @@ protected:
         entry.close();
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("share"))));
 
-        LinuxPlatformOptions options = defaultLinuxPlatformOptions();
-        options.withUpdateController = false;
-        options.configFolder = data.filePath(QStringLiteral("config"));
-        options.autostartFolder = data.filePath(QStringLiteral("autostart"));
-        options.userDefaultsPath = data.filePath(QStringLiteral("config/preferences.json"));
-        platform = std::make_unique<Platform>(makeLinuxPlatform(options, makeLinuxSingleInstance(options)));
+        platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
         preferences->set(pref::hasSeenWelcome, true);
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("data"))));
-        delegate = std::make_unique<AppDelegate>(
-            *platform, *preferences, AppDelegate::Options{data.filePath(QStringLiteral("data")), true, true});
-        ASSERT_TRUE(delegate->finishLaunching());
+        delegate = testsupport::launchShell(*platform, *preferences, data.path());
+        ASSERT_TRUE(delegate) << "the program did not launch";
         ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";
     }
 
     void TearDown() override {
         delegate.reset();
-        for (QProcess* window : {&notes, &other}) {
-            window->kill();
-            window->waitForFinished();
-        }
+        notes.reset();
+        other.reset();
         windowManager.kill();
         windowManager.waitForFinished();
     }
@@ -149,10 +81,12 @@ protected:
     PaletteModel& model() { return *delegate->model(); }
     bool panelHasFocus() { return panel().isVisible() && panel().panel()->isActiveWindow(); }
     SettingsPanel* settings() { return panel().panel()->findChild<SettingsPanel*>(); }
-    void startWindow(QProcess& window, const QString& windowClass) {
-        window.start(QStringLiteral("python3"), {QStringLiteral("-c"), windowProgram(windowClass)});
-        ASSERT_TRUE(waitFor(
-            [&] { return window.readAllStandardOutput().contains("READY") || window.canReadLine(); }));
+    void startWindow(std::unique_ptr<OtherProgramWindow>& window, const QString& windowClass) {
+        OtherProgramWindow::Options options;
+        options.windowClass = windowClass;
+        options.title = windowClass;
+        window = std::make_unique<OtherProgramWindow>(options);
+        ASSERT_TRUE(window->start()) << qPrintable(windowClass) << " never said it was up";
         ASSERT_TRUE(waitFor([&] {
             const auto front = platform->workspace->frontmostApplication();
             return front && front->windowClass.compare(windowClass, Qt::CaseInsensitive) == 0;
@@ -162,9 +96,9 @@ protected:
 
     QTemporaryDir data;
     QProcess windowManager;
-    QProcess notes;
-    QProcess other;
-    Hands hands;
+    std::unique_ptr<OtherProgramWindow> notes;
+    std::unique_ptr<OtherProgramWindow> other;
+    testsupport::XTestHands hands;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<AppDelegate> delegate;
@@ -178,21 +112,13 @@ TEST_F(SettingsEndToEndTest, AShortcutTheRetentionAndAnExclusionChangedInTheWind
     ASSERT_TRUE(recorder);
     hands.click(*recorder->field());
     ASSERT_TRUE(waitFor([&] { return recorder->field()->hasFocus(); })) << "the shortcut field took no focus";
-    hands.key(XK_Control_L, true);
-    hands.key(XK_Alt_L, true);
-    hands.tap(XK_j);
-    hands.key(XK_Alt_L, false);
-    hands.key(XK_Control_L, false);
+    hands.chord({XK_Control_L, XK_Alt_L}, XK_j);
     const QKeyCombination keys(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J);
     ASSERT_TRUE(waitFor([&] { return delegate->shortcuts().shortcut(shortcutName::openPalette) == keys; }))
         << "recorded: " << recorder->field()->keySequence().toString().toStdString();
     panel().hide(QStringLiteral("test"));
     ASSERT_TRUE(waitFor([this] { return !panel().isVisible(); }));
-    hands.key(XK_Control_L, true);
-    hands.key(XK_Alt_L, true);
-    hands.tap(XK_j);
-    hands.key(XK_Alt_L, false);
-    hands.key(XK_Control_L, false);
+    hands.chord({XK_Control_L, XK_Alt_L}, XK_j);
     ASSERT_TRUE(waitFor([this] { return panel().isVisible(); }))
         << "the recorded shortcut did not open the palette";
 
@@ -232,9 +158,9 @@ TEST_F(SettingsEndToEndTest, AShortcutTheRetentionAndAnExclusionChangedInTheWind
 
     panel().hide(QStringLiteral("test"));
     startWindow(notes, QStringLiteral("notes"));
-    copy("copied in the notes");
+    copyWithXclip("copied in the notes");
     startWindow(other, QStringLiteral("other"));
-    copy("copied in another window");
+    copyWithXclip("copied in another window");
     ASSERT_TRUE(waitFor([this] { return delegate->repository()->itemCount() >= 1; }));
     const auto items = delegate->repository()->searchText("copied", marrowdeck::SearchScope::all(), 10);
     ASSERT_EQ(items.size(), 1u);

@@ -6,26 +6,13 @@
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarDetail.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/DisplayCalendar.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace palettetest {
 namespace {
 
-const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
-const QTimeZone dublin("Europe/Dublin");
-
-CalendarEvent meeting(const QString& id, const QDateTime& start, int minutes) {
-    CalendarEvent event;
-    event.id = id;
-    event.title = id;
-    event.start = start;
-    event.end = start.addSecs(minutes * 60);
-    event.calendarName = "Work";
-    event.account = "ann@example.org";
-    return event;
-}
+using namespace calendartest;
 
 TEST(CalendarDetailTest, TheLocationHidesOnlyWhenItRepeatsTheCallsHost) {
     const auto with = [](const QString& url, const QString& location) {

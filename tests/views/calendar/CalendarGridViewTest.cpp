@@ -7,34 +7,15 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarGridView.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/SelectedEventBar.h"
 #include "views/calendar/WeekGridCanvas.h"
 #include "views/calendar/WeekGridHeader.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace palettetest {
 namespace {
 
-const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
-const QTimeZone dublin("Europe/Dublin");
-
-// Monday 2 March 2026, 09:00 in Dublin: the fixture clock's start.
-QDateTime at(int day, int hour, int minute = 0) {
-    return QDateTime(QDate(2026, 3, day), QTime(hour, minute), dublin);
-}
-
-CalendarEvent meeting(const QString& id, const QDateTime& start, int minutes, bool allDay = false) {
-    CalendarEvent event;
-    event.id = id;
-    event.title = id;
-    event.start = start;
-    event.end = start.addSecs(minutes * 60);
-    event.isAllDay = allDay;
-    event.calendarName = "Work";
-    event.account = "ann@example.org";
-    return event;
-}
+using namespace calendartest;
 
 struct Grid {
     Grid() {

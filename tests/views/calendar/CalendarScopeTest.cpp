@@ -7,10 +7,9 @@
 #include "calendar/CalendarRig.h"
 #include "calendar/MeetingLinkOpener.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/CalendarView.h"
 #include "views/palette/PaletteColumn.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace palettetest {
 namespace {

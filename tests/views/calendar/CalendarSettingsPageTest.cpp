@@ -11,8 +11,7 @@
 #include "support/qt/FakeGoogleClientSetup.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarSettingsPage.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "views/calendar/CalendarTestEvents.h"
 
 namespace palettetest {
 namespace {

@@ -6,14 +6,14 @@
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "support/qt/OfflineGoogle.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/CalendarTexts.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace stashwell {
 namespace {
 
-const QTimeZone dublin("Europe/Dublin");
+using namespace calendartest;
+
 const QTimeZone tokyo("Asia/Tokyo");
 const DisplayCalendar usInDublin{dublin, QLocale(QLocale::English, QLocale::UnitedStates)};
 const DisplayCalendar britishInDublin{dublin, QLocale(QLocale::English, QLocale::UnitedKingdom)};
@@ -21,17 +21,8 @@ const DisplayCalendar britishInDublin{dublin, QLocale(QLocale::English, QLocale:
 // Tuesday 3 March 2026, 10:00 in Dublin (UTC in winter).
 const QDateTime morning(QDate(2026, 3, 3), QTime(10, 0), dublin);
 
-CalendarEvent timed(const QString& id, const QDateTime& start, qint64 minutes) {
-    CalendarEvent event;
-    event.id = id;
-    event.title = id;
-    event.start = start;
-    event.end = start.addSecs(minutes * 60);
-    return event;
-}
-
 TEST(CalendarTextsTest, TheTimeRangeIsInTheDisplayZoneWithAPinnedFormat) {
-    const CalendarEvent event = timed("a", morning, 30);
+    const CalendarEvent event = meeting("a", morning, 30);
     EXPECT_EQ(eventTimeRangeText(event, usInDublin), "10:00 AM \u2013 10:30 AM");
     EXPECT_EQ(eventTimeRangeText(event, britishInDublin), "10:00 \u2013 10:30");
     // Nine hours ahead of Dublin, the same meeting is evening.
@@ -60,17 +51,17 @@ TEST(CalendarTextsTest, CountdownBadges) {
         {-10 * 60, "Now"},
     };
     for (const Case& c : cases) {
-        const CalendarEvent event = timed("a", morning.addSecs(c.secondsUntilStart), 30);
+        const CalendarEvent event = meeting("a", morning.addSecs(c.secondsUntilStart), 30);
         EXPECT_EQ(eventCountdownText(event, morning, usInDublin), c.badge) << c.secondsUntilStart;
     }
     // Over, tomorrow, yesterday's still running, all day: no badge.
-    EXPECT_EQ(eventCountdownText(timed("over", morning.addSecs(-3600), 60), morning, usInDublin),
+    EXPECT_EQ(eventCountdownText(meeting("over", morning.addSecs(-3600), 60), morning, usInDublin),
               std::nullopt);
-    EXPECT_EQ(eventCountdownText(timed("tomorrow", morning.addDays(1), 30), morning, usInDublin),
+    EXPECT_EQ(eventCountdownText(meeting("tomorrow", morning.addDays(1), 30), morning, usInDublin),
               std::nullopt);
-    EXPECT_EQ(eventCountdownText(timed("long", morning.addDays(-1), 26 * 60), morning, usInDublin),
+    EXPECT_EQ(eventCountdownText(meeting("long", morning.addDays(-1), 26 * 60), morning, usInDublin),
               std::nullopt);
-    CalendarEvent allDay = timed("allday", morning.addSecs(-3600), 24 * 60);
+    CalendarEvent allDay = meeting("allday", morning.addSecs(-3600), 24 * 60);
     allDay.isAllDay = true;
     EXPECT_EQ(eventCountdownText(allDay, morning, usInDublin), std::nullopt);
 }
@@ -88,10 +79,10 @@ TEST(CalendarTextsTest, RelativeDaysFollowTheDisplayZone) {
 }
 
 TEST(CalendarTextsTest, EventsGroupByTheirStartDayInOrder) {
-    const CalendarEvent monday = timed("monday", morning.addDays(-1), 30);
-    const CalendarEvent late = timed("late", QDateTime(QDate(2026, 3, 3), QTime(23, 30), dublin), 120);
+    const CalendarEvent monday = meeting("monday", morning.addDays(-1), 30);
+    const CalendarEvent late = meeting("late", QDateTime(QDate(2026, 3, 3), QTime(23, 30), dublin), 120);
     const QList<DaySection> sections = eventsByDay(
-        {timed("t1", morning, 30), late, monday, timed("t2", morning.addSecs(3600), 30)}, usInDublin);
+        {meeting("t1", morning, 30), late, monday, meeting("t2", morning.addSecs(3600), 30)}, usInDublin);
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections[0].day, QDateTime(QDate(2026, 3, 2), QTime(0, 0), dublin));
     EXPECT_EQ(sections[0].events, QList<CalendarEvent>({monday}));

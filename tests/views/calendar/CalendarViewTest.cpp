@@ -8,27 +8,15 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarDetail.h"
 #include "views/calendar/CalendarEventList.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/CalendarView.h"
 #include "views/calendar/EventRow.h"
 #include "views/palette/PaletteColumn.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace palettetest {
 namespace {
 
-const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
-
-CalendarEvent meeting(const QString& id, const QDateTime& start, int minutes) {
-    CalendarEvent event;
-    event.id = id;
-    event.title = id;
-    event.start = start;
-    event.end = start.addSecs(minutes * 60);
-    event.calendarName = "Work";
-    event.account = "ann@example.org";
-    return event;
-}
+using namespace calendartest;
 
 struct Tab {
     Tab() {

@@ -9,10 +9,8 @@
 #include "calendar/CalendarSettings.h"
 #include "foundation/Preferences.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/ConverterZonesEditor.h"
-
-// Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace stashwell {
 namespace {

@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/EventRow.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace stashwell {
 namespace {
 
-const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
-const QTimeZone dublin("Europe/Dublin");
-
-QDateTime at(int day, int hour, int minute = 0) {
-    return QDateTime(QDate(2026, 3, day), QTime(hour, minute), dublin);
-}
-
-CalendarEvent meeting(const QString& id, const QDateTime& start, int minutes) {
-    CalendarEvent event;
-    event.id = id;
-    event.title = id;
-    event.start = start;
-    event.end = start.addSecs(minutes * 60);
-    return event;
-}
+using namespace calendartest;
 
 TEST(EventRowTest, BadgeFadingAndDetail) {
     const DisplayCalendar calendar{dublin, usEnglish};

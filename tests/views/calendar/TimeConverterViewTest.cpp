@@ -7,18 +7,16 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/ConvertedTimeCard.h"
 #include "views/calendar/TimeConverterView.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/Theme.h"
 
-// Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace palettetest {
 namespace {
 
-const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
+using calendartest::usEnglish;
 
 // The computer in Dublin with a US English locale.
 TimeConverterView::Surroundings inDublin() {

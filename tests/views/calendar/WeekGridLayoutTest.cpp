@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/WeekGridLayout.h"
-
-// Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace stashwell {
 namespace {
 
-const QTimeZone dublin("Europe/Dublin");
+using calendartest::dublin;
+using calendartest::event;
+
 constexpr double hourHeight = 40;
 
 // Times of the week of Monday 12 January 2026 in Dublin ("tue 09:30").
@@ -22,16 +22,6 @@ QDateTime at(int day, int hour, int minute = 0) {
 
 const QDateTime monday = at(0, 0);
 const QDateTime tuesday = at(1, 0);
-
-CalendarEvent event(const char* id, QDateTime start, QDateTime end, bool allDay = false) {
-    CalendarEvent e;
-    e.id = id;
-    e.title = id;
-    e.start = std::move(start);
-    e.end = std::move(end);
-    e.isAllDay = allDay;
-    return e;
-}
 
 // A block written as "id top+height lane/lanes".
 QString written(const PlacedEvent& block) {
