@@ -370,6 +370,24 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
         if (!ordered) return {SearchForm::reference, {}, {}, {}};
         return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
     }
+    // With rowids in order, the applications' rows and the words' candidates
+    // meet in their indexes, or the applications' rows alone are walked when
+    // they are far sparser than the candidates; only a small folder is
+    // cheaper to walk whole. The pinned items have their own walk.
+    const bool appsMeetWords =
+        ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?") && !pinned;
+    std::optional<std::vector<AppKey>> passing;
+    AppWordEstimate estimate;
+    if (appsMeetWords) {
+        passing = passingApps(connection, conditions);
+        if (passing && passing->size() <= mergedAppLimit) {
+            estimate = estimateAppWords(connection, conditions, *passing);
+            // The walk stops after a page as the merge does, and reads fewer
+            // rows than gathering the words' matches would when the
+            // applications' rows are that sparse.
+            if (estimate.walkReadsLess) return {SearchForm::appFirst, {}, {}, std::move(*passing)};
+        }
+    }
     // Few matches are gathered and sorted faster than any index is walked,
     // and gathering them here means the statement need not match again. With
     // rowids in order, a walk newest first costs no more than this count once
@@ -382,13 +400,11 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
             fewMatches) {
         return {SearchForm::pinnedFirst, {}, {}, {}};
     }
-    // With rowids in order, the applications' rows and the matches meet in
-    // their indexes; only a small folder is cheaper to walk whole.
     if (ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?")) {
-        auto passing = passingApps(connection, conditions);
+        if (!appsMeetWords) passing = passingApps(connection, conditions);
         if (passing && passing->size() <= mergedAppLimit) {
-            return {
-                SearchForm::appMerge, {}, lowestRowidOfRange(connection, conditions), std::move(*passing)};
+            return {SearchForm::appMerge, {},    lowestRowidOfRange(connection, conditions),
+                    std::move(*passing),  false, std::move(estimate.candidates)};
         }
     }
     // A folder smaller than the matches is cheaper to walk whole.
@@ -432,7 +448,8 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
         if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);
     }
     if (choice.form == SearchForm::appMerge && fullText) {
-        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit)) {
+        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit,
+                                           choice.candidates)) {
             return std::move(*items);
         }
     }
