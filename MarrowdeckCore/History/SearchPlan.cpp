@@ -373,19 +373,22 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     // With rowids in order, the applications' rows and the words' candidates
     // meet in their indexes, or the applications' rows alone are walked when
     // they are far sparser than the candidates; only a small folder is
-    // cheaper to walk whole. The pinned items have their own walk.
+    // cheaper to walk whole. The pinned items have their own walk. Gathering
+    // the matches first would not pay: for words in few rows the merge reads
+    // less of the index than gathering does (one trigram of each word
+    // instead of every trigram), and reads only the applications' rows.
     const bool appsMeetWords =
         ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?") && !pinned;
     std::optional<std::vector<AppKey>> passing;
-    AppWordEstimate estimate;
     if (appsMeetWords) {
         passing = passingApps(connection, conditions);
         if (passing && passing->size() <= mergedAppLimit) {
-            estimate = estimateAppWords(connection, conditions, *passing);
-            // The walk stops after a page as the merge does, and reads fewer
-            // rows than gathering the words' matches would when the
-            // applications' rows are that sparse.
+            AppWordEstimate estimate = estimateAppWords(connection, conditions, *passing);
             if (estimate.walkReadsLess) return {SearchForm::appFirst, {}, {}, std::move(*passing)};
+            if (!estimate.candidates.empty()) {
+                return {SearchForm::appMerge, {},    lowestRowidOfRange(connection, conditions),
+                        std::move(*passing),  false, std::move(estimate.candidates)};
+            }
         }
     }
     // Few matches are gathered and sorted faster than any index is walked,
@@ -403,8 +406,8 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
     if (ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?")) {
         if (!appsMeetWords) passing = passingApps(connection, conditions);
         if (passing && passing->size() <= mergedAppLimit) {
-            return {SearchForm::appMerge, {},    lowestRowidOfRange(connection, conditions),
-                    std::move(*passing),  false, std::move(estimate.candidates)};
+            return {
+                SearchForm::appMerge, {}, lowestRowidOfRange(connection, conditions), std::move(*passing)};
         }
     }
     // A folder smaller than the matches is cheaper to walk whole.
