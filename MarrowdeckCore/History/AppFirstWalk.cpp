@@ -271,10 +271,11 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
     // Streams of one text run side by side, each in a slot of its own.
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const AppKey& key = keys[i];
+        // The streams read what their indexes hold (and what the other
+        // conditions need); each row is read whole once, below, though a
+        // screenshot may come in two streams.
         std::string sql =
-            "SELECT item.rowid AS walkRowid, item.lastUsedAt AS walkDate, "
-            "typeof(item.lastUsedAt) = 'text' AS walkDateIsText, item.* " +
-            appRowsFrom(key);
+            "SELECT item.rowid, item.lastUsedAt, typeof(item.lastUsedAt) = 'text' " + appRowsFrom(key);
         DatabaseArguments arguments = appRowsArguments(key);
         for (const SearchCondition& condition : conditions) {
             if (condition.kind == Kind::apps || condition.kind == Kind::fullText) continue;
@@ -288,11 +289,11 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
         if (!advance(stream)) return std::nullopt;
         streams.push_back(std::move(stream));
     }
+    Statement& read = connection.cached("SELECT item.* FROM item WHERE item.rowid = ?");
+    // The columns the full-text index holds, in its order.
     std::vector<int> indexed;
-    if (!streams.empty()) {
-        for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
-            indexed.push_back(streams.front().statement.columnIndex(name).value());
-        }
+    for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
+        indexed.push_back(read.columnIndex(name).value());
     }
     std::vector<std::string> values(indexed.size());
     std::vector<const std::string*> columns(indexed.size());
@@ -310,18 +311,22 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
         // two copies meet here, one after the other.
         if (next->rowid != previous) {
             previous = next->rowid;
+            read.reset();
+            read.bind({next->rowid});
+            // The row is there: the stream found it in this same read.
+            if (!read.step()) return std::nullopt;
             bool matched = true;
             if (matcher) {
                 for (std::size_t i = 0; i < indexed.size(); ++i) {
                     columns[i] = nullptr;
-                    if (next->statement.isNull(indexed[i])) continue;
-                    values[i] = next->statement.text(indexed[i]);
+                    if (read.isNull(indexed[i])) continue;
+                    values[i] = read.text(indexed[i]);
                     columns[i] = &values[i];
                 }
                 matched = matcher->matches(columns);
                 if (!matcher->usable()) return std::nullopt;
             }
-            if (matched) items.push_back(readClipboardItem(Row(next->statement)));
+            if (matched) items.push_back(readClipboardItem(Row(read)));
         }
         if (!advance(*next)) return std::nullopt;
     }
