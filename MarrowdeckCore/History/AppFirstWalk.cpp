@@ -66,10 +66,23 @@ private:
     Statement& next_;
 };
 
+// A LIKE whose pattern is bound makes SQLite prepare the statement again at
+// every bind, to see whether the pattern allows a range of an index (none
+// serves the filter's expressions). A unary plus, which leaves the value as it
+// is, keeps SQLite from looking, so a kept statement runs as prepared.
+std::string preparedOnce(std::string sql) {
+    const std::string bound = "LIKE ?";
+    const std::string plus = "LIKE +?";
+    for (auto at = sql.find(bound); at != std::string::npos; at = sql.find(bound, at + plus.size())) {
+        sql.replace(at, bound.size(), plus);
+    }
+    return sql;
+}
+
 // The values among `listed` that pass the filter, by the filter's own
 // condition over rows made of them (the values are already normalised and
-// normalise to themselves), in one statement: a statement with a LIKE is
-// prepared again whenever its pattern is bound again.
+// normalise to themselves), in one statement, kept by the connection: its
+// text changes only with the number of values.
 std::vector<AppKey> passing(const Connection& connection, const SearchCondition& apps,
                             std::vector<AppKey> listed) {
     if (listed.empty()) return listed;
@@ -85,9 +98,10 @@ std::vector<AppKey> passing(const Connection& connection, const SearchCondition&
             arguments.insert(arguments.end(), {key.name, key.bundleID, nullptr, nullptr});
         }
     }
-    sql += ") SELECT keyIndex FROM keys AS item WHERE " + apps.sql + " ORDER BY keyIndex";
+    sql += ") SELECT keyIndex FROM keys AS item WHERE " + preparedOnce(apps.sql) + " ORDER BY keyIndex";
     arguments.insert(arguments.end(), apps.arguments.begin(), apps.arguments.end());
-    auto test = connection.prepare(sql);
+    Statement& test = connection.cached(sql);
+    test.reset();
     test.bind(arguments);
     std::vector<AppKey> found;
     while (test.step()) found.push_back(std::move(listed[static_cast<std::size_t>(test.int64(0))]));
@@ -128,7 +142,8 @@ std::vector<AppKey> byKind(const Connection& connection, const SearchCondition& 
     }
     sql += ") SELECT kindIndex FROM kinds AS item WHERE " + scope.sql + " ORDER BY kindIndex";
     arguments.insert(arguments.end(), scope.arguments.begin(), scope.arguments.end());
-    auto test = connection.prepare(sql);
+    Statement& test = connection.cached(sql);
+    test.reset();
     test.bind(arguments);
     std::vector<AppKey> found;
     std::vector<bool> passed(listed.size(), false);
@@ -142,7 +157,7 @@ std::vector<AppKey> byKind(const Connection& connection, const SearchCondition& 
 // One application's rows newest first, with the conditions other than the
 // filter and the words.
 struct Stream {
-    Statement statement;
+    Statement& statement;
     bool live = false;
     std::string date;
     std::int64_t rowid = 0;
@@ -253,11 +268,14 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
         if (!matcher->usable()) return std::nullopt;
     }
     std::vector<Stream> streams;
-    for (const AppKey& key : keys) {
+    // Streams of one text run side by side, each in a slot of its own.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const AppKey& key = keys[i];
+        // The streams read what their indexes hold (and what the other
+        // conditions need); each row is read whole once, below, though a
+        // screenshot may come in two streams.
         std::string sql =
-            "SELECT item.rowid AS walkRowid, item.lastUsedAt AS walkDate, "
-            "typeof(item.lastUsedAt) = 'text' AS walkDateIsText, item.* " +
-            appRowsFrom(key);
+            "SELECT item.rowid, item.lastUsedAt, typeof(item.lastUsedAt) = 'text' " + appRowsFrom(key);
         DatabaseArguments arguments = appRowsArguments(key);
         for (const SearchCondition& condition : conditions) {
             if (condition.kind == Kind::apps || condition.kind == Kind::fullText) continue;
@@ -265,16 +283,17 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
             arguments.insert(arguments.end(), condition.arguments.begin(), condition.arguments.end());
         }
         sql += " ORDER BY item.lastUsedAt DESC, item.rowid DESC";
-        Stream stream{connection.prepare(sql), false, {}, 0};
+        Stream stream{connection.cached(sql, static_cast<int>(i)), false, {}, 0};
+        stream.statement.reset();
         stream.statement.bind(arguments);
         if (!advance(stream)) return std::nullopt;
         streams.push_back(std::move(stream));
     }
+    Statement& read = connection.cached("SELECT item.* FROM item WHERE item.rowid = ?");
+    // The columns the full-text index holds, in its order.
     std::vector<int> indexed;
-    if (!streams.empty()) {
-        for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
-            indexed.push_back(streams.front().statement.columnIndex(name).value());
-        }
+    for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
+        indexed.push_back(read.columnIndex(name).value());
     }
     std::vector<std::string> values(indexed.size());
     std::vector<const std::string*> columns(indexed.size());
@@ -292,18 +311,22 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
         // two copies meet here, one after the other.
         if (next->rowid != previous) {
             previous = next->rowid;
+            read.reset();
+            read.bind({next->rowid});
+            // The row is there: the stream found it in this same read.
+            if (!read.step()) return std::nullopt;
             bool matched = true;
             if (matcher) {
                 for (std::size_t i = 0; i < indexed.size(); ++i) {
                     columns[i] = nullptr;
-                    if (next->statement.isNull(indexed[i])) continue;
-                    values[i] = next->statement.text(indexed[i]);
+                    if (read.isNull(indexed[i])) continue;
+                    values[i] = read.text(indexed[i]);
                     columns[i] = &values[i];
                 }
                 matched = matcher->matches(columns);
                 if (!matcher->usable()) return std::nullopt;
             }
-            if (matched) items.push_back(readClipboardItem(Row(next->statement)));
+            if (matched) items.push_back(readClipboardItem(Row(read)));
         }
         if (!advance(*next)) return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "MarrowdeckCore/History/AppWordMerge.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "MarrowdeckCore/Database/Row.h"
@@ -82,21 +83,29 @@ const SearchCondition* find(const std::vector<SearchCondition>& conditions, Kind
     return found == conditions.end() ? nullptr : &*found;
 }
 
+// The newest rows sampled to judge how dense a stream of rows is.
+constexpr std::int64_t densitySample = 64;
+// A row walked, read whole and tested for the words, costs about as much as
+// this many entries of the candidates' stream (measured at 200,000 items).
+constexpr std::int64_t walkedRowCost = 16;
+
+// A trigram with the rowid of its `densitySample`th newest match, none when
+// it has fewer matches.
+struct SampledTrigram {
+    std::string trigram;
+    std::optional<std::int64_t> sampleEnd;
+};
+
 // Of a word's trigrams, the one whose matches are sparsest among the newest
-// rows: the rowid of its `sample`th newest match lies furthest back.
-std::string sparsestTrigram(Statement& newest, const std::vector<std::string>& trigrams) {
-    constexpr std::int64_t sample = 64;
-    std::string sparsest = trigrams.front();
-    std::optional<std::int64_t> furthest;
+// rows: the rowid of its `densitySample`th newest match lies furthest back.
+SampledTrigram sparsestTrigram(Statement& newest, const std::vector<std::string>& trigrams) {
+    SampledTrigram sparsest{trigrams.front(), std::nullopt};
     for (const std::string& trigram : trigrams) {
         newest.reset();
-        newest.bind({quoteFullTextPhrase(trigram), sample - 1});
-        if (!newest.step()) return trigram;  // fewer matches than the sample
+        newest.bind({quoteFullTextPhrase(trigram), densitySample - 1});
+        if (!newest.step()) return {trigram, std::nullopt};  // fewer matches than the sample
         const std::int64_t rowid = newest.int64(0);
-        if (!furthest || rowid < *furthest) {
-            furthest = rowid;
-            sparsest = trigram;
-        }
+        if (!sparsest.sampleEnd || rowid < *sparsest.sampleEnd) sparsest = {trigram, rowid};
     }
     return sparsest;
 }
@@ -105,21 +114,48 @@ std::string sparsestTrigram(Statement& newest, const std::vector<std::string>& t
 // each word. Walking one trigram's matches costs a fifth of walking a word's,
 // whose trigrams the index intersects and whose positions it compares; the
 // index intersects a trigram of each word about as fast as it walks one.
-std::string candidateQuery(const Connection& connection, const FullTextMatcher& matcher) {
+struct Candidates {
+    std::string query;
+    // The lowest of the words' sample ends: the sparsest word's trigram
+    // stream, whose walk bounds the merge's; none when one has fewer
+    // matches than the sample.
+    std::optional<std::int64_t> sampleEnd;
+};
+
+Candidates candidateRows(const Connection& connection, const FullTextMatcher& matcher) {
     Statement& newest = connection.cached(
         "SELECT rowid FROM item_fts WHERE item_fts MATCH ? ORDER BY rowid DESC LIMIT 1 OFFSET ?");
     std::vector<std::string> chosen;
+    Candidates found;
+    bool sampled = true;
     for (const auto& tokens : matcher.wordTokens()) {
-        std::string trigram = sparsestTrigram(newest, tokens);
-        if (std::find(chosen.begin(), chosen.end(), trigram) == chosen.end())
-            chosen.push_back(std::move(trigram));
+        SampledTrigram trigram = sparsestTrigram(newest, tokens);
+        sampled = sampled && trigram.sampleEnd;
+        if (trigram.sampleEnd && (!found.sampleEnd || *trigram.sampleEnd < *found.sampleEnd))
+            found.sampleEnd = trigram.sampleEnd;
+        if (std::find(chosen.begin(), chosen.end(), trigram.trigram) == chosen.end())
+            chosen.push_back(std::move(trigram.trigram));
     }
-    std::string query;
+    if (!sampled) found.sampleEnd.reset();
     for (const std::string& trigram : chosen) {
-        if (!query.empty()) query += " AND ";
-        query += quoteFullTextPhrase(trigram);
+        if (!found.query.empty()) found.query += " AND ";
+        found.query += quoteFullTextPhrase(trigram);
     }
-    return query;
+    return found;
+}
+
+// The rowids of one application value's rows, newest first. A scope of one
+// kind is tested in the index of screenshot names itself, so rows of other
+// kinds are never read there.
+SearchStatement appRowids(const AppKey& key, const std::vector<SearchCondition>& conditions) {
+    SearchStatement statement{"SELECT item.rowid " + appRowsFrom(key), appRowsArguments(key)};
+    const auto held = std::find_if(conditions.begin(), conditions.end(), appIndexesHold);
+    if (held != conditions.end() && key.screenshot) {
+        statement.sql += " AND " + held->sql;
+        statement.arguments.insert(statement.arguments.end(), held->arguments.begin(), held->arguments.end());
+    }
+    statement.sql += " ORDER BY item.lastUsedAt DESC, item.rowid DESC";
+    return statement;
 }
 
 }  // namespace
@@ -128,7 +164,8 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
                                                             const std::vector<SearchCondition>& conditions,
                                                             const std::vector<AppKey>& keys,
                                                             std::optional<std::int64_t> lowestRowid,
-                                                            std::int64_t limit) {
+                                                            std::int64_t limit,
+                                                            const std::string& candidates) {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     if (!fullText) return std::nullopt;
     // Rows holding one trigram of the words are read and tested for every
@@ -139,23 +176,14 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
 
     RowidStream matches(
         connection, "SELECT rowid FROM item_fts WHERE item_fts MATCH ? AND rowid >= ? ORDER BY rowid DESC", 0,
-        {candidateQuery(connection, matcher), lowest});
+        {candidates.empty() ? candidateRows(connection, matcher).query : candidates, lowest});
     matches.advance();
 
     std::vector<RowidStream> streams;
     // Streams of one text run side by side, each in a slot of its own.
-    // A scope of one kind is tested in the index of screenshot names
-    // itself, so rows of other kinds are never read there.
-    const auto held = std::find_if(conditions.begin(), conditions.end(), appIndexesHold);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        DatabaseArguments arguments = appRowsArguments(keys[i]);
-        std::string sql = "SELECT item.rowid " + appRowsFrom(keys[i]);
-        if (held != conditions.end() && keys[i].screenshot) {
-            sql += " AND " + held->sql;
-            arguments.insert(arguments.end(), held->arguments.begin(), held->arguments.end());
-        }
-        streams.emplace_back(connection, sql + " ORDER BY item.lastUsedAt DESC, item.rowid DESC",
-                             static_cast<int>(i), arguments);
+        const SearchStatement rowids = appRowids(keys[i], conditions);
+        streams.emplace_back(connection, rowids.sql, static_cast<int>(i), rowids.arguments);
     }
     MergedStreams apps(std::move(streams));
 
@@ -168,7 +196,7 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
         readSql += " AND " + condition.sql;
         readArguments.insert(readArguments.end(), condition.arguments.begin(), condition.arguments.end());
     }
-    auto read = connection.prepare(readSql);
+    Statement& read = connection.cached(readSql);
     // The columns the full-text index holds, in its order.
     std::vector<int> indexed;
     for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
@@ -209,6 +237,41 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
         if (!matches.ordered() || !apps.ordered()) return std::nullopt;
     }
     return items;
+}
+
+AppWordEstimate estimateAppWords(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                                 const std::vector<AppKey>& keys) {
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
+    if (!fullText) return {};
+    FullTextMatcher matcher(connection, fullText->phrases);
+    if (!matcher.usable()) return {};
+    const Candidates words = candidateRows(connection, matcher);
+    AppWordEstimate estimate{false, words.query};
+    // A word's trigram in fewer rows than the sample makes the merge's
+    // stream as short.
+    if (!words.sampleEnd) return estimate;
+    // The applications' newest rows, and how far back the sample reaches.
+    std::vector<std::int64_t> newest;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SearchStatement rowids = appRowids(keys[i], conditions);
+        rowids.arguments.emplace_back(densitySample);
+        Statement& statement = connection.cached(rowids.sql + " LIMIT ?", static_cast<int>(i));
+        statement.reset();
+        statement.bind(rowids.arguments);
+        while (statement.step()) newest.push_back(statement.int64(0));
+    }
+    // Fewer rows than the sample: the walk reads them all at once.
+    if (static_cast<std::int64_t>(newest.size()) < densitySample) {
+        estimate.walkReadsLess = true;
+        return estimate;
+    }
+    std::nth_element(newest.begin(), newest.begin() + (densitySample - 1), newest.end(), std::greater<>());
+    const std::int64_t appEnd = newest[static_cast<std::size_t>(densitySample - 1)];
+    const std::int64_t top = connection.integer("SELECT max(rowid) FROM item");
+    // The same number of rows over each span: the longer span is the
+    // sparser stream.
+    estimate.walkReadsLess = top - appEnd + 1 > (top - *words.sampleEnd + 1) * walkedRowCost;
+    return estimate;
 }
 
 }  // namespace marrowdeck

@@ -15,6 +15,7 @@
 // (RowidOrder.h).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "MarrowdeckCore/Database/Connection.h"
@@ -33,10 +34,29 @@ inline constexpr std::size_t mergedAppLimit = 32;
 // only while rowids follow lastUsedAt and the search has words of three or
 // more characters; none when a stream turns out not to be in rowid order or
 // the words cannot be tested here (the caller then runs a statement).
+// `candidates` is the full-text query of the rows that may hold the words as
+// estimateAppWords found it; empty, the merge finds it itself.
 std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& connection,
                                                             const std::vector<SearchCondition>& conditions,
                                                             const std::vector<AppKey>& keys,
                                                             std::optional<std::int64_t> lowestRowid,
-                                                            std::int64_t limit);
+                                                            std::int64_t limit,
+                                                            const std::string& candidates = {});
+
+// What the merge would read, against walking the rows of `keys` newest first
+// and testing each for the words (walkApps). Both stop at the same row, where
+// the page fills, so what differs is what they read on the way: the merge
+// every row holding the sparsest word's trigram, the walk every row of the
+// applications. Their densities are judged from the newest rows of each (a
+// few dozen index entries); a walked row costs a few dozen candidate entries.
+// Valid only while rowids follow lastUsedAt.
+struct AppWordEstimate {
+    bool walkReadsLess = false;
+    // The full-text query of the rows that may hold the words, for the
+    // merge; empty when the words cannot be tested here.
+    std::string candidates;
+};
+AppWordEstimate estimateAppWords(const Connection& connection, const std::vector<SearchCondition>& conditions,
+                                 const std::vector<AppKey>& keys);
 
 }  // namespace marrowdeck

@@ -370,6 +370,27 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
         if (!ordered) return {SearchForm::reference, {}, {}, {}};
         return {SearchForm::streaming, {}, lowestRowidOfRange(connection, conditions), {}};
     }
+    // With rowids in order, the applications' rows and the words' candidates
+    // meet in their indexes, or the applications' rows alone are walked when
+    // they are far sparser than the candidates; only a small folder is
+    // cheaper to walk whole. The pinned items have their own walk. Gathering
+    // the matches first would not pay: for words in few rows the merge reads
+    // less of the index than gathering does (one trigram of each word
+    // instead of every trigram), and reads only the applications' rows.
+    const bool appsMeetWords =
+        ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?") && !pinned;
+    std::optional<std::vector<AppKey>> passing;
+    if (appsMeetWords) {
+        passing = passingApps(connection, conditions);
+        if (passing && passing->size() <= mergedAppLimit) {
+            AppWordEstimate estimate = estimateAppWords(connection, conditions, *passing);
+            if (estimate.walkReadsLess) return {SearchForm::appFirst, {}, {}, std::move(*passing)};
+            if (!estimate.candidates.empty()) {
+                return {SearchForm::appMerge, {},    lowestRowidOfRange(connection, conditions),
+                        std::move(*passing),  false, std::move(estimate.candidates)};
+            }
+        }
+    }
     // Few matches are gathered and sorted faster than any index is walked,
     // and gathering them here means the statement need not match again. With
     // rowids in order, a walk newest first costs no more than this count once
@@ -382,10 +403,8 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
             fewMatches) {
         return {SearchForm::pinnedFirst, {}, {}, {}};
     }
-    // With rowids in order, the applications' rows and the matches meet in
-    // their indexes; only a small folder is cheaper to walk whole.
     if (ordered && find(conditions, Kind::apps) && !isScope(conditions, "item.folderID = ?")) {
-        auto passing = passingApps(connection, conditions);
+        if (!appsMeetWords) passing = passingApps(connection, conditions);
         if (passing && passing->size() <= mergedAppLimit) {
             return {
                 SearchForm::appMerge, {}, lowestRowidOfRange(connection, conditions), std::move(*passing)};
@@ -432,7 +451,8 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
         if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);
     }
     if (choice.form == SearchForm::appMerge && fullText) {
-        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit)) {
+        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit,
+                                           choice.candidates)) {
             return std::move(*items);
         }
     }

@@ -25,8 +25,9 @@
 //   the matches, for many matches while the rowid order is unknown;
 // - `appFirst` walks the rows of the few applications that pass a rare
 //   application filter newest first and tests each item's words
-//   (AppFirstWalk.h); its statement is the written one, run only when the
-//   walk cannot test the words;
+//   (AppFirstWalk.h), also when their rows are far sparser than the words'
+//   matches (estimateAppWords); its statement is the written one, run
+//   only when the walk cannot test the words;
 // - `appMerge` intersects the rowids of the applications passing the filter
 //   with the full-text matches of the words, both newest first from their
 //   indexes, and reads only the rows in both (AppWordMerge.h); valid only
@@ -70,6 +71,9 @@ struct SearchChoice {
     // For `shortWords`: rowids follow lastUsedAt, so the rows are read newest
     // rowid first and the reading stops after a page.
     bool rowidOrder = false;
+    // For `appMerge`: the full-text query of the rows that may hold the
+    // words, when the choice found it (estimateAppWords).
+    std::string candidates = {};
 };
 
 // The statement of a form. `gathered` takes the rowids of all full-text

@@ -204,17 +204,23 @@ TEST_F(SearchPlanTest, EveryFormReturnsTheReferenceRowsInOrder) {
                 const bool hasLongWord = std::any_of(conditions.begin(), conditions.end(), [](const auto& c) {
                     return c.kind == SearchCondition::Kind::fullText;
                 });
-                // The merge answers itself, without falling back to a statement.
+                // The merge and the walk of the applications' rows answer
+                // themselves, without falling back to a statement.
                 if (hasLongWord && !query.apps.empty()) {
                     database->writer().read([&](const Connection& connection) {
                         const auto passing = passingApps(connection, conditions);
                         ASSERT_TRUE(passing.has_value());
                         const auto merged =
                             mergeAppsAndWords(connection, conditions, *passing, std::nullopt, limit);
+                        const auto walked = walkApps(connection, conditions, *passing, limit);
                         ASSERT_TRUE(merged.has_value());
+                        ASSERT_TRUE(walked.has_value());
                         std::vector<std::string> mergedIds;
                         for (const auto& item : *merged) mergedIds.push_back(item.id);
                         EXPECT_EQ(mergedIds, expected);
+                        std::vector<std::string> walkedIds;
+                        for (const auto& item : *walked) walkedIds.push_back(item.id);
+                        EXPECT_EQ(walkedIds, expected);
                     });
                     ++merges;
                 }
@@ -329,6 +335,8 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
             if (i % 50 == 0) item.folderID = folder;
             item.isPinned = i % 40 == 0;
             if (i % 100 == 50) item.sourceAppName = "Weather";
+            if (i % 50 == 12 || i % 50 == 24) item.sourceAppName = "Notes";
+            if (i % 10 == 6) item.sourceAppName = "Mail";
             if (i % 2 == 1) item.sourceAppName = "Team Chat";
             insertRecord(c, item);
         }
@@ -345,6 +353,11 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
     rareApp.apps = {"weather"};
     SearchQuery commonApp = rareApp;
     commonApp.apps = {"chat"};
+    // One row in 25 and one in 10 hold these; every row holds the word.
+    SearchQuery sparseApp = rareApp;
+    sparseApp.apps = {"notes"};
+    SearchQuery denserApp = rareApp;
+    denserApp.apps = {"mail"};
     SearchQuery onlyApp = rareApp;
     onlyApp.text = "";
     SearchQuery onlyCommonApp = commonApp;
@@ -368,7 +381,13 @@ TEST_F(SearchPlanTest, ChoosesTheFormByTheMatchesAndTheirSurroundings) {
         {SearchQuery::plainText("alpha"), SearchScope::pinned(), SearchForm::pinnedFirst,
          SearchForm::pinnedFirst},
         {SearchQuery::plainText("zeta"), SearchScope::pinned(), SearchForm::gathered, SearchForm::gathered},
-        {rareApp, SearchScope::all(), SearchForm::appMerge, SearchForm::appFirst},
+        // An application's rows far sparser than the word's are walked;
+        // denser ones meet the word's in the indexes.
+        {rareApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
+        {sparseApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
+        {sparseApp, SearchScope::text(), SearchForm::appFirst, SearchForm::appFirst},
+        {denserApp, SearchScope::all(), SearchForm::appMerge, SearchForm::probing},
+        {denserApp, SearchScope::text(), SearchForm::appMerge, SearchForm::probing},
         {onlyApp, SearchScope::all(), SearchForm::appFirst, SearchForm::appFirst},
         {commonApp, SearchScope::all(), SearchForm::appMerge, SearchForm::probing},
         {commonApp, SearchScope::folder(folder), SearchForm::folderFirst, SearchForm::probing},
