@@ -66,7 +66,7 @@ QImage guideInPanel(bool dark, int scrolled) {
     auto* body = new QWidget(&panel);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(191, 55, 0, 0);
-    auto* page = new stashwell::GuidePage(fixture.model(), body);
+    auto* page = new stashwell::GuidePage(body);
     row->addWidget(page);
     panel.setContent(body);
     panel.show();
