@@ -7,8 +7,8 @@
 // user asks of a view to the palette model.
 #include <QWidget>
 
-#include "views/palette/FooterBar.h"
 #include "views/calendar/TimeConverterView.h"
+#include "views/palette/FooterBar.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteViewServices.h"
 
