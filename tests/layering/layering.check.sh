@@ -4,7 +4,8 @@
 #   <  palette  <  views  <  app
 # platform/linux and platform/fake are seen by nobody but the program's entry
 # point (app/main.cpp) and the tests. Qt Widgets is included only by the views
-# and the app, and by the few windows below them named here. The CMake targets enforce the same order
+# and the app, and by the few windows below them named here. Among the views
+# only the palette's compositions see the palette model. The CMake targets enforce the same order
 # when linking; this check also catches a header included without linking.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,6 +59,13 @@ below_views=$(grep -rlE "^#include <(QtWidgets/)?(${widget_headers})>" \
                   Stashwell/platform Stashwell/foundation Stashwell/services Stashwell/calendar \
                   Stashwell/markup Stashwell/palette 2>/dev/null | sort | grep -vE "$widget_exceptions" || true)
 [ -n "$below_views" ] && violations+=$'\n'"layering: widgets below the views: "$below_views
+
+# A view takes the object it draws; only the compositions that build the
+# views and wire what they ask to the palette model may see the model.
+model_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn|PaletteCards|PaletteItemDetailHost)\.(h|cpp)$'
+model_in_views=$(grep -rlE '^#include "palette/PaletteModel\.h"' Stashwell/views 2>/dev/null | sort |
+                     grep -vE "$model_compositions" || true)
+[ -n "$model_in_views" ] && violations+=$'\n'"layering: views that take the whole palette model: "$model_in_views
 
 if [ -n "$violations" ]; then
     echo "$violations" >&2
