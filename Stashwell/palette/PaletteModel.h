@@ -348,15 +348,8 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
-    // The status's own signals, repeated for the views that still take the model.
-    void toastChanged();
-    void targetAppChanged();
-    void accessibilityTrustedChanged();
-    void screenshotThumbnailOnChanged();
     void searchFocusTokenChanged();
     void textSavedTokenChanged();
-    // Follows the sensitive blur's version, for the views that still take the model.
-    void sensitiveVersionChanged();
     void selectedEventIDChanged();
 
 private:

@@ -6,7 +6,7 @@ namespace stashwell {
 
 PaletteItemDetailHost::PaletteItemDetailHost(PaletteModel& model, QObject* parent)
     : ItemDetailHost(parent), model_(model) {
-    connect(&model_, &PaletteModel::targetAppChanged, this, &ItemDetailHost::pasteTargetChanged);
+    connect(&model_.status(), &PaletteStatus::targetAppChanged, this, &ItemDetailHost::pasteTargetChanged);
     connect(&model_, &PaletteModel::textSavedTokenChanged, this, &ItemDetailHost::textSaved);
 }
 
