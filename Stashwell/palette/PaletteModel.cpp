@@ -31,7 +31,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       onboarding_(d.clock, d.desktop),
       savedItemCard_(d.clock, d.credentials),
       status_(d.clock, d.preferences),
-      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
+      textEditDraft_(*d.repository, d.clock),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
@@ -58,6 +58,9 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
     connectRecap();
+    // A saved edit shows in the list before the editor hears of it.
+    connect(&textEditDraft_, &TextEditDraft::savedTokenChanged, this, [this] { reload(false); });
+    connect(&textEditDraft_, &TextEditDraft::saveFailed, this, &PaletteModel::showToast);
     // The markup editor offers the paste while the palette may paste into
     // the application in front.
     connect(&status_, &PaletteStatus::accessibilityTrustedChanged, &markup_,
