@@ -31,17 +31,11 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       onboarding_(d.clock, d.desktop),
       savedItemCard_(d.clock, d.credentials),
       status_(d.clock, d.preferences),
-      textEditSave_(d.clock, textEditDelaySeconds, [this] { commitTextEdit(); }),
+      textEditDraft_(*d.repository, d.clock),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
       calendarTab_(d.calendar, d.preferences) {
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
-    for (auto [own, repeated] :
-         {std::pair{&PaletteStatus::toastChanged, &PaletteModel::toastChanged},
-          {&PaletteStatus::targetAppChanged, &PaletteModel::targetAppChanged},
-          {&PaletteStatus::accessibilityTrustedChanged, &PaletteModel::accessibilityTrustedChanged},
-          {&PaletteStatus::screenshotThumbnailOnChanged, &PaletteModel::screenshotThumbnailOnChanged}})
-        connect(&status_, own, this, repeated);
 
     connect(&search_, &SearchSession::reloading, this, &PaletteModel::followReload);
     // A new conversion shows the calendar's week of today beside it.
@@ -60,15 +54,18 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&calendar_, &CalendarService::changed, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
     connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
-    connect(&sensitiveBlur_, &SensitiveBlur::versionChanged, this, &PaletteModel::sensitiveVersionChanged);
     connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
     connectRecap();
+    // A saved edit shows in the list before the editor hears of it.
+    connect(&textEditDraft_, &TextEditDraft::savedTokenChanged, this, [this] { reload(false); });
+    connect(&textEditDraft_, &TextEditDraft::saveFailed, this, &PaletteModel::showToast);
     // The markup editor offers the paste while the palette may paste into
     // the application in front.
-    connect(this, &PaletteModel::accessibilityTrustedChanged, &markup_, &MarkupSession::pasteOfferChanged);
-    connect(this, &PaletteModel::targetAppChanged, &markup_, &MarkupSession::pasteOfferChanged);
+    connect(&status_, &PaletteStatus::accessibilityTrustedChanged, &markup_,
+            &MarkupSession::pasteOfferChanged);
+    connect(&status_, &PaletteStatus::targetAppChanged, &markup_, &MarkupSession::pasteOfferChanged);
     search_.reload(true);
 }
 

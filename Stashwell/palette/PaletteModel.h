@@ -26,7 +26,6 @@
 #include "MarrowdeckCore/TextTools/LocalAction.h"
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 #include "calendar/CalendarEvent.h"
-#include "foundation/Debouncer.h"
 #include "palette/CalendarTab.h"
 #include "palette/CardFilter.h"
 #include "palette/CardText.h"
@@ -53,6 +52,7 @@
 #include "palette/SensitiveBlur.h"
 #include "palette/SettingsSection.h"
 #include "palette/SettingsState.h"
+#include "palette/TextEditDraft.h"
 #include "palette/TransformCard.h"
 #include "palette/TransformState.h"
 #include "platform/Clock.h"
@@ -101,7 +101,6 @@ public:
 
     static constexpr double toastSeconds = PaletteStatus::toastSeconds;
     static constexpr double updateNoticeDelaySeconds = 0.4;
-    static constexpr double textEditDelaySeconds = 0.6;
     static constexpr double revealSeconds = SavedItemCard::revealSeconds;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
@@ -181,7 +180,11 @@ public:
     qint64 searchFocusToken() const { return searchFocusToken_; }
     // Asks the search field to take the keyboard focus.
     void bumpSearchFocus();
-    qint64 textSavedToken() const { return textSavedToken_; }
+    // The detail pane's inline text edit that is not saved yet, which the
+    // editor follows; forwarded for the many callers that only start, save
+    // or drop it.
+    TextEditDraft& textEditDraft() { return textEditDraft_; }
+    qint64 textSavedToken() const { return textEditDraft_.savedToken(); }
     // The markup session: the image open in the editor and the editor's keys.
     MarkupSession& markupSession() { return markup_; }
     MarkupDocument* markup() const { return markup_.document(); }
@@ -280,13 +283,11 @@ public:
     void nextOnboardingStep();
     // "Skip", Escape: the tour ends for good.
     void skipOnboarding();
-    // The detail pane's editor changed the item's text; saved after a pause.
-    void scheduleTextEdit(const QString& itemID, const QString& text);
-    // Saves the pending edit now.
-    void commitTextEdit();
-    // The editor's text is the stored text again: a pending edit of that
-    // item is dropped, so an older draft cannot overwrite it.
-    void cancelTextEdit(const QString& itemID);
+    void scheduleTextEdit(const QString& itemID, const QString& text) {
+        textEditDraft_.schedule(itemID, text);
+    }
+    void commitTextEdit() { textEditDraft_.commit(); }
+    void cancelTextEdit(const QString& itemID) { textEditDraft_.cancel(itemID); }
     static bool isTextEditorFocused(const PaletteKeyEvent& event) {
         return event.focus == KeyFocus::textEditor;
     }
@@ -348,15 +349,7 @@ signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
-    // The status's own signals, repeated for the views that still take the model.
-    void toastChanged();
-    void targetAppChanged();
-    void accessibilityTrustedChanged();
-    void screenshotThumbnailOnChanged();
     void searchFocusTokenChanged();
-    void textSavedTokenChanged();
-    // Follows the sensitive blur's version, for the views that still take the model.
-    void sensitiveVersionChanged();
     void selectedEventIDChanged();
 
 private:
@@ -419,13 +412,7 @@ private:
     SavedItemCard savedItemCard_;
     PaletteStatus status_;
     qint64 searchFocusToken_ = 0;
-    qint64 textSavedToken_ = 0;
-    struct PendingTextEdit {
-        QString id;
-        QString text;
-    };
-    std::optional<PendingTextEdit> pendingTextEdit_;
-    Debouncer textEditSave_;
+    TextEditDraft textEditDraft_;
     RecapState recap_;
     SensitiveBlur sensitiveBlur_{images_};
     CalendarTab calendarTab_;

@@ -131,7 +131,7 @@ TEST(PaletteModelBlurTest, TheBlurAnnouncesItsBusyItemAndVersionOnlyWhenTheyChan
     SensitiveBlur& blur = f.model().sensitiveBlur();
     QSignalSpy busy(&blur, &SensitiveBlur::busyIDChanged);
     QSignalSpy version(&blur, &SensitiveBlur::versionChanged);
-    QSignalSpy modelVersion(&f.model(), &PaletteModel::sensitiveVersionChanged);
+    QSignalSpy modelVersion(&f.model().sensitiveBlur(), &SensitiveBlur::versionChanged);
     f.model().toggleSensitiveBlur(item);
     f.model().toggleSensitiveBlur(item);  // refused while busy: nothing changes
     EXPECT_EQ(busy.size(), 1);

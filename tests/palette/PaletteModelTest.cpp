@@ -149,8 +149,8 @@ TEST(PaletteModelTest, FoldersForThePicker) {
 
 namespace {
 
-// Counts the announcements of the model's and its search session's change
-// signals by name.
+// Counts the announcements of the model's, its search session's and its
+// status's change signals by name.
 struct Announcements {
     explicit Announcements(PaletteModel& model) {
         const std::vector<std::pair<const char*, void (SearchSession::*)()>> search{
@@ -165,9 +165,8 @@ struct Announcements {
             {"pills", &SearchSession::searchPillsChanged},
             {"timeConversion", &SearchSession::timeConversionChanged}};
         for (const auto& [name, signal] : search) count(&model.search(), signal, name);
-        const std::vector<std::pair<const char*, void (PaletteModel::*)()>> palette{
-            {"overlay", &PaletteModel::overlayChanged}, {"targetApp", &PaletteModel::targetAppChanged}};
-        for (const auto& [name, signal] : palette) count(&model, signal, name);
+        count(&model, &PaletteModel::overlayChanged, "overlay");
+        count(&model.status(), &PaletteStatus::targetAppChanged, "targetApp");
     }
     template <class Sender>
     void count(Sender* sender, void (Sender::*signal)(), const char* name) {

@@ -39,8 +39,8 @@ ActionsPanel* PaletteCards::actionsPanel(PaletteModel& model, QWidget* parent) {
         model.actionsFilter(), [&model] { return model.filteredActions(); }, keys(model), parent);
     follow(*panel, model, &PaletteModel::runSelectedAction);
     // The actions also follow what the selected row is and where it goes.
-    for (auto signal : {&PaletteModel::targetAppChanged, &PaletteModel::sensitiveVersionChanged})
-        QObject::connect(&model, signal, panel, &ActionsPanel::refresh);
+    QObject::connect(&model.status(), &PaletteStatus::targetAppChanged, panel, &ActionsPanel::refresh);
+    QObject::connect(&model.sensitiveBlur(), &SensitiveBlur::versionChanged, panel, &ActionsPanel::refresh);
     QObject::connect(&model.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, panel,
                      &ActionsPanel::refresh);
     return panel;
@@ -79,9 +79,9 @@ TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent)
     auto* panel = new TransformView(model.transformCard(), keys(model), parent);
     panel->setToast(model.toast());
     panel->setTargetAppName(model.targetAppName());
-    QObject::connect(&model, &PaletteModel::toastChanged, panel,
+    QObject::connect(&model.status(), &PaletteStatus::toastChanged, panel,
                      [panel, &model] { panel->setToast(model.toast()); });
-    QObject::connect(&model, &PaletteModel::targetAppChanged, panel,
+    QObject::connect(&model.status(), &PaletteStatus::targetAppChanged, panel,
                      [panel, &model] { panel->setTargetAppName(model.targetAppName()); });
     QObject::connect(panel, &TransformView::closeRequested, &model, &PaletteModel::closeTransform);
     return panel;

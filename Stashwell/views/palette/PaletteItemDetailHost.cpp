@@ -6,19 +6,19 @@ namespace stashwell {
 
 PaletteItemDetailHost::PaletteItemDetailHost(PaletteModel& model, QObject* parent)
     : ItemDetailHost(parent), model_(model) {
-    connect(&model_, &PaletteModel::targetAppChanged, this, &ItemDetailHost::pasteTargetChanged);
-    connect(&model_, &PaletteModel::textSavedTokenChanged, this, &ItemDetailHost::textSaved);
+    connect(&model_.status(), &PaletteStatus::targetAppChanged, this, &ItemDetailHost::pasteTargetChanged);
+    connect(&model_.textEditDraft(), &TextEditDraft::savedTokenChanged, this, &ItemDetailHost::textSaved);
 }
 
 bool PaletteItemDetailHost::handleEditorKey(const PaletteKeyEvent& event) { return model_.handleKey(event); }
 
 void PaletteItemDetailHost::scheduleTextEdit(const QString& itemID, const QString& text) {
-    model_.scheduleTextEdit(itemID, text);
+    model_.textEditDraft().schedule(itemID, text);
 }
 
-void PaletteItemDetailHost::cancelTextEdit(const QString& itemID) { model_.cancelTextEdit(itemID); }
+void PaletteItemDetailHost::cancelTextEdit(const QString& itemID) { model_.textEditDraft().cancel(itemID); }
 
-void PaletteItemDetailHost::commitTextEdit() { model_.commitTextEdit(); }
+void PaletteItemDetailHost::commitTextEdit() { model_.textEditDraft().commit(); }
 
 void PaletteItemDetailHost::openMarkup(const marrowdeck::ClipboardItem& item) { model_.openMarkup(item); }
 

@@ -158,7 +158,7 @@ void PaletteView::connectOnboarding(OnboardingView& view, PaletteModel& model) {
     connect(&view, &OnboardingView::screenshotSetUpRequested, &model,
             [&model] { model.send(command::SetUpScreenshots{}); });
     view.setScreenshotThumbnailOn(model.screenshotThumbnailOn());
-    connect(&model, &PaletteModel::screenshotThumbnailOnChanged, &view,
+    connect(&model.status(), &PaletteStatus::screenshotThumbnailOnChanged, &view,
             [&view, &model] { view.setScreenshotThumbnailOn(model.screenshotThumbnailOn()); });
     connectDragHandle(*view.dragHandle(), model);
 }

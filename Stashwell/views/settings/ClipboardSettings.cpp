@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
 #include "platform/DesktopApps.h"
@@ -25,14 +24,10 @@ constexpr int listHeight = 110;
 }  // namespace
 
 ClipboardSettings::ClipboardSettings(const SettingsServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
-    setObjectName(QStringLiteral("clipboardSettings"));
+    : SettingsPage(services, QStringLiteral("clipboardSettings"), QStringLiteral("clipboardForm"), parent) {
     Preferences& prefs = services_.preferences;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm(QStringLiteral("clipboardForm"), this);
-    layout->addWidget(form);
-    QWidget* content = form->content();
+    SettingsForm* form = this->form();
+    QWidget* content = this->content();
 
     SettingsGroup* capture = form->addSection(QStringLiteral("Capture"));
     capture->addRow(

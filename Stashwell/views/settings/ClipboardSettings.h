@@ -5,10 +5,9 @@
 // picked from the installed applications. Every control is bound to the
 // preferences; the capture and the pruning read them.
 #include <QPointer>
-#include <QWidget>
 
 #include "views/settings/ApplicationPicker.h"
-#include "views/settings/SettingsServices.h"
+#include "views/settings/SettingsPage.h"
 
 class QComboBox;
 class QListWidget;
@@ -16,7 +15,7 @@ class QPushButton;
 
 namespace stashwell {
 
-class ClipboardSettings : public QWidget {
+class ClipboardSettings : public SettingsPage {
     Q_OBJECT
 
 public:
@@ -40,7 +39,6 @@ private:
     void openPicker();
     QWidget* exclusionRow(const QString& id);
 
-    SettingsServices services_;
     QComboBox* keepFor_;
     QComboBox* keepAtMost_;
     QListWidget* exclusions_;

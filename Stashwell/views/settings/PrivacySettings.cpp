@@ -40,15 +40,11 @@ QFont figureFont(double points) { return Theme::font(points); }
 }  // namespace
 
 PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
-    setObjectName(QStringLiteral("privacySettings"));
+    : SettingsPage(services, QStringLiteral("privacySettings"), QStringLiteral("privacyForm"), parent) {
     const Theme& theme = Theme::of(*this);
     UserDefaults& defaults = services_.preferences.defaults();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* form = new SettingsForm(QStringLiteral("privacyForm"), this);
-    layout->addWidget(form);
-    QWidget* content = form->content();
+    SettingsForm* form = this->form();
+    QWidget* content = this->content();
 
     // Usage statistics: absent means they are shared.
     SettingsGroup* statistics = form->addSection(

@@ -4,12 +4,10 @@
 // main thread each time the page shows), the data folder in the file
 // manager, and deleting the whole history after a confirmation, with its
 // progress while it runs.
-#include <QWidget>
-
 #include <optional>
 
 #include "services/DataUsage.h"
-#include "views/settings/SettingsServices.h"
+#include "views/settings/SettingsPage.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +16,7 @@ class QPushButton;
 
 namespace stashwell {
 
-class PrivacySettings : public QWidget {
+class PrivacySettings : public SettingsPage {
     Q_OBJECT
 
 public:
@@ -54,7 +52,6 @@ private:
     void deletionEnded(const std::optional<QString>& failure);
     void showFailure(const QString& text);
 
-    SettingsServices services_;
     std::optional<DataUsage> usage_;
     QCheckBox* shareUsage_;
     QWidget* measuring_;
