@@ -88,7 +88,8 @@ void Connection::executeScript(const char* sql) const {
 }
 
 std::int64_t Connection::integer(std::string_view sql, const DatabaseArguments& arguments) const {
-    auto statement = prepare(sql);
+    Statement& statement = cached(sql);
+    const ResetAfterUse reset(statement);
     statement.bind(arguments);
     if (!statement.step() || statement.isNull(0)) return 0;
     return statement.int64(0);

@@ -37,13 +37,25 @@ public:
     // are kept (trimCachedStatements, between transactions).
     Statement& cached(std::string_view sql, int slot = 0) const;
     void resetCachedStatements() const;
+    // Resets a kept statement when its use ends, even by an error, so that
+    // it holds no read of the file between uses.
+    class ResetAfterUse {
+    public:
+        explicit ResetAfterUse(Statement& statement) : statement_(statement) {}
+        ~ResetAfterUse() { statement_.reset(); }
+        ResetAfterUse(const ResetAfterUse&) = delete;
+        ResetAfterUse& operator=(const ResetAfterUse&) = delete;
+
+    private:
+        Statement& statement_;
+    };
     void trimCachedStatements() const;
     // Runs one statement with its arguments, ignoring any rows.
     void execute(std::string_view sql, const DatabaseArguments& arguments = {}) const;
     // Runs a fixed script of several statements without arguments.
     void executeScript(const char* sql) const;
     // Runs a statement whose first column of its first row is an integer;
-    // no row or NULL gives 0.
+    // no row or NULL gives 0. The statement is kept, as `cached` keeps it.
     std::int64_t integer(std::string_view sql, const DatabaseArguments& arguments = {}) const;
     // Ends a transaction that work left open after a failure. A failed
     // rollback leaves nothing further to undo, so its error is dropped.

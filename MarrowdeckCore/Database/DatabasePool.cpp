@@ -13,11 +13,13 @@ namespace {
 void runInTransaction(const Connection& connection, const char* begin,
                       const std::function<void(const Connection&)>& body) {
     connection.trimCachedStatements();
-    connection.execute(begin);
+    // Kept like the work's own statements: the palette reads in a
+    // transaction of its own on every typed key.
+    connection.cached(begin).run();
     try {
         body(connection);
         connection.resetCachedStatements();
-        connection.execute("COMMIT");
+        connection.cached("COMMIT").run();
     } catch (...) {
         connection.resetCachedStatements();
         connection.rollBackIfOpen();

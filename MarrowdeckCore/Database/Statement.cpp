@@ -17,7 +17,8 @@ Statement::~Statement() { sqlite3_finalize(statement_); }
 Statement::Statement(Statement&& other) noexcept
     : connection_(other.connection_),
       statement_(other.statement_),
-      columnsByName_(std::move(other.columnsByName_)) {
+      columnsByName_(std::move(other.columnsByName_)),
+      columnsPreparedAt_(other.columnsPreparedAt_) {
     other.statement_ = nullptr;
 }
 
@@ -27,6 +28,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         connection_ = other.connection_;
         statement_ = other.statement_;
         columnsByName_ = std::move(other.columnsByName_);
+        columnsPreparedAt_ = other.columnsPreparedAt_;
         other.statement_ = nullptr;
     }
     return *this;
@@ -76,15 +78,20 @@ void Statement::reset() {
 int Statement::columnCount() const { return sqlite3_column_count(statement_); }
 
 std::optional<int> Statement::columnIndex(std::string_view name) const {
+    // A kept statement that SQLite prepared again after a change of the
+    // schema may list other columns: their names are read again then.
+    const int prepared = sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (columnsByName_ && prepared != columnsPreparedAt_) columnsByName_.reset();
     if (!columnsByName_) {
         columnsByName_.emplace();
+        columnsPreparedAt_ = prepared;
         // The first column of a name wins, as a query joining two tables
         // lists the first table's columns first.
         for (int i = 0, count = columnCount(); i < count; ++i) {
             columnsByName_->emplace(sqlite3_column_name(statement_, i), i);
         }
     }
-    const auto found = columnsByName_->find(std::string(name));
+    const auto found = columnsByName_->find(name);
     if (found == columnsByName_->end()) return std::nullopt;
     return found->second;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A prepared SQLite statement, finalized when the object goes away.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,9 +50,21 @@ public:
 private:
     [[noreturn]] void fail(int code) const;
 
+    // Looked up by a name's view, without making a string of it: records
+    // are read column by name, some twenty names a row.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using ColumnsByName = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
     sqlite3* connection_;
     sqlite3_stmt* statement_;
-    mutable std::optional<std::unordered_map<std::string, int>> columnsByName_;
+    mutable std::optional<ColumnsByName> columnsByName_;
+    // How often SQLite had prepared the statement again when the names were read.
+    mutable int columnsPreparedAt_ = 0;
 };
 
 }  // namespace marrowdeck

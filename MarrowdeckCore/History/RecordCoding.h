@@ -25,11 +25,14 @@ void insertRecord(const Connection& connection, const SavedItem& item);
 void updateRecord(const Connection& connection, const ClipboardItem& item);
 void updateRecord(const Connection& connection, const SavedItem& item);
 
-// Runs a query and reads each row with `read`.
+// Runs a query and reads each row with `read`. The statement is prepared
+// once per connection and text and kept (the palette runs the same few
+// texts on every typed key); `read` must not run the same text itself.
 template <typename Read>
 auto readAll(const Connection& connection, std::string_view sql, const DatabaseArguments& arguments,
              Read read) {
-    auto statement = connection.prepare(sql);
+    Statement& statement = connection.cached(sql);
+    const Connection::ResetAfterUse reset(statement);
     statement.bind(arguments);
     std::vector<decltype(read(Row(statement)))> records;
     while (statement.step()) records.push_back(read(Row(statement)));

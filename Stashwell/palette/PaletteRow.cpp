@@ -2,10 +2,17 @@
 
 namespace stashwell {
 
-QString PaletteRow::id() const {
-    if (const auto* record = item()) return itemID(record->id);
-    if (const auto* summary = folder()) return folderID(summary->folder.id);
-    return savedID(saved()->id);
+namespace {
+
+QString idOf(const marrowdeck::ClipboardItem& item) { return PaletteRow::itemID(item.id); }
+QString idOf(const marrowdeck::FolderSummary& summary) { return PaletteRow::folderID(summary.folder.id); }
+QString idOf(const marrowdeck::SavedItem& saved) { return PaletteRow::savedID(saved.id); }
+
+}  // namespace
+
+PaletteRow::PaletteRow(Payload payload) {
+    QString identity = std::visit([](const auto& record) { return idOf(record); }, payload);
+    shared_ = std::make_shared<const Shared>(Shared{std::move(payload), std::move(identity)});
 }
 
 }  // namespace stashwell

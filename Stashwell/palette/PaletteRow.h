@@ -5,6 +5,7 @@
 // equal only when they hold equal records.
 #include <QString>
 
+#include <memory>
 #include <string_view>
 #include <variant>
 
@@ -17,30 +18,47 @@ namespace stashwell {
 
 class PaletteRow {
 public:
-    PaletteRow(marrowdeck::ClipboardItem item) : payload_(std::move(item)) {}
-    PaletteRow(marrowdeck::FolderSummary folder) : payload_(std::move(folder)) {}
-    PaletteRow(marrowdeck::SavedItem saved) : payload_(std::move(saved)) {}
+    PaletteRow(marrowdeck::ClipboardItem item) : PaletteRow(Payload(std::move(item))) {}
+    PaletteRow(marrowdeck::FolderSummary folder) : PaletteRow(Payload(std::move(folder))) {}
+    PaletteRow(marrowdeck::SavedItem saved) : PaletteRow(Payload(std::move(saved))) {}
+    // Copied, never emptied by a move: a row always holds its record.
+    PaletteRow(const PaletteRow&) = default;
+    PaletteRow& operator=(const PaletteRow&) = default;
 
     static QString itemID(std::string_view id) { return QStringLiteral("i-") + QString::fromUtf8(id); }
     static QString folderID(std::string_view id) { return QStringLiteral("f-") + QString::fromUtf8(id); }
     static QString savedID(std::string_view id) { return QStringLiteral("s-") + QString::fromUtf8(id); }
 
-    QString id() const;
+    const QString& id() const { return shared_->id; }
 
     const marrowdeck::ClipboardItem* item() const {
-        return std::get_if<marrowdeck::ClipboardItem>(&payload_);
+        return std::get_if<marrowdeck::ClipboardItem>(&shared_->payload);
     }
     const marrowdeck::FolderSummary* folder() const {
-        return std::get_if<marrowdeck::FolderSummary>(&payload_);
+        return std::get_if<marrowdeck::FolderSummary>(&shared_->payload);
     }
-    const marrowdeck::SavedItem* saved() const { return std::get_if<marrowdeck::SavedItem>(&payload_); }
+    const marrowdeck::SavedItem* saved() const {
+        return std::get_if<marrowdeck::SavedItem>(&shared_->payload);
+    }
     // 0 for an item, 1 for a folder, 2 for a saved item.
-    std::size_t kindIndex() const { return payload_.index(); }
+    std::size_t kindIndex() const { return shared_->payload.index(); }
 
-    bool operator==(const PaletteRow&) const = default;
+    bool operator==(const PaletteRow& other) const {
+        return shared_ == other.shared_ || shared_->payload == other.shared_->payload;
+    }
 
 private:
-    std::variant<marrowdeck::ClipboardItem, marrowdeck::FolderSummary, marrowdeck::SavedItem> payload_;
+    using Payload = std::variant<marrowdeck::ClipboardItem, marrowdeck::FolderSummary, marrowdeck::SavedItem>;
+    // The record never changes once read: copies of a row (the session's
+    // rows, the list's rows, a row kept from one key to the next) share it
+    // and its identity instead of copying every text.
+    struct Shared {
+        Payload payload;
+        QString id;
+    };
+    explicit PaletteRow(Payload payload);
+
+    std::shared_ptr<const Shared> shared_;
 };
 
 }  // namespace stashwell

@@ -21,6 +21,10 @@ SearchSession::SearchSession(Dependencies d, QObject* parent)
     countObservation_ =
         repository_->database()->writer().observe({std::string(marrowdeck::ClipboardItem::databaseTableName)},
                                                   [changed = itemsChanged_] { *changed = true; });
+    foldersObservation_ =
+        repository_->database()->writer().observe({std::string(marrowdeck::Folder::databaseTableName),
+                                                   std::string(marrowdeck::ClipboardItem::databaseTableName)},
+                                                  [stale = foldersStale_] { *stale = true; });
     QPointer<SearchSession> self(this);
     observation_ = repository_->observeChanges([self] {
         if (self) self->historyChanged();

@@ -208,6 +208,10 @@ private:
     // flag is set by the history's writer, on whichever thread wrote.
     std::shared_ptr<std::atomic<bool>> itemsChanged_ = std::make_shared<std::atomic<bool>>(true);
     marrowdeck::ObservationToken countObservation_;
+    // The folders with their counts change only with the folders or the
+    // items: a typed key reads them again only after such a change.
+    std::shared_ptr<std::atomic<bool>> foldersStale_ = std::make_shared<std::atomic<bool>>(true);
+    marrowdeck::ObservationToken foldersObservation_;
     marrowdeck::ObservationToken observation_;
     bool isPresented_ = false;
     bool reloadPending_ = false;

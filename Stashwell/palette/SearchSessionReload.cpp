@@ -1,8 +1,8 @@
 // The reload: everything the palette derives from the history and the
 // services for the current scope, query and open folder, synchronously.
 // It runs on every keystroke in the search field, so the history's searches
-// stop after one page of rows and the item count is read only after the
-// history changed.
+// stop after one page of rows and the item count and the folders are read
+// only after the history changed.
 #include <QTimeZone>
 
 #include <unicode/calendar.h>
@@ -28,16 +28,19 @@ void SearchSession::reload(bool resetSelection) {
     // reload goes on; it is logged once per cause, and when the list's own
     // rows cannot be read the palette says so instead of showing no rows.
     using Read = PaletteReadFailures::Read;
-    std::vector<marrowdeck::FolderSummary> folders;
     bool foldersUnreadable = false;
-    try {
-        folders = repository_->folderSummaries();
-        readFailures_.succeeded(Read::folders);
-    } catch (const std::exception& error) {
-        readFailures_.failed(Read::folders, error);
-        foldersUnreadable = true;
+    if (foldersStale_->exchange(false)) {
+        std::vector<marrowdeck::FolderSummary> folders;
+        try {
+            folders = repository_->folderSummaries();
+            readFailures_.succeeded(Read::folders);
+        } catch (const std::exception& error) {  // no folders; read again next time
+            readFailures_.failed(Read::folders, error);
+            foldersUnreadable = true;
+            *foldersStale_ = true;
+        }
+        publish(folders_, std::move(folders), &SearchSession::foldersChanged);
     }
-    publish(folders_, std::move(folders), &SearchSession::foldersChanged);
     if (itemsChanged_->exchange(false)) {
         std::int64_t count = 0;
         try {

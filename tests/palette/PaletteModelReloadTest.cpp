@@ -179,3 +179,28 @@ TEST(PaletteModelReloadTest, TheCountIsReadAgainAfterAnyChange) {
     f.model().setQuery("");
     EXPECT_EQ(f.model().search().totalCount(), 2);
 }
+
+TEST(PaletteModelReloadTest, WhatTheHistoryRecordsBetweenTwoKeysShowsAtTheNextKey) {
+    // The reload keeps its statements and reads the folders only after a
+    // change: neither may hide a copy recorded, filed or renamed between keys.
+    PaletteFixture f;
+    const auto first = f.addText("invoice one", 10);
+    const auto folder = f.addFolder("Work");
+    f.show();
+    f.model().setQuery("invoice");
+    f.model().setQuery("invoic");
+    ASSERT_EQ(f.rowIDs(), QStringList({PaletteRow::itemID(first.id)}));
+    ASSERT_EQ(f.model().folders().front().itemCount, 0);
+
+    const auto second = f.addText("invoice two");
+    f.history().setFolder(second.id, folder.id);
+    f.model().setQuery("invoice");  // a keystroke before the change notice arrives
+    EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::itemID(second.id), PaletteRow::itemID(first.id)}));
+    ASSERT_EQ(f.model().folders().size(), 1u);
+    EXPECT_EQ(f.model().folders().front().itemCount, 1);
+
+    f.history().renameFolder(folder.id, "Clients");
+    f.model().setQuery("invoic");
+    EXPECT_EQ(f.model().folders().front().folder.name, "Clients");
+    EXPECT_EQ(f.model().search().folderName(folder.id), QStringLiteral("Clients"));
+}

@@ -44,8 +44,7 @@ ResultList::ResultList(SearchSession& search, const SensitiveBlur& blur, EmptySt
 
     connect(&search_, &SearchSession::selectedIDChanged, this, &ResultList::followSelection);
     connect(rows_, &ResultListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
-    connect(rows_, &QAbstractItemModel::rowsInserted, this, &ResultList::showEmptyStateWhenEmpty);
-    connect(rows_, &QAbstractItemModel::rowsRemoved, this, &ResultList::showEmptyStateWhenEmpty);
+    connect(rows_, &ResultListModel::emptinessChanged, this, &ResultList::showEmptyStateWhenEmpty);
     // Rows moving under a still pointer change which one it is on.
     const auto rehover = [this] {
         hover(viewport()->underMouse() ? std::optional(viewport()->mapFromGlobal(QCursor::pos()))

@@ -152,6 +152,7 @@ void ResultListModel::sync() {
     }
     announceChanged(changed);
     if (heightChanged && oldCount == newCount) emit heightsChanged();
+    if ((oldCount == 0) != (newCount == 0)) emit emptinessChanged();
 }
 
 }  // namespace stashwell

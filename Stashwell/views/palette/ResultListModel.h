@@ -46,6 +46,10 @@ signals:
     // Rows kept their places but some changed height (a section header or
     // the list's end padding came or went).
     void heightsChanged();
+    // The list went from no rows to some, or from some to none, once the
+    // rows of a change are all in place (a change that replaces every row
+    // passes through none only between its removal and its insertion).
+    void emptinessChanged();
 
 private:
     void sync();

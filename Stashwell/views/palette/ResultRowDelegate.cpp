@@ -31,7 +31,7 @@ namespace {
 
 constexpr int thumbnailCacheRows = 600;
 // A title and a subtitle for each of the rows a list holds, twice over.
-constexpr int elidedTextCacheEntries = 1200;
+constexpr int laidOutLineCacheEntries = 1200;
 constexpr double thumbnailRadius = 6;
 constexpr double swatchCorner = 0.22;
 // Symbols are drawn in squares as wide as their point size.
@@ -67,7 +67,7 @@ ResultRowDelegate::ResultRowDelegate(ResultListModel& rows, const SensitiveBlur&
       images_(images),
       icons_(icons),
       thumbnails_(thumbnailCacheRows),
-      elidedTexts_(elidedTextCacheEntries) {}
+      laidOutTexts_(laidOutLineCacheEntries) {}
 
 QRect ResultRowDelegate::rowRect(const ResultRow& row, const QRect& itemRect) {
     const int top = itemRect.top() + (row.index == 0 ? listPadding : 0) + sectionHeight(row);
@@ -331,27 +331,31 @@ void ResultRowDelegate::paintRow(QPainter& painter, const ResultRow& row, const 
     const int blockHeight = titleMetrics.height() + 2 + captionMetrics.height();
     const int top = rect.top() + (rect.height() - blockHeight) / 2;
     const int width = std::max(0, textRight - textLeft);
+    // Each line is one line-height tall, so its top is the top of its box.
     painter.setFont(titleFont);
     painter.setPen(selected ? white() : theme.primary());
-    painter.drawText(QRect(textLeft, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(titleMetrics, row.title().simplified(), width, true));
+    painter.drawStaticText(QPoint(textLeft, top),
+                           laidOut(titleFont, titleMetrics, row.title().simplified(), width, true));
     painter.setFont(captionFont);
     painter.setPen(selected ? white(0.8) : theme.secondary());
-    painter.drawText(QRect(textLeft, top + titleMetrics.height() + 2, width, captionMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(captionMetrics, row.subtitle(rows_.search(), rows_.clock().now()), width, false));
+    painter.drawStaticText(QPoint(textLeft, top + titleMetrics.height() + 2),
+                           laidOut(captionFont, captionMetrics,
+                                   row.subtitle(rows_.search(), rows_.clock().now()), width, false));
     painter.restore();
 }
 
-QString ResultRowDelegate::elided(const QFontMetrics& metrics, const QString& text, int width,
-                                  bool title) const {
-    // Eliding lays the text out: a row drawn again with the same text and
-    // width takes the cut text laid out before.
+QStaticText ResultRowDelegate::laidOut(const QFont& font, const QFontMetrics& metrics, const QString& text,
+                                       int width, bool title) const {
+    // Eliding and shaping lay the text out: a row drawn again with the same
+    // text and width (the rows a typed key keeps, or brings back) takes the
+    // line laid out before, and only its glyphs are drawn.
     const QString key = QString::number(width) + (title ? u't' : u'c') + text;
-    if (const QString* cached = elidedTexts_.object(key)) return *cached;
-    QString cut = metrics.elidedText(text, Qt::ElideRight, width);
-    elidedTexts_.insert(key, new QString(cut));
-    return cut;
+    if (const QStaticText* cached = laidOutTexts_.object(key)) return *cached;
+    QStaticText line(metrics.elidedText(text, Qt::ElideRight, width));
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), font);
+    laidOutTexts_.insert(key, new QStaticText(line));
+    return line;
 }
 
 void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "views/palette/ResultRow.h"
@@ -95,8 +96,10 @@ private:
     void drawSymbol(QPainter& painter, const QRectF& square, const QString& name, const QColor& color) const;
     void paintSection(QPainter& painter, const RowSection& section, const QRect& rect,
                       const Theme& theme) const;
-    // The text cut to the width with an ellipsis, from the cache when drawn before.
-    QString elided(const QFontMetrics& metrics, const QString& text, int width, bool title) const;
+    // The line cut to the width with an ellipsis and laid out in the font,
+    // from the cache when drawn before.
+    QStaticText laidOut(const QFont& font, const QFontMetrics& metrics, const QString& text, int width,
+                        bool title) const;
 
     ResultListModel& rows_;
     const SensitiveBlur& blur_;
@@ -108,8 +111,8 @@ private:
     mutable QHash<QString, QPixmap> appIcons_;
     // Tinted symbols by name, size and colour: a few dozen in all.
     mutable QHash<QString, QPixmap> symbolImages_;
-    // Cut texts by width, line (title or subtitle) and text.
-    mutable QCache<QString, QString> elidedTexts_;
+    // Laid-out lines by width, line (title or subtitle) and text.
+    mutable QCache<QString, QStaticText> laidOutTexts_;
     mutable int thumbnailReads_ = 0;
     int hoveredRow_ = -1;
 };

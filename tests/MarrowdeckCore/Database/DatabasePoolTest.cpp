@@ -187,6 +187,35 @@ TEST_P(DatabasePoolTest, CachedStatementsAreKeptAndEndWithTheirTransaction) {
     });
 }
 
+TEST_P(DatabasePoolTest, KeptStatementsSeeLaterWritesAndAChangedTable) {
+    // Counts and reads keep their statements from one use to the next.
+    EXPECT_EQ(noteCount(*pool), 0);
+    pool->write([](const Connection& c) { c.execute("INSERT INTO note (body) VALUES ('a')"); });
+    EXPECT_EQ(noteCount(*pool), 1);
+
+    const auto readColumn = [&](const char* name) {
+        return pool->read([&](const Connection& c) {
+            Statement& statement = c.cached("SELECT * FROM note");
+            const Connection::ResetAfterUse reset(statement);
+            EXPECT_TRUE(statement.step());
+            const auto index = statement.columnIndex(name);
+            return index ? std::optional(statement.text(*index)) : std::nullopt;
+        });
+    };
+    EXPECT_EQ(readColumn("body"), "a");
+    EXPECT_EQ(readColumn("tag"), std::nullopt);
+    // SQLite prepares the kept statement again for the new table: its
+    // columns are read by their new places.
+    pool->write([](const Connection& c) {
+        c.executeScript(
+            "CREATE TABLE note_next (tag TEXT, id INTEGER PRIMARY KEY, body TEXT);"
+            "INSERT INTO note_next SELECT 'red', id, body FROM note;"
+            "DROP TABLE note; ALTER TABLE note_next RENAME TO note;");
+    });
+    EXPECT_EQ(readColumn("body"), "a");
+    EXPECT_EQ(readColumn("tag"), "red");
+}
+
 INSTANTIATE_TEST_SUITE_P(OnDiskAndInMemory, DatabasePoolTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "OnDisk" : "InMemory"; });
 

@@ -110,6 +110,37 @@ TEST(ResultListTest, ATypedKeyIsOneReloadAndOneRowUpdate) {
     }
 }
 
+TEST(ResultListTest, TheEmptyStateShowsOnlyWhenAChangeLeavesNoRows) {
+    // A change that replaces every row removes them all before it inserts
+    // the new ones: the empty state must not come and go in between.
+    ListFixture f(5);
+    ResultList& list = f.list();
+    f.model().setQuery("item 3");
+    ASSERT_EQ(list.rows().rowCount(), 1);
+    QSignalSpy emptiness(&list.rows(), &ResultListModel::emptinessChanged);
+    int shown = 0;
+    struct Watch : QObject {
+        int* shown;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) ++*shown;
+            return false;
+        }
+    } watch;
+    watch.shown = &shown;
+    list.emptyState().installEventFilter(&watch);
+    f.model().setQuery("item 4");  // one row for another
+    EXPECT_EQ(emptiness.size(), 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(list.emptyState().isVisible());
+    f.model().setQuery("nothing like it");
+    EXPECT_EQ(emptiness.size(), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(list.emptyState().isVisible());
+    f.model().setQuery("item");
+    EXPECT_EQ(emptiness.size(), 2);
+    EXPECT_FALSE(list.emptyState().isVisible());
+}
+
 TEST(ResultListTest, ReloadsInsertAndRemoveRowsByIdentity) {
     ListFixture f(5);
     ResultList& list = f.list();
