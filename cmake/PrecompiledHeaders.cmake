@@ -34,12 +34,13 @@ set(STASHWELL_PCH_qt-tests ${STASHWELL_PCH_STD} ${STASHWELL_PCH_QT} ${STASHWELL_
 
 # GCC 12 forgets, for headers read from a precompiled header, that they are
 # system headers, so its known false alarms about the standard library's
-# inlined string copies (array bounds, overlapping copies) reach our code as
-# errors. They stay warnings there.
+# inlined string copies (array bounds, overlapping copies) are reported at
+# every `std::string(…) + text` in our code. It cannot tell them from real
+# ones there, so those four checks are off in such builds; GCC 13, clang and
+# builds without precompiled headers keep them.
 set(STASHWELL_PCH_OPTIONS "")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  set(STASHWELL_PCH_OPTIONS -Wno-error=array-bounds -Wno-error=restrict -Wno-error=stringop-overflow
-    -Wno-error=stringop-overread)
+  set(STASHWELL_PCH_OPTIONS -Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 # Gives `target` the precompiled headers of `family`.

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build="$root/build-fuzz"
-"$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/scripts/fuzz-packages.txt"
+"$root/scripts/setup.sh" "$root/scripts/packages-app.txt" "$root/scripts/fuzz-packages.txt"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DSTASHWELL_FUZZ=ON \
   -DSTASHWELL_BUILD_APP=OFF -DSTASHWELL_BUILD_TESTS=OFF -DSTASHWELL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build"

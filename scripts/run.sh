@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Stashwell and starts it.
+# Installs what building and running Stashwell needs (only what is missing),
+# builds the application alone and starts it. Arguments go to the application.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/setup.sh" "$root/scripts/packages-app.txt"
+"$root/scripts/build.sh" --app
+echo "Starting Stashwell."
 exec "$root/build/Stashwell/stashwell" "$@"

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Stashwell needs, only those that are missing.
-#   scripts/setup.sh [package-list ...]   (default: scripts/packages.txt)
+#   scripts/setup.sh [package-list ...]
+# With no list it installs what the tests need too (packages-app.txt and
+# packages-test.txt). apt's own output goes to a log that is shown only when
+# the installation fails.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lists=("$@")
-[ ${#lists[@]} -gt 0 ] || lists=("$here/packages.txt")
-mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | grep -v '^\s*$')
+[ ${#lists[@]} -gt 0 ] || lists=("$here/packages-app.txt" "$here/packages-test.txt")
+# One package a line; a '#' starts a comment.
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e 's/^[[:space:]]*//' "${lists[@]}" | grep -v '^$')
 missing=()
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
@@ -16,6 +20,12 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+log=$(mktemp "${TMPDIR:-/tmp}/stashwell-setup.XXXXXX")
+if ! { $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends \
+  "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "Installing the packages failed; apt's output is above and in $log" >&2
+  exit 1
+fi
+rm -f "$log"

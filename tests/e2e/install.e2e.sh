@@ -29,4 +29,13 @@ if command -v desktop-file-validate >/dev/null; then
     check "desktop entry is valid" desktop-file-validate "$entry"
 fi
 
+# A prefix under the home folder, installed without staging: the desktop does
+# not look for programs there, so the entry names the program by its path.
+home_prefix="$stage/home/.local"
+cmake --install "$build" --prefix "$home_prefix" >"$stage.log" 2>&1 || { cat "$stage.log"; rm -f "$stage.log"; exit 1; }
+rm -f "$stage.log"
+home_entry="$home_prefix/share/applications/stashwell.desktop"
+check "a home install's entry starts the installed program" \
+    grep -qx "Exec=$home_prefix/bin/stashwell %u" "$home_entry"
+
 [ "$failures" -eq 0 ]

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 formatter=$(command -v clang-format-14 || command -v clang-format || true)
 if [ -z "$formatter" ]; then
-    echo "format: clang-format is not installed (scripts/packages.txt lists it)" >&2
+    echo "format: clang-format is not installed (scripts/packages-test.txt lists it)" >&2
     exit 1
 fi
 mapfile -t sources < <(find MarrowdeckCore Stashwell tests bench fuzz -name '*.h' -o -name '*.cpp' | sort)

@@ -55,25 +55,66 @@ Result<void> AutostartLoginItem::setEnabled(bool enabled) {
         if (entry.exists() && !entry.remove()) return PlatformError{entry.errorString()};
         return Result<void>::success();
     }
+    return writeEntry();
+}
+
+Result<void> AutostartLoginItem::followProgram() {
+    QFile file(entryPath());
+    if (!file.exists()) return Result<void>::success();
+    if (!file.open(QIODevice::ReadOnly)) return PlatformError{file.errorString()};
+    const QString existing = QString::fromUtf8(file.read(maximumEntrySize + 1));
+    file.close();
+    const std::optional<QString> ours = entryText();
+    // An entry the user wrote or changed by hand is theirs: only one that is
+    // ours to the letter but for the program's path is brought up to date.
+    if (!ours || existing == *ours || !isOurEntry(existing)) return Result<void>::success();
+    return writeEntry();
+}
+
+std::optional<QString> AutostartLoginItem::entryText() const {
     const std::optional<QString> exec = execLine(executable_);
-    if (!exec)
+    if (!exec) return std::nullopt;
+    return entryTemplate().arg(*exec);
+}
+
+bool AutostartLoginItem::isOurEntry(const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList template_ = entryTemplate().split(QLatin1Char('\n'));
+    if (lines.size() != template_.size()) return false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (template_[i].startsWith(QStringLiteral("Exec="))) {
+            if (!lines[i].startsWith(QStringLiteral("Exec=")) ||
+                !lines[i].endsWith(QLatin1Char(' ') + loginItemArgument))
+                return false;
+        } else if (lines[i] != template_[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString AutostartLoginItem::entryTemplate() {
+    return QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Stashwell\n"
+        "Comment=Keeps everything you copy and pastes it back\n"
+        "Exec=%1\n"
+        "Icon=stashwell\n"
+        "Terminal=false\n"
+        "NoDisplay=true\n"
+        "X-GNOME-Autostart-enabled=true\n");
+}
+
+Result<void> AutostartLoginItem::writeEntry() {
+    const std::optional<QString> entry = entryText();
+    if (!entry)
         return PlatformError{QStringLiteral("the program's path cannot be written in a desktop entry")};
     if (!QDir().mkpath(folder_))
         return PlatformError{QStringLiteral("the autostart folder could not be created")};
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly)) return PlatformError{file.errorString()};
-    const QString entry = QStringLiteral(
-                              "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=Stashwell\n"
-                              "Comment=Keeps everything you copy and pastes it back\n"
-                              "Exec=%1\n"
-                              "Icon=stashwell\n"
-                              "Terminal=false\n"
-                              "NoDisplay=true\n"
-                              "X-GNOME-Autostart-enabled=true\n")
-                              .arg(*exec);
-    const QByteArray text = entry.toUtf8();
+    const QByteArray text = entry->toUtf8();
     // An unfinished file is removed when `file` goes without a commit.
     if (file.write(text) != text.size() || !file.commit()) return PlatformError{file.errorString()};
     return Result<void>::success();

@@ -27,7 +27,20 @@ public:
     // path cannot be written there (a line break in it).
     static std::optional<QString> execLine(const QString& executable);
 
+    // Points an enabled entry of ours at this program, so a login starts the
+    // copy the user runs now (an installed one rather than a build folder's).
+    // An entry that is not ours to the letter, but for its path, stays as it is.
+    Result<void> followProgram();
+
 private:
+    // Longer than any entry of ours; a larger file is not ours.
+    static constexpr qint64 maximumEntrySize = 64 * 1024;
+
+    static QString entryTemplate();
+    static bool isOurEntry(const QString& text);
+    std::optional<QString> entryText() const;
+    Result<void> writeEntry();
+
     QString folder_;
     QString executable_;
     bool launchedAtLogin_;

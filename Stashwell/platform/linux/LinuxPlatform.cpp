@@ -44,6 +44,7 @@ namespace stashwell {
 
 namespace {
 Q_LOGGING_CATEGORY(logSettingsFile, "stashwell.settings")
+Q_LOGGING_CATEGORY(logLoginItem, "stashwell.login")
 }
 
 QString privateRuntimeFolder() {
@@ -111,8 +112,12 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.screenshotSettings = std::make_unique<JsonScreenshotSettings>(
         QDir(options.configFolder).filePath(QStringLiteral("screencapture.json")));
     platform.screenGrabber = std::make_unique<X11ScreenGrabber>();
-    platform.loginItem =
+    auto loginItem =
         std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
+    if (const Result<void> followed = loginItem->followProgram(); !followed)
+        qCWarning(logLoginItem, "couldn't point the login item at this program: %ls",
+                  qUtf16Printable(followed.error().reason));
+    platform.loginItem = std::move(loginItem);
     platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
     platform.remindersStore = std::make_unique<VdirRemindersStore>(
         *platform.userDefaults, *platform.clock,

@@ -72,5 +72,43 @@ TEST(AutostartLoginItemTest, ExecLinesQuoteAndEscapeThePath) {
     }
 }
 
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(AutostartLoginItemTest, AnEntryOfOursFollowsTheProgramThatRunsNow) {
+    QTemporaryDir home;
+    const QString folder = home.filePath("autostart");
+    AutostartLoginItem fromBuild(folder, "/home/me/src/stashwell/build/Stashwell/stashwell", {});
+    ASSERT_TRUE(fromBuild.setEnabled(true));
+
+    AutostartLoginItem installed(folder, "/home/me/.local/bin/stashwell", {});
+    ASSERT_TRUE(installed.followProgram());
+    EXPECT_TRUE(readAll(installed.entryPath()).contains("\nExec=/home/me/.local/bin/stashwell --login-item\n"));
+
+    AutostartLoginItem disabled(home.filePath("elsewhere"), "/usr/bin/stashwell", {});
+    ASSERT_TRUE(disabled.followProgram());
+    EXPECT_FALSE(disabled.isEnabled()) << "following never enables the login item";
+}
+
+TEST(AutostartLoginItemTest, AnEntryTheUserChangedStaysByteForByte) {
+    QTemporaryDir home;
+    const QString folder = home.filePath("autostart");
+    AutostartLoginItem item(folder, "/usr/bin/stashwell", {});
+    ASSERT_TRUE(item.setEnabled(true));
+    QByteArray edited = readAll(item.entryPath());
+    edited.replace("--login-item", "--login-item --verbose");
+    edited.append("X-KDE-autostart-after=panel\n");
+    {
+        QFile file(item.entryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(edited), edited.size());
+    }
+    AutostartLoginItem moved(folder, "/usr/local/bin/stashwell", {});
+    ASSERT_TRUE(moved.followProgram());
+    EXPECT_EQ(readAll(item.entryPath()), edited);
+}
+
 }  // namespace
 }  // namespace stashwell
