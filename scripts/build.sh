@@ -2,8 +2,9 @@
 # Configures and builds Stashwell into ./build.
 #   scripts/build.sh [CMAKE-OPTION ...]         everything: application, tests, benchmarks
 #   scripts/build.sh --app [CMAKE-OPTION ...]   the application alone, with a short progress
-# Both share ./build: the application-only build leaves the tests' settings of
-# an existing build folder as they are, so a later test build reuses its work.
+# Both share ./build. The application-only build configures a new folder for
+# itself (Release, no tests) and leaves an existing folder's configuration as
+# it is, so after a test build it only brings the program up to date.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -20,8 +21,9 @@ fi
 
 options=("$@")
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  # A new folder: the tests and benchmarks, and the packages they need, stay out.
-  options=(-DSTASHWELL_BUILD_TESTS=OFF -DSTASHWELL_BUILD_BENCH=OFF "${options[@]}")
+  # A new folder: an optimised build without debug information, and the
+  # tests and benchmarks, and the packages they need, stay out.
+  options=(-DCMAKE_BUILD_TYPE=Release -DSTASHWELL_BUILD_TESTS=OFF -DSTASHWELL_BUILD_BENCH=OFF "${options[@]}")
 fi
 log="$build/build-app.log"
 mkdir -p "$build"
@@ -41,7 +43,7 @@ cmake --build "$build" --target stashwell 2>&1 | tee -a "$log" | awk -v tty="$tt
     split(substr($0, 2, RLENGTH - 2), n, "/")
     percent = int(100 * n[1] / n[2])
     if (tty == "true") { printf "\r  %d of %d steps (%d%%)", n[1], n[2], percent; fflush() }
-    else if (percent >= shown + 25 || n[1] == n[2]) { printf "  %d of %d steps (%d%%)\n", n[1], n[2], percent; shown = percent }
+    else if (percent >= shown + 10 || n[1] == n[2]) { printf "  %d of %d steps (%d%%)\n", n[1], n[2], percent; shown = percent }
     next
   }
   /^FAILED:/ { failed = 1 }

@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" -DSTASHWELL_WERROR=ON -DSTASHWELL_BUILD_TESTS=ON -DSTASHWELL_BUILD_BENCH=ON
+"$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTASHWELL_WERROR=ON -DSTASHWELL_BUILD_TESTS=ON \
+  -DSTASHWELL_BUILD_BENCH=ON
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"
