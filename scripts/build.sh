@@ -34,7 +34,7 @@ fi
 
 # Ninja prints "[done/total] what"; show the count, and the whole output of a
 # failure (the failed command and the compiler's messages).
-echo "Building Stashwell ($(nproc) jobs)…"
+echo "Building Stashwell…"
 tty=false
 [ -t 1 ] && tty=true
 set +e
