@@ -8,25 +8,17 @@
 #include <unicode/utf8.h>
 
 #include "MarrowdeckCore/Common/Unicode.h"
+#include "MarrowdeckCore/TextTools/EmailClasses.h"
 
 namespace marrowdeck::savedkindmatcher {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// The patterns' character classes, closed over case as the patterns were.
-struct Classes {
-    std::unique_ptr<icu::UnicodeSet> local;
-    std::unique_ptr<icu::UnicodeSet> domain;
-    std::unique_ptr<icu::UnicodeSet> letter;
-    std::unique_ptr<icu::UnicodeSet> label;
-};
-
-const Classes& classes() {
-    static const Classes instance{
-        unicode::caseInsensitiveClass(u"[A-Z0-9._%+'\\-]"), unicode::caseInsensitiveClass(u"[A-Z0-9.\\-]"),
-        unicode::caseInsensitiveClass(u"[A-Z]"), unicode::caseInsensitiveClass(u"[a-z0-9\\-]")};
-    return instance;
+// A domain's label, closed over case as the pattern was.
+const icu::UnicodeSet& labelClass() {
+    static const std::unique_ptr<icu::UnicodeSet> set = unicode::caseInsensitiveClass(u"[a-z0-9\\-]");
+    return *set;
 }
 
 // Decodes the code point at `offset` and moves past it; invalid bytes read
@@ -84,23 +76,22 @@ bool hasNoWhiteSpace(std::string_view text) {
 
 bool isEmailAddress(std::string_view whole) {
     const std::string_view text = beforeFinalLineBreak(whole);
-    const Classes& sets = classes();
-    const std::size_t localEnd = runEnd(text, 0, *sets.local);
+    const std::size_t localEnd = runEnd(text, 0, emailclasses::local());
     if (localEnd == 0 || localEnd == text.size() || text[localEnd] != '@') return false;
     const std::size_t domainStart = localEnd + 1;
-    if (runEnd(text, domainStart, *sets.domain) != text.size()) return false;
+    if (runEnd(text, domainStart, emailclasses::domain()) != text.size()) return false;
     // Letters hold no dot, so the top level follows the last dot, which needs
     // a domain character before it.
     const std::size_t dot = text.rfind('.');
     if (dot == npos || dot <= domainStart) return false;
     std::size_t letters = 0;
-    return runEnd(text, dot + 1, *sets.letter, &letters) == text.size() && letters >= 2;
+    return runEnd(text, dot + 1, emailclasses::letter(), &letters) == text.size() && letters >= 2;
 }
 
 bool isBareDomain(std::string_view whole) {
     // A leading "www." changes nothing: "www" is a label of its own.
     const std::string_view text = beforeFinalLineBreak(whole);
-    const icu::UnicodeSet& label = *classes().label;
+    const icu::UnicodeSet& label = labelClass();
     std::size_t offset = 0;
     std::size_t labels = 0;
     for (;;) {

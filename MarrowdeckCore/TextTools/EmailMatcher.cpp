@@ -1,30 +1,14 @@
 #include "MarrowdeckCore/TextTools/EmailMatcher.h"
 
-#include <memory>
-
 #include <unicode/uniset.h>
 
-#include "MarrowdeckCore/Common/Unicode.h"
+#include "MarrowdeckCore/TextTools/EmailClasses.h"
 #include "MarrowdeckCore/TextTools/TextClasses.h"
 
 namespace marrowdeck::emailmatcher {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-// The pattern's character classes, closed over case as the pattern was.
-struct Classes {
-    std::unique_ptr<icu::UnicodeSet> local;
-    std::unique_ptr<icu::UnicodeSet> domain;
-    std::unique_ptr<icu::UnicodeSet> letter;
-};
-
-const Classes& classes() {
-    static const Classes instance{unicode::caseInsensitiveClass(u"[A-Z0-9._%+'\\-]"),
-                                  unicode::caseInsensitiveClass(u"[A-Z0-9.\\-]"),
-                                  unicode::caseInsensitiveClass(u"[A-Z]")};
-    return instance;
-}
 
 bool in(const icu::UnicodeSet& set, char32_t c) { return set.contains(static_cast<UChar32>(c)); }
 
@@ -41,9 +25,8 @@ std::size_t runEnd(std::string_view text, std::size_t offset, const icu::Unicode
 // The end of the match whose local part ends at `localEnd`, or npos.
 std::size_t matchEnd(std::string_view text, std::size_t localEnd) {
     if (localEnd >= text.size() || text[localEnd] != '@') return npos;
-    const Classes& sets = classes();
     const std::size_t domainStart = localEnd + 1;
-    const std::size_t domainEnd = runEnd(text, domainStart, *sets.domain);
+    const std::size_t domainEnd = runEnd(text, domainStart, emailclasses::domain());
     // The greedy domain gives back one character at a time until a dot
     // followed by two letters remains; the dot needs a domain character
     // before it.
@@ -51,7 +34,7 @@ std::size_t matchEnd(std::string_view text, std::size_t localEnd) {
     while (dot > domainStart + 1) {
         dot = text.rfind('.', dot - 1);
         if (dot == npos || dot <= domainStart) break;
-        const std::size_t lettersEnd = runEnd(text, dot + 1, *sets.letter);
+        const std::size_t lettersEnd = runEnd(text, dot + 1, emailclasses::letter());
         std::size_t second = dot + 1;
         if (lettersEnd > second) textclasses::nextCodePoint(text, second);
         if (lettersEnd > second) return lettersEnd;
@@ -60,7 +43,7 @@ std::size_t matchEnd(std::string_view text, std::size_t localEnd) {
 }
 
 std::optional<RegexSpan> findFrom(std::string_view text, std::size_t from) {
-    const icu::UnicodeSet& local = *classes().local;
+    const icu::UnicodeSet& local = emailclasses::local();
     std::size_t offset = from;
     while (offset < text.size()) {
         const std::size_t start = offset;

@@ -280,6 +280,7 @@ std::optional<std::string> TimeConversion::resolveZone(std::string_view name) no
         }
         return std::nullopt;
     } catch (...) {
+        // As in parse(): a name that can't be looked up names no zone.
         return std::nullopt;
     }
 }
@@ -298,6 +299,8 @@ std::optional<std::string> TimeConversion::zoneAbbreviation(std::string_view zon
         if (U_FAILURE(status)) return std::nullopt;
         return std::string(daylightOffset != 0 ? row->daylight : row->standard);
     } catch (...) {
+        // A zone ICU can't make has no abbreviation to show; the caller
+        // falls back to the system's.
         return std::nullopt;
     }
 }

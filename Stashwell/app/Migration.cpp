@@ -128,9 +128,10 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
     std::vector<QString> ids;
     try {
         ids = credentialIDs();
-    } catch (const std::exception&) {
-        // Quietly nothing to carry over this time: this step logs nothing,
-        // and the next launch tries again.
+    } catch (const std::exception& error) {
+        // Nothing to carry over this time; the next launch tries again.
+        logWarning(logApp, QStringLiteral("couldn't list saved credentials to carry over: ") +
+                               QString::fromUtf8(error.what()));
         return;
     }
     for (const QString& id : ids) {

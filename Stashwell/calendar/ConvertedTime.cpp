@@ -56,7 +56,7 @@ QList<ConvertedTime> convertedTimes(const QStringList& zoneIds, const QTimeZone&
         card.zone = zone;
         card.time = clockTime(there, locale);
         card.isLocal = zone.id() == localZone.id();
-        card.name = zoneCityName(QString::fromUtf8(zone.id()));
+        card.name = timeZoneCity(QString::fromUtf8(zone.id()));
         card.detail = card.isLocal ? QStringLiteral("Your time") : zoneDetailText(zone, moment);
         card.isSource = !conversion.isLocal && zone.id() == sourceId;
         card.dayNote = dayNote(there.date(), sourceDay);
@@ -74,7 +74,7 @@ QString convertedTimeText(const ConvertedTime& card, const QDateTime& at) {
     else if (std::optional<QString> system = systemZoneAbbreviation(card.zone, at))
         label = *system;
     else
-        label = zoneCityName(QString::fromUtf8(card.zone.id()));
+        label = timeZoneCity(QString::fromUtf8(card.zone.id()));
     return card.time + u' ' + label;
 }
 

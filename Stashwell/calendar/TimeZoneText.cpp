@@ -1,7 +1,6 @@
 #include "calendar/TimeZoneText.h"
 
 #include <QRegularExpression>
-#include <cstdlib>
 
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 #include "calendar/ConvertedTime.h"
@@ -16,23 +15,6 @@ std::optional<QTimeZone> zoneNamed(const QByteArray& zoneId) {
 }
 
 std::optional<QTimeZone> zoneNamed(const QString& zoneId) { return zoneNamed(zoneId.toUtf8()); }
-
-QString zoneCityName(const QString& zoneId) {
-    const QStringList pieces = zoneId.split(u'/', Qt::SkipEmptyParts);
-    if (pieces.isEmpty()) return zoneId;
-    QString city = pieces.last();
-    return city.replace(u'_', u' ');
-}
-
-QString zoneOffsetText(const QTimeZone& zone, const QDateTime& at) {
-    const int offset = zone.offsetFromUtc(at);
-    const int magnitude = std::abs(offset);
-    QString text = QStringLiteral("UTC") + (offset >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) +
-                   QString::number(magnitude / 3600);
-    const int remainder = magnitude % 3600;
-    if (remainder > 59) text += QStringLiteral(":%1").arg(remainder / 60, 2, 10, QLatin1Char('0'));
-    return text;
-}
 
 std::optional<QString> curatedZoneAbbreviation(const QTimeZone& zone, const QDateTime& at) {
     const std::optional<std::string> abbreviation =
@@ -52,7 +34,7 @@ std::optional<QString> systemZoneAbbreviation(const QTimeZone& zone, const QDate
 QString zoneDetailText(const QTimeZone& zone, const QDateTime& at) {
     if (std::optional<QString> curated = curatedZoneAbbreviation(zone, at)) return *curated;
     if (std::optional<QString> system = systemZoneAbbreviation(zone, at)) return *system;
-    return zoneOffsetText(zone, at);
+    return utcOffsetText(zone.offsetFromUtc(at));
 }
 
 QString clockTimeFormat(const QLocale& locale) {

@@ -1,7 +1,8 @@
 #pragma once
 // How a time zone and a time of day read in the converter, the zones editor
-// and the calendar's zone menus: the city of a zone, its short label and its
-// offset from UTC, and a time of day as the user's locale writes it.
+// and the calendar's zone menus: a zone's short label, and a time of day as
+// the user's locale writes it. The city and the offset text are
+// TimeZoneLabels' timeZoneCity and utcOffsetText.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -17,15 +18,6 @@ namespace stashwell {
 std::optional<QTimeZone> zoneNamed(const QString& zoneId);
 std::optional<QTimeZone> zoneNamed(const QByteArray& zoneId);
 
-// The zone's city: the identifier's last "/" piece with "_" read as a space
-// ("America/Argentina/Buenos_Aires" gives "Buenos Aires"), or the identifier
-// itself when it has no piece.
-QString zoneCityName(const QString& zoneId);
-
-// "UTC+5:30", "UTC−3", "UTC+0": the zone's offset at `at`, with the minus
-// sign U+2212 and minutes only when there are any.
-QString zoneOffsetText(const QTimeZone& zone, const QDateTime& at);
-
 // The curated abbreviation of the zone at `at` ("EST", "BST"), or none for a
 // zone outside the curated table.
 std::optional<QString> curatedZoneAbbreviation(const QTimeZone& zone, const QDateTime& at);
@@ -38,9 +30,6 @@ std::optional<QString> systemZoneAbbreviation(const QTimeZone& zone, const QDate
 // The short label of a zone at `at`: its curated abbreviation, else the
 // system's, else its offset text.
 QString zoneDetailText(const QTimeZone& zone, const QDateTime& at);
-
-// "New York (EST, UTC−5)" at `at`; an identifier that names no zone is
-// returned as it is.
 
 // The time of day to the minute as the locale writes it: "3:00 PM" where the
 // locale uses a 12-hour clock, "15:00" elsewhere. The space before the

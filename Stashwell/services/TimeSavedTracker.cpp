@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
@@ -272,9 +273,11 @@ void TimeSavedTracker::seedInBackground(const marrowdeck::HistoryRepository& rep
         double seconds = 0;
         try {
             seconds = baselineOf(repository.usageTotals());
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Usage statistics never trouble the user: left unseeded, and the
             // next launch tries again.
+            logWarning(logHistory, QStringLiteral("couldn't read usage totals for the time saved: ") +
+                                       QString::fromUtf8(error.what()));
             return;
         }
         clock.dispatch([this, alive, seconds] {
@@ -287,9 +290,11 @@ void TimeSavedTracker::seedBaseline(const marrowdeck::HistoryRepository& reposit
     if (isSeeded()) return;
     try {
         applyBaseline(baselineOf(repository.usageTotals()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Usage statistics never trouble the user: left unseeded, and the
         // next launch tries again.
+        logWarning(logHistory, QStringLiteral("couldn't read usage totals for the time saved: ") +
+                                   QString::fromUtf8(error.what()));
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -21,27 +20,11 @@
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
-#include "foundation/Preferences.h"
-#include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
-#include "platform/ModalState.h"
-#include "platform/fake/FakeHttpClient.h"
-#include "platform/fake/FakeKeychain.h"
-#include "platform/fake/FakeLoopbackServer.h"
-#include "platform/fake/FakeRemindersStore.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeUserDefaults.h"
-#include "platform/fake/FakeWorkspace.h"
-#include "platform/fake/InlineWorkQueues.h"
-#include "services/CredentialStore.h"
-#include "services/ImageStore.h"
-#include "services/RemindersService.h"
-#include "services/Telemetry.h"
-#include "services/TimeSavedTracker.h"
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
+#include "support/PaletteServices.h"
 
 using namespace stashwell;
 using benchsupport::Latency;
@@ -76,49 +59,16 @@ struct DroppingScheduler final : marrowdeck::Scheduler {
     void post(std::function<void()>) override {}
 };
 
-struct QuietDesktop final : PaletteDesktop {
-    bool isAccessibilityTrusted() override { return true; }
-    bool screenshotThumbnailEnabled() override { return false; }
-    std::optional<QString> clipboardText() override { return std::nullopt; }
-};
-
 struct Palette {
     explicit Palette(const std::filesystem::path& history)
-        : repository(std::make_shared<marrowdeck::HistoryRepository>(
-              std::make_shared<marrowdeck::HistoryDatabase>(history), std::make_shared<DroppingScheduler>(),
-              [this] { return historyDate(clock.now()); })),
-          images(images_.path() + "/Images", recognizer, recognition),
-          model(PaletteModel::Dependencies{repository, images, prefs, clock, desktop, credentials, calendar,
-                                           reminders, timeSaved, telemetry, recognizer, imageWork}) {}
+        : services(clock,
+                   std::make_shared<marrowdeck::HistoryRepository>(
+                       std::make_shared<marrowdeck::HistoryDatabase>(history),
+                       std::make_shared<DroppingScheduler>(), [this] { return historyDate(clock.now()); })),
+          model(services.dependencies()) {}
 
     BenchClock clock;
-    std::shared_ptr<marrowdeck::HistoryRepository> repository;
-    QTemporaryDir images_;
-    FakeTextRecognizer recognizer;
-    InlineWorkQueue recognition;
-    ImageStore images;
-    FakeUserDefaults defaults;
-    Preferences prefs{defaults};
-    QuietDesktop desktop;
-    FakeKeychain keychain;
-    CredentialStore credentials{keychain};
-    FakeHttpClient http;
-    FakeWorkspace calendarWorkspace;
-    CalendarService calendar{GoogleAuth::Backends{http,
-                                                  keychain,
-                                                  defaults,
-                                                  clock,
-                                                  calendarWorkspace,
-                                                  [] { return std::make_unique<FakeLoopbackServer>(); },
-                                                  {},
-                                                  {}}};
-    FakeRemindersStore remindersStore;
-    ModalState remindersModal;
-    InlineWorkQueue reminderFetches;
-    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, remindersModal};
-    TimeSavedTracker timeSaved{defaults};
-    Telemetry telemetry;
-    InlineWorkQueue imageWork;
+    benchsupport::PaletteServices<> services;
     PaletteModel model;
 };
 

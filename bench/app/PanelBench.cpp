@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
@@ -20,37 +19,18 @@
 #include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
-#include "foundation/Preferences.h"
 #include "palette/AppIcons.h"
-#include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/ModalState.h"
-#include "platform/fake/FakeHttpClient.h"
-#include "platform/fake/FakeKeychain.h"
-#include "platform/fake/FakeLoopbackServer.h"
-#include "platform/fake/FakeRemindersStore.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "platform/fake/InlineWorkQueues.h"
 #include "platform/linux/QtClock.h"
-#include "services/CredentialStore.h"
-#include "services/ImageStore.h"
-#include "services/RemindersService.h"
-#include "services/Telemetry.h"
-#include "services/TimeSavedTracker.h"
 #include "support/HistoryGenerator.h"
+#include "support/PaletteServices.h"
 #include "views/palette/PaletteView.h"
 
 namespace stashwell {
 namespace {
-
-struct QuietDesktop final : PaletteDesktop {
-    bool isAccessibilityTrusted() override { return true; }
-    bool screenshotThumbnailEnabled() override { return false; }
-    std::optional<QString> clipboardText() override { return std::nullopt; }
-};
 
 struct NoCalendar final : CalendarService {
     using CalendarService::CalendarService;
@@ -83,51 +63,27 @@ std::filesystem::path historyPath() {
 
 // The palette over the benchmark history, with its panel and root view.
 struct Palette {
-    QTemporaryDir folder;
     QtClock clock;
     std::shared_ptr<MainThreadScheduler> scheduler = std::make_shared<MainThreadScheduler>(clock);
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(
             std::make_shared<marrowdeck::HistoryDatabase>(historyPath()), scheduler,
             [this] { return historyDate(clock.now()); });
-    FakeTextRecognizer recognizer;
-    InlineWorkQueue recognition;
-    ImageStore images{folder.path() + "/Images", recognizer, recognition};
-    FakeUserDefaults defaults;
-    Preferences prefs{defaults};
-    QuietDesktop desktop;
-    FakeKeychain keychain;
-    CredentialStore credentials{keychain};
-    FakeHttpClient http;
-    FakeWorkspace calendarWorkspace;
-    NoCalendar calendar{GoogleAuth::Backends{http,
-                                             keychain,
-                                             defaults,
-                                             clock,
-                                             calendarWorkspace,
-                                             [] { return std::make_unique<FakeLoopbackServer>(); },
-                                             {},
-                                             {}}};
-    FakeRemindersStore remindersStore;
-    ModalState remindersModal;
-    InlineWorkQueue reminderFetches;
-    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, remindersModal};
-    TimeSavedTracker timeSaved{defaults};
-    Telemetry telemetry;
-    InlineWorkQueue imageWork;
-    PaletteModel model{PaletteModel::Dependencies{repository, images, prefs, clock, desktop, credentials,
-                                                  calendar, reminders, timeSaved, telemetry, recognizer,
-                                                  imageWork}};
+    benchsupport::PaletteServices<NoCalendar> services{clock, repository};
+    PaletteModel model{services.dependencies()};
     FakeWorkspace workspace;
     AppIcons appIcons{&workspace};
     ModalState modal;
-    PanelController panel{model, prefs, workspace, modal, clock};
+    PanelController panel{model, services.prefs, workspace, modal, clock};
     PaintCounter counter;
 
     Palette() {
         workspace.compositing = false;  // no fade: the first frame is the whole panel
         panel.setContentMaker([this](QWidget* parent) {
-            return new PaletteView(model, {images, prefs, timeSaved, clock, imageWork, appIcons}, parent);
+            return new PaletteView(
+                model,
+                {services.images, services.prefs, services.timeSaved, clock, services.imageWork, appIcons},
+                parent);
         });
         panel.prewarm();
         counter.window = panel.panel();

@@ -8,34 +8,18 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
-#include "foundation/Preferences.h"
 #include "palette/AppIcons.h"
-#include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
-#include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeHttpClient.h"
-#include "platform/fake/FakeKeychain.h"
-#include "platform/fake/FakeLoopbackServer.h"
-#include "platform/fake/FakeRemindersStore.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "platform/fake/InlineWorkQueues.h"
-#include "services/CredentialStore.h"
-#include "services/ImageStore.h"
-#include "services/RemindersService.h"
-#include "services/Telemetry.h"
-#include "services/TimeSavedTracker.h"
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
+#include "support/PaletteServices.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultList.h"
@@ -46,12 +30,6 @@
 using namespace stashwell;
 
 namespace {
-
-struct Desktop final : PaletteDesktop {
-    bool isAccessibilityTrusted() override { return true; }
-    bool screenshotThumbnailEnabled() override { return false; }
-    std::optional<QString> clipboardText() override { return std::nullopt; }
-};
 
 // The palette model over an in-memory history of `items` generated items,
 // and the list as the palette shows it (330 × 380 points).
@@ -70,13 +48,14 @@ struct Setup {
         for (const char* id : {"org.gnome.TextEditor", "org.gnome.Terminal", "firefox-esr", "code", "slack",
                                "org.gnome.Nautilus", "thunderbird", "libreoffice-writer"})
             workspace.icons.insert(QString::fromLatin1(id), QIcon(square));
-        model = std::make_unique<PaletteModel>(
-            PaletteModel::Dependencies{repository, images, prefs, clock, desktop, credentials, calendar,
-                                       reminders, timeSaved, telemetry, recognizer, imageWork});
+        model = std::make_unique<PaletteModel>(services.dependencies());
         model->setPresented(true);
         model->willShow(std::nullopt);
         list.reset(PaletteColumn::makeResultList(
-            *model, PaletteViewServices{images, prefs, timeSaved, clock, imageWork, appIcons}, nullptr));
+            *model,
+            PaletteViewServices{services.images, services.prefs, services.timeSaved, clock,
+                                services.imageWork, appIcons},
+            nullptr));
         list->resize(330, 380);
         list->show();
         QCoreApplication::processEvents();
@@ -93,38 +72,13 @@ struct Setup {
         list->render(&frame);
     }
 
-    QTemporaryDir dir;
     FakeClock clock;
     std::shared_ptr<MainThreadScheduler> scheduler = std::make_shared<MainThreadScheduler>(clock);
     std::shared_ptr<marrowdeck::HistoryRepository> repository =
         std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>(),
                                                         scheduler,
                                                         [this] { return historyDate(clock.now()); });
-    FakeTextRecognizer recognizer;
-    InlineWorkQueue recognition;
-    ImageStore images{dir.filePath("Images"), recognizer, recognition};
-    FakeUserDefaults defaults;
-    Preferences prefs{defaults};
-    Desktop desktop;
-    FakeKeychain keychain;
-    CredentialStore credentials{keychain};
-    FakeHttpClient http;
-    FakeWorkspace calendarWorkspace;
-    CalendarService calendar{GoogleAuth::Backends{http,
-                                                  keychain,
-                                                  defaults,
-                                                  clock,
-                                                  calendarWorkspace,
-                                                  [] { return std::make_unique<FakeLoopbackServer>(); },
-                                                  {},
-                                                  {}}};
-    FakeRemindersStore remindersStore;
-    ModalState remindersModal;
-    InlineWorkQueue reminderFetches;
-    RemindersService reminders{remindersStore, defaults, clock, reminderFetches, remindersModal};
-    TimeSavedTracker timeSaved{defaults};
-    Telemetry telemetry;
-    InlineWorkQueue imageWork;
+    benchsupport::PaletteServices<> services{clock, repository};
     FakeWorkspace workspace;
     AppIcons appIcons{&workspace};
     std::unique_ptr<PaletteModel> model;

@@ -27,7 +27,7 @@ TEST(TimeZoneTextTest, CityNames) {
         {"", ""},
         {"/", "/"},
     };
-    for (const auto& [id, city] : cases) EXPECT_EQ(zoneCityName(id), city) << id.toStdString();
+    for (const auto& [id, city] : cases) EXPECT_EQ(timeZoneCity(id), city) << id.toStdString();
 }
 
 TEST(TimeZoneTextTest, OffsetTexts) {
@@ -40,7 +40,8 @@ TEST(TimeZoneTextTest, OffsetTexts) {
         {QTimeZone(-59), winter, "UTC\u22120"},
         {QTimeZone("America/New_York"), summer, "UTC\u22124"},
     };
-    for (const auto& [zone, at, text] : cases) EXPECT_EQ(zoneOffsetText(zone, at), text) << zone.id().data();
+    for (const auto& [zone, at, text] : cases)
+        EXPECT_EQ(utcOffsetText(zone.offsetFromUtc(at)), text) << zone.id().data();
 }
 
 TEST(TimeZoneTextTest, DetailsPreferTheCuratedThenANamedAbbreviation) {

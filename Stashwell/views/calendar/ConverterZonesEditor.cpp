@@ -43,7 +43,7 @@ ConverterZonesEditor::ConverterZonesEditor(Preferences& preferences, Surrounding
     localRow->addWidget(
         secondaryLabel(this, QStringLiteral("Your local time"), QStringLiteral("localTitle")));
     localRow->addStretch(1);
-    localRow->addWidget(secondaryLabel(this, zoneCityName(QString::fromUtf8(surroundings_.localZone().id())),
+    localRow->addWidget(secondaryLabel(this, timeZoneCity(QString::fromUtf8(surroundings_.localZone().id())),
                                        QStringLiteral("localCity")));
     column->addLayout(localRow);
 
@@ -99,7 +99,7 @@ QWidget* ConverterZonesEditor::zoneRow(const QString& zoneId, const QDateTime& n
     applyAdaptiveButtonStyle(*remove);
     remove->setIcon(symbols::icon(QStringLiteral("minus.circle.fill"), Theme::of(*this).secondary()));
     remove->setAccessibleName(QStringLiteral("Remove ") + zoneId);
-    remove->setToolTip(QStringLiteral("Remove ") + zoneCityName(zoneId));
+    remove->setToolTip(QStringLiteral("Remove ") + timeZoneCity(zoneId));
     connect(remove, &QToolButton::clicked, this, [this, zoneId] { removeZone(zoneId); });
     line->addWidget(remove);
     return row;

@@ -75,7 +75,12 @@ PaletteHeader::PaletteHeader(SearchSession& search, AppIcons& icons, QWidget* pa
     styleBorderlessField(*field_, Theme::headerFont(), theme);
     // The field only edits the text: Return, Escape and the arrows reach the
     // palette's key handling first.
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { search_.setQuery(text); });
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // The typed letter reaches the screen first; the list follows once
+        // the search has answered, a few milliseconds later.
+        field_->repaint();
+        search_.setQuery(text);
+    });
     row->addWidget(field_, 1);
 
     filterBar_ = makeFilterBar(search, icons, this);
