@@ -115,7 +115,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
         std::make_unique<AutostartLoginItem>(options.autostartFolder, options.executable, options.arguments);
     platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
     platform.remindersStore = std::make_unique<VdirRemindersStore>(
-        *platform.userDefaults, *platform.clock,
+        *platform.userDefaults, *platform.clock, *platform.fileSystem,
         QDir(XdgPaths::appFolder(XdgPaths::Kind::Data)).filePath(QStringLiteral("Reminders")));
     platform.desktopApps = std::make_unique<XdgDesktopApps>();
     if (options.withUpdateController)
