@@ -62,7 +62,7 @@ inline const RunningApplication terminal{10, "org.gnome.Terminal", "Terminal", "
 struct Fixture {
     Fixture() {
         interceptor.setQuestions(&questions);
-        interceptor.undo = &undo;
+        interceptor.setUndo(&undo);
         interceptor.install();
     }
 
