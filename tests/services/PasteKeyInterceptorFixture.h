@@ -65,6 +65,8 @@ struct Fixture {
         interceptor.setUndo(&undo);
         interceptor.install();
     }
+    // The undo goes before the interceptor that listens to it.
+    ~Fixture() { interceptor.setUndo(nullptr); }
 
     // Delivers a key the user presses now; true when it was swallowed.
     bool press(std::uint32_t code, KeyFlags flags = ctrl, bool autorepeat = false) {
