@@ -198,7 +198,6 @@ qsizetype VdirRemindersStore::unreadableReminders(const QString& listID) const {
 }
 
 std::optional<ICalendarTodo> VdirRemindersStore::readTodo(const QString& path, bool* leftOut) const {
-    ++filesRead_;
     const auto leaveOut = [&](const QString& reason) {
         logLeftOut(path, reason);
         if (leftOut) *leftOut = true;
@@ -206,6 +205,7 @@ std::optional<ICalendarTodo> VdirRemindersStore::readTodo(const QString& path, b
     };
     const Result<QByteArray> bytes = files_.readRegularFile(path, maxFileBytes);
     if (!bytes && bytes.error().code == ENOENT) return std::nullopt;  // gone since it was listed
+    ++filesRead_;
     if (!bytes)
         return leaveOut(bytes.error().code == EFBIG
                             ? QStringLiteral("larger than %1 bytes").arg(maxFileBytes)
