@@ -58,8 +58,25 @@ PasteKeyInterceptor::~PasteKeyInterceptor() {
 void PasteKeyInterceptor::setUndo(PasteUndo* undo) {
     if (undo_) undo_->setArmingListener({});
     undo_ = undo;
-    if (undo_) undo_->setArmingListener([this] { updateAwaitedKeyUps(); });
-    updateAwaitedKeyUps();
+    if (undo_) undo_->setArmingListener([this] { updateUndoKey(); });
+}
+
+bool PasteKeyInterceptor::holdsUndoKey() {
+    const bool possible = undoEnabled && undo_ && undo_->plan && clock_.uptime() < undo_->armedUntil;
+    if (!possible)
+        undoWindow_.reset();
+    else if (!undoWindow_)
+        undoWindow_ = clock_.after(undo_->armedUntil - clock_.uptime(), [this] {
+            undoWindow_.reset();
+            updateUndoKey();
+        });
+    return possible;
+}
+
+void PasteKeyInterceptor::updateUndoKey() {
+    KeyTapShared::Taken taken = shared.taken();
+    taken.z = holdsUndoKey();
+    if (shared.setTaken(taken) && isInstalled()) tap_.keysChanged();
 }
 
 bool PasteKeyInterceptor::needsTap() const {
@@ -146,15 +163,7 @@ void PasteKeyInterceptor::updateAwaitedKeyUps() {
     KeyTapShared::Taken taken;
     taken.v = mode != PasteTrigger::shortcutOnly || screenshotTextEnabled || terminalPasteEnabled;
     taken.d = markupEnabled;
-    const bool undoPossible = undoEnabled && undo_ && undo_->plan && clock_.uptime() < undo_->armedUntil;
-    taken.z = undoPossible;
-    if (!undoPossible)
-        undoWindow_.reset();
-    else if (!undoWindow_)
-        undoWindow_ = clock_.after(undo_->armedUntil - clock_.uptime(), [this] {
-            undoWindow_.reset();
-            updateAwaitedKeyUps();
-        });
+    taken.z = holdsUndoKey();
     const bool takenChanged = shared.setTaken(taken);
     if ((shared.setAwaitingKeyUp(std::move(awaiting)) || takenChanged) && isInstalled()) tap_.keysChanged();
 }
@@ -173,13 +182,13 @@ void PasteKeyInterceptor::observe(const KeyEvent& event) {
         case KeyEventType::mouseDown:
             if (undo_) undo_->plan.reset();
             interruptTaps();
-            updateAwaitedKeyUps();
+            updateUndoKey();
             return;
         case KeyEventType::keyDown:
             interruptTaps();
             lastKeyDownAt = clock_.uptime();
             if (undo_) undo_->plan.reset();
-            updateAwaitedKeyUps();
+            updateUndoKey();
             return;
         case KeyEventType::modifiersChanged:
             trackDoubleCommand(event);
@@ -227,7 +236,7 @@ PasteKeyInterceptor::Answer PasteKeyInterceptor::handleUndoKey(const KeyEvent& e
         swallowUndoKeyUp = true;
         clock_.post(this, [this] {
             if (undo_) undo_->performUndo();
-            updateAwaitedKeyUps();
+            updateUndoKey();
         });
         return Answer::swallow;
     }

@@ -137,6 +137,10 @@ private:
     enum class Answer { notMine, pass, swallow };
 
     Answer handleUndoKey(const KeyEvent& event);
+    // Whether Ctrl+Z is to be held back now; keeps the timer that ends it.
+    bool holdsUndoKey();
+    // Takes or releases Ctrl+Z alone, as the undo allows.
+    void updateUndoKey();
     void handleScreenshotShortcut(const KeyEvent& event);
     Answer handleMarkupKey(const KeyEvent& event, double now);
     Answer handleScreenshotTextKey(const KeyEvent& event);
