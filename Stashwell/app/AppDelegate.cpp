@@ -380,7 +380,7 @@ void AppDelegate::connectKeyGestures() {
     KeyGestureController* gestures = gestures_.get();
     ScreenshotController* screenshots = screenshots_.get();
     keys->setQuestions(gestures);
-    keys->undo = pasteUndo_.get();
+    keys->setUndo(pasteUndo_.get());
     connect(keys, &PasteKeyInterceptor::doubleShiftTapped, gestures, &KeyGestureController::pickColor);
     connect(colorPicker_.get(), &ColorPicker::picked, gestures, &KeyGestureController::recordPickedColor);
     connect(keys, &PasteKeyInterceptor::terminalImagePasteRequested, paste_.get(),

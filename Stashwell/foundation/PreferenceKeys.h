@@ -170,6 +170,15 @@ inline const Setting<std::optional<QString>> googleRevocationURL{QStringLiteral(
                                                                  std::nullopt, false};
 inline const Setting<std::optional<QString>> googleUserInfoURL{QStringLiteral("google.endpoint.userInfo"),
                                                                std::nullopt, false};
+// The reminders folder the user connected and the list new reminders go to
+// while the user chose none, kept by the reminders store (which, below this
+// table, names the same keys itself); the list the user chose in the tab.
+inline const Setting<std::optional<QString>> remindersFolder{QStringLiteral("reminders.folder"), std::nullopt,
+                                                             false};
+inline const Setting<std::optional<QString>> remindersDefaultList{QStringLiteral("reminders.defaultList"),
+                                                                  std::nullopt, false};
+inline const Setting<std::optional<QString>> remindersListID{QStringLiteral("remindersListID"), std::nullopt,
+                                                             false};
 
 const std::vector<pref::SettingEntry>& allStoredValues();
 }  // namespace stashwell::stored

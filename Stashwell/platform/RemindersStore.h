@@ -1,8 +1,8 @@
 #pragma once
 // The user's reminders as the system keeps them: lists of reminders that
 // other programs read and change too. Everything but incompleteReminders()
-// runs on the main thread; changed() tells of any change to the store, ours
-// and other programs' alike.
+// and unreadableReminders() runs on the main thread; changed() tells of any
+// change to the store, ours and other programs' alike.
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -53,14 +53,19 @@ public:
     // The open reminders of a list, in no particular order; none of a list
     // the store does not have. Safe from any thread: called off the main one.
     virtual QList<Reminder> incompleteReminders(const QString& listID) const = 0;
-    // The reminder of that id, open or completed; none when there is none.
-    virtual std::optional<Reminder> reminder(const QString& id) const = 0;
+    // How many reminders of the list the last read of it had to leave out
+    // (unreadable, too large, malformed). Safe from any thread.
+    virtual qsizetype unreadableReminders(const QString& listID) const = 0;
+    // The reminder of that id in that list, open or completed; none when the
+    // list has none. Another list may hold a reminder of the same id (a
+    // copied or twice-synced list): it is never the one meant.
+    virtual std::optional<Reminder> reminder(const QString& listID, const QString& id) const = 0;
 
     // Each change is written at once; a failure leaves the reminder as it was.
     virtual Result<QString> create(const QString& listID, const QString& title) = 0;
-    virtual Result<void> setCompleted(const QString& id, bool completed) = 0;
-    virtual Result<void> setTitle(const QString& id, const QString& title) = 0;
-    virtual Result<void> remove(const QString& id) = 0;
+    virtual Result<void> setCompleted(const QString& listID, const QString& id, bool completed) = 0;
+    virtual Result<void> setTitle(const QString& listID, const QString& id, const QString& title) = 0;
+    virtual Result<void> remove(const QString& listID, const QString& id) = 0;
 
     // Starts telling of changes (changed()); once is enough.
     virtual void observe() = 0;

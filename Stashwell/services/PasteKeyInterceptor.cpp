@@ -51,7 +51,32 @@ PasteKeyInterceptor::PasteKeyInterceptor(Dependencies dependencies, QObject* par
 }
 
 PasteKeyInterceptor::~PasteKeyInterceptor() {
+    if (undo_) undo_->setArmingListener({});
     if (isInstalled()) tap_.stop();
+}
+
+void PasteKeyInterceptor::setUndo(PasteUndo* undo) {
+    if (undo_) undo_->setArmingListener({});
+    undo_ = undo;
+    if (undo_) undo_->setArmingListener([this] { updateUndoKey(); });
+}
+
+bool PasteKeyInterceptor::holdsUndoKey() {
+    const bool possible = undoEnabled && undo_ && undo_->plan && clock_.uptime() < undo_->armedUntil;
+    if (!possible)
+        undoWindow_.reset();
+    else if (!undoWindow_)
+        undoWindow_ = clock_.after(undo_->armedUntil - clock_.uptime(), [this] {
+            undoWindow_.reset();
+            updateUndoKey();
+        });
+    return possible;
+}
+
+void PasteKeyInterceptor::updateUndoKey() {
+    KeyTapShared::Taken taken = shared.taken();
+    taken.z = holdsUndoKey();
+    if (shared.setTaken(taken) && isInstalled()) tap_.keysChanged();
 }
 
 bool PasteKeyInterceptor::needsTap() const {
@@ -138,7 +163,7 @@ void PasteKeyInterceptor::updateAwaitedKeyUps() {
     KeyTapShared::Taken taken;
     taken.v = mode != PasteTrigger::shortcutOnly || screenshotTextEnabled || terminalPasteEnabled;
     taken.d = markupEnabled;
-    taken.z = undoEnabled && undo;
+    taken.z = holdsUndoKey();
     const bool takenChanged = shared.setTaken(taken);
     if ((shared.setAwaitingKeyUp(std::move(awaiting)) || takenChanged) && isInstalled()) tap_.keysChanged();
 }
@@ -155,13 +180,15 @@ void PasteKeyInterceptor::interruptTaps() {
 void PasteKeyInterceptor::observe(const KeyEvent& event) {
     switch (event.type) {
         case KeyEventType::mouseDown:
-            if (undo) undo->plan.reset();
+            if (undo_) undo_->plan.reset();
             interruptTaps();
+            updateUndoKey();
             return;
         case KeyEventType::keyDown:
             interruptTaps();
             lastKeyDownAt = clock_.uptime();
-            if (undo) undo->plan.reset();
+            if (undo_) undo_->plan.reset();
+            updateUndoKey();
             return;
         case KeyEventType::modifiersChanged:
             trackDoubleCommand(event);
@@ -196,7 +223,7 @@ void PasteKeyInterceptor::later(void (PasteKeyInterceptor::*signal)()) {
 }
 
 PasteKeyInterceptor::Answer PasteKeyInterceptor::handleUndoKey(const KeyEvent& event) {
-    if (!undo) return Answer::notMine;
+    if (!undo_) return Answer::notMine;
     const std::uint32_t z = shared.keys().z;
     if (event.type == KeyEventType::keyUp) {
         if (event.keyCode != z || !swallowUndoKeyUp) return Answer::notMine;
@@ -204,15 +231,16 @@ PasteKeyInterceptor::Answer PasteKeyInterceptor::handleUndoKey(const KeyEvent& e
         return Answer::swallow;
     }
     if (event.type != KeyEventType::keyDown) return Answer::notMine;
-    if (event.keyCode == z && commandAlone(event.flags) && undoEnabled && undo->isArmed() &&
+    if (event.keyCode == z && commandAlone(event.flags) && undoEnabled && undo_->isArmed() &&
         !paletteVisible()) {
         swallowUndoKeyUp = true;
         clock_.post(this, [this] {
-            if (undo) undo->performUndo();
+            if (undo_) undo_->performUndo();
+            updateUndoKey();
         });
         return Answer::swallow;
     }
-    undo->plan.reset();
+    undo_->plan.reset();
     return Answer::notMine;
 }
 

@@ -88,8 +88,12 @@ public:
     bool terminalPasteEnabled = false;
 
     double markupArmedUntil = 0;  // uptime until which Ctrl+D opens the markup editor
-    // Paste undo; none turns the Ctrl+Z gesture off.
-    PasteUndo* undo = nullptr;
+    // Paste undo; none turns the Ctrl+Z gesture off. Ctrl+Z is held back
+    // only while a paste can be taken back (from the paste for
+    // PasteUndo::armedSeconds, until any other key or click): every other
+    // Ctrl+Z goes to its application without waiting for us.
+    void setUndo(PasteUndo* undo);
+    PasteUndo* undo() const { return undo_; }
     KeyTapShared shared;
 
     // Whether any gesture needs the tap: a trigger other than shortcutOnly,
@@ -133,6 +137,10 @@ private:
     enum class Answer { notMine, pass, swallow };
 
     Answer handleUndoKey(const KeyEvent& event);
+    // Whether Ctrl+Z is to be held back now; keeps the timer that ends it.
+    bool holdsUndoKey();
+    // Takes or releases Ctrl+Z alone, as the undo allows.
+    void updateUndoKey();
     void handleScreenshotShortcut(const KeyEvent& event);
     Answer handleMarkupKey(const KeyEvent& event, double now);
     Answer handleScreenshotTextKey(const KeyEvent& event);
@@ -161,6 +169,9 @@ private:
     KeyTap& tap_;
     PasteService& pasteService_;
     KeyGestureQuestions* questions_ = nullptr;
+    PasteUndo* undo_ = nullptr;
+    // Ends the hold on Ctrl+Z when the paste can no longer be taken back.
+    std::unique_ptr<ScheduledWork> undoWindow_;
 
     bool swallowTerminalKeyUp = false;
     bool swallowMarkupKeyUp = false;

@@ -186,6 +186,7 @@ void PasteUndo::planMade(int attempt, std::optional<Plan> made,
         armedIdentifier_ = application->bundleIdentifier;
         armedUntil = d_.clock.uptime() + armedSeconds;
     }
+    if (armingListener_) armingListener_();
     const std::function<void()> ready = std::move(ready_);
     ready_ = nullptr;
     ready();

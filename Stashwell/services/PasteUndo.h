@@ -95,6 +95,10 @@ public:
     bool isArmed();
     // Carries out and clears the plan.
     void performUndo();
+    // Runs on the main thread whenever an arming has ended, with a plan or
+    // without, just before its paste is sent (the key interceptor holds
+    // Ctrl+Z back only while there is a plan).
+    void setArmingListener(std::function<void()> listener) { armingListener_ = std::move(listener); }
 
     // Whether the application is built on Electron (its program's folder
     // holds Electron's resources); remembered per application.
@@ -129,6 +133,7 @@ private:
     int attempt_ = 0;
     std::function<void()> ready_;
     std::unique_ptr<ScheduledWork> budget_;
+    std::function<void()> armingListener_;
     // Work sent back from the worker does nothing once this is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     // Last: it goes first, waiting for the work under way, which uses the above.

@@ -34,6 +34,29 @@ RemindersService::Item toItem(const RemindersStore::Reminder& reminder) {
     return {reminder.id, reminder.title, reminder.completed, reminder.due, reminder.created};
 }
 
+struct Choice {
+    std::optional<RemindersStore::List> list;
+    // The stored list when the store no longer has it.
+    std::optional<QString> missing;
+};
+
+Choice pickList(const QList<RemindersStore::List>& all, const std::optional<QString>& stored,
+                const std::optional<QString>& storeDefault) {
+    auto withID = [&](const std::optional<QString>& id) -> std::optional<RemindersStore::List> {
+        if (!id) return std::nullopt;
+        for (const auto& list : all)
+            if (list.id == *id) return list;
+        return std::nullopt;
+    };
+    // A stored choice whose list is gone stays stored: the list may come back.
+    if (auto chosen = withID(stored)) return {chosen, std::nullopt};
+    std::optional<QString> missing = stored && !stored->isEmpty() ? stored : std::nullopt;
+    if (auto fallback = withID(storeDefault)) return {fallback, missing};
+    if (!missing && storeDefault && !storeDefault->isEmpty()) missing = storeDefault;
+    if (all.isEmpty()) return {std::nullopt, missing};
+    return {all.first(), missing};
+}
+
 }  // namespace
 
 RemindersService::RemindersService(RemindersStore& store, UserDefaults& defaults, Clock& clock,
@@ -82,18 +105,8 @@ void RemindersService::start() {
 }
 
 std::optional<RemindersStore::List> RemindersService::currentStoreList() const {
-    const QList<RemindersStore::List> all = store_.lists();
-    if (all.isEmpty()) return std::nullopt;
-    auto withID = [&](const std::optional<QString>& id) -> std::optional<RemindersStore::List> {
-        if (!id) return std::nullopt;
-        for (const auto& list : all)
-            if (list.id == *id) return list;
-        return std::nullopt;
-    };
-    // A stored choice whose list is gone stays stored: the list may come back.
-    if (auto chosen = withID(defaults_.stringValue(listKey))) return chosen;
-    if (auto fallback = withID(store_.defaultListID())) return fallback;
-    return all.first();
+    return pickList(store_.lists(), storedValue(defaults_, stored::remindersListID), store_.defaultListID())
+        .list;
 }
 
 void RemindersService::reload() {
@@ -110,12 +123,20 @@ void RemindersService::reload() {
         emit listsChanged();
     }
 
-    const std::optional<RemindersStore::List> current = currentStoreList();
+    const Choice choice =
+        pickList(store_.lists(), storedValue(defaults_, stored::remindersListID), store_.defaultListID());
+    const std::optional<RemindersStore::List>& current = choice.list;
     const std::optional<ReminderList> shown = current ? std::optional(toList(*current)) : std::nullopt;
     if (currentList_ != shown) {
         currentList_ = shown;
         emit currentListChanged();
     }
+    missingListID_ = choice.missing;
+    if (!current) {
+        shownListID_.reset();
+        unreadable_ = 0;
+    }
+    updateNotices();
     if (!current) {
         setItems({});
         return;
@@ -129,14 +150,39 @@ void RemindersService::reload() {
     fetchWork_.post([self, store, clock, listID, generation] {
         QList<Item> fetched;
         for (const auto& reminder : store->incompleteReminders(listID)) fetched.append(toItem(reminder));
-        clock->dispatch([self, generation, fetched = std::move(fetched)]() mutable {
+        const qsizetype unreadable = store->unreadableReminders(listID);
+        clock->dispatch([self, generation, listID, fetched = std::move(fetched), unreadable]() mutable {
             if (!self || generation != self->fetchGeneration_) return;  // a newer fetch was issued
-            self->applyFetched(std::move(fetched));
+            self->applyFetched(listID, std::move(fetched), unreadable);
         });
     });
 }
 
-void RemindersService::applyFetched(QList<Item> fetched) {
+void RemindersService::updateNotices() {
+    QStringList notices;
+    if (missingListID_) {
+        QString notice =
+            QStringLiteral("The list “%1” is no longer in the reminders folder.").arg(*missingListID_);
+        if (currentList_)
+            notice += QStringLiteral(" Showing “%1”; new reminders go there.").arg(currentList_->title);
+        notices.append(notice);
+    }
+    if (unreadable_ > 0)
+        notices.append(
+            unreadable_ == 1
+                ? QStringLiteral("A reminder in this list could not be read; its file is left as it is.")
+                : QStringLiteral("%1 reminders in this list could not be read; their files are left "
+                                 "as they are.")
+                      .arg(unreadable_));
+    if (notices_ == notices) return;
+    notices_ = std::move(notices);
+    emit noticesChanged();
+}
+
+void RemindersService::applyFetched(const QString& listID, QList<Item> fetched, qsizetype unreadable) {
+    shownListID_ = listID;
+    unreadable_ = unreadable;
+    updateNotices();
     for (const Item& lingering : std::as_const(lingering_)) {
         const bool fetchedAgain = std::any_of(fetched.begin(), fetched.end(),
                                               [&](const Item& item) { return item.id == lingering.id; });
@@ -178,11 +224,11 @@ void RemindersService::toggleDone(const QString& id) {
 }
 
 void RemindersService::setDone(const QString& id, bool done) {
-    if (!store_.reminder(id)) {
+    if (!shownListID_ || !store_.reminder(*shownListID_, id)) {
         reload();
         return;
     }
-    if (Result<void> saved = store_.setCompleted(id, done); !saved) {
+    if (Result<void> saved = store_.setCompleted(*shownListID_, id, done); !saved) {
         reportFailure(saved.error(),
                       done ? QStringLiteral("complete the reminder") : QStringLiteral("reopen the reminder"));
         return;
@@ -215,14 +261,15 @@ void RemindersService::endLinger(const QString& id) {
 
 void RemindersService::rename(const QString& id, const QString& title) {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty()) return;
-    const std::optional<RemindersStore::Reminder> stored = store_.reminder(id);
+    if (trimmed.isEmpty() || !shownListID_) return;
+    const QString listID = *shownListID_;
+    const std::optional<RemindersStore::Reminder> stored = store_.reminder(listID, id);
     if (!stored || stored->title == trimmed) return;
-    if (Result<void> saved = store_.setTitle(id, firstGraphemes(trimmed, maxTitleLength)); !saved) {
+    if (Result<void> saved = store_.setTitle(listID, id, firstGraphemes(trimmed, maxTitleLength)); !saved) {
         reportFailure(saved.error(), QStringLiteral("rename the reminder"));
         return;
     }
-    const std::optional<RemindersStore::Reminder> readBack = store_.reminder(id);
+    const std::optional<RemindersStore::Reminder> readBack = store_.reminder(listID, id);
     QList<Item> items = items_;
     for (Item& item : items) {
         if (item.id != id) continue;
@@ -233,11 +280,11 @@ void RemindersService::rename(const QString& id, const QString& title) {
 }
 
 void RemindersService::remove(const QString& id) {
-    if (!store_.reminder(id)) {
+    if (!shownListID_ || !store_.reminder(*shownListID_, id)) {
         reload();
         return;
     }
-    if (Result<void> removed = store_.remove(id); !removed) {
+    if (Result<void> removed = store_.remove(*shownListID_, id); !removed) {
         reportFailure(removed.error(), QStringLiteral("delete the reminder"));
         return;
     }
@@ -282,7 +329,7 @@ void RemindersService::openApplication() {
 }
 
 void RemindersService::chooseList(const QString& id) {
-    defaults_.setValue(listKey, id);
+    storeValue(defaults_, stored::remindersListID, std::optional(id));
     lingering_.clear();
     reload();
 }

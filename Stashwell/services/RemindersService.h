@@ -12,10 +12,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
 #include "platform/ModalState.h"
 #include "platform/RemindersStore.h"
@@ -50,7 +52,7 @@ public:
     static constexpr int maxTitleLength = 500;
     static constexpr double lingerSeconds = 1.6;
     // The list the user chose in the tab.
-    static inline const QString listKey = QStringLiteral("remindersListID");
+    static inline const QString listKey = stored::remindersListID.key;
     // A list without a colour of its own shows in the system's orange.
     static inline const QColor defaultColor = QColor(255, 149, 0);
 
@@ -66,6 +68,9 @@ public:
     const std::optional<QString>& lastError() const { return lastError_; }
     // The items not yet done (a completed one still on screen does not count).
     qsizetype openItems() const;
+    // What the tab tells besides a failed edit: a stored list that is gone,
+    // reminders of the shown list that could not be read.
+    const QStringList& notices() const { return notices_; }
 
     // A typed title as it would be added: line breaks joined by one space,
     // white space trimmed at both ends; empty when nothing would be added.
@@ -100,13 +105,15 @@ signals:
     void listsChanged();
     void currentListChanged();
     void lastErrorChanged();
+    void noticesChanged();
 
 private:
     void setAccess(Access access);
     void setItems(QList<Item> items);
     void setLastError(std::optional<QString> error);
     std::optional<RemindersStore::List> currentStoreList() const;
-    void applyFetched(QList<Item> fetched);
+    void applyFetched(const QString& listID, QList<Item> fetched, qsizetype unreadable);
+    void updateNotices();
     void setDone(const QString& id, bool done);
     void endLinger(const QString& id);
     void reportFailure(const PlatformError& error, const QString& action);
@@ -125,6 +132,13 @@ private:
     bool started_ = false;
     int fetchGeneration_ = 0;
     QHash<QString, Item> lingering_;
+    // The list whose reminders `items_` shows: edits act on its files only.
+    std::optional<QString> shownListID_;
+    // The stored list that the folder no longer has, and how many reminders
+    // of the shown list could not be read.
+    std::optional<QString> missingListID_;
+    qsizetype unreadable_ = 0;
+    QStringList notices_;
     // Held from the access request until its answer.
     std::unique_ptr<ModalState::Run> accessPrompt_;
 };

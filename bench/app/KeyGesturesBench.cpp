@@ -8,7 +8,9 @@
 //   XTest on a connection of its own. Measured: how long a held-back key
 //   takes to reach the window against a key that is not held back, and the
 //   time from the key-down of a quick Ctrl+V (released as soon as its press
-//   was decided) to our synthetic paste reaching the window.
+//   was decided) to our synthetic paste reaching the window, and what a
+//   Ctrl+Z in another application waits with paste undo on, held back (in
+//   the seconds after a paste of ours) and not (at any other time).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -22,11 +24,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fake/FakeAccessibilityTree.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeySynthesizer.h"
 #include "platform/fake/FakeKeyTap.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeProcessList.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/InlineWorkQueues.h"
@@ -37,6 +41,7 @@
 #include "services/ImageStore.h"
 #include "services/PasteKeyInterceptor.h"
 #include "services/PasteService.h"
+#include "services/PasteUndo.h"
 #include "support/LatencyStats.h"
 
 // Xlib after Qt: its macros (None, Bool) clash with Qt's names.
@@ -55,12 +60,16 @@ constexpr std::uint32_t V = 55, C = 54, Print = 107, ControlL = 37;
 struct Gestures {
     Gestures(Clock& clock, KeySynthesizer& keys, KeyTap& tap)
         : pasteService(clipboard, keys, workspace, clock, images),
+          undo({clock, workspace, undoKeys, tree, processes, QStringLiteral("stashwell"), queues}),
           interceptor({clock, trust, tap, pasteService}) {
         interceptor.mode = PasteTrigger::holdCommandV;
         interceptor.doubleCommandEnabled = true;
         interceptor.doubleShiftEnabled = true;
         interceptor.markupEnabled = true;  // Ctrl+D is held back (and passed, with no screenshot)
         QObject::connect(&interceptor, &PasteKeyInterceptor::screenshotShortcutPressed, [](bool) {});
+        undo.enabled = true;  // Ctrl+Z is held back while a paste can be taken back
+        interceptor.undoEnabled = true;
+        interceptor.setUndo(&undo);
         interceptor.reset();  // takes the keys of the gestures that are on
         interceptor.resolveKeyCodes();
         interceptor.install();
@@ -74,6 +83,11 @@ struct Gestures {
     InlineWorkQueue recognition;
     ImageStore images{dir.path(), recognizer, recognition};
     PasteService pasteService;
+    FakeKeySynthesizer undoKeys;
+    FakeAccessibilityTree tree;
+    FakeProcessList processes;
+    InlineWorkQueues queues;
+    PasteUndo undo;
     PasteKeyInterceptor interceptor;
 };
 
@@ -257,6 +271,50 @@ void BM_HeldBackKeyToWindow(benchmark::State& state) { keyToWindow(state, true);
 void BM_PlainKeyToWindow(benchmark::State& state) { keyToWindow(state, false); }
 BENCHMARK(BM_HeldBackKeyToWindow)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
 BENCHMARK(BM_PlainKeyToWindow)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+
+// From the key-down of Ctrl+Z in another application (the window of ours
+// stands for it) to that window, with paste undo on: held back in the
+// seconds after a paste of ours (which went to some other application, so
+// the key is passed), not held back at any other time.
+void ctrlZToWindow(benchmark::State& state, bool heldBack) {
+    OnX* x = OnX::shared();
+    if (!x) return state.SkipWithError("no DISPLAY, or the program runs");
+    PasteUndo& undo = x->gestures.undo;
+    PasteKeyInterceptor& keys = x->gestures.interceptor;
+    const KeyCode code = XKeysymToKeycode(x->user, XK_z);
+    bool takenAsMeant = true;
+    timeEach(
+        state,
+        [&] {
+            undo.plan.reset();
+            if (heldBack) {
+                undo.plan = PasteUndo::Backspace{1};
+                undo.pid = -1;
+                undo.armedUntil = x->clock.uptime() + 60;
+            }
+            keys.reset();
+            takenAsMeant = takenAsMeant && keys.shared.taken().z == heldBack;
+            // The grab follows on the tap's thread.
+            for (int turn = 0; turn < 10; ++turn) {
+                QCoreApplication::processEvents();
+                QThread::msleep(1);
+            }
+            x->key(XK_Control_L, true);
+        },
+        [&] {
+            x->key(XK_z, true);
+            x->waitForPress(code);
+        },
+        [&] {
+            x->key(XK_z, false);
+            x->key(XK_Control_L, false);
+        });
+    if (!takenAsMeant) state.SkipWithError("Ctrl+Z was not held back as meant");
+}
+void BM_CtrlZToWindowHeldBack(benchmark::State& state) { ctrlZToWindow(state, true); }
+void BM_CtrlZToWindowNotHeldBack(benchmark::State& state) { ctrlZToWindow(state, false); }
+BENCHMARK(BM_CtrlZToWindowHeldBack)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
+BENCHMARK(BM_CtrlZToWindowNotHeldBack)->Unit(benchmark::kMillisecond)->Iterations(300)->UseManualTime();
 
 // From the key-down of a quick Ctrl+V to our synthetic paste in the window;
 // V goes up as soon as its press was decided, so the time is the gesture's

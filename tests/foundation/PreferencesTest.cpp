@@ -196,6 +196,9 @@ TEST(PreferencesTest, TheTableHoldsEveryStoredKeyOnceUnderItsStoredName) {
                              "google.endpoint.token",
                              "google.endpoint.revocation",
                              "google.endpoint.userInfo",
+                             "reminders.folder",
+                             "reminders.defaultList",
+                             "remindersListID",
                              "shortcut.openPaletteShortcut",
                              "shortcut.pauseCapture",
                              "shortcut.pickColor"};

@@ -62,9 +62,11 @@ inline const RunningApplication terminal{10, "org.gnome.Terminal", "Terminal", "
 struct Fixture {
     Fixture() {
         interceptor.setQuestions(&questions);
-        interceptor.undo = &undo;
+        interceptor.setUndo(&undo);
         interceptor.install();
     }
+    // The undo goes before the interceptor that listens to it.
+    ~Fixture() { interceptor.setUndo(nullptr); }
 
     // Delivers a key the user presses now; true when it was swallowed.
     bool press(std::uint32_t code, KeyFlags flags = ctrl, bool autorepeat = false) {

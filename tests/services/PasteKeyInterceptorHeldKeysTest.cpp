@@ -21,7 +21,9 @@ TEST(PasteKeyInterceptorTest, OnlyTheKeysOfGesturesThatAreOnAreHeldBack) {
         {"terminal image paths", [](PasteKeyInterceptor& i) { i.terminalPasteEnabled = true; }, true, false,
          false},
         {"markup", [](PasteKeyInterceptor& i) { i.markupEnabled = true; }, false, true, false},
-        {"paste undo", [](PasteKeyInterceptor& i) { i.undoEnabled = true; }, false, false, true},
+        // Ctrl+Z only while a paste can be taken back: below.
+        {"paste undo, nothing pasted", [](PasteKeyInterceptor& i) { i.undoEnabled = true; }, false, false,
+         false},
         {"double taps only",
          [](PasteKeyInterceptor& i) { i.doubleCommandEnabled = i.doubleShiftEnabled = true; }, false, false,
          false},
@@ -36,6 +38,47 @@ TEST(PasteKeyInterceptorTest, OnlyTheKeysOfGesturesThatAreOnAreHeldBack) {
         EXPECT_EQ(f.tap.decided.z, c.z ? Z : 0);
         for (std::uint32_t key : {V, D, Z}) f.press(key);
         EXPECT_EQ(f.tap.decisions, int(c.v) + int(c.d) + int(c.z)) << "the others are only seen";
+    }
+}
+
+TEST(PasteKeyInterceptorTest, CtrlZIsHeldBackOnlyWhileAPasteCanBeTakenBack) {
+    const struct {
+        const char* name;
+        std::function<void(Fixture&)> moveOn;
+    } cases[] = {
+        {"its time ran out", [](Fixture& f) { f.wait(1); }},
+        {"another key", [](Fixture& f) { f.press(C, 0); }},
+        {"a click", [](Fixture& f) { f.mouse(); }},
+        {"the undo itself",
+         [](Fixture& f) {
+             EXPECT_TRUE(f.press(Z));
+             EXPECT_TRUE(f.release(Z));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.interceptor.undoEnabled = true;
+        f.interceptor.reset();
+        EXPECT_EQ(f.tap.decided.z, 0u) << "nothing to take back";
+        int decisions = f.tap.decisions;
+        EXPECT_FALSE(f.press(Z));
+        EXPECT_FALSE(f.release(Z));
+        f.wait(0);
+        EXPECT_EQ(f.tap.decisions, decisions) << "another application's Ctrl+Z never waits for us";
+
+        f.armUndo();
+        EXPECT_EQ(f.tap.decided.z, Z);
+        f.wait(PasteUndo::armedSeconds - 1);
+        EXPECT_EQ(f.tap.decided.z, Z) << "still in time";
+        c.moveOn(f);
+        f.wait(0);
+        EXPECT_EQ(f.tap.decided.z, 0u);
+        decisions = f.tap.decisions;
+        EXPECT_FALSE(f.press(Z));
+        EXPECT_FALSE(f.release(Z));
+        EXPECT_EQ(f.tap.decisions, decisions);
+        EXPECT_EQ(f.clock.pending(), 0) << "no timer left behind";
     }
 }
 

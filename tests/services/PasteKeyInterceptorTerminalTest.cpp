@@ -113,6 +113,6 @@ TEST(PasteKeyInterceptorTest, CtrlZUndoesAnArmedPasteAndAnythingElseDropsThePlan
     Fixture f;
     f.interceptor.undoEnabled = true;
     f.armUndo();
-    f.interceptor.undo = nullptr;  // no undo: Ctrl+Z is left alone
+    f.interceptor.setUndo(nullptr);  // no undo: Ctrl+Z is left alone
     EXPECT_FALSE(f.press(Z));
 }

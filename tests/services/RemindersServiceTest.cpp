@@ -71,7 +71,7 @@ TEST(RemindersServiceTest, AddingTidiesTheTitle) {
         const auto id = f.service.add(c.typed);
         ASSERT_EQ(id.has_value(), c.stored.has_value()) << c.typed.toStdString();
         if (id) {
-            EXPECT_EQ(f.store.reminder(*id)->title, *c.stored);
+            EXPECT_EQ(f.store.reminder("inbox", *id)->title, *c.stored);
         }
     }
     f.store.storedLists.clear();
@@ -124,7 +124,7 @@ TEST(RemindersServiceTest, ACompletedReminderLingersThenLeaves) {
     const QString milk = f.add(QStringLiteral("Buy milk"));
     const QString rent = f.add(QStringLiteral("Pay rent"));
     f.service.toggleDone(milk);
-    EXPECT_TRUE(f.store.reminder(milk)->completed);
+    EXPECT_TRUE(f.store.reminder("inbox", milk)->completed);
     EXPECT_EQ(f.titles(), QStringList({"Buy milk", "Pay rent"}));
     EXPECT_EQ(f.service.openItems(), 1);
     f.service.reload();  // a change elsewhere: still shown, still done
@@ -141,7 +141,7 @@ TEST(RemindersServiceTest, ACompletedReminderLingersThenLeaves) {
     f.clock.advance(1.0);
     EXPECT_EQ(f.titles(), QStringList({"Pay rent"}));
     EXPECT_FALSE(f.service.items()[0].isDone);
-    EXPECT_FALSE(f.store.reminder(rent)->completed);
+    EXPECT_FALSE(f.store.reminder("inbox", rent)->completed);
 }
 
 TEST(RemindersServiceTest, OnlyTheNewestFetchIsApplied) {
@@ -207,6 +207,96 @@ TEST(RemindersServiceTest, EditsOfRemindersGoneElsewhere) {
     EXPECT_GT(f.store.fetches, fetches);
     EXPECT_TRUE(f.service.items().isEmpty());
     EXPECT_FALSE(f.service.lastError());
+}
+
+TEST(RemindersServiceTest, EditsActOnTheListShownOnly) {
+    // A list copied: the same id in both, the copy first in the store's order.
+    ServiceFixture f;
+    f.defaults.setValue(RemindersService::listKey, QStringLiteral("inbox"));
+    f.store.reminders = {{"copy", {"dup", "Dup A", false, std::nullopt, std::nullopt}},
+                         {"inbox", {"dup", "Dup A", false, std::nullopt, std::nullopt}},
+                         {"copy", {"gone", "Only in the copy", false, std::nullopt, std::nullopt}}};
+    f.grant({{"copy", "Copy", std::nullopt}, {"inbox", "Inbox", std::nullopt}});
+    ASSERT_EQ(f.titles(), QStringList({"Dup A"}));
+    f.service.rename(QStringLiteral("dup"), QStringLiteral("Renamed"));
+    f.service.toggleDone(QStringLiteral("dup"));
+    EXPECT_TRUE(f.store.reminder("inbox", "dup")->completed);
+    EXPECT_EQ(f.store.reminder("inbox", "dup")->title, "Renamed");
+    EXPECT_EQ(f.store.reminder("copy", "dup"),
+              (RemindersStore::Reminder{"dup", "Dup A", false, std::nullopt, std::nullopt}));
+    f.service.remove(QStringLiteral("dup"));
+    f.service.remove(QStringLiteral("gone"));
+    EXPECT_FALSE(f.store.reminder("inbox", "dup"));
+    EXPECT_TRUE(f.store.reminder("copy", "dup"));
+    EXPECT_TRUE(f.store.reminder("copy", "gone"));
+
+    // Until the newly chosen list's reminders arrive, the old ones are shown, and edited.
+    HeldWorkQueue held;
+    ServiceFixture g(&held);
+    g.store.reminders = f.store.reminders;
+    g.store.reminders.append({"inbox", {"open", "Open", false, std::nullopt, std::nullopt}});
+    g.store.reminders.append({"copy", {"open", "Open", false, std::nullopt, std::nullopt}});
+    g.defaults.setValue(RemindersService::listKey, QStringLiteral("inbox"));
+    g.grant({{"copy", "Copy", std::nullopt}, {"inbox", "Inbox", std::nullopt}});
+    held.held.back()();
+    g.clock.advance(0);
+    g.service.chooseList(QStringLiteral("copy"));
+    g.service.toggleDone(QStringLiteral("open"));
+    EXPECT_TRUE(g.store.reminder("inbox", "open")->completed);
+    EXPECT_FALSE(g.store.reminder("copy", "open")->completed);
+}
+
+TEST(RemindersServiceTest, AMissingListAndUnreadableRemindersAreSaid) {
+    ServiceFixture f;
+    QSignalSpy notices(&f.service, &RemindersService::noticesChanged);
+    f.store.defaultList = QStringLiteral("home");
+    f.grant({{"home", "Home", std::nullopt}, {"errands", "Errands", std::nullopt}});
+    EXPECT_TRUE(f.service.notices().isEmpty());
+    EXPECT_EQ(notices.count(), 0);
+
+    struct {
+        std::optional<QString> chosen;
+        QStringList lists;
+        QString shown;
+        QStringList said;
+    } cases[] = {
+        {std::nullopt,
+         {"errands"},
+         "errands",
+         {"The list “home” is no longer in the reminders folder. Showing “Errands”; new reminders go "
+          "there."}},
+        {"work",
+         {"home", "errands"},
+         "home",
+         {"The list “work” is no longer in the reminders folder. Showing “Home”; new reminders go there."}},
+        {"work", {}, "", {"The list “work” is no longer in the reminders folder."}},
+        {"errands", {"home", "errands"}, "errands", {}},
+    };
+    for (const auto& c : cases) {
+        if (c.chosen) f.defaults.setValue(RemindersService::listKey, *c.chosen);
+        f.store.storedLists.clear();
+        for (const QString& id : c.lists)
+            f.store.storedLists.append({id, id == "home" ? "Home" : "Errands", std::nullopt});
+        f.store.announceChange();
+        f.clock.advance(0);
+        EXPECT_EQ(f.service.currentList() ? f.service.currentList()->id : QString(), c.shown);
+        EXPECT_EQ(f.service.notices(), c.said) << c.shown.toStdString();
+    }
+
+    const int before = notices.count();
+    f.store.unreadable.insert(QStringLiteral("errands"), 2);
+    f.store.announceChange();
+    f.clock.advance(0);
+    EXPECT_EQ(f.service.notices(),
+              QStringList({"2 reminders in this list could not be read; their files are left as they are."}));
+    f.store.announceChange();
+    f.clock.advance(0);
+    EXPECT_EQ(notices.count(), before + 1);
+    f.store.unreadable.insert(QStringLiteral("errands"), 1);
+    f.store.announceChange();
+    f.clock.advance(0);
+    EXPECT_EQ(f.service.notices(),
+              QStringList({"A reminder in this list could not be read; its file is left as it is."}));
 }
 
 TEST(RemindersServiceTest, AskingForAccessKeepsThePaletteUpUntilTheAnswer) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reminders in memory. Tests set the access, the lists and the reminders,
 // make writes fail, answer access requests by hand and announce changes.
+#include <QHash>
 #include <QMutex>
 
 #include "platform/RemindersStore.h"
@@ -35,9 +36,13 @@ public:
             if (entry.listID == listID && !entry.reminder.completed) open.append(entry.reminder);
         return open;
     }
-    std::optional<Reminder> reminder(const QString& id) const override {
+    qsizetype unreadableReminders(const QString& listID) const override {
+        QMutexLocker lock(&mutex);
+        return unreadable.value(listID);
+    }
+    std::optional<Reminder> reminder(const QString& listID, const QString& id) const override {
         for (const Stored& entry : reminders)
-            if (entry.reminder.id == id) return entry.reminder;
+            if (entry.listID == listID && entry.reminder.id == id) return entry.reminder;
         return std::nullopt;
     }
 
@@ -48,15 +53,16 @@ public:
         reminders.append({listID, added});
         return added.id;
     }
-    Result<void> setCompleted(const QString& id, bool completed) override {
-        return edit(id, [&](Reminder& reminder) { reminder.completed = completed; });
+    Result<void> setCompleted(const QString& listID, const QString& id, bool completed) override {
+        return edit(listID, id, [&](Reminder& reminder) { reminder.completed = completed; });
     }
-    Result<void> setTitle(const QString& id, const QString& title) override {
-        return edit(id, [&](Reminder& reminder) { reminder.title = title; });
+    Result<void> setTitle(const QString& listID, const QString& id, const QString& title) override {
+        return edit(listID, id, [&](Reminder& reminder) { reminder.title = title; });
     }
-    Result<void> remove(const QString& id) override {
+    Result<void> remove(const QString& listID, const QString& id) override {
         if (failure) return *failure;
-        reminders.removeIf([&](const Stored& entry) { return entry.reminder.id == id; });
+        reminders.removeIf(
+            [&](const Stored& entry) { return entry.listID == listID && entry.reminder.id == id; });
         return Result<void>::success();
     }
 
@@ -76,6 +82,8 @@ public:
     QList<List> storedLists;
     std::optional<QString> defaultList;
     QList<Stored> reminders;
+    // What the last read of each list had to leave out, by list.
+    QHash<QString, qsizetype> unreadable;
     // Every write fails with it while set.
     std::optional<PlatformError> failure;
     // The creation time of the next reminder added; each later one a minute on.
@@ -90,10 +98,10 @@ public:
 
 private:
     template <typename Change>
-    Result<void> edit(const QString& id, Change change) {
+    Result<void> edit(const QString& listID, const QString& id, Change change) {
         if (failure) return *failure;
         for (Stored& entry : reminders) {
-            if (entry.reminder.id != id) continue;
+            if (entry.listID != listID || entry.reminder.id != id) continue;
             change(entry.reminder);
             return Result<void>::success();
         }

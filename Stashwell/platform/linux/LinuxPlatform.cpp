@@ -120,7 +120,7 @@ Platform makeLinuxPlatform(const LinuxPlatformOptions& options,
     platform.loginItem = std::move(loginItem);
     platform.wakeMonitor = std::make_unique<LogindWakeMonitor>();
     platform.remindersStore = std::make_unique<VdirRemindersStore>(
-        *platform.userDefaults, *platform.clock,
+        *platform.userDefaults, *platform.clock, *platform.fileSystem,
         QDir(XdgPaths::appFolder(XdgPaths::Kind::Data)).filePath(QStringLiteral("Reminders")));
     platform.desktopApps = std::make_unique<XdgDesktopApps>();
     if (options.withUpdateController)

@@ -4,14 +4,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
+#include <QSet>
 #include <QUrl>
 #include <QUuid>
+
+#include <cerrno>
 
 #include "platform/UserDefaults.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/ICalendarTodo.h"
+#include "platform/linux/RemindersLog.h"
+#include "platform/linux/VdirFolderWatch.h"
+
+Q_LOGGING_CATEGORY(logReminderFiles, "stashwell.reminders")
 
 namespace stashwell {
 namespace {
@@ -19,13 +25,24 @@ namespace {
 constexpr qint64 maxMetadataBytes = 4096;
 const QString reminderSuffix = QStringLiteral(".ics");
 
-// A file of the folder as it is now: regular (never a link), not one of the
-// hidden temporary files of a writer, no larger than `limit`.
+// A small metadata file of a list as it is now: regular (never a link), no
+// larger than `limit`. One byte past the limit is read, so that a file that
+// grew since it was looked at is refused rather than cut short.
 std::optional<QByteArray> readSmallFile(const QFileInfo& info, qint64 limit) {
     if (!info.isFile() || info.isSymLink() || info.size() > limit) return std::nullopt;
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.read(limit);
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit) return std::nullopt;
+    return bytes;
+}
+
+// Whether the bytes end with the end of the calendar object: a file cut off
+// by a writer still at work is not taken whole, and never written back.
+bool endsCalendar(const QByteArray& bytes) {
+    const QByteArray trimmed = bytes.trimmed();
+    const qsizetype lastLine = trimmed.lastIndexOf('\n');
+    return trimmed.mid(lastLine + 1).trimmed().toUpper() == "END:VCALENDAR";
 }
 
 QFileInfoList listFolders(const QString& root) {
@@ -76,9 +93,13 @@ struct VdirRemindersStore::Found {
     ICalendarTodo todo;
 };
 
-VdirRemindersStore::VdirRemindersStore(UserDefaults& defaults, Clock& clock, QString defaultFolder,
-                                       QObject* parent)
-    : RemindersStore(parent), defaults_(defaults), clock_(clock), defaultFolder_(std::move(defaultFolder)) {
+VdirRemindersStore::VdirRemindersStore(UserDefaults& defaults, Clock& clock, FileSystem& files,
+                                       QString defaultFolder, QObject* parent)
+    : RemindersStore(parent),
+      defaults_(defaults),
+      clock_(clock),
+      files_(files),
+      defaultFolder_(std::move(defaultFolder)) {
     root_ = defaults_.stringValue(folderKey).value_or(QString());
 }
 
@@ -95,6 +116,18 @@ void VdirRemindersStore::setRoot(const QString& folder) {
         root_ = folder;
     }
     defaults_.setValue(folderKey, folder);
+}
+
+std::optional<QString> VdirRemindersStore::defaultListID() const {
+    std::optional<QString> stored = defaults_.stringValue(defaultListKey);
+    if (stored && stored->isEmpty()) return std::nullopt;
+    return stored;
+}
+
+void VdirRemindersStore::adoptDefaultList() {
+    if (defaultListID()) return;
+    const QList<List> all = lists();
+    if (!all.isEmpty()) defaults_.setValue(defaultListKey, all.first().id);
 }
 
 RemindersStore::Authorization VdirRemindersStore::authorization() const {
@@ -127,6 +160,7 @@ void VdirRemindersStore::requestAccess(std::function<void(bool, std::optional<QS
         if (!made)
             return reply(true, QStringLiteral("couldn't create the first list: %1").arg(made.error().reason));
     }
+    adoptDefaultList();
     reply(true, std::nullopt);
 }
 
@@ -153,31 +187,111 @@ QList<RemindersStore::Reminder> VdirRemindersStore::incompleteReminders(const QS
     QList<Reminder> open;
     const auto folder = listFolder(listID);
     if (!folder) return open;
-    for (const QFileInfo& file : reminderFiles(*folder)) {
-        const auto bytes = readSmallFile(file, maxFileBytes);
-        if (!bytes) continue;
-        const auto todo = ICalendarTodo::parse(*bytes);
-        if (todo && !todo->isCompleted()) open.append(toReminder(*todo, file));
-    }
+    for (Reminder& reminder : scanList(listID, *folder))
+        if (!reminder.completed) open.append(std::move(reminder));
     return open;
 }
 
-std::optional<VdirRemindersStore::Found> VdirRemindersStore::find(const QString& id) const {
-    if (id.isEmpty()) return std::nullopt;
-    const QByteArray needle = id.toUtf8();
-    for (const QFileInfo& folder : listFolders(root())) {
-        for (const QFileInfo& file : reminderFiles(folder.filePath())) {
-            const auto bytes = readSmallFile(file, maxFileBytes);
-            if (!bytes || (!bytes->contains(needle) && file.fileName() != id)) continue;
-            auto todo = ICalendarTodo::parse(*bytes);
-            if (todo && reminderID(*todo, file) == id) return Found{file.filePath(), std::move(*todo)};
-        }
+qsizetype VdirRemindersStore::unreadableReminders(const QString& listID) const {
+    QMutexLocker lock(&indexMutex_);
+    return index_.value(listID).unreadable;
+}
+
+std::optional<ICalendarTodo> VdirRemindersStore::readTodo(const QString& path, bool* leftOut) const {
+    const auto leaveOut = [&](const QString& reason) {
+        logLeftOut(path, reason);
+        if (leftOut) *leftOut = true;
+        return std::nullopt;
+    };
+    const Result<QByteArray> bytes = files_.readRegularFile(path, maxFileBytes);
+    if (!bytes && bytes.error().code == ENOENT) return std::nullopt;  // gone since it was listed
+    ++filesRead_;
+    if (!bytes)
+        return leaveOut(bytes.error().code == EFBIG
+                            ? QStringLiteral("larger than %1 bytes").arg(maxFileBytes)
+                            : QStringLiteral("can't read it: ") + bytes.error().reason);
+    std::optional<ICalendarTodo> todo = ICalendarTodo::parse(*bytes);
+    if (!todo) {
+        const QByteArray upper = bytes->toUpper();
+        if (upper.contains("BEGIN:VCALENDAR") && !upper.contains("BEGIN:VTODO")) return std::nullopt;
+        return leaveOut(QStringLiteral("not a readable iCalendar VTODO"));
     }
+    if (!endsCalendar(*bytes)) return leaveOut(QStringLiteral("cut off before END:VCALENDAR"));
+    return todo;
+}
+
+void VdirRemindersStore::logLeftOut(const QString& path, const QString& reason) const {
+    {
+        QMutexLocker lock(&indexMutex_);
+        const auto logged = leftOut_.constFind(path);
+        if (logged != leftOut_.constEnd() && *logged == reason) return;
+        leftOut_.insert(path, reason);
+    }
+    const QFileInfo file(path);
+    qCWarning(logReminderFiles, "left out the reminder file %ls of the list %ls, and won't write to it: %ls",
+              qUtf16Printable(file.fileName()), qUtf16Printable(file.dir().dirName()),
+              qUtf16Printable(reason));
+}
+
+QList<RemindersStore::Reminder> VdirRemindersStore::scanList(const QString& listID,
+                                                             const QString& folder) const {
+    QList<Reminder> all;
+    ListIndex index;
+    QSet<QString> unreadable;
+    for (const QFileInfo& file : reminderFiles(folder)) {
+        bool leftOut = false;
+        const std::optional<ICalendarTodo> todo = readTodo(file.filePath(), &leftOut);
+        if (leftOut) unreadable.insert(file.filePath());
+        if (!todo) continue;
+        const QString id = reminderID(*todo, file);
+        // Of two files with one UID, the one listed first is the one edited,
+        // as it is the one shown first.
+        if (!index.files.contains(id)) index.files.insert(id, file.fileName());
+        all.append(toReminder(*todo, file));
+    }
+    index.unreadable = unreadable.size();
+    QMutexLocker lock(&indexMutex_);
+    index_.insert(listID, std::move(index));
+    // A file that reads again (or is gone) is logged again should it fail once more.
+    const QString prefix = folder + QLatin1Char('/');
+    leftOut_.removeIf([&](const auto& entry) {
+        return entry.key().startsWith(prefix) && !unreadable.contains(entry.key());
+    });
+    return all;
+}
+
+std::optional<VdirRemindersStore::Found> VdirRemindersStore::find(const QString& listID,
+                                                                  const QString& id) const {
+    if (id.isEmpty()) return std::nullopt;
+    const auto folder = listFolder(listID);
+    if (!folder) return std::nullopt;
+    auto indexed = [&]() -> std::optional<QString> {
+        QMutexLocker lock(&indexMutex_);
+        const auto list = index_.constFind(listID);
+        if (list == index_.constEnd()) return std::nullopt;
+        const auto file = list->files.constFind(id);
+        if (file == list->files.constEnd()) return std::nullopt;
+        return *file;
+    };
+    // The file is read again and its UID checked: the index may be older
+    // than the last change.
+    auto readAt = [&](const QString& name) -> std::optional<Found> {
+        const QFileInfo file(*folder + QLatin1Char('/') + name);
+        auto todo = readTodo(file.filePath());
+        if (!todo || reminderID(*todo, file) != id) return std::nullopt;
+        return Found{file.filePath(), std::move(*todo)};
+    };
+    if (const auto name = indexed())
+        if (auto found = readAt(*name)) return found;
+    // Not indexed, or moved since: this one list is read again.
+    (void)scanList(listID, *folder);
+    if (const auto name = indexed()) return readAt(*name);
     return std::nullopt;
 }
 
-std::optional<RemindersStore::Reminder> VdirRemindersStore::reminder(const QString& id) const {
-    const auto found = find(id);
+std::optional<RemindersStore::Reminder> VdirRemindersStore::reminder(const QString& listID,
+                                                                     const QString& id) const {
+    const auto found = find(listID, id);
     if (!found) return std::nullopt;
     return toReminder(found->todo, QFileInfo(found->path));
 }
@@ -187,93 +301,63 @@ Result<QString> VdirRemindersStore::create(const QString& listID, const QString&
     if (!folder) return PlatformError{QStringLiteral("the list is no longer in the folder")};
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const ICalendarTodo todo = ICalendarTodo::create(uid, title, clock_.now());
-    Result<void> written = WholeFileWriter::createNew(*folder + QLatin1Char('/') + uid + reminderSuffix,
-                                                      todo.serialise(), WholeFileWriter::ownerOnly);
+    const QString name = uid + reminderSuffix;
+    Result<void> written = WholeFileWriter::createNew(*folder + QLatin1Char('/') + name, todo.serialise(),
+                                                      WholeFileWriter::ownerOnly);
     if (!written) return written.error();
+    QMutexLocker lock(&indexMutex_);
+    if (const auto list = index_.find(listID); list != index_.end()) list->files.insert(uid, name);
     return uid;
 }
 
-Result<void> VdirRemindersStore::rewrite(const QString& id,
+Result<void> VdirRemindersStore::rewrite(const QString& listID, const QString& id,
                                          const std::function<void(ICalendarTodo&)>& change) {
-    auto found = find(id);
+    auto found = find(listID, id);
     if (!found) return noSuchReminder();
     change(found->todo);
     return WholeFileWriter::replace(found->path, found->todo.serialise());
 }
 
-Result<void> VdirRemindersStore::setCompleted(const QString& id, bool completed) {
+Result<void> VdirRemindersStore::setCompleted(const QString& listID, const QString& id, bool completed) {
     const QDateTime now = clock_.now();
-    return rewrite(id, [&](ICalendarTodo& todo) { todo.setCompleted(completed, now); });
+    return rewrite(listID, id, [&](ICalendarTodo& todo) { todo.setCompleted(completed, now); });
 }
 
-Result<void> VdirRemindersStore::setTitle(const QString& id, const QString& title) {
+Result<void> VdirRemindersStore::setTitle(const QString& listID, const QString& id, const QString& title) {
     const QDateTime now = clock_.now();
-    return rewrite(id, [&](ICalendarTodo& todo) { todo.setSummary(title, now); });
+    return rewrite(listID, id, [&](ICalendarTodo& todo) { todo.setSummary(title, now); });
 }
 
-Result<void> VdirRemindersStore::remove(const QString& id) {
-    const auto found = find(id);
+Result<void> VdirRemindersStore::remove(const QString& listID, const QString& id) {
+    const auto found = find(listID, id);
     if (!found) return noSuchReminder();
     QFile file(found->path);
     if (!file.remove()) return PlatformError{QStringLiteral("remove: ") + file.errorString()};
+    QMutexLocker lock(&indexMutex_);
+    if (const auto list = index_.find(listID); list != index_.end()) list->files.remove(id);
     return Result<void>::success();
 }
 
-QString VdirRemindersStore::fingerprint() const {
-    QString print;
-    for (const QFileInfo& folder : listFolders(root())) {
-        print += folder.fileName() + QLatin1Char('\n');
-        const QFileInfoList entries =
-            QDir(folder.filePath()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-        for (const QFileInfo& file : entries)
-            print += QStringLiteral("%1 %2 %3\n")
-                         .arg(file.fileName())
-                         .arg(file.size())
-                         .arg(file.lastModified().toMSecsSinceEpoch());
-    }
-    return print;
+QStringList VdirRemindersStore::wantedFolders() const {
+    const QString folder = root();
+    if (folder.isEmpty()) return {};
+    QStringList wanted{folder};
+    for (const QFileInfo& list : listFolders(folder))
+        if (!list.fileName().startsWith(QLatin1Char('.'))) wanted.append(list.filePath());
+    return wanted;
 }
 
 void VdirRemindersStore::observe() {
-    if (watcher_) return;
-    watcher_ = new QFileSystemWatcher(this);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &VdirRemindersStore::folderChanged);
-    watchFolders();
-    lastFingerprint_ = fingerprint();
-    // The watcher sees files come and go (most tools write by renaming);
-    // a file edited in place changes no folder, so a slow look catches it.
-    poll_ = clock_.every(pollSeconds, [this] {
-        const QString now = fingerprint();
-        if (now == lastFingerprint_) return;
-        lastFingerprint_ = now;
-        watchFolders();
-        emit changed();
-    });
+    if (watch_) return;
+    // A folder connected before defaults were kept: the list shown until
+    // now (the first) becomes the default.
+    adoptDefaultList();
+    watch_ = std::make_unique<VdirFolderWatch>(
+        files_, clock_, [this] { return wantedFolders(); }, [this] { emit changed(); });
+    watch_->start();
 }
 
-void VdirRemindersStore::watchFolders() {
-    if (!watcher_) return;
-    const QString folder = root();
-    if (folder.isEmpty()) return;
-    QStringList wanted{folder};
-    for (const QFileInfo& list : listFolders(folder)) wanted.append(list.filePath());
-    const QStringList watched = watcher_->directories();
-    QStringList missing;
-    for (const QString& path : wanted)
-        if (!watched.contains(path)) missing.append(path);
-    // Folders that cannot be watched are still seen by the poll.
-    if (!missing.isEmpty()) (void)watcher_->addPaths(missing);
-}
-
-void VdirRemindersStore::folderChanged() {
-    // One change of a folder comes as a burst of events (temporary file,
-    // rename): they are told as one.
-    pendingChange_ = clock_.after(0.2, [this] {
-        watchFolders();
-        lastFingerprint_ = fingerprint();
-        emit changed();
-    });
-}
+bool VdirRemindersStore::isPolling() const { return watch_ && watch_->isPolling(); }
 
 // Access is lost when the folder cannot be read: the place to mend that is
 // the folder around it, in the file manager.

@@ -44,6 +44,7 @@ RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, QWi
         rebuildRows();
     });
     connect(&reminders_, &RemindersService::lastErrorChanged, this, &RemindersView::refreshError);
+    connect(&reminders_, &RemindersService::noticesChanged, this, &RemindersView::refreshNotices);
     connect(&tab_, &RemindersTab::selectedIDChanged, this, &RemindersView::refreshSelection);
     connect(&tab_, &RemindersTab::editingIDChanged, this, &RemindersView::refreshSelection);
     connect(&tab_, &RemindersTab::editTextChanged, this, &RemindersView::refreshSelection);
@@ -53,6 +54,7 @@ RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, QWi
     rebuildRows();
     refreshHeader();
     refreshError();
+    refreshNotices();
 }
 
 QColor RemindersView::tint() const {
@@ -154,6 +156,11 @@ QWidget* RemindersView::makeContent() {
     error_->setContentsMargins(22, 0, 22, 8);
     error_->setWordWrap(true);
     column->addWidget(error_);
+    // What the folder holds that the list cannot show: said, never hidden.
+    notice_ = plainLabel(page, Theme::font(11.5), QStringLiteral("remindersNotice"));
+    notice_->setContentsMargins(22, 0, 22, 8);
+    notice_->setWordWrap(true);
+    column->addWidget(notice_);
     return page;
 }
 
@@ -237,6 +244,14 @@ void RemindersView::refreshError() {
     setTextColor(*error_, Theme::of(*this).orange());
 }
 
+void RemindersView::refreshNotices() {
+    const QStringList& notices = reminders_.notices();
+    notice_->setVisible(!notices.isEmpty());
+    notice_->setText(notices.join(QLatin1Char('\n')));
+    notice_->setAccessibleName(notice_->text());
+    setTextColor(*notice_, Theme::of(*this).secondary());
+}
+
 void RemindersView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (reminders_.access() == Access::granted) tab_.ensureSelection();
@@ -247,6 +262,9 @@ QString RemindersView::listTitleShown() const {
     return listMenu_->isVisibleTo(this) ? listMenu_->text() : listTitle_->text();
 }
 QString RemindersView::errorShown() const { return error_->isVisibleTo(this) ? error_->text() : QString(); }
+QString RemindersView::noticeShown() const {
+    return notice_->isVisibleTo(this) ? notice_->text() : QString();
+}
 bool RemindersView::showsPrompt() const { return stack_->currentWidget() == prompt_; }
 
 }  // namespace stashwell

@@ -35,6 +35,7 @@ public:
     const std::vector<ReminderRow*>& rows() const { return rows_; }
     RemindersEntryRow* entryRow() const { return entry_; }
     QString errorShown() const;
+    QString noticeShown() const;
     bool showsPrompt() const;
 
 protected:
@@ -47,6 +48,7 @@ private:
     void refreshHeader();
     void refreshSelection();
     void refreshError();
+    void refreshNotices();
     QWidget* makePrompt();
     QWidget* makeContent();
 
@@ -66,6 +68,7 @@ private:
     std::vector<ReminderRow*> rows_;
     RemindersEntryRow* entry_ = nullptr;
     QLabel* error_ = nullptr;
+    QLabel* notice_ = nullptr;
 };
 
 }  // namespace stashwell

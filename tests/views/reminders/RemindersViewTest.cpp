@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +92,28 @@ TEST_F(RemindersViewTest, ChoosingAListAndTheError) {
     f.remindersStore.failure = PlatformError{QStringLiteral("read-only")};
     f.reminders.add("Anything");
     EXPECT_TRUE(view.errorShown().contains("Couldn't add the reminder.")) << view.errorShown().toStdString();
+}
+
+TEST_F(RemindersViewTest, NoticesOfAMissingListAndUnreadableReminders) {
+    f.grantReminders();
+    f.settle();
+    EXPECT_EQ(view.noticeShown(), QString());
+    f.defaults.setValue(RemindersService::listKey, QStringLiteral("work"));
+    f.remindersStore.unreadable.insert(QStringLiteral("inbox"), 1);
+    f.reminders.reload();
+    f.settle();
+    EXPECT_EQ(
+        view.noticeShown(),
+        "The list “work” is no longer in the reminders folder. Showing “Inbox”; new reminders go there.\n"
+        "A reminder in this list could not be read; its file is left as it is.");
+    auto* notice = view.findChild<QLabel*>(QStringLiteral("remindersNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->accessibleName(), view.noticeShown());
+    f.remindersStore.unreadable.clear();
+    f.defaults.setValue(RemindersService::listKey, QStringLiteral("inbox"));
+    f.reminders.reload();
+    f.settle();
+    EXPECT_EQ(view.noticeShown(), QString());
 }
 
 TEST_F(RemindersViewTest, RenamingInTheRow) {
