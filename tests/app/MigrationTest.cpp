@@ -155,7 +155,7 @@ TEST(MigrationTest, CredentialSecretsAreFilledFromTheEarlierService) {
     EXPECT_EQ(keychain.labels.value({CredentialStore::service, "a"}), "Stashwell saved credential");
 }
 
-TEST(MigrationTest, CredentialFailuresAreSkippedSilently) {
+TEST(MigrationTest, CredentialFailuresAreSkippedAndOnlyAnUnreadableHistoryIsLogged) {
     testsupport::LogCapture log;
     FakeKeychain keychain;
     CredentialStore store(keychain);
@@ -164,7 +164,11 @@ TEST(MigrationTest, CredentialFailuresAreSkippedSilently) {
     MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain);
     MarrowdeckMigration::migrateCredentials([]() -> std::vector<QString> { throw std::runtime_error("db"); },
                                             store, keychain);
-    EXPECT_TRUE(log.lines().isEmpty());
+    // A keyring that refuses passes quietly; the history that can't list the
+    // credentials is a failure of ours, logged once.
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().contains("couldn't list saved credentials"))
+        << log.lines().front().toStdString();
 
     // Our own copy, there but unreadable (a locked keyring), is never written over.
     FakeKeychain locked;

@@ -45,7 +45,7 @@ namespace stashwell {
 namespace {
 Q_LOGGING_CATEGORY(logSettingsFile, "stashwell.settings")
 Q_LOGGING_CATEGORY(logLoginItem, "stashwell.login")
-}
+}  // namespace
 
 QString privateRuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

@@ -85,7 +85,8 @@ TEST(AutostartLoginItemTest, AnEntryOfOursFollowsTheProgramThatRunsNow) {
 
     AutostartLoginItem installed(folder, "/home/me/.local/bin/stashwell", {});
     ASSERT_TRUE(installed.followProgram());
-    EXPECT_TRUE(readAll(installed.entryPath()).contains("\nExec=/home/me/.local/bin/stashwell --login-item\n"));
+    EXPECT_TRUE(
+        readAll(installed.entryPath()).contains("\nExec=/home/me/.local/bin/stashwell --login-item\n"));
 
     AutostartLoginItem disabled(home.filePath("elsewhere"), "/usr/bin/stashwell", {});
     ASSERT_TRUE(disabled.followProgram());
