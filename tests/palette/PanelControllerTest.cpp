@@ -160,8 +160,8 @@ TEST(PanelControllerTest, TheAppearanceSetsThePanelsColours) {
 // A change of appearance keeps the panel, what it shows, where it is
 // scrolled and where the focus is: only the colours change.
 TEST(PanelControllerTest, TheAppearanceChangesInPlace) {
-    for (const auto [from, to] : {std::pair{AppearancePreference::light, AppearancePreference::dark},
-                                  std::pair{AppearancePreference::dark, AppearancePreference::light}}) {
+    for (const auto& [from, to] : {std::pair{AppearancePreference::light, AppearancePreference::dark},
+                                   std::pair{AppearancePreference::dark, AppearancePreference::light}}) {
         PanelFixture f;
         f.prefs.set(pref::appearance, from);
         f.panel.setContentMaker([](QWidget* parent) {

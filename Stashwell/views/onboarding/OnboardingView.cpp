@@ -119,7 +119,14 @@ void OnboardingView::refreshFooter() {
                                                        : QStringLiteral("Continue"));
 }
 
+void OnboardingView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The page's tile takes the step's colour of the appearance it is built in.
+    if (event->type() == QEvent::PaletteChange && page_ && Theme::of(*this).isDark() != dark_) rebuildPage();
+}
+
 void OnboardingView::rebuildPage() {
+    dark_ = Theme::of(*this).isDark();
     const int step = tour_.step();
     const bool animate = animateNext_ && step != shownStep_ && fadeMilliseconds_ > 0 && isVisible();
     animateNext_ = false;

@@ -51,9 +51,10 @@ TEST(TrayStatusItemTest, TheSymbolReadsOnLightAndDarkTrays) {
         EXPECT_GE(contrast(TrayStatusItem::symbolColorOn(background), background), 4.5) << tray;
     }
     // Without a tray that names its colours, the desktop theme's background decides.
-    if (!TrayStatusItem::trayForeground())
+    if (!TrayStatusItem::trayForeground()) {
         EXPECT_GE(contrast(TrayStatusItem::symbolColor(), QGuiApplication::palette().color(QPalette::Window)),
                   4.5);
+    }
 }
 
 }  // namespace

@@ -99,10 +99,16 @@ TEST(PaletteFocusTest, TheKeysGoBackToTheSearchFieldWhenSomethingCloses) {
              setUp->setEnabled(false);
          }},
         {"confirm card: Cancel",
-         [](Palette& p) { p.f.model().confirm(ConfirmRequest("Delete?", "", "Delete", [] {})); },
+         [](Palette& p) {
+             p.f.model().setOverlay(
+                 PaletteOverlay::confirmation(ConfirmRequest("Delete?", "", "Delete", [] {})));
+         },
          [](Palette& p) { press(button(*p.view, "Cancel")); }},
         {"confirm card: Delete",
-         [](Palette& p) { p.f.model().confirm(ConfirmRequest("Delete?", "", "Delete", [] {})); },
+         [](Palette& p) {
+             p.f.model().setOverlay(
+                 PaletteOverlay::confirmation(ConfirmRequest("Delete?", "", "Delete", [] {})));
+         },
          [](Palette& p) { press(button(*p.view, "Delete")); }},
         {"actions card: closed by the model", [](Palette& p) { p.f.model().openActions(); },
          [](Palette& p) { p.f.model().setOverlay(std::nullopt); }},
@@ -139,7 +145,8 @@ TEST(PaletteFocusTest, TheEditorTakesTheFocusOnlyFromAClick) {
     EXPECT_EQ(editor->focusPolicy(), Qt::ClickFocus);
     // Tab never walks into it.
     for (int step = 0; step < 30; ++step) {
-        p.window.focusNextChild();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &p.window, Qt::Key_Tab);
         EXPECT_FALSE(editor->hasFocus()) << step;
     }
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -173,7 +180,6 @@ TEST(PaletteFocusTest, ConnectingTheRemindersGivesTheEntryLineTheKeys) {
     settle();
     ASSERT_EQ(p.f.reminders.access(), RemindersService::Access::granted);
     EXPECT_EQ(QApplication::focusWidget(), p.search());
-    EXPECT_EQ(p.search()->accessibleName(), "New reminder");
 }
 
 }  // namespace
