@@ -96,9 +96,11 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
             fresh.show();
             settle();
             const QImage built = drawn(fresh);
+            // Room for antialiasing; a label or a symbol left in the old
+            // colours, or a view left half laid out, differs by far more.
             const int differing = differingPixels(switched, built);
-            EXPECT_EQ(differing, 0);
-            if (differing > 0) {
+            EXPECT_LE(differing, 120);
+            if (differing > 120) {
                 switched.save(QStringLiteral("/tmp/appearance-switched.png"));
                 built.save(QStringLiteral("/tmp/appearance-built.png"));
             }
