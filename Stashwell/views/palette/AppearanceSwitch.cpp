@@ -56,25 +56,27 @@ std::optional<QColor> translated(const ColourPairs& pairs, const QColor& colour)
 }
 
 void switchPalette(QWidget& widget, const ColourPairs& pairs) {
-    if (!widget.testAttribute(Qt::WA_SetPalette)) return;
     const QWidget* parent = widget.parentWidget();
+    if (!parent || !widget.testAttribute(Qt::WA_SetPalette)) return;
     const QPalette current = widget.palette();
-    QPalette changed = current;
-    bool any = false;
+    const QPalette inherited = parent->palette();
+    // Only the colours the widget sets itself: what it inherits is new
+    // already, and must stay inherited for the next change.
+    QPalette own;
+    bool changed = false;
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const auto g = QPalette::ColorGroup(group);
             const auto r = QPalette::ColorRole(role);
+            if (r == QPalette::NoRole) continue;
             const QColor colour = current.color(g, r);
-            // What the widget inherits is new already; only its own colours are old.
-            if (parent && parent->palette().color(g, r) == colour) continue;
-            if (const std::optional<QColor> now = translated(pairs, colour)) {
-                changed.setColor(g, r, *now);
-                any = true;
-            }
+            if (inherited.color(g, r) == colour) continue;
+            const std::optional<QColor> now = translated(pairs, colour);
+            own.setColor(g, r, now.value_or(colour));
+            changed = changed || now.has_value();
         }
     }
-    if (any) widget.setPalette(changed);
+    if (changed) widget.setPalette(own);
 }
 
 void switchStyleSheet(QWidget& widget, const ColourPairs& pairs) {
