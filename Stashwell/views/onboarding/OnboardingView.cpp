@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
@@ -121,8 +122,13 @@ void OnboardingView::refreshFooter() {
 
 void OnboardingView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // The page's tile takes the step's colour of the appearance it is built in.
-    if (event->type() == QEvent::PaletteChange && page_ && Theme::of(*this).isDark() != dark_) rebuildPage();
+    // The page's tile takes the step's colour of the appearance it is built
+    // in. The new colours reach the page's parent after this view: the page
+    // is built again once they have.
+    if (event->type() != QEvent::PaletteChange || !page_ || Theme::of(*this).isDark() == dark_) return;
+    QTimer::singleShot(0, this, [this] {
+        if (Theme::of(*this).isDark() != dark_) rebuildPage();
+    });
 }
 
 void OnboardingView::rebuildPage() {
