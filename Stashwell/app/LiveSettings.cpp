@@ -52,7 +52,7 @@ void LiveSettings::subscribe() {
                     [this](const std::optional<QString>&) { d_.capture.startScreenshotWatcher(); });
     prefs.subscribe(pref::downloadImportEnabled, this, [this](bool) { d_.capture.startDownloadWatcher(); });
 
-    prefs.subscribe(pref::appearance, this, [this](AppearancePreference) { d_.panel.rebuild(); });
+    prefs.subscribe(pref::appearance, this, [this](AppearancePreference) { d_.panel.applyAppearance(); });
 
     prefs.subscribe(pref::captureEnabled, this, [this](bool) { d_.statusMenu.buildStatusMenu(); });
     d_.clock.post(this, [this] { d_.statusMenu.buildStatusMenu(); });

@@ -23,7 +23,7 @@ void PaletteShell::rememberPosition(double x, double y) { panel_.rememberPositio
 
 void PaletteShell::resetPosition() { panel_.resetPosition(); }
 
-void PaletteShell::rebuild() { panel_.makePanel(); }
+void PaletteShell::applyAppearance() { panel_.applyAppearance(); }
 
 void PaletteShell::openSettings(std::optional<SettingsSection> section) { model_.openSettings(section); }
 

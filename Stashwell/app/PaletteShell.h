@@ -34,7 +34,7 @@ public:
     // PanelArrangement.
     void rememberPosition(double x, double y) override;
     void resetPosition() override;
-    void rebuild() override;
+    void applyAppearance() override;
 
     // PaletteRequests.
     void openSettings(std::optional<SettingsSection> section) override;

@@ -1,7 +1,6 @@
 #pragma once
-// Where the palette's panel stands and how it is built: the place the user
-// dragged it to, and building it again after a change of appearance. Main
-// thread only.
+// Where the palette's panel stands and how it looks: the place the user
+// dragged it to, and the appearance it draws in. Main thread only.
 
 namespace stashwell {
 
@@ -12,8 +11,9 @@ public:
     virtual void rememberPosition(double x, double y) = 0;
     // Forgets the remembered place.
     virtual void resetPosition() = 0;
-    // Builds the panel again; a visible panel is shown again.
-    virtual void rebuild() = 0;
+    // Draws the panel in the appearance now chosen, in place: whatever it
+    // shows, its scroll positions and the focus stay as they are.
+    virtual void applyAppearance() = 0;
 };
 
 }  // namespace stashwell

@@ -131,6 +131,11 @@ bool PasteController::canPasteAutomatically() {
 }
 
 void PasteController::pasteBack() {
+    const std::optional<RunningApplication> target = d_.panel.previousApp();
+    if (TerminalPaste::pastesOnlyTheSelection(target)) {
+        pasteBackByHand();
+        return;
+    }
     if (!d_.preferences.get(pref::autoPaste)) {
         d_.notices.showNotice(QStringLiteral("Copied — press Ctrl+V to paste"));
         d_.clock.after(copyOnlyHideSeconds, this,
@@ -143,7 +148,6 @@ void PasteController::pasteBack() {
                        [this] { d_.panel.hide(QStringLiteral("paste without AX")); });
         return;
     }
-    const std::optional<RunningApplication> target = d_.panel.previousApp();
     const std::optional<QString> pastedText = d_.clipboard.pasteboard().text();
     QPointer<PasteController> self(this);
     d_.panel.hide(QStringLiteral("paste"), [self, target, pastedText] {
@@ -154,6 +158,20 @@ void PasteController::pasteBack() {
             self->d_.pasteUndo.arm(application, pastedText, std::move(go));
         });
     });
+}
+
+void PasteController::pasteBackByHand() {
+    // The synthetic Ctrl+V would reach xterm as a control character, and
+    // Ctrl+Shift+V is no paste there: the person pastes the primary
+    // selection, which gets the text as well. A concealed text stays off
+    // the selection, which nothing clears after it.
+    const std::optional<QString> text = d_.clipboard.pasteboard().text();
+    const bool concealed = d_.clipboard.pasteboard().types().contains(PasteboardType::passwordManagerHint);
+    if (text && !concealed && d_.clipboard.writeSelection(*text))
+        d_.notices.showNotice(QStringLiteral("Copied — press Shift+Insert to paste it here"));
+    else
+        d_.notices.showNotice(QStringLiteral("Copied — this terminal can't paste it from the clipboard"));
+    d_.clock.after(copyOnlyHideSeconds, this, [this] { d_.panel.hide(QStringLiteral("paste by hand")); });
 }
 
 void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem& item) {

@@ -69,6 +69,9 @@ public:
     // Hides the palette and pastes what is on the clipboard into the
     // application that was in front, or says why it can't.
     void pasteBack();
+    // The front window can't take a synthetic paste: the item stays on the
+    // clipboard and the notice says how to paste it there.
+    void pasteBackByHand();
     void pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem& item);
 
     // The key road: Ctrl+V in a terminal with a bare image on the clipboard.

@@ -202,14 +202,32 @@ void ScreenshotController::enableScreenshotImport() {
 }
 
 void ScreenshotController::setUpScreenshots() {
+    // A set-up that fails changes no setting, so the offer stays for another try.
+    if (const std::optional<QString> failure = d_.capture.createScreenshotFolder()) {
+        d_.notices.showNotice(QStringLiteral("Couldn't create the screenshot folder"));
+        d_.systemLog.console(QStringLiteral("Stashwell: ") + *failure);
+        d_.palette.screenshotSetupChanged();
+        return;
+    }
+    const bool importWasOn = d_.preferences.get(pref::screenshotImportEnabled);
+    const bool trashWasOn = d_.preferences.get(pref::trashScreenshotsAfterImport);
     d_.preferences.set(pref::screenshotImportEnabled, true);
     d_.preferences.set(pref::trashScreenshotsAfterImport, true);
+    d_.capture.startScreenshotWatcher();
+    if (const std::optional<QString> unreadable = d_.capture.screenshotWatcherError()) {
+        d_.preferences.set(pref::screenshotImportEnabled, importWasOn);
+        d_.preferences.set(pref::trashScreenshotsAfterImport, trashWasOn);
+        d_.capture.startScreenshotWatcher();
+        d_.notices.showNotice(QStringLiteral("Can't read the screenshot folder"));
+        d_.systemLog.console(QStringLiteral("Stashwell: ") + *unreadable);
+        d_.palette.screenshotSetupChanged();
+        return;
+    }
     d_.screenshotSettings.setValue(ScreenshotSettingsKey::showThumbnail, false);
     if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved)
         logWarning(logScreenshots,
                    QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
     d_.palette.screenshotThumbnailTurnedOff();
-    d_.capture.startScreenshotWatcher();
     showWatcherResult(QStringLiteral("Screenshots are set up: take one with Print Screen"));
 }
 

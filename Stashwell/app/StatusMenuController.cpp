@@ -65,14 +65,14 @@ void StatusMenuController::buildStatusMenu() {
     silentItem_->setToolTip(QStringLiteral("No shutter sound, for screenshots in meetings"));
     silentItem_->setCheckable(true);
     silentItem_->setChecked(d_.preferences.get(pref::silentScreenshots));
-    QAction* pick = menu->addAction(QStringLiteral("Pick Color from Screen (double-tap ⇧)"), this,
+    QAction* pick = menu->addAction(QStringLiteral("Pick Color from Screen (double-tap Shift)"), this,
                                     &StatusMenuController::pickColorRequested);
     followShortcut(pick, pickColorShortcut);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Settings…"), QKeySequence(Qt::ControlModifier | Qt::Key_Comma), this,
                     &StatusMenuController::settingsRequested);
     menu->addAction(QStringLiteral("Welcome Guide"), this, &StatusMenuController::welcomeRequested);
-    if (d_.updates && d_.updates->controller())
+    if (d_.updates && d_.updates->canCheckForUpdates())
         menu->addAction(QStringLiteral("Check for Updates…"), this, [this] { checkForUpdates(); });
     // Quit goes to the application object, not through the shell.
     QAction* quit = menu->addAction(QStringLiteral("Quit Stashwell"));

@@ -29,6 +29,8 @@ void UpdateManager::checkForUpdates() {
     controller_->checkForUpdates();
 }
 
+bool UpdateManager::canCheckForUpdates() const { return controller_ && controller_->canCheck(); }
+
 void UpdateManager::observe(QObject* context, std::function<void()> changed) {
     connect(gate_, &VersionGate::blockedChanged, context, [changed] { changed(); });
     connect(gate_, &VersionGate::messageChanged, context, [changed] { changed(); });

@@ -28,6 +28,7 @@ public:
 
     bool isBlocked() const override { return gate_->isBlocked(); }
     void checkForUpdates() override;
+    bool canCheckForUpdates() const override;
     QString message() const override { return gate_->message(); }
     void observe(QObject* context, std::function<void()> changed) override;
     // Opens the download page with the workspace's link handler (a

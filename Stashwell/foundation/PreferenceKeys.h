@@ -15,23 +15,32 @@ namespace stashwell::pref {
 inline const Setting<bool> captureEnabled{QStringLiteral("captureEnabled"), true};
 inline const Setting<qint64> retentionDays{QStringLiteral("retentionDays"), 30};
 inline const Setting<qint64> maxItems{QStringLiteral("maxItems"), 5000};
-// Applications whose copies are never recorded: password managers.
-inline const Setting<QStringList> excludedBundleIDs{
-    QStringLiteral("excludedBundleIDs"),
-    {QStringLiteral("com.1password.1password"), QStringLiteral("com.agilebits.onepassword7"),
-     QStringLiteral("com.bitwarden.desktop"), QStringLiteral("com.apple.keychainaccess"),
-     QStringLiteral("com.apple.Passwords"), QStringLiteral("com.lastpass.LastPass"),
-     QStringLiteral("com.dashlane.dashlanephonefinal"), QStringLiteral("org.keepassxc.keepassxc"),
-     QStringLiteral("com.nordpass.macos.NordPass"),
-     // The same password managers on Linux, by desktop id and by window class.
-     QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC"), QStringLiteral("bitwarden"),
-     QStringLiteral("Bitwarden"), QStringLiteral("1password"), QStringLiteral("1Password"),
-     QStringLiteral("keepass2"), QStringLiteral("KeePass2"), QStringLiteral("org.gnome.World.Secrets"),
-     QStringLiteral("org.gnome.seahorse.Application"), QStringLiteral("Seahorse"),
-     QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("kwalletmanager5"), QStringLiteral("enpass"),
-     QStringLiteral("Enpass"), QStringLiteral("nordpass"), QStringLiteral("NordPass"),
-     QStringLiteral("proton-pass"), QStringLiteral("Proton Pass"), QStringLiteral("keeweb"),
-     QStringLiteral("KeeWeb")}};
+// Applications whose copies are never recorded: password managers, by
+// desktop id (com.bitwarden.desktop is Bitwarden's Flatpak) and by window
+// class. A list the user stored stays as stored.
+inline const Setting<QStringList> excludedBundleIDs{QStringLiteral("excludedBundleIDs"),
+                                                    {QStringLiteral("org.keepassxc.KeePassXC"),
+                                                     QStringLiteral("KeePassXC"),
+                                                     QStringLiteral("bitwarden"),
+                                                     QStringLiteral("Bitwarden"),
+                                                     QStringLiteral("1password"),
+                                                     QStringLiteral("1Password"),
+                                                     QStringLiteral("keepass2"),
+                                                     QStringLiteral("KeePass2"),
+                                                     QStringLiteral("org.gnome.World.Secrets"),
+                                                     QStringLiteral("org.gnome.seahorse.Application"),
+                                                     QStringLiteral("Seahorse"),
+                                                     QStringLiteral("org.kde.kwalletmanager5"),
+                                                     QStringLiteral("kwalletmanager5"),
+                                                     QStringLiteral("enpass"),
+                                                     QStringLiteral("Enpass"),
+                                                     QStringLiteral("nordpass"),
+                                                     QStringLiteral("NordPass"),
+                                                     QStringLiteral("proton-pass"),
+                                                     QStringLiteral("Proton Pass"),
+                                                     QStringLiteral("keeweb"),
+                                                     QStringLiteral("KeeWeb"),
+                                                     QStringLiteral("com.bitwarden.desktop")}};
 inline const Setting<bool> screenshotImportEnabled{QStringLiteral("screenshotImportEnabled"), false};
 inline const Setting<bool> captureImages{QStringLiteral("captureImages"), true};
 inline const Setting<bool> copyScreenshotsToClipboard{QStringLiteral("copyScreenshotsToClipboard"), true};

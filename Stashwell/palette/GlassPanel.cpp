@@ -67,6 +67,13 @@ QPalette GlassPanel::paletteFor(bool dark) {
     return palette;
 }
 
+void GlassPanel::setDark(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    setPalette(paletteFor(dark));
+    update();
+}
+
 void GlassPanel::setContent(QWidget* content) {
     if (content_ && content_ != content) content_->deleteLater();
     content_ = content;

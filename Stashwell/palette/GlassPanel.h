@@ -19,6 +19,9 @@ public:
     GlassPanel(bool dark, bool translucent);
 
     bool isDark() const { return dark_; }
+    // Changes the appearance in place: every view inside is told through
+    // the change of its colours and draws again.
+    void setDark(bool dark);
     bool isTranslucent() const { return translucent_; }
     // Takes the content and makes it fill the panel.
     void setContent(QWidget* content);
@@ -29,7 +32,7 @@ public:
 
 signals:
     // The desktop's colours or theme changed: a panel that follows the
-    // desktop's appearance may have to be built again.
+    // desktop's appearance may have to change its own.
     void desktopAppearanceChanged();
 
 protected:

@@ -17,6 +17,9 @@ public:
     virtual bool isBlocked() const = 0;
     // Brings the application to the front and checks for a new version now.
     virtual void checkForUpdates() = 0;
+    // Whether this build has an updater that checks; without one nothing
+    // offers a check.
+    virtual bool canCheckForUpdates() const { return true; }
     // Why the build is shut out, as the service words it; empty for the
     // palette's own sentence.
     virtual QString message() const { return {}; }

@@ -177,9 +177,12 @@ void PanelController::makePanel() {
     if (wasVisible) show();
 }
 
+void PanelController::applyAppearance() {
+    if (panel_) panel_->setDark(wantsDark());
+}
+
 void PanelController::followDesktopAppearance() {
-    if (!panel_ || preferences_.get(pref::appearance) != AppearancePreference::system) return;
-    if (panel_->isDark() != desktopIsDark()) makePanel();
+    if (preferences_.get(pref::appearance) == AppearancePreference::system) applyAppearance();
 }
 
 void PanelController::prewarm() {

@@ -51,9 +51,12 @@ public:
     // Builds and lays out the panel and draws it once off screen, so that
     // the first show does not wait for it.
     void prewarm();
-    // Builds the panel, or builds it again (a change of appearance); a
-    // visible panel is shown again.
+    // Builds the panel, or builds it again (new content); a visible panel is
+    // shown again.
     void makePanel();
+    // Gives the panel the appearance now wanted, without building it again:
+    // the open surface, the scroll positions and the focus stay.
+    void applyAppearance();
     // The user dragged the panel to this origin (Qt's global coordinates).
     void rememberPosition(double x, double y);
     // Forgets the remembered place; a visible panel goes back to the default.

@@ -79,6 +79,8 @@ public:
     // The entry row was clicked: adds what is typed, or, with nothing that
     // would be added, gives the search field the focus.
     void activateEntry();
+    // Puts the keyboard focus in the entry line (the search field).
+    void focusEntry() { palette_.focusSearchField(); }
     void toggleDone(const QString& id);
     // Asks before the reminder is deleted.
     void confirmDelete(const QString& id);

@@ -57,6 +57,9 @@ public:
     // file) is a failure.
     virtual Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) = 0;
     virtual Result<void> moveToTrash(const QString& path) = 0;
+    // Makes the folder and any missing folder above it; a folder that is
+    // there already is a success, anything else in its place a failure.
+    virtual Result<void> createFolder(const QString& folder) = 0;
     // Calls `changed` on the main thread after entries of the folder were
     // created, written, renamed or removed, and when the folder itself goes,
     // until the subscription is destroyed. Fails when the folder cannot be

@@ -69,6 +69,11 @@ public:
     // Empties the clipboard.
     virtual Result<void> clear() = 0;
 
+    // Offers the text as the primary selection as well, which terminals
+    // without a clipboard paste key (xterm, rxvt) paste with Shift+Insert or
+    // the middle button. The clipboard and its change count stay as they are.
+    virtual Result<void> writeSelection(const QString& text) = 0;
+
 signals:
     // Another program put something new on the clipboard; changeCount() has
     // grown. Not emitted for our own writes.

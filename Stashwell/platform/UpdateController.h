@@ -8,6 +8,10 @@ public:
     virtual ~UpdateController() = default;
 
     virtual void checkForUpdates() = 0;
+    // Whether a check looks for a newer version itself. Where updates come
+    // from elsewhere (the distribution's package manager) there is nothing
+    // to check, and no control offers it.
+    virtual bool canCheck() const { return true; }
 };
 
 }  // namespace stashwell

@@ -145,6 +145,18 @@ void CaptureCoordinator::startScreenshotWatcher() {
     screenshotWatcher_ = std::move(watcher);
 }
 
+std::optional<QString> CaptureCoordinator::createScreenshotFolder() {
+    const QString folder = preferences_.screenshotFolderURL();
+    // A refused folder is never made; the watcher says why it refuses it.
+    if (screenshotFolderRefusal(folder, QDir::homePath(), QFileInfo(images_.directory()).absolutePath()))
+        return std::nullopt;
+    const Result<void> made = files_.createFolder(folder);
+    if (made) return std::nullopt;
+    logWarning(logScreenshots,
+               QStringLiteral("couldn't create the screenshot folder: ") + made.error().reason);
+    return QStringLiteral("Stashwell can't create ") + folder + QStringLiteral(": ") + made.error().reason;
+}
+
 void CaptureCoordinator::startDownloadWatcher() {
     downloadWatcher_.reset();
     if (!preferences_.get(pref::downloadImportEnabled)) return;

@@ -80,6 +80,9 @@ public:
     void handleCapture(const CapturedContent& content, const SourceApp& source);
 
     void startScreenshotWatcher();
+    // Makes the screenshot folder in use when it is not there yet (a fresh
+    // home has no ~/Pictures/Screenshots); why it could not, when it failed.
+    std::optional<QString> createScreenshotFolder();
     void startDownloadWatcher();
     void importScreenshotFile(const QString& path);
     void importDownload(const QString& path);

@@ -34,6 +34,14 @@ bool ClipboardWriter::writeText(const QString& text, bool concealed) {
     return write(std::move(content));
 }
 
+bool ClipboardWriter::writeSelection(const QString& text) {
+    const Result<void> written = pasteboard_.writeSelection(text);
+    if (!written)
+        logWarning(logCapture,
+                   QStringLiteral("couldn't set the primary selection: ") + written.error().reason);
+    return written.ok();
+}
+
 bool ClipboardWriter::clear() {
     const std::int64_t before = pasteboard_.changeCount();
     const Result<void> cleared = pasteboard_.clear();

@@ -35,6 +35,9 @@ public:
     bool writeText(const QString& text, bool concealed = false);
     // Empties the clipboard. False when the system refused; the reason is logged here.
     bool clear();
+    // Offers the text as the primary selection too. False when the system
+    // refused; the reason is logged here.
+    bool writeSelection(const QString& text);
 
     // Whether the clipboard state with this change count is one we made.
     bool isOwnState(std::int64_t changeCount) const { return ownStates_.contains(changeCount); }

@@ -91,6 +91,14 @@ bool TerminalPaste::isTerminal(const std::optional<RunningApplication>& applicat
            ids.contains(application->windowClass.toLower());
 }
 
+bool TerminalPaste::pastesOnlyTheSelection(const std::optional<RunningApplication>& application) {
+    if (!application) return false;
+    static const QSet<QString> ids{"xterm", "uxterm",       "urxvt", "urxvtc",
+                                   "rxvt",  "rxvt-unicode", "aterm", "eterm"};
+    return ids.contains(application->bundleIdentifier.toLower()) ||
+           ids.contains(application->windowClass.toLower());
+}
+
 bool TerminalPaste::clipboardHasBareImage(const Pasteboard& pasteboard) {
     const QStringList types = pasteboard.types();
     const bool image = types.contains(PasteboardType::png) || types.contains(PasteboardType::tiff);

@@ -24,6 +24,10 @@ public:
     static QString folder();
     // True when the application is one of the known terminal emulators.
     static bool isTerminal(const std::optional<RunningApplication>& application);
+    // True for the terminals that have no key to paste the clipboard (xterm
+    // and the rxvt family): they paste the primary selection only, with
+    // Shift+Insert or the middle button, so a synthetic paste never arrives.
+    static bool pastesOnlyTheSelection(const std::optional<RunningApplication>& application);
     // The clipboard holds PNG or TIFF data and neither text nor a file link.
     static bool clipboardHasBareImage(const Pasteboard& pasteboard);
     // A PNG file of the clipboard's image, reused while the clipboard holds

@@ -224,8 +224,10 @@ TEST(AppDelegateTest, SettingsReconfigureTheirServices) {
     f.panel().show();
     f.prefs.set(pref::appearance, AppearancePreference::dark);
     f.settle();
-    EXPECT_NE(f.panel().panel(), before);  // rebuilt with the new appearance
-    EXPECT_TRUE(f.panel().isVisible());    // and shown again
+    EXPECT_EQ(f.panel().panel(), before);  // the same panel, in the new appearance
+    EXPECT_TRUE(f.panel().wantsDark());
+    EXPECT_LT(before->palette().color(QPalette::Window).lightness(), 128);
+    EXPECT_TRUE(f.panel().isVisible());
 
     f.prefs.set(pref::undoPaste, false);
     f.delegate->pasteUndo().arm(

@@ -73,7 +73,7 @@ struct FakePanel final : stashwell::PanelVisibility, stashwell::PanelArrangement
     std::optional<stashwell::RunningApplication> previousApp() const override { return previous; }
     void rememberPosition(double x, double y) override { position = QPointF(x, y); }
     void resetPosition() override { ++resets; }
-    void rebuild() override { ++rebuilds; }
+    void applyAppearance() override { ++appearanceChanges; }
 
     bool visible = false;
     int shows = 0;
@@ -81,7 +81,7 @@ struct FakePanel final : stashwell::PanelVisibility, stashwell::PanelArrangement
     std::optional<stashwell::RunningApplication> previous;
     std::optional<QPointF> position;
     int resets = 0;
-    int rebuilds = 0;
+    int appearanceChanges = 0;
 };
 
 // Records each request as a short line ("settings:calendar", "markup:<id>").

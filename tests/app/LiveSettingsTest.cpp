@@ -38,11 +38,11 @@ struct Live : testsupport::ControllerRig {
 
 }  // namespace
 
-TEST(LiveSettingsTest, AppearanceRebuildsThePanelAndCaptureRebuildsTheMenu) {
+TEST(LiveSettingsTest, AppearanceRedrawsThePanelAndCaptureRebuildsTheMenu) {
     Live f;
     f.statusMenu->createStatusItem();
     f.prefs.set(pref::appearance, AppearancePreference::dark);
-    EXPECT_EQ(f.panel.rebuilds, 1);
+    EXPECT_EQ(f.panel.appearanceChanges, 1);
     f.prefs.set(pref::captureEnabled, false);
     EXPECT_EQ(f.fake.statusItem->menu()->actions().at(2)->text(), "Resume Capture");
 }

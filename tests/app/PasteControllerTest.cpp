@@ -227,6 +227,47 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
     }
 }
 
+// xterm and rxvt have no key that pastes the clipboard: a synthetic paste
+// never arrives there. The item stays on the clipboard, the primary
+// selection gets its text, and the notice says how to paste it.
+TEST(PasteControllerTest, IntoATerminalWithoutAClipboardKeyThePersonPastesWithShiftInsert) {
+    struct Case {
+        const char* name;
+        RunningApplication target;
+        bool concealed;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"xterm", {303, "xterm", "xterm", "XTerm", 3}, false, "Copied — press Shift+Insert to paste it here"},
+        {"urxvt", {304, "urxvt", "urxvt", "URxvt", 4}, false, "Copied — press Shift+Insert to paste it here"},
+        {"a password into xterm",
+         {303, "xterm", "xterm", "XTerm", 3},
+         true,
+         "Copied — this terminal can't paste it from the clipboard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell f;
+        f.showOver(c.target);
+        f.send(command::PasteText{"ls -la", false, c.concealed});
+        EXPECT_EQ(f.model().toast(), QString(c.toast));
+        EXPECT_EQ(f.pasteboard.text(), QString("ls -la"));
+        EXPECT_EQ(f.pasteboard.selection, c.concealed ? std::nullopt : std::optional<QString>("ls -la"));
+        f.settle(0.55);
+        EXPECT_TRUE(f.panel().isVisible());  // time to read the notice
+        f.settle(0.2);
+        EXPECT_FALSE(f.panel().isVisible());
+        EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
+    }
+    // A terminal with a clipboard key still gets the paste.
+    Shell f;
+    f.showOver(terminal);
+    f.send(command::PasteText{"ls", false, false});
+    f.settle(0.2);
+    EXPECT_EQ(f.fake.keySynthesizer->posted.size(), 1);
+    EXPECT_FALSE(f.pasteboard.selection);
+}
+
 TEST(PasteControllerTest, PasteActivatesThePreviousApplicationAndArmsUndoForIt) {
     Shell f;
     f.showOver(editor);

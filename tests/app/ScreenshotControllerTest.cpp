@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "ControllerRig.h"
 #include "ShellFixture.h"
 #include "app/KeyGestureController.h"
@@ -227,15 +229,62 @@ TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHolds
 }
 
 // The controller alone, with fakes of the palette's notices, panel and overlays.
-TEST(ScreenshotControllerAloneTest, SetUpAsksThePaletteAndTellsTheOutcome) {
-    testsupport::ControllerRig rig;
-    auto screenshots = rig.makeScreenshots();
-    screenshots->setUpScreenshots();
-    EXPECT_TRUE(rig.prefs.get(pref::screenshotImportEnabled));
-    EXPECT_EQ(rig.palette.requests, QStringList({"thumbnail off", "reload"}));
-    ASSERT_EQ(rig.notices.shown.size(), 1);
-    // The fake file system has no screenshot folder: the watcher can't read it.
-    EXPECT_EQ(rig.notices.shown.front(), "Can't read the screenshot folder");
+// Set-up makes the folder it watches when a fresh home has none; when it
+// can't make or read it, it says why and changes no setting, so the offer
+// stays for another try.
+TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer) {
+    enum class Folder { missing, refused, unreadable, there };
+    struct {
+        const char* name;
+        Folder folder;
+        bool setUp;
+        QString notice;
+        QStringList requests;
+    } cases[] = {
+        {"missing",
+         Folder::missing,
+         true,
+         "Screenshots are set up: take one with Print Screen",
+         {"thumbnail off", "reload"}},
+        {"there",
+         Folder::there,
+         true,
+         "Screenshots are set up: take one with Print Screen",
+         {"thumbnail off", "reload"}},
+        {"can't be made", Folder::refused, false, "Couldn't create the screenshot folder", {"reload"}},
+        {"can't be read", Folder::unreadable, false, "Can't read the screenshot folder", {"reload"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ControllerRig rig;
+        auto screenshots = rig.makeScreenshots();
+        const QString folder = rig.prefs.screenshotFolderURL();
+        switch (c.folder) {
+            case Folder::missing:
+                break;
+            case Folder::refused:
+                rig.fake.fileSystem->refusedFolders.insert(folder,
+                                                           {QStringLiteral("Permission denied"), EACCES});
+                break;
+            case Folder::unreadable:
+                rig.fake.fileSystem->addFolder(folder, false, false);
+                break;
+            case Folder::there:
+                rig.fake.fileSystem->addFolder(folder);
+                break;
+        }
+        screenshots->setUpScreenshots();
+        EXPECT_EQ(rig.prefs.get(pref::screenshotImportEnabled), c.setUp);
+        EXPECT_EQ(rig.prefs.get(pref::trashScreenshotsAfterImport), c.setUp);
+        EXPECT_EQ(rig.capture.screenshotWatcherRunning(), c.setUp);
+        EXPECT_EQ(rig.fake.fileSystem->createdFolders.contains(folder), c.folder == Folder::missing);
+        EXPECT_EQ(rig.palette.requests, c.requests);
+        EXPECT_EQ(rig.notices.shown, QStringList{c.notice});
+        if (!c.setUp) {
+            ASSERT_FALSE(rig.fake.systemLog->consoleLines().isEmpty());
+            EXPECT_TRUE(rig.fake.systemLog->consoleLines().back().contains(folder));
+        }
+    }
 }
 
 TEST(ScreenshotControllerAloneTest, MarkupKeyShowsThePanelWithTheLatestScreenshot) {

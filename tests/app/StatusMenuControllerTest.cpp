@@ -35,8 +35,8 @@ TEST(StatusMenuControllerTest, MenuHoldsEveryItemInOrder) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(titles(menu),
               QStringList({"Open Stashwell", "—", "Pause Capture", "Allow Accessibility for Auto-Paste…",
-                           "Silent Screenshots", "Pick Color from Screen (double-tap ⇧)", "—", "Settings…",
-                           "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
+                           "Silent Screenshots", "Pick Color from Screen (double-tap Shift)", "—",
+                           "Settings…", "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
     EXPECT_EQ(action(menu, "Settings…")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
     EXPECT_EQ(action(menu, "Quit Stashwell")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Q));
     EXPECT_EQ(action(menu, "Silent Screenshots")->toolTip(), "No shutter sound, for screenshots in meetings");
@@ -52,6 +52,15 @@ TEST(StatusMenuControllerTest, DeveloperBuildHasNoUpdateItem) {
     EXPECT_FALSE(action(f.fake.statusItem->menu(), "Check for Updates…"));
     f.delegate->updates()->checkForUpdates();
     EXPECT_EQ(f.log.count("[updates] developer build: updates are off"), 1);
+}
+
+// Where updates come from the package manager, the menu offers no check
+// that would only say so.
+TEST(StatusMenuControllerTest, WithoutAnUpdaterThatChecksThereIsNoUpdateItem) {
+    ShellFixture f(true);
+    f.fake.updateController->checksItself = false;
+    ASSERT_TRUE(f.launch());
+    EXPECT_FALSE(action(f.fake.statusItem->menu(), "Check for Updates…"));
 }
 
 TEST(StatusMenuControllerTest, PausingCaptureRebuildsTheMenuAndSymbol) {
@@ -87,7 +96,7 @@ TEST(StatusMenuControllerTest, ItemKeysFollowRecordedShortcutsWithoutARebuild) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());
     QMenu* menu = f.fake.statusItem->menu();
-    QAction* pick = action(menu, "Pick Color from Screen (double-tap ⇧)");
+    QAction* pick = action(menu, "Pick Color from Screen (double-tap Shift)");
     EXPECT_TRUE(pick->shortcut().isEmpty());
     const QKeyCombination combination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P);
     f.shortcuts().setShortcut("pickColor", combination);
@@ -122,7 +131,7 @@ TEST(StatusMenuControllerAloneTest, MenuWithoutUpdatesAndItsRequests) {
     ASSERT_TRUE(rig.fake.statusItem->menu());
     EXPECT_EQ(titles(rig.fake.statusItem->menu()),
               QStringList({"Open Stashwell", "—", "Pause Capture", "Silent Screenshots",
-                           "Pick Color from Screen (double-tap ⇧)", "—", "Settings…", "Welcome Guide",
+                           "Pick Color from Screen (double-tap Shift)", "—", "Settings…", "Welcome Guide",
                            "Quit Stashwell"}));
     int opened = 0;
     QObject::connect(menu.get(), &StatusMenuController::openPaletteRequested, [&] { ++opened; });

@@ -25,8 +25,8 @@ TEST(PreferencesTest, EmptyDefaultsYieldTheTableAndWriteNothing) {
     EXPECT_TRUE(p.get(pref::captureEnabled));
     EXPECT_EQ(p.get(pref::retentionDays), 30);
     EXPECT_EQ(p.get(pref::maxItems), 5000);
-    EXPECT_EQ(p.get(pref::excludedBundleIDs).size(), 9 + 21);
-    EXPECT_EQ(p.get(pref::excludedBundleIDs).first(), "com.1password.1password");
+    EXPECT_EQ(p.get(pref::excludedBundleIDs).size(), 22);
+    EXPECT_EQ(p.get(pref::excludedBundleIDs).first(), "org.keepassxc.KeePassXC");
     EXPECT_FALSE(p.get(pref::screenshotImportEnabled));
     EXPECT_TRUE(p.get(pref::downloadImportEnabled));
     EXPECT_EQ(p.get(pref::pasteTrigger), PasteTrigger::holdCommandV);
@@ -224,4 +224,19 @@ TEST(PreferencesTest, StoredValuesAreReadAndWrittenWithTheirType) {
     // The store neither registers nor holds them.
     EXPECT_FALSE(s.defaults.hasStoredValue("telemetry.lastVersion"));
     EXPECT_FALSE(storedValue(s.defaults, stored::telemetryLastVersion));
+}
+
+// A new install lists the password managers by this desktop's ids; a list
+// the user stored, Mac ids and all, stays as stored.
+TEST(PreferencesTest, TheExcludedAppsAreThisDesktopsUnlessTheUserStoredOthers) {
+    Store fresh;
+    for (const QString& id : fresh.prefs.get(pref::excludedBundleIDs)) {
+        EXPECT_FALSE(id.startsWith("com.apple")) << id.toStdString();
+        EXPECT_FALSE(id.contains("macos")) << id.toStdString();
+        EXPECT_NE(id, "com.1password.1password");
+        EXPECT_NE(id, "com.agilebits.onepassword7");
+    }
+    const QStringList stored{"com.apple.keychainaccess", "org.keepassxc.KeePassXC"};
+    Store kept(QVariantMap{{"excludedBundleIDs", stored}});
+    EXPECT_EQ(kept.prefs.get(pref::excludedBundleIDs), stored);
 }

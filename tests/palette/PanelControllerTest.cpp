@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <optional>
@@ -153,6 +155,45 @@ TEST(PanelControllerTest, TheAppearanceSetsThePanelsColours) {
     page = f.panel.panel()->findChild<QWidget*>("page");
     EXPECT_GE(page->palette().color(QPalette::Window).lightness(), 128);
     EXPECT_EQ(page->geometry(), QRect(0, 0, 760, 480));
+}
+
+// A change of appearance keeps the panel, what it shows, where it is
+// scrolled and where the focus is: only the colours change.
+TEST(PanelControllerTest, TheAppearanceChangesInPlace) {
+    for (const auto& [from, to] : {std::pair{AppearancePreference::light, AppearancePreference::dark},
+                                   std::pair{AppearancePreference::dark, AppearancePreference::light}}) {
+        PanelFixture f;
+        f.prefs.set(pref::appearance, from);
+        f.panel.setContentMaker([](QWidget* parent) {
+            auto* page = new QScrollArea(parent);
+            page->setObjectName("page");
+            auto* tall = new QWidget;
+            tall->setFixedSize(700, 3000);
+            auto* field = new QLineEdit(tall);
+            field->setObjectName("field");
+            field->move(10, 1000);
+            page->setWidget(tall);
+            return page;
+        });
+        f.model.openSettings();
+        f.panel.show();
+        QWidget* panel = f.panel.panel();
+        auto* page = panel->findChild<QScrollArea*>("page");
+        auto* field = panel->findChild<QLineEdit*>("field");
+        ASSERT_TRUE(page && field);
+        page->verticalScrollBar()->setValue(900);
+        field->setFocus();
+        f.prefs.set(pref::appearance, to);
+        f.panel.applyAppearance();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.panel.panel(), panel);
+        EXPECT_TRUE(f.panel.isVisible());
+        EXPECT_EQ(f.model.overlay(), PaletteOverlay::settings);
+        EXPECT_EQ(page->verticalScrollBar()->value(), 900);
+        EXPECT_EQ(panel->focusWidget(), field);
+        EXPECT_EQ(page->palette().color(QPalette::Window).lightness() < 128,
+                  to == AppearancePreference::dark);  // what the views' theme reads
+    }
 }
 
 TEST(PanelControllerTest, KeysOfThePanelReachTheModelFirst) {

@@ -91,6 +91,17 @@ Result<std::unique_ptr<FolderSubscription>> FakeFileSystem::watch(const QString&
     return std::unique_ptr<FolderSubscription>(std::make_unique<FakeSubscription>(*this, folder, watch));
 }
 
+Result<void> FakeFileSystem::createFolder(const QString& folder) {
+    const std::lock_guard lock(mutex_);
+    if (refusedFolders.contains(folder)) return refusedFolders.value(folder);
+    if (files_.contains(folder)) return PlatformError{QStringLiteral("Not a directory"), ENOTDIR};
+    if (!folders_.contains(folder)) {
+        folders_[folder] = {true, true};
+        createdFolders << folder;
+    }
+    return Result<void>::success();
+}
+
 void FakeFileSystem::addFolder(const QString& folder, bool readable, bool watchable) {
     const std::lock_guard lock(mutex_);
     folders_[folder] = {readable, watchable};

@@ -25,6 +25,8 @@ public:
     bool hasScreenCaptureMarker(const QString& path) override;
     Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
     Result<void> moveToTrash(const QString& path) override;
+    // Adds the folder (readable and watchable), unless refusedFolders holds it.
+    Result<void> createFolder(const QString& folder) override;
     Result<std::unique_ptr<FolderSubscription>> watch(const QString& folder,
                                                       std::function<void()> changed) override;
 
@@ -38,6 +40,9 @@ public:
     void endWatches(const QString& folder);
 
     QStringList trashed;
+    QStringList createdFolders;
+    // Folders whose creation fails, with this error.
+    QMap<QString, PlatformError> refusedFolders;
     int watchesRunning = 0;
     // While set, every new watch fails as when the system has none to spare.
     bool outOfWatches = false;

@@ -17,6 +17,11 @@ public:
     std::optional<QByteArray> data(const QString& type) const override;
     Result<void> write(std::unique_ptr<QMimeData> content) override;
     Result<void> clear() override;
+    Result<void> writeSelection(const QString& text) override {
+        if (!acceptsWrites) return PlatformError{QStringLiteral("the selection refused the write")};
+        selection = text;
+        return Result<void>::success();
+    }
 
     // Another program puts `content` on the clipboard.
     void copyFromElsewhere(std::unique_ptr<QMimeData> content);
@@ -28,8 +33,9 @@ public:
     bool acceptsWrites = true;  // false: the system refuses our writes
     // Types whose reads fail, as when the owner does not answer in time.
     QStringList unreadableTypes;
-    bool announces = true;  // false: copies from elsewhere are seen only by polling
-    int writeCount = 0;     // write() and clear() calls
+    bool announces = true;             // false: copies from elsewhere are seen only by polling
+    int writeCount = 0;                // write() and clear() calls
+    std::optional<QString> selection;  // the primary selection, as we wrote it
 
 private:
     std::unique_ptr<QMimeData> content_;

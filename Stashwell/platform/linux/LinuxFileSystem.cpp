@@ -81,6 +81,21 @@ Result<QStringList> LinuxFileSystem::list(const QString& folder) {
     return names;
 }
 
+Result<void> LinuxFileSystem::createFolder(const QString& folder) {
+    const QByteArray path = encoded(folder);
+    // Each missing folder from the top down, with the user's umask.
+    for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+        const QByteArray step = end < 0 ? path : path.left(end);
+        if (!step.isEmpty() && ::mkdir(step.constData(), 0777) != 0 && errno != EEXIST)
+            return systemError(errno);
+        if (end < 0) break;
+    }
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return systemError(errno);
+    if (!S_ISDIR(info.st_mode)) return systemError(ENOTDIR);
+    return Result<void>::success();
+}
+
 Result<FileFacts> LinuxFileSystem::facts(const QString& path) {
     struct statx info {};
     if (::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,

@@ -12,6 +12,7 @@ public:
     bool hasScreenCaptureMarker(const QString& path) override;
     Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) override;
     Result<void> moveToTrash(const QString& path) override;
+    Result<void> createFolder(const QString& folder) override;
     Result<std::unique_ptr<FolderSubscription>> watch(const QString& folder,
                                                       std::function<void()> changed) override;
 };

@@ -12,6 +12,7 @@ public:
     explicit PackageUpdateController(Dialogs& dialogs) : dialogs_(dialogs) {}
 
     void checkForUpdates() override;
+    bool canCheck() const override { return false; }
 
 private:
     Dialogs& dialogs_;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QSystemTrayIcon;
 
@@ -20,8 +21,16 @@ public:
     explicit TrayStatusItem(QObject* parent = nullptr);
     ~TrayStatusItem() override;
 
-    // The colour the symbol is drawn in.
-    static const QColor symbolColor;
+    // The colour of the symbol on a tray of this background, as the
+    // desktop's own tray icons are drawn: dark on a light tray, light on a
+    // dark one.
+    static QColor symbolColorOn(const QColor& background);
+    // The foreground an XEmbed tray asks its icons to take
+    // (_NET_SYSTEM_TRAY_COLORS), when the tray there says one.
+    static std::optional<QColor> trayForeground();
+    // The colour the symbol is drawn in now: the tray's own foreground, or
+    // the one that reads on the desktop theme's background.
+    static QColor symbolColor();
 
     bool show() override;
     bool isVisible() const override;

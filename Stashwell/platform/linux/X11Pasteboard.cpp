@@ -66,6 +66,15 @@ Result<void> X11Pasteboard::write(std::unique_ptr<QMimeData> content) {
     return Result<void>::success();
 }
 
+Result<void> X11Pasteboard::writeSelection(const QString& text) {
+    if (!clipboard_->supportsSelection())
+        return PlatformError{QStringLiteral("the display has no primary selection")};
+    clipboard_->setText(text, QClipboard::Selection);
+    if (!clipboard_->ownsSelection())
+        return PlatformError{QStringLiteral("the display refused the primary selection")};
+    return Result<void>::success();
+}
+
 Result<void> X11Pasteboard::clear() {
     writing_ = true;
     clipboard_->clear(QClipboard::Clipboard);

@@ -22,6 +22,7 @@ public:
     std::optional<QByteArray> data(const QString& type) const override;
     Result<void> write(std::unique_ptr<QMimeData> content) override;
     Result<void> clear() override;
+    Result<void> writeSelection(const QString& text) override;
 
 private:
     QClipboard* clipboard_;

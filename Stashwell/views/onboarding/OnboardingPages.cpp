@@ -198,24 +198,24 @@ OnboardingPageText onboardingPageText(int step) {
             return {
                 {},
                 QStringLiteral("You're in. Welcome to Stashwell"),
-                QStringLiteral("Two quick clicks and you're set up. Then double-tap Ctrl in any app to see "
+                QStringLiteral("One quick click and you're set up. Then double-tap Ctrl in any app to see "
                                "everything you copy.")};
         case 1:
             // X11 lets every client send keys and watch them once the server
             // offers XTEST and XInput: there is no list to switch Stashwell on in.
-            return {QStringLiteral("hand.raised.fill"),
-                    QStringLiteral("Click 1: let Stashwell paste for you"),
+            return {QStringLiteral("hand.raised.fill"), QStringLiteral("Stashwell pastes for you"),
                     QStringLiteral(
                         "Stashwell pastes into the app you're using and hears double-tap Ctrl through "
                         "your X11 session; there is nothing to switch on. It never reads your screen.")};
         case 2:
-            return {QStringLiteral("camera.viewfinder"), QStringLiteral("Click 2: make screenshots instant"),
+            return {QStringLiteral("camera.viewfinder"),
+                    QStringLiteral("One click: make screenshots instant"),
                     QStringLiteral(
                         "Every screenshot (Print Screen) goes straight into Stashwell and onto your "
                         "clipboard, ready to paste. No floating preview, and your Desktop stays clean.")};
         case 3:
             return {
-                QStringLiteral("command"), QStringLiteral("Now try it: double-tap Ctrl"),
+                QStringLiteral("keyboard"), QStringLiteral("Now try it: double-tap Ctrl"),
                 QStringLiteral("Copy anything, then tap Ctrl twice quickly in any app. Stashwell opens with "
                                "your latest copy selected. Press ↩ to paste it, or esc to close.")};
         case 4:

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
@@ -119,7 +120,19 @@ void OnboardingView::refreshFooter() {
                                                        : QStringLiteral("Continue"));
 }
 
+void OnboardingView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The page's tile takes the step's colour of the appearance it is built
+    // in. The new colours reach the page's parent after this view: the page
+    // is built again once they have.
+    if (event->type() != QEvent::PaletteChange || !page_ || Theme::of(*this).isDark() == dark_) return;
+    QTimer::singleShot(0, this, [this] {
+        if (Theme::of(*this).isDark() != dark_) rebuildPage();
+    });
+}
+
 void OnboardingView::rebuildPage() {
+    dark_ = Theme::of(*this).isDark();
     const int step = tour_.step();
     const bool animate = animateNext_ && step != shownStep_ && fadeMilliseconds_ > 0 && isVisible();
     animateNext_ = false;

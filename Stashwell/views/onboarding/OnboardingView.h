@@ -64,6 +64,9 @@ signals:
     // The screenshot page's "Set Up Screenshots".
     void screenshotSetUpRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // Builds the page of the current step again; animated as the last
     // change asked.
@@ -86,6 +89,8 @@ private:
     QPushButton* forward_;
     bool animateNext_ = false;
     int fadeMilliseconds_;
+    // The appearance the page was built in.
+    bool dark_ = false;
 };
 
 }  // namespace stashwell

@@ -74,6 +74,16 @@ void DetailPane::refresh() {
     refreshing_ = false;
 }
 
+void DetailPane::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || Theme::of(*this).isDark() == dark_) return;
+    // The item views draw their buttons' symbols as they are built: in
+    // another appearance the view shown is built again (a pending edit is
+    // saved as it goes).
+    clear();
+    refresh();
+}
+
 void DetailPane::clear() {
     QWidget* old = content_;
     content_ = nullptr;
@@ -90,6 +100,7 @@ void DetailPane::clear() {
 }
 
 void DetailPane::rebuild() {
+    dark_ = Theme::of(*this).isDark();
     const std::optional<PaletteRow> row = search_.detailRow();
     const std::optional<QString> id = row ? std::optional(row->id()) : std::nullopt;
     if (id != shownID_) clear();

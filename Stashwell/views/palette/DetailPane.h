@@ -43,6 +43,9 @@ public:
 
     static QString itemCountText(std::int64_t count);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void rebuild();
@@ -58,6 +61,8 @@ private:
     // The identity of the row shown ("i-…", "f-…", "s-…").
     std::optional<QString> shownID_;
     QWidget* content_ = nullptr;
+    // The appearance the shown view was built in.
+    bool dark_ = false;
     ItemDetail* itemDetail_ = nullptr;
     QLabel* folderName_ = nullptr;
     QLabel* folderCount_ = nullptr;

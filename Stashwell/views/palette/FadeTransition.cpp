@@ -1,5 +1,6 @@
 #include "views/palette/FadeTransition.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QPainter>
 #include <QPointer>
@@ -118,6 +119,8 @@ void fadeOut(QWidget& widget, int milliseconds, std::function<void()> done, Fade
         finish();
         return;
     }
+    if (QWidget* focused = QApplication::focusWidget(); focused && widget.isAncestorOf(focused))
+        focused->clearFocus();
     run(widget, FadeState{}, hidden(to), milliseconds, std::move(finish));
 }
 

@@ -21,7 +21,8 @@ struct FadeFrom {
 // from `from` to its own size and place.
 void fadeIn(QWidget& widget, int milliseconds, FadeFrom from = {});
 // Lowers the widget's opacity to 0, moving it to `to`, then hides it and
-// calls done.
+// calls done. A widget that leaves gives up the keyboard focus at once:
+// keys typed while it fades must not reach it.
 void fadeOut(QWidget& widget, int milliseconds, std::function<void()> done = {}, FadeFrom to = {});
 // Whether a transition is running on the widget.
 bool isFading(const QWidget& widget);

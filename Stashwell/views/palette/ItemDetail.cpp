@@ -100,6 +100,10 @@ class DraftEditor : public QTextEdit {
 public:
     DraftEditor(ItemDetailHost& host, QWidget* parent) : QTextEdit(parent), host_(host) {
         setViewportMargins(7, 12, 7, 12);
+        // Keys reach the item's text only once the person put the caret
+        // there: never through Tab, nor as the next widget when a banner or
+        // card holding the focus goes.
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:

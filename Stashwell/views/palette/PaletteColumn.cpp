@@ -1,6 +1,8 @@
 #include "views/palette/PaletteColumn.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -123,7 +125,14 @@ PaletteColumn::Content PaletteColumn::shownContent() const { return Content(cont
 
 void PaletteColumn::refresh() {
     noticeSlot_->setVisible(notice(model_) != Notice::none);
-    content_->setCurrentIndex(int(content(model_)));
+    const int shown = int(content(model_));
+    if (shown == content_->currentIndex()) return;
+    // The stack would hand the focus to the first control of the new page
+    // (a button), where typed keys are lost: they go to the search field.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInContent = focused && content_->isAncestorOf(focused);
+    content_->setCurrentIndex(shown);
+    if (focusInContent) header_->searchField()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* PaletteColumn::makeChips(PaletteModel& model, QWidget* parent) {

@@ -1,12 +1,15 @@
 #include "views/palette/PaletteView.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "palette/PaletteModel.h"
 #include "views/markup/MarkupView.h"
 #include "views/markup/PaletteMarkupHost.h"
 #include "views/onboarding/OnboardingView.h"
 #include "views/palette/ActionsPanel.h"
+#include "views/palette/AppearanceSwitch.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/ConfirmCard.h"
 #include "views/palette/FadeTransition.h"
@@ -18,6 +21,7 @@
 #include "views/palette/RenameCard.h"
 #include "views/palette/SavePicker.h"
 #include "views/palette/SavedForm.h"
+#include "views/palette/Theme.h"
 #include "views/palette/TransformView.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
@@ -100,11 +104,20 @@ PaletteView::PaletteView(PaletteModel& model, const PaletteViewServices& service
     connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
     connect(&model_.markupSession(), &MarkupSession::documentChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::searchFocusTokenChanged, this, &PaletteView::focusSearch);
+    connect(qApp, &QApplication::focusChanged, this, &PaletteView::focusLost);
+    dark_ = Theme::of(*this).isDark();
     refresh();
+}
+
+PaletteView::~PaletteView() {
+    // The children about to go let the focus go; this view, half gone by
+    // then, must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void PaletteView::refresh() {
     const Surface wanted = surface(model_);
+    const bool coveredBefore = shownSurface_ != Surface::column || shownCard_;
     // A markup document opened over another needs an editor of its own.
     const auto* editor = qobject_cast<MarkupView*>(surface_);
     const bool otherDocument = editor && &editor->document() != model_.markup();
@@ -149,6 +162,10 @@ void PaletteView::refresh() {
         }
     }
     if (updateCover_) updateCover_->raise();
+    // Whichever way a card or screen closed (a key, a button, the backdrop),
+    // the keys go back to the search field, not to whatever widget Qt
+    // passes the focus to next.
+    if (coveredBefore && shownSurface_ == Surface::column && !shownCard_) focusSearch();
 }
 
 void PaletteView::connectOnboarding(OnboardingView& view, PaletteModel& model) {
@@ -264,6 +281,39 @@ void PaletteView::connectDragHandle(WindowDragHandle& handle, PaletteModel& mode
 
 void PaletteView::focusSearch() {
     if (column_->isVisible()) column_->header()->searchField()->setFocus(Qt::OtherFocusReason);
+}
+
+void PaletteView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || Theme::of(*this).isDark() == dark_) return;
+    // The appearance changed in place. The new colours reach the widgets
+    // inside after this view; the colours they were given once follow then.
+    const bool wasDark = std::exchange(dark_, !dark_);
+    QTimer::singleShot(
+        0, this, [this, wasDark] { switchAppearance(*this, Theme::forDark(wasDark), Theme::of(*this)); });
+}
+
+bool PaletteView::focusNextPrevChild(bool next) {
+    // Qt passes the focus on to the next widget in the chain when the one
+    // holding it is hidden or disabled. Over the column that next widget is
+    // anything (the item's editor, a button), and the keys a person types
+    // next would land there: they go back to the search field instead.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && (!focused->isVisible() || !focused->isEnabled()) &&
+        column_->isVisible()) {
+        focusSearch();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void PaletteView::focusLost(QWidget* old, QWidget* now) {
+    if (now || !old || !isAncestorOf(old)) return;
+    // A widget let the focus go (it is leaving, or going away): once the
+    // change is done, and only while the panel still has the keyboard.
+    QTimer::singleShot(0, this, [this] {
+        if (!QApplication::focusWidget() && isActiveWindow() && column_->isVisible()) focusSearch();
+    });
 }
 
 }  // namespace stashwell

@@ -4,7 +4,9 @@
 // video, transform, markup); lays the overlay cards over the column on a
 // dimmed backdrop that closes them when clicked; covers everything with the
 // update-required screen while this build is shut out; and gives the search
-// field the keyboard focus whenever the model asks for it.
+// field the keyboard focus whenever the model asks for it, whenever a card or
+// screen closes over the column, and whenever the widget holding the focus
+// goes (a banner leaving, a button greyed out while its request runs).
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -45,6 +47,7 @@ public:
     // screen covers everything while the build is shut out; without the
     // settings services the settings screen is empty.
     PaletteView(PaletteModel& model, const PaletteViewServices& services, QWidget* parent = nullptr);
+    ~PaletteView() override;
 
     PaletteColumn* column() const { return column_; }
     Surface shownSurface() const { return shownSurface_; }
@@ -78,10 +81,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
     void focusSearch();
+    // The focus left a widget of the palette for none at all.
+    void focusLost(QWidget* old, QWidget* now);
 
     PaletteModel& model_;
     PaletteViewServices services_;
@@ -93,6 +100,8 @@ private:
     int cardFadeMilliseconds_ = defaultFadeMilliseconds;
     UpdateRequiredView* updateCover_ = nullptr;
     std::optional<SettingsServices> settings_;
+    // The appearance the views were last given.
+    bool dark_ = false;
 };
 
 }  // namespace stashwell

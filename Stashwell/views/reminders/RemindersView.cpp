@@ -167,8 +167,11 @@ QWidget* RemindersView::makeContent() {
 void RemindersView::showAccess() {
     const Access access = reminders_.access();
     if (access == Access::granted) {
+        const bool connecting = stack_->currentWidget() == prompt_ && isVisible();
         stack_->setCurrentWidget(content_);
         tab_.ensureSelection();
+        // Access just came: what the person types next is a new reminder.
+        if (connecting) tab_.focusEntry();
         return;
     }
     const bool undecided = access == Access::notDetermined;

@@ -38,7 +38,7 @@ AboutSettings::AboutSettings(const SettingsServices& services, QWidget* parent) 
     version_ = text(versionLine(services.shortVersion, services.buildVersion), Theme::captionFont(),
                     theme.tertiary());
     version_->setObjectName(QStringLiteral("version"));
-    if (PaletteUpdates* updates = services.updates) {
+    if (PaletteUpdates* updates = services.updates; updates && updates->canCheckForUpdates()) {
         column->addSpacing(6);
         check_ = new QPushButton(QStringLiteral("Check for Updates…"), this);
         check_->setAccessibleName(QStringLiteral("Check for updates"));

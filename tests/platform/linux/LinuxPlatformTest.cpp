@@ -47,6 +47,10 @@ TEST(LinuxPlatformTest, EveryFacilityExistsAndDeveloperBuildsHaveNoUpdates) {
                     platform.fileSystem && platform.processList && platform.soundSettings &&
                     platform.screenshotSettings && platform.loginItem && platform.wakeMonitor);
         EXPECT_EQ(platform.updateController != nullptr, updates);
+        // Updates come from the package manager: there is nothing to check in the app.
+        if (platform.updateController) {
+            EXPECT_FALSE(platform.updateController->canCheck());
+        }
         EXPECT_TRUE(platform.loginItem->launchedAsLoginItem());
     }
 }

@@ -82,9 +82,11 @@ struct RecordingCalendar final : CalendarService {
 struct FakeUpdates final : PaletteUpdates {
     bool isBlocked() const override { return blocked; }
     void checkForUpdates() override { ++checks; }
+    bool canCheckForUpdates() const override { return canCheck; }
 
     bool blocked = false;
     int checks = 0;
+    bool canCheck = true;
 };
 
 // A key press written as "ctrl+shift+s", "return", "down", "a" or " ".

@@ -135,7 +135,7 @@ TEST(OnboardingViewTest, ThePermissionPageShowsTheGrantAndMovesOn) {
     EXPECT_EQ(t.f.model().onboarding().step(), 1);
     t.f.settle(OnboardingTour::advanceDelaySeconds);
     EXPECT_EQ(t.f.model().onboarding().step(), 2);
-    EXPECT_EQ(pageTitle(*t.view), "Click 2: make screenshots instant");
+    EXPECT_EQ(pageTitle(*t.view), "One click: make screenshots instant");
 }
 
 TEST(OnboardingViewTest, OpenedWhenAlreadyAllowedThePermissionPageStays) {

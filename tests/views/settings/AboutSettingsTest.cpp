@@ -23,6 +23,15 @@ TEST(AboutSettingsTest, OnlyABuildWithAnUpdaterOffersTheCheck) {
         EXPECT_EQ(page.version()->text(), "Version 1.4.0 (142)");
     }
     f.updates = &f.palette.updates;
+    {
+        // Updates that come from the package manager: nothing to check here.
+        f.palette.updates.canCheck = false;
+        AboutSettings page(f.services());
+        EXPECT_FALSE(page.checkButton());
+        for (QLabel* label : page.findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains("package manager")) << label->text().toStdString();
+        f.palette.updates.canCheck = true;
+    }
     AboutSettings page(f.services());
     ASSERT_TRUE(page.checkButton());
     page.checkButton()->click();

@@ -64,5 +64,20 @@ TEST(TrayStatusItemDockingTest, AnItemShownBeforeAnyTrayDocksWhenOneAppears) {
         QTest::qWaitFor([&tray] { return tray.receivedDockRequest(); }, testsupport::promptDeadlineMs));
 }
 
+// A tray that names the foreground of its icons gets it.
+TEST(TrayStatusItemDockingTest, TheSymbolTakesTheForegroundTheTrayAsksFor) {
+    SystemTray tray;
+    tray.appear();
+    EXPECT_FALSE(TrayStatusItem::trayForeground());
+    const Atom colors = XInternAtom(tray.display, "_NET_SYSTEM_TRAY_COLORS", False);
+    // #203040 as the normal foreground, then the error, warning and success colours.
+    const unsigned long values[12] = {0x2020, 0x3030, 0x4040, 0xffff, 0, 0, 0xffff, 0xffff, 0, 0, 0xffff, 0};
+    XChangeProperty(tray.display, tray.window, colors, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), 12);
+    XSync(tray.display, False);
+    EXPECT_EQ(TrayStatusItem::trayForeground(), QColor(0x20, 0x30, 0x40));
+    EXPECT_EQ(TrayStatusItem::symbolColor(), QColor(0x20, 0x30, 0x40));
+}
+
 }  // namespace
 }  // namespace stashwell

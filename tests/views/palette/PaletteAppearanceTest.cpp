@@ -1,0 +1,112 @@
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "palette/GlassPanel.h"
+#include "support/qt/PaletteFixture.h"
+#include "views/palette/PaletteColumn.h"
+#include "views/palette/PaletteHeader.h"
+#include "views/palette/PaletteView.h"
+
+namespace stashwell {
+namespace {
+
+using palettetest::PaletteFixture;
+
+void settle() {
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+}
+
+// The panel as a person sees it, without the caret, which blinks.
+QImage drawn(GlassPanel& panel) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels of two pictures of the same size that differ by more than rounding.
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > 8 || std::abs(p.green() - q.green()) > 8 ||
+                std::abs(p.blue() - q.blue()) > 8)
+                ++count;
+        }
+    return count;
+}
+
+// A panel whose appearance changed in place draws every state as a panel
+// built in that appearance does: nothing keeps the old colours, nothing is
+// left half laid out.
+TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearance) {
+    struct Case {
+        const char* name;
+        std::function<void(PaletteFixture&)> arrange;
+    };
+    const Case cases[] = {
+        {"empty history", [](PaletteFixture&) {}},
+        {"items",
+         [](PaletteFixture& f) {
+             f.addText("QUICKPASTE");
+             f.addText("second", 1);
+             f.model().reload(true);
+         }},
+        {"no match",
+         [](PaletteFixture& f) {
+             f.addText("one");
+             f.model().setQuery("zzz");
+         }},
+        {"saved scope", [](PaletteFixture& f) { f.model().setScope(PaletteScope::saved); }},
+        {"reminders scope", [](PaletteFixture& f) { f.model().setScope(PaletteScope::reminders); }},
+        {"actions card",
+         [](PaletteFixture& f) {
+             f.addText("one");
+             f.model().reload(true);
+             f.model().openActions();
+         }},
+        {"onboarding", [](PaletteFixture& f) { f.model().showOnboarding(); }},
+    };
+    for (const bool toDark : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toDark ? " → dark" : " → light"));
+            PaletteFixture f;
+            c.arrange(f);
+            QImage switched;
+            {
+                GlassPanel panel(!toDark, false);
+                auto* view = new PaletteView(f.model(), f.viewServices(), &panel);
+                view->setCardFadeMilliseconds(0);
+                panel.setContent(view);
+                panel.show();
+                settle();
+                panel.setDark(toDark);
+                settle();
+                EXPECT_EQ(panel.isDark(), toDark);
+                switched = drawn(panel);
+            }
+            GlassPanel fresh(toDark, false);
+            auto* view = new PaletteView(f.model(), f.viewServices(), &fresh);
+            view->setCardFadeMilliseconds(0);
+            fresh.setContent(view);
+            fresh.show();
+            settle();
+            const QImage built = drawn(fresh);
+            // Room for antialiasing; a label or a symbol left in the old
+            // colours, or a view left half laid out, differs by far more.
+            const int differing = differingPixels(switched, built);
+            EXPECT_LE(differing, 120);
+            if (differing > 120) {
+                switched.save(QStringLiteral("/tmp/appearance-switched.png"));
+                built.save(QStringLiteral("/tmp/appearance-built.png"));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace stashwell

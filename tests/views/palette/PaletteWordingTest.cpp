@@ -1,0 +1,88 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "support/qt/PaletteFixture.h"
+#include "views/onboarding/OnboardingPages.h"
+#include "views/palette/PaletteView.h"
+
+namespace stashwell {
+namespace {
+
+using palettetest::PaletteFixture;
+
+// Words of the Mac that mean nothing on this desktop.
+QStringList macWords(const QString& text) {
+    QStringList found;
+    for (const QString& word :
+         {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("⌥"), QStringLiteral("⌃"),
+          QStringLiteral("com.apple"), QStringLiteral("Keychain"), QStringLiteral("Finder")})
+        if (text.contains(word)) found << word;
+    return found;
+}
+
+// Everything a person reads or hears of the widgets shown: texts, tooltips,
+// placeholders and accessible names.
+QStringList shownTexts(const QWidget& root) {
+    QStringList texts;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        texts << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts << button->text();
+        if (const auto* field = qobject_cast<const QLineEdit*>(widget)) texts << field->placeholderText();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+TEST(PaletteWordingTest, ThePaletteSpeaksThisDesktopsKeys) {
+    struct Case {
+        const char* name;
+        std::function<void(PaletteFixture&)> arrange;
+    };
+    std::vector<Case> cases = {
+        {"all", [](PaletteFixture& f) { f.addText("one"); }},
+        {"an item's actions",
+         [](PaletteFixture& f) {
+             f.addText("one");
+             f.model().reload(true);
+             f.model().openActions();
+         }},
+    };
+    for (const PaletteScope scope :
+         {PaletteScope::all, PaletteScope::screenshots, PaletteScope::text, PaletteScope::reminders,
+          PaletteScope::saved, PaletteScope::images, PaletteScope::folders, PaletteScope::calendar})
+        cases.push_back({"a scope", [scope](PaletteFixture& f) { f.model().setScope(scope); }});
+    for (int step = 0; step <= 8; ++step)
+        cases.push_back({"the tour", [step](PaletteFixture& f) {
+                             f.model().showOnboarding();
+                             for (int next = 0; next < step; ++next) f.model().nextOnboardingStep();
+                         }});
+    for (const Case& c : cases) {
+        PaletteFixture f;
+        c.arrange(f);
+        PaletteView view(f.model(), f.viewServices());
+        view.setCardFadeMilliseconds(0);
+        view.show();
+        for (const QString& text : shownTexts(view))
+            EXPECT_TRUE(macWords(text).isEmpty()) << c.name << ": " << text.toStdString();
+    }
+}
+
+// The tour's pictures and words: no Command key, and no first "click" where
+// this desktop needs none (X11 lets Stashwell paste without a permission).
+TEST(PaletteWordingTest, TheTourPromisesOnlyTheClicksThereAre) {
+    for (int step = 0; step <= 8; ++step) {
+        const OnboardingPageText page = onboardingPageText(step);
+        EXPECT_NE(page.symbol, "command") << step;
+        EXPECT_TRUE(macWords(page.title + page.body).isEmpty()) << step;
+        EXPECT_FALSE(page.title.startsWith("Click")) << step;
+    }
+    EXPECT_FALSE(onboardingPageText(0).body.contains("Two quick clicks"));
+}
+
+}  // namespace
+}  // namespace stashwell
