@@ -236,6 +236,7 @@ TEST(ScreenshotControllerAloneTest, SetUpAsksThePaletteAndTellsTheOutcome) {
     ASSERT_EQ(rig.notices.shown.size(), 1);
     // The fake file system has no screenshot folder: the watcher can't read it.
     EXPECT_EQ(rig.notices.shown.front(), "Can't read the screenshot folder");
+    EXPECT_EQ(rig.notices.failures, rig.notices.shown) << "reported as a failure";
 }
 
 TEST(ScreenshotControllerAloneTest, MarkupKeyShowsThePanelWithTheLatestScreenshot) {
