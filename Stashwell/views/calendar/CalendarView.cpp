@@ -62,8 +62,8 @@ protected:
     }
 };
 
-QLabel* centredText(QWidget* parent, const QString& text, const QFont& font, const QColor& color) {
-    auto* label = new CentredText(font, 440, parent);
+QLabel* panelText(QWidget* parent, const QString& text, const QFont& font, const QColor& color) {
+    QLabel* label = centredText(font, 440, parent);
     label->setText(text);
     setTextColor(*label, color);
     return label;
@@ -78,8 +78,8 @@ QVBoxLayout* panelColumn(QWidget* panel, const QString& title, const QString& te
     column->setSpacing(12);
     column->addStretch(1);
     column->addWidget(new CalendarBadge(panel), 0, Qt::AlignHCenter);
-    column->addWidget(centredText(panel, title, Theme::font(18, QFont::DemiBold), theme.primary()));
-    column->addWidget(centredText(panel, text, Theme::font(13), theme.secondary()));
+    addCentredRow(*column, panelText(panel, title, Theme::font(18, QFont::DemiBold), theme.primary()));
+    addCentredRow(*column, panelText(panel, text, Theme::font(13), theme.secondary()));
     column->addSpacing(4);
     return column;
 }
@@ -164,12 +164,13 @@ QWidget* CalendarView::makeConnectPanel() {
     row->addWidget(cancel);
     column->addWidget(signingInRow_, 0, Qt::AlignHCenter);
 
-    connectError_ = centredText(panel, {}, Theme::captionFont(), theme.red());
+    connectError_ = panelText(panel, {}, Theme::captionFont(), theme.red());
     connectError_->setObjectName(QStringLiteral("connectError"));
-    column->addWidget(connectError_);
-    column->addWidget(centredText(
-        panel, QStringLiteral("Read-only. Your calendars go straight from Google to this computer."),
-        Theme::captionFont(), theme.tertiary()));
+    addCentredRow(*column, connectError_);
+    addCentredRow(*column, panelText(panel,
+                                     QStringLiteral("Read-only. Your calendars go straight from Google to "
+                                                    "this computer."),
+                                     Theme::captionFont(), theme.tertiary()));
     column->addStretch(1);
     return panel;
 }

@@ -1,19 +1,27 @@
 #include "views/palette/CentredText.h"
 
-#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace stashwell {
 
-CentredText::CentredText(const QFont& font, int maxWidth, QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setFont(font);
-    setWordWrap(true);
-    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setMaximumWidth(maxWidth);
+QLabel* centredText(const QFont& font, int maxWidth, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setMaximumWidth(maxWidth);
+    return label;
 }
 
-int CentredText::heightForWidth(int width) const {
-    return QLabel::heightForWidth(std::min(width, maximumWidth()));
+void addCentredRow(QBoxLayout& column, QLabel* text) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(text, 1);
+    row->addStretch();
+    column.addLayout(row);
 }
 
 }  // namespace stashwell

@@ -1,20 +1,21 @@
 #pragma once
-// Wrapped text centred in a column, at most a given width, that always gets
-// the height its lines need. Added to a column without an alignment, it
-// takes the column's whole width up to its maximum, centred; the column asks
-// its height at the column's width, and this label answers for the width it
-// will really have, so no line is cut.
-#include <QLabel>
+// Wrapped text centred in a column at no more than a given width, that
+// always gets the height its lines need. A column asks a wrapped label for
+// its height at the width the column gives it: centred by an alignment, the
+// label is then narrower than that width and its extra lines are cut. In a
+// row of its own between two stretches, it takes the row's width up to its
+// maximum and the row asks its height at that width.
+#include <QFont>
+
+class QBoxLayout;
+class QLabel;
+class QWidget;
 
 namespace stashwell {
 
-class CentredText : public QLabel {
-    Q_OBJECT
-
-public:
-    CentredText(const QFont& font, int maxWidth, QWidget* parent);
-
-    int heightForWidth(int width) const override;
-};
+// A plain-text label that wraps, its lines centred.
+QLabel* centredText(const QFont& font, int maxWidth, QWidget* parent);
+// Adds the label to the column in a row of its own, centred.
+void addCentredRow(QBoxLayout& column, QLabel* text);
 
 }  // namespace stashwell

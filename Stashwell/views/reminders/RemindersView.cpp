@@ -71,10 +71,10 @@ QWidget* RemindersView::makePrompt() {
     promptTitle_ = plainLabel(page, Theme::font(18, QFont::DemiBold), QStringLiteral("remindersPromptTitle"));
     column->addWidget(promptTitle_, 0, Qt::AlignHCenter);
     // A row of its own at the column's width: it wraps with the height it needs.
-    promptMessage_ = new CentredText(Theme::font(13), 420, page);
+    promptMessage_ = centredText(Theme::font(13), 420, page);
     promptMessage_->setObjectName(QStringLiteral("remindersPromptMessage"));
     setTextColor(*promptMessage_, Theme::of(*this).secondary());
-    column->addWidget(promptMessage_);
+    addCentredRow(*column, promptMessage_);
     column->addSpacing(4);
     promptButton_ = new QPushButton(page);
     promptButton_->setObjectName(QStringLiteral("remindersPromptButton"));
