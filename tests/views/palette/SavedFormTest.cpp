@@ -378,6 +378,7 @@ TEST(SavedFormAtRealSizeTest, TheChosenKindStandsOutInBothAppearances) {
         SCOPED_TRACE(dark ? "dark" : "light");
         PaletteFixture f;
         PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        shown.view->setCardFadeMilliseconds(0);  // drawn in place, not half faded in
         f.model().startNewSavedItem();
         PanelAtRealSize::settle();
         std::optional<SavedDraft> draft = f.model().savedDraft();
