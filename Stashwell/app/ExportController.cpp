@@ -36,7 +36,7 @@ void ExportController::downloadImage(const marrowdeck::ClipboardItem& item) {
     const QString folder = downloadsFolder();
     const auto saved = folder.isEmpty() ? std::nullopt : saveImage(item, folder);
     if (!saved) {
-        d_.notices.showNotice(QStringLiteral("Couldn't save the image to Downloads"));
+        d_.notices.showFailure(QStringLiteral("Couldn't save the image to Downloads"));
         return;
     }
     d_.notices.showNotice(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() +

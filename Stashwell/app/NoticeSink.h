@@ -10,6 +10,9 @@ public:
     virtual ~NoticeSink() = default;
     // Shows the text for a moment; a newer notice replaces it.
     virtual void showNotice(const QString& text) = 0;
+    // The same for something that failed: it shows as a failure, never as
+    // a success.
+    virtual void showFailure(const QString& text) = 0;
 };
 
 }  // namespace stashwell

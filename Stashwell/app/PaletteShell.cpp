@@ -9,6 +9,8 @@ PaletteShell::PaletteShell(PaletteModel& model, PanelController& panel) : model_
 
 void PaletteShell::showNotice(const QString& text) { model_.showToast(text); }
 
+void PaletteShell::showFailure(const QString& text) { model_.showFailure(text); }
+
 void PaletteShell::show() { panel_.show(); }
 
 void PaletteShell::hide(const QString& reason, std::function<void()> completion) {

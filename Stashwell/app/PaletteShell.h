@@ -23,6 +23,7 @@ public:
 
     // NoticeSink.
     void showNotice(const QString& text) override;
+    void showFailure(const QString& text) override;
 
     // PanelVisibility.
     using PanelVisibility::hide;

@@ -44,7 +44,7 @@ void PasteController::paste(const marrowdeck::ClipboardItem& item) {
         return;
     }
     if (!d_.pasteService.write(item)) {
-        d_.notices.showNotice(QStringLiteral("Couldn't read this item"));
+        d_.notices.showFailure(QStringLiteral("Couldn't read this item"));
         return;
     }
     markUsed(item);
@@ -79,7 +79,7 @@ void PasteController::markupDone(const QByteArray& png,
     const bool written = d_.pasteService.writePNG(png);
     d_.capture.saveMarkedUp(png, source);
     if (!written) {
-        d_.notices.showNotice(QStringLiteral("Couldn't copy the marked-up image"));
+        d_.notices.showFailure(QStringLiteral("Couldn't copy the marked-up image"));
         return;
     }
     if (paste) {
@@ -178,7 +178,7 @@ void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem
     const QString failure = QStringLiteral("Couldn't read this image");
     const auto data = item.imageFile ? d_.pasteService.imageData(item) : std::nullopt;
     if (!data) {
-        d_.notices.showNotice(failure);
+        d_.notices.showFailure(failure);
         return;
     }
     const QString base = item.originalFileName
@@ -189,7 +189,7 @@ void PasteController::pasteImagePathIntoTerminal(const marrowdeck::ClipboardItem
     if (!quoted) {
         if (file)
             logWarning(logTerminal, QStringLiteral("the terminal pastes folder has control characters"));
-        d_.notices.showNotice(failure);
+        d_.notices.showFailure(failure);
         return;
     }
     d_.clipboard.writeText(*quoted);

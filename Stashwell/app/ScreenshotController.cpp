@@ -233,7 +233,7 @@ void ScreenshotController::setUpScreenshots() {
 
 void ScreenshotController::showWatcherResult(const QString& successToast) {
     if (const auto error = d_.capture.screenshotWatcherError()) {
-        d_.notices.showNotice(QStringLiteral("Can't read the screenshot folder"));
+        d_.notices.showFailure(QStringLiteral("Can't read the screenshot folder"));
         d_.systemLog.console(QStringLiteral("Stashwell: ") + *error);
     } else {
         d_.notices.showNotice(successToast);

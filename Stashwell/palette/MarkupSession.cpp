@@ -48,7 +48,7 @@ void MarkupSession::open(const marrowdeck::ClipboardItem& item) {
         if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());
     }
     if (image.isNull()) {
-        palette_.showToast(QStringLiteral("Couldn't open this image"));
+        palette_.showFailure(QStringLiteral("Couldn't open this image"));
         return;
     }
     const double pixelsPerPoint =
@@ -68,7 +68,7 @@ void MarkupSession::finish(bool paste) {
     if (!document_) return;
     const std::optional<QByteArray> png = document_->exportPNG();
     if (!png) {
-        palette_.showToast(QStringLiteral("Couldn't create the image"));
+        palette_.showFailure(QStringLiteral("Couldn't create the image"));
         return;
     }
     timeSaved_.record(TimeSavedTracker::Event::markup, historyDate(clock_.now()));

@@ -37,7 +37,8 @@ public:
     class Palette {
     public:
         virtual ~Palette() = default;
-        virtual void showToast(const QString& text) = 0;
+        // Tells the user that what they asked for failed.
+        virtual void showFailure(const QString& text) = 0;
         // Saves the detail pane's pending text edit before the editor covers it.
         virtual void settlePendingEdit() = 0;
         // Covers the palette with the editor, or takes the editor away.

@@ -12,7 +12,7 @@ class PaletteForMarkup final : public MarkupSession::Palette {
 public:
     explicit PaletteForMarkup(PaletteModel& model) : model_(model) {}
 
-    void showToast(const QString& text) override;
+    void showFailure(const QString& text) override;
     void settlePendingEdit() override;
     void showEditor(bool shown) override;
     void focusSearchField() override;

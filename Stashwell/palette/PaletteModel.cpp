@@ -60,7 +60,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connectRecap();
     // A saved edit shows in the list before the editor hears of it.
     connect(&textEditDraft_, &TextEditDraft::savedTokenChanged, this, [this] { reload(false); });
-    connect(&textEditDraft_, &TextEditDraft::saveFailed, this, &PaletteModel::showToast);
+    connect(&textEditDraft_, &TextEditDraft::saveFailed, this, &PaletteModel::showFailure);
     // The markup editor offers the paste while the palette may paste into
     // the application in front.
     connect(&status_, &PaletteStatus::accessibilityTrustedChanged, &markup_,
@@ -91,7 +91,7 @@ void PaletteModel::followReload(bool resetSelection) {
 void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
     logWarning(logPalette,
                QStringLiteral("can't ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    showToast(toast);
+    showFailure(toast);
 }
 
 // --- Observable state ---------------------------------------------------------

@@ -221,6 +221,8 @@ public:
     // --- State and observation ----------------------------------------------
     // Shows the text for toastSeconds; a newer toast restarts the time.
     void showToast(const QString& text) { status_.showToast(text); }
+    // The same for something that failed: it shows as a failure.
+    void showFailure(const QString& text) { status_.showToast(text, ToastKind::failure); }
     bool needsScreenshotSetup() const { return status_.needsScreenshotSetup(); }
     // The save picker's folders: those whose name holds folderQuery.
     std::vector<marrowdeck::FolderSummary> filteredFolders() const;

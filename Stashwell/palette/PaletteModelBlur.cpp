@@ -54,7 +54,7 @@ void PaletteModel::finishBlur(const marrowdeck::ClipboardItem& item,
     } catch (const std::exception& error) {
         logWarning(logPalette,
                    QStringLiteral("can't store a blurred copy: ") + QString::fromUtf8(error.what()));
-        showToast(QStringLiteral("Couldn't save the blurred copy"));
+        showFailure(QStringLiteral("Couldn't save the blurred copy"));
         return;
     }
     sensitiveBlur_.advanceVersion();

@@ -94,7 +94,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
             if (const std::optional<QString> text = recognizedText(*item))
                 send(command::PasteText{*text, false, false});
             else
-                showToast(QStringLiteral("No text found in this image"));
+                showFailure(QStringLiteral("No text found in this image"));
         }
         return true;
     }

@@ -4,7 +4,7 @@
 
 namespace stashwell {
 
-void PaletteForMarkup::showToast(const QString& text) { model_.showToast(text); }
+void PaletteForMarkup::showFailure(const QString& text) { model_.showFailure(text); }
 
 void PaletteForMarkup::settlePendingEdit() { model_.commitTextEdit(); }
 

@@ -61,7 +61,7 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
                 showToast(QStringLiteral("Saved"));
                 break;
             case TextEditDraft::Outcome::emptied:
-                showToast(QStringLiteral("Not saved: the text can't be empty"));
+                showFailure(QStringLiteral("Not saved: the text can't be empty"));
                 break;
             case TextEditDraft::Outcome::failed:
             case TextEditDraft::Outcome::itemGone:
@@ -85,7 +85,7 @@ void PaletteModel::connectRecap() {
         setOverlay(std::nullopt);
         bumpSearchFocus();
     });
-    connect(&recap_, &RecapState::saveFailed, this, &PaletteModel::showToast);
+    connect(&recap_, &RecapState::saveFailed, this, &PaletteModel::showFailure);
 }
 
 void PaletteModel::openRecap() { recap_.open(); }

@@ -209,7 +209,7 @@ void PaletteModel::commitSavedDraft() {
         } catch (const std::exception& error) {
             logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
                                        QString::fromUtf8(error.what()));
-            showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()));
+            showFailure(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()));
             return;
         }
     }
@@ -224,7 +224,7 @@ void PaletteModel::commitSavedDraft() {
                                          QString::fromUtf8(error.what()));
             }
         }
-        showToast(QStringLiteral("Couldn't save: ") + failure);
+        showFailure(QStringLiteral("Couldn't save: ") + failure);
         return;
     }
     // The row no longer is a credential: its secret goes only now that the
@@ -266,8 +266,8 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
     else
         text = paletteText::qt(item.value);
     if (!text || text->isEmpty()) {
-        showToast(password ? QStringLiteral("Password not found in your keyring")
-                           : QStringLiteral("Nothing to paste"));
+        showFailure(password ? QStringLiteral("Password not found in your keyring")
+                             : QStringLiteral("Nothing to paste"));
         return;
     }
     try {

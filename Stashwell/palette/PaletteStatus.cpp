@@ -12,11 +12,19 @@ PaletteStatus::PaletteStatus(Clock& clock, const Preferences& preferences, QObje
 
 PaletteStatus::~PaletteStatus() = default;
 
-void PaletteStatus::showToast(const QString& text) {
-    publish(*this, toast_, std::optional<QString>(text), &PaletteStatus::toastChanged);
+void PaletteStatus::showToast(const QString& text, ToastKind kind) {
+    // The text and its kind change together: one announcement.
+    if (toast_ != text || toastKind_ != kind) {
+        toast_ = text;
+        toastKind_ = kind;
+        emit toastChanged();
+    }
     toastWork_ = clock_.after(toastSeconds, [this] {
         auto running = std::move(toastWork_);
-        publish(*this, toast_, std::optional<QString>(), &PaletteStatus::toastChanged);
+        if (!toast_) return;
+        toast_.reset();
+        toastKind_ = ToastKind::confirmation;
+        emit toastChanged();
     });
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "palette/ToastKind.h"
+
 namespace stashwell {
 
 class Clock;
@@ -29,8 +31,10 @@ public:
     ~PaletteStatus() override;
 
     const std::optional<QString>& toast() const { return toast_; }
+    // Whether the toast shown reports a failure.
+    ToastKind toastKind() const { return toastKind_; }
     // Shows the text for toastSeconds; a newer toast restarts the time.
-    void showToast(const QString& text);
+    void showToast(const QString& text, ToastKind kind = ToastKind::confirmation);
 
     // The application in front when the palette opened, where a paste goes.
     const std::optional<QString>& targetAppName() const { return targetAppName_; }
@@ -56,6 +60,7 @@ private:
     Clock& clock_;
     const Preferences& preferences_;
     std::optional<QString> toast_;
+    ToastKind toastKind_ = ToastKind::confirmation;
     std::unique_ptr<ScheduledWork> toastWork_;
     std::optional<QString> targetAppName_;
     std::optional<QString> targetAppBundleID_;

@@ -9,6 +9,26 @@
 
 namespace stashwell {
 
+namespace {
+
+qint64 allocatedSize(const char* path) {
+    struct stat facts {};
+    if (::lstat(path, &facts) != 0 || !S_ISREG(facts.st_mode)) return 0;
+    return qint64(facts.st_blocks) * 512;  // st_blocks counts 512-byte units
+}
+
+// The database and the write-ahead log and shared memory beside it.
+qint64 databaseAllocatedSize(const QString& dataFolder) {
+    const QDir folder(dataFolder);
+    qint64 sum = 0;
+    for (const QString& name :
+         folder.entryList({QStringLiteral("history.sqlite*")}, QDir::Files | QDir::Hidden))
+        sum += allocatedSize(QFile::encodeName(folder.filePath(name)).constData());
+    return sum;
+}
+
+}  // namespace
+
 qint64 directoryAllocatedSize(const QString& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -19,9 +39,7 @@ qint64 directoryAllocatedSize(const QString& folder) {
     qint64 sum = 0;
     for (auto it = fs::begin(entries); it != fs::end(entries); it.increment(error)) {
         if (error) break;  // the rest of the folder can't be listed
-        struct stat facts {};
-        if (::lstat(it->path().c_str(), &facts) != 0) continue;
-        if (S_ISREG(facts.st_mode)) sum += qint64(facts.st_blocks) * 512;  // st_blocks counts 512-byte units
+        sum += allocatedSize(it->path().c_str());
     }
     return sum;
 }
@@ -29,7 +47,11 @@ qint64 directoryAllocatedSize(const QString& folder) {
 DataUsage DataUsage::measure(const QString& dataFolder, const QString& homeFolder) {
     DataUsage usage;
     usage.total = directoryAllocatedSize(dataFolder);
-    usage.images = directoryAllocatedSize(QDir(dataFolder).filePath(QStringLiteral("Images")));
+    const QDir folder(dataFolder);
+    usage.images = directoryAllocatedSize(folder.filePath(QStringLiteral("Images")));
+    usage.history = databaseAllocatedSize(dataFolder) +
+                    directoryAllocatedSize(folder.filePath(QStringLiteral("Sensitive")));
+    usage.reminders = directoryAllocatedSize(folder.filePath(QStringLiteral("Reminders")));
     const QStorageInfo disk(homeFolder);
     if (disk.isValid() && disk.isReady()) {
         usage.diskAvailable = qMax<qint64>(disk.bytesAvailable(), 0);

@@ -11,6 +11,12 @@ struct DataUsage {
     qint64 total = 0;
     // The same below its Images folder.
     qint64 images = 0;
+    // The history: its database with the database's journal files, and the
+    // blurred copies of images beside it.
+    qint64 history = 0;
+    // The reminders kept in the data folder's Reminders folder (the task
+    // files' default place).
+    qint64 reminders = 0;
     // The free and the whole space of the home folder's disk; 0 when unknown.
     qint64 diskAvailable = 0;
     qint64 diskCapacity = 0;

@@ -67,6 +67,7 @@ TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
     EXPECT_EQ(f.fake.screenshotSettings->value("show-thumbnail"), QVariant(false));
     EXPECT_FALSE(f.model().screenshotThumbnailOn());
     EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
+    EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     ASSERT_EQ(f.fake.systemLog->consoleLines().size(), 1);
     EXPECT_TRUE(
         f.fake.systemLog->consoleLines()[0].startsWith("Stashwell: Stashwell can't read /home/u/Shots."));

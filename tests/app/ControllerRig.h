@@ -53,7 +53,13 @@ namespace testsupport {
 
 struct FakeNotices final : stashwell::NoticeSink {
     void showNotice(const QString& text) override { shown << text; }
+    void showFailure(const QString& text) override {
+        shown << text;
+        failures << text;
+    }
     QStringList shown;
+    // The notices that said something failed.
+    QStringList failures;
 };
 
 // A panel that shows and hides at once and runs the work queued behind a

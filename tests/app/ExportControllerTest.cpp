@@ -78,6 +78,7 @@ TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::DownloadImage{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't save the image to Downloads"));
+    EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     QDir(downloads).removeRecursively();
 }
 

@@ -84,6 +84,7 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::Paste{item});
     EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
+    EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::historyPaste), 0);
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());

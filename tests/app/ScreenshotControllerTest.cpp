@@ -280,6 +280,7 @@ TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer
         EXPECT_EQ(rig.fake.fileSystem->createdFolders.contains(folder), c.folder == Folder::missing);
         EXPECT_EQ(rig.palette.requests, c.requests);
         EXPECT_EQ(rig.notices.shown, QStringList{c.notice});
+        EXPECT_EQ(rig.notices.failures.isEmpty(), c.setUp) << "a failure is shown as one";
         if (!c.setUp) {
             ASSERT_FALSE(rig.fake.systemLog->consoleLines().isEmpty());
             EXPECT_TRUE(rig.fake.systemLog->consoleLines().back().contains(folder));

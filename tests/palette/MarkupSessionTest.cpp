@@ -11,7 +11,7 @@ namespace {
 
 // The palette around the session, recording what the session asks of it.
 struct RecordingPalette final : MarkupSession::Palette {
-    void showToast(const QString& text) override { calls << "toast " + text; }
+    void showFailure(const QString& text) override { calls << "toast " + text; }
     void settlePendingEdit() override { calls << "settle"; }
     void showEditor(bool shown) override { calls << (shown ? "show editor" : "hide editor"); }
     void focusSearchField() override { calls << "focus"; }

@@ -71,6 +71,7 @@ TEST(PaletteModelOverlaysTest, AFailedSaveIsReportedAndLogged) {
     f.model().scheduleTextEdit(QString::fromStdString(item.id), "after");
     f.settle(0.6);
     EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
+    EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
     EXPECT_EQ(f.model().textSavedToken(), 0);
 

@@ -41,6 +41,26 @@ TEST(DataUsageTest, CountsAllocatedBytesOfRegularFilesWithoutFollowingLinks) {
     EXPECT_LE(usage.diskAvailable, usage.diskCapacity);
 }
 
+TEST(DataUsageTest, EachFigureMeasuresWhatItNames) {
+    QTemporaryDir root;
+    const QString data = root.filePath("Stashwell");
+    ASSERT_TRUE(QDir().mkpath(data + "/Images") && QDir().mkpath(data + "/Sensitive") &&
+                QDir().mkpath(data + "/Reminders/inbox"));
+    writeFile(data + "/history.sqlite", 100'000);
+    writeFile(data + "/history.sqlite-wal", 40'000);
+    writeFile(data + "/Images/a.png", 300'000);
+    writeFile(data + "/Sensitive/a.png", 50'000);
+    // The reminders' task files are kept here too: they are not history.
+    writeFile(data + "/Reminders/inbox/a.ics", 2'000'000);
+
+    const DataUsage usage = DataUsage::measure(data, root.path());
+    EXPECT_GE(usage.history, 190'000);
+    EXPECT_LT(usage.history, 250'000);
+    EXPECT_GE(usage.reminders, 2'000'000);
+    EXPECT_LT(usage.reminders, 2'100'000);
+    EXPECT_EQ(usage.total, usage.images + usage.history + usage.reminders);
+}
+
 TEST(DataUsageTest, AFolderThatCantBeListedMeasuresZero) {
     QTemporaryDir root;
     EXPECT_EQ(directoryAllocatedSize(root.filePath("missing")), 0);

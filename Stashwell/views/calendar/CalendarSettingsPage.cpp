@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
+#include "views/settings/SettingsForm.h"
 
 namespace stashwell {
 
@@ -33,21 +33,6 @@ QLabel* caption(QWidget* parent, const QString& text, const QColor& color, const
     setTextColor(*label, color);
     return label;
 }
-
-// A section's box: the faint rounded fill of a grouped form.
-class SectionBox : public QWidget {
-public:
-    explicit SectionBox(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::of(*this).faintFill());
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-};
 
 QPushButton* smallButton(QWidget* parent, const QString& title) {
     auto* button = new QPushButton(title, parent);
@@ -72,30 +57,35 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarService& calendar, Preference
       surroundings_(std::move(surroundings)) {
     setObjectName(QStringLiteral("calendarSettingsPage"));
     setAccessibleName(QStringLiteral("Calendar settings"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(16);
-    column->addWidget(
-        section(QStringLiteral("Google accounts"), makeAccounts(),
-                QStringLiteral("Add every Google account you have meetings on. Stashwell reads your "
-                               "calendars directly from Google, read-only, and keeps the sign-ins in "
-                               "your keyring. Nothing is sent anywhere else.")));
-    column->addWidget(section(QStringLiteral("Time zone"), makeTimeZones(),
-                              QStringLiteral("Your computer's time zone unless you pick another, handy when "
-                                             "you're travelling or working to a client's clock.")));
-    column->addWidget(
-        section(QStringLiteral("Meeting alerts"), makeAlerts(),
-                QStringLiteral("A notification pops up just before a meeting starts. Click it to "
-                               "join: it opens the call the same way \u21a9 does here.")));
-    column->addWidget(section(QStringLiteral("Joining meetings"), makeJoining(), {}));
+    // The same scrolling form as every other page: at the panel's fixed
+    // size the sections keep their heights and the page scrolls.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    form_ = new SettingsForm(QStringLiteral("calendarForm"), this);
+    layout->addWidget(form_);
+    form_
+        ->addSection(QStringLiteral("Google accounts"),
+                     QStringLiteral("Add every Google account you have meetings on. Stashwell reads your "
+                                    "calendars directly from Google, read-only, and keeps the sign-ins in "
+                                    "your keyring. Nothing is sent anywhere else."))
+        ->addRow(makeAccounts());
+    makeTimeZones(
+        *form_->addSection(QStringLiteral("Time zone"),
+                           QStringLiteral("Your computer's time zone unless you pick another, handy "
+                                          "when you're travelling or working to a client's clock.")));
+    makeAlerts(
+        *form_->addSection(QStringLiteral("Meeting alerts"),
+                           QStringLiteral("A notification pops up just before a meeting starts. Click "
+                                          "it to join: it opens the call the same way \u21a9 does here.")));
+    form_->addSection(QStringLiteral("Joining meetings"))->addRow(makeJoining());
     if (!client_.hasBundledClientID())
-        column->addWidget(
-            section(QStringLiteral("Google sign-in setup"), makeSetup(),
-                    QStringLiteral("One time: in Google Cloud Console, create a project, enable the "
-                                   "Google Calendar API, set up the OAuth consent screen, then create "
-                                   "an OAuth client of type \u201cDesktop app\u201d and paste its ID "
-                                   "and secret here.")));
-    column->addStretch(1);
+        form_
+            ->addSection(QStringLiteral("Google sign-in setup"),
+                         QStringLiteral("One time: in Google Cloud Console, create a project, enable the "
+                                        "Google Calendar API, set up the OAuth consent screen, then create "
+                                        "an OAuth client of type \u201cDesktop app\u201d and paste its ID "
+                                        "and secret here."))
+            ->addRow(makeSetup());
 
     for (auto signal : {&CalendarService::calendarsChanged, &CalendarService::needsReconnectChanged})
         connect(&calendar_, signal, this, &CalendarSettingsPage::rebuildAccounts);
@@ -109,29 +99,9 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarService& calendar, Preference
     refresh();
 }
 
-QWidget* CalendarSettingsPage::section(const QString& header, QWidget* content, const QString& footer) {
-    const Theme& theme = Theme::of(*this);
-    auto* part = new QWidget(this);
-    auto* column = new QVBoxLayout(part);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    QLabel* title = plainLabel(part, Theme::font(12, QFont::DemiBold));
-    title->setText(header);
-    setTextColor(*title, theme.primary());
-    column->addWidget(title);
-    auto* box = new SectionBox(part);
-    auto* inside = new QVBoxLayout(box);
-    inside->setContentsMargins(12, 10, 12, 10);
-    content->setParent(box);
-    inside->addWidget(content);
-    column->addWidget(box);
-    if (!footer.isEmpty()) column->addWidget(caption(part, footer, theme.secondary()));
-    return part;
-}
-
 QWidget* CalendarSettingsPage::makeAccounts() {
     const Theme& theme = Theme::of(*this);
-    auto* content = new QWidget(this);
+    auto* content = new QWidget(form_->content());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -259,21 +229,12 @@ void CalendarSettingsPage::fillZonePicker(QComboBox& picker, const QString& firs
         if (!common.contains(id)) picker.addItem(timeZoneLabel(id), id);
 }
 
-QWidget* CalendarSettingsPage::makeTimeZones() {
-    auto* content = new QWidget(this);
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(0, 0, 0, 0);
+void CalendarSettingsPage::makeTimeZones(SettingsGroup& group) {
+    QWidget* content = form_->content();
     const auto pickerRow = [&](const QString& title, QComboBox* picker) {
-        auto* row = new QHBoxLayout;
-        QLabel* label = plainLabel(content, Theme::font(13));
-        label->setText(title);
-        setTextColor(*label, Theme::of(*this).primary());
-        row->addWidget(label);
-        row->addStretch(1);
         picker->setAccessibleName(title);
         picker->setMaximumWidth(320);
-        row->addWidget(picker);
-        form->addLayout(row);
+        group.addRow(labelledRow(title, picker, content));
     };
     displayZone_ = new QComboBox(content);
     fillZonePicker(*displayZone_, QStringLiteral("Computer's time zone \u00b7 ") +
@@ -286,7 +247,6 @@ QWidget* CalendarSettingsPage::makeTimeZones() {
             [this](int index) { calendar_.setTimeZoneID(displayZone_->itemData(index).toString()); });
     connect(secondZone_, &QComboBox::activated, this,
             [this](int index) { calendar_.setSecondaryTimeZoneID(secondZone_->itemData(index).toString()); });
-    return content;
 }
 
 const QList<qint64>& CalendarSettingsPage::leadTimes() {
@@ -300,21 +260,13 @@ QString CalendarSettingsPage::leadTimeText(qint64 seconds) {
     return QStringLiteral("%1 seconds").arg(seconds);
 }
 
-QWidget* CalendarSettingsPage::makeAlerts() {
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+void CalendarSettingsPage::makeAlerts(SettingsGroup& group) {
+    QWidget* content = form_->content();
     notify_ = new QCheckBox(QStringLiteral("Notify me before each meeting"), content);
     notify_->setAccessibleName(notify_->text());
     connect(notify_, &QCheckBox::toggled, this,
             [this](bool on) { preferences_.set(pref::meetingNotificationsEnabled, on); });
-    column->addWidget(notify_);
-    auto* row = new QHBoxLayout;
-    QLabel* label = plainLabel(content, Theme::font(13));
-    label->setText(QStringLiteral("How early"));
-    setTextColor(*label, Theme::of(*this).primary());
-    row->addWidget(label);
-    row->addStretch(1);
+    group.addRow(notify_);
     leadTime_ = new QComboBox(content);
     leadTime_->setAccessibleName(QStringLiteral("How early"));
     for (qint64 seconds : leadTimes())
@@ -322,13 +274,11 @@ QWidget* CalendarSettingsPage::makeAlerts() {
     connect(leadTime_, &QComboBox::activated, this, [this](int index) {
         preferences_.set(pref::meetingNotificationLeadSeconds, leadTime_->itemData(index).toLongLong());
     });
-    row->addWidget(leadTime_);
-    column->addLayout(row);
-    return content;
+    group.addRow(labelledRow(QStringLiteral("How early"), leadTime_, content));
 }
 
 QWidget* CalendarSettingsPage::makeJoining() {
-    auto* content = new QWidget(this);
+    auto* content = new QWidget(form_->content());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -349,7 +299,7 @@ QWidget* CalendarSettingsPage::makeJoining() {
 
 QWidget* CalendarSettingsPage::makeSetup() {
     const Theme& theme = Theme::of(*this);
-    auto* content = new QWidget(this);
+    auto* content = new QWidget(form_->content());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     clientID_ = new QLineEdit(client_.storedClientID(), content);

@@ -24,6 +24,8 @@ namespace stashwell {
 class CalendarService;
 class GoogleClientSetup;
 class Preferences;
+class SettingsForm;
+class SettingsGroup;
 
 class CalendarSettingsPage : public QWidget {
     Q_OBJECT
@@ -62,10 +64,9 @@ public:
     QWidget* accountRow(const QString& email) const;
 
 private:
-    QWidget* section(const QString& header, QWidget* content, const QString& footer);
     QWidget* makeAccounts();
-    QWidget* makeTimeZones();
-    QWidget* makeAlerts();
+    void makeTimeZones(SettingsGroup& group);
+    void makeAlerts(SettingsGroup& group);
     QWidget* makeJoining();
     QWidget* makeSetup();
     void fillZonePicker(QComboBox& picker, const QString& firstTitle);
@@ -77,6 +78,7 @@ private:
     Preferences& preferences_;
     GoogleClientSetup& client_;
     Surroundings surroundings_;
+    SettingsForm* form_;
     QVBoxLayout* accountRows_;
     QPushButton* signIn_;
     QPushButton* cancel_;

@@ -18,6 +18,7 @@
 #include "views/calendar/CalendarDetail.h"
 #include "views/calendar/CalendarEventList.h"
 #include "views/calendar/CalendarGridView.h"
+#include "views/palette/CentredText.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SegmentedPicker.h"
@@ -61,27 +62,24 @@ protected:
     }
 };
 
-QLabel* centredText(QWidget* parent, const QString& text, const QFont& font, const QColor& color) {
-    QLabel* label = plainLabel(parent, font);
+QLabel* panelText(QWidget* parent, const QString& text, const QFont& font, const QColor& color) {
+    QLabel* label = centredText(font, 440, parent);
     label->setText(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setMaximumWidth(440);
     setTextColor(*label, color);
     return label;
 }
 
 // A panel's column: the badge, its title and its explanation, between
-// flexible space above and the caller's controls below.
+// flexible space above and the caller's controls below. The texts take rows
+// of their own at the column's width, so they wrap with the height they need.
 QVBoxLayout* panelColumn(QWidget* panel, const QString& title, const QString& text) {
     const Theme& theme = Theme::of(*panel);
     auto* column = new QVBoxLayout(panel);
     column->setSpacing(12);
     column->addStretch(1);
     column->addWidget(new CalendarBadge(panel), 0, Qt::AlignHCenter);
-    column->addWidget(centredText(panel, title, Theme::font(18, QFont::DemiBold), theme.primary()), 0,
-                      Qt::AlignHCenter);
-    column->addWidget(centredText(panel, text, Theme::font(13), theme.secondary()), 0, Qt::AlignHCenter);
+    addCentredRow(*column, panelText(panel, title, Theme::font(18, QFont::DemiBold), theme.primary()));
+    addCentredRow(*column, panelText(panel, text, Theme::font(13), theme.secondary()));
     column->addSpacing(4);
     return column;
 }
@@ -166,14 +164,13 @@ QWidget* CalendarView::makeConnectPanel() {
     row->addWidget(cancel);
     column->addWidget(signingInRow_, 0, Qt::AlignHCenter);
 
-    connectError_ = centredText(panel, {}, Theme::captionFont(), theme.red());
+    connectError_ = panelText(panel, {}, Theme::captionFont(), theme.red());
     connectError_->setObjectName(QStringLiteral("connectError"));
-    column->addWidget(connectError_, 0, Qt::AlignHCenter);
-    column->addWidget(
-        centredText(panel,
-                    QStringLiteral("Read-only. Your calendars go straight from Google to this computer."),
-                    Theme::captionFont(), theme.tertiary()),
-        0, Qt::AlignHCenter);
+    addCentredRow(*column, connectError_);
+    addCentredRow(*column, panelText(panel,
+                                     QStringLiteral("Read-only. Your calendars go straight from Google to "
+                                                    "this computer."),
+                                     Theme::captionFont(), theme.tertiary()));
     column->addStretch(1);
     return panel;
 }

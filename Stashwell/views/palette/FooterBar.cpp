@@ -268,19 +268,25 @@ void FooterBar::refresh() {
     const Theme& theme = Theme::of(*this);
     setTextColor(*count_, theme.secondary());
     count_->setText(countText(sources_));
-    showToast(sources_.status.toast());
+    showToast(sources_.status.toast(), sources_.status.toastKind());
     const QList<Hint> next = hints(sources_);
     if (next != hintsShown_) rebuildHints(next);
 }
 
-void FooterBar::showToast(const std::optional<QString>& toast) {
-    if (toast == toastShown_) return;
+void FooterBar::showToast(const std::optional<QString>& toast, ToastKind kind) {
+    if (toast == toastShown_ && kind == toastKindShown_) return;
     toastShown_ = toast;
+    toastKindShown_ = kind;
     if (toast) {
-        const QColor accent = Theme::of(*this).accent();
-        setTextColor(*toastText_, accent);
-        toastSymbol_->setPixmap(symbols::icon(QStringLiteral("checkmark.circle.fill"), accent)
-                                    .pixmap(QSize(12, 12), devicePixelRatioF()));
+        // A failure must never read as a success: it carries a warning.
+        const bool failed = kind == ToastKind::failure;
+        const Theme& theme = Theme::of(*this);
+        const QColor color = failed ? theme.orange() : theme.accent();
+        toastSymbolName_ = failed ? QStringLiteral("exclamationmark.triangle.fill")
+                                  : QStringLiteral("checkmark.circle.fill");
+        setTextColor(*toastText_, color);
+        toastSymbol_->setPixmap(
+            symbols::icon(toastSymbolName_, color).pixmap(QSize(12, 12), devicePixelRatioF()));
         toastText_->setText(*toast);
         count_->hide();
         timeSavedButton_->hide();

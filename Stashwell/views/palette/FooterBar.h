@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "palette/ToastKind.h"
+
 class QLabel;
 
 namespace stashwell {
@@ -61,6 +63,8 @@ public:
     // toast, and the hints.
     QString countShown() const;
     QString toastShown() const;
+    // The symbol the toast shows: a check mark, or a warning for a failure.
+    QString toastSymbolShown() const { return toastShown_ ? toastSymbolName_ : QString(); }
     const QList<Hint>& hintsShown() const { return hintsShown_; }
     TimeSavedLabel& timeSavedLabel() const { return *timeSaved_; }
     QWidget& timeSavedButton() const { return *timeSavedButton_; }
@@ -78,7 +82,7 @@ protected:
 
 private:
     void refresh();
-    void showToast(const std::optional<QString>& toast);
+    void showToast(const std::optional<QString>& toast, ToastKind kind);
     void rebuildHints(const QList<Hint>& hints);
     FadeFrom toastEdge() const;
 
@@ -92,6 +96,8 @@ private:
     QWidget* hintRow_;
     QList<Hint> hintsShown_;
     std::optional<QString> toastShown_;
+    ToastKind toastKindShown_ = ToastKind::confirmation;
+    QString toastSymbolName_;
     int fadeMilliseconds_;
 };
 

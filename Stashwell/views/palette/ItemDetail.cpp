@@ -40,6 +40,8 @@ constexpr double previewRadius = 12;
 constexpr double pictureRadius = 8;
 constexpr double picturePadding = 12;
 constexpr double blurredBadgeInset = 18;
+// The backing hugs the buttons within the row's padding.
+constexpr double backingInset = 4;
 
 // The offset just past the first `count` grapheme clusters of the text, and
 // how many clusters the text has (counting stops at `limit`).
@@ -185,6 +187,29 @@ private:
     QMargins padding_;
 };
 
+// The row of buttons over the preview: its buttons lie on a capsule of the
+// window's material with a hairline edge, so they read over any picture,
+// pale or dark, in either appearance.
+class ButtonBacking : public QWidget {
+public:
+    explicit ButtonBacking(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Theme& theme = Theme::of(*this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF capsule =
+            QRectF(rect()).adjusted(backingInset, backingInset, -backingInset, -backingInset);
+        const double radius = capsule.height() / 2;
+        QColor material = theme.windowBackground();
+        material.setAlphaF(0.9);
+        painter.setPen(QPen(theme.hairline(), 1));
+        painter.setBrush(material);
+        painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+};
+
 // The picture, fitted with its aspect ratio kept into the view less its
 // padding, centred, with rounded corners.
 class PictureView : public QWidget {
@@ -258,7 +283,10 @@ ItemDetail::ItemDetail(ItemDetailHost& host, const SearchSession& search, const 
     previewLayout_->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(preview_, 1);
 
-    buttonRow_ = new QWidget(preview_);
+    buttonRow_ = new ButtonBacking(preview_);
+    // A button that changes its size (the toggle's "Hiding…", a style
+    // polished late) asks for a new layout: the row is fitted again.
+    buttonRow_->installEventFilter(this);
     auto* buttons = new QHBoxLayout(buttonRow_);
     buttons->setContentsMargins(8, 8, 8, 8);
     buttons->setSpacing(6);
@@ -496,6 +524,11 @@ void ItemDetail::placeOverlays() {
     const QRect area = preview_->rect();
     buttonRow_->adjustSize();
     buttonRow_->move(area.width() - buttonRow_->width(), 0);
+    // Text starts below the buttons, so none of it runs under them; a
+    // picture lies beneath them and the backing keeps them readable.
+    const int reserved = content_ == Content::picture ? 0 : buttonRow_->height() - int(backingInset);
+    if (previewLayout_->contentsMargins().top() != reserved)
+        previewLayout_->setContentsMargins(0, reserved, 0, 0);
     blurredBadge_->resize(blurredBadge_->sizeHint());
     blurredBadge_->move(int(blurredBadgeInset),
                         area.height() - int(blurredBadgeInset) - blurredBadge_->height());
@@ -535,6 +568,7 @@ void ItemDetail::hideEvent(QHideEvent* event) {
 }
 
 bool ItemDetail::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buttonRow_ && event->type() == QEvent::LayoutRequest) placeOverlays();
     if (watched == preview_) {
         if (event->type() == QEvent::Paint) {
             QPainter painter(preview_);

@@ -67,6 +67,8 @@ public:
     QToolButton* markUpButton() const { return markUp_; }
     SensitiveToggle* sensitiveToggle() const { return sensitive_; }
     QToolButton* saveButton() const { return save_; }
+    // The buttons' row over the preview, on its backing.
+    QWidget* buttonRow() const { return buttonRow_; }
     ItemInfoFooter* footer() const { return footer_; }
     QWidget* blurredBadge() const { return blurredBadge_; }
     QWidget* savedBadge() const { return savedBadge_; }

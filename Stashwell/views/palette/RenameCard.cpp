@@ -56,7 +56,12 @@ QString RenameCard::title(const Renamed& renamed) {
 QString RenameCard::placeholder(const Renamed& renamed) {
     if (!renamed) return QStringLiteral("Folder name");
     if (renamed->isImage() || !renamed->text || renamed->text->empty()) return QStringLiteral("Name");
-    return paletteText::firstGraphemes(QString::fromStdString(*renamed->text), placeholderLength);
+    // The field shows one line: each line break of the text reads as a space.
+    QString shown = paletteText::firstGraphemes(QString::fromStdString(*renamed->text), placeholderLength);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : shown)
+        if (paletteText::isLineBreak(c)) c = u' ';
+    return shown;
 }
 
 QString RenameCard::hint(const Renamed& renamed) {

@@ -1,7 +1,6 @@
 #include "views/palette/SavedForm.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -25,6 +24,7 @@
 #include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SavedKindStyle.h"
+#include "views/palette/SegmentedPicker.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
@@ -160,30 +160,26 @@ void SavedForm::buildCard(const PaletteKeys& keys) {
     heading_->setFont(Theme::font(15, QFont::DemiBold));
     column->addWidget(heading_);
 
-    // The kind picker: one segment per kind.
-    auto* picker = new QWidget(card_);
-    picker->setAccessibleName(QStringLiteral("Type"));
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    kinds_ = new QButtonGroup(picker);
-    kinds_->setExclusive(true);
+    // The kind picker: one segment per kind, the chosen one raised.
+    QStringList kindTitles;
+    QStringList kindSymbols;
     for (const SavedKind kind : marrowdeck::allSavedKinds) {
-        auto* segment = new QToolButton(picker);
-        segment->setObjectName(QStringLiteral("kind-") +
-                               QString::fromUtf8(marrowdeck::rawValue(kind).data()));
-        segment->setText(savedkind::title(kind));
-        segment->setIcon(symbols::icon(savedkind::symbol(kind), theme.primary()));
-        segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        segment->setFont(Theme::font(12));
-        segment->setCheckable(true);
-        segment->setFocusPolicy(Qt::NoFocus);
-        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        kinds_->addButton(segment, int(kind));
-        segments->addWidget(segment);
+        kindTitles << savedkind::title(kind);
+        kindSymbols << savedkind::symbol(kind);
     }
-    connect(kinds_, &QButtonGroup::idClicked, this, [this](int id) { writeKind(SavedKind(id)); });
-    column->addWidget(picker);
+    kinds_ = new SegmentedPicker(kindTitles, kindSymbols, card_);
+    kinds_->setAccessibleName(QStringLiteral("Type"));
+    kinds_->fillWidth();
+    for (int i = 0; i < kinds_->count(); ++i) {
+        QAbstractButton* segment = kinds_->segment(i);
+        segment->setObjectName(
+            QStringLiteral("kind-") +
+            QString::fromUtf8(marrowdeck::rawValue(marrowdeck::allSavedKinds[std::size_t(i)]).data()));
+        segment->setFont(Theme::font(12));
+    }
+    connect(kinds_, &SegmentedPicker::segmentChosen, this,
+            [this](int index) { writeKind(marrowdeck::allSavedKinds[std::size_t(index)]); });
+    column->addWidget(kinds_);
 
     auto* fields = new QVBoxLayout;
     fields->setSpacing(10);
@@ -347,7 +343,8 @@ void SavedForm::refresh() {
     const bool credential = draft.kind == SavedKind::credential;
     refreshing_ = true;
     heading_->setText(heading(draft));
-    if (QAbstractButton* segment = kinds_->button(int(draft.kind))) segment->setChecked(true);
+    for (int i = 0; i < kinds_->count(); ++i)
+        if (marrowdeck::allSavedKinds[std::size_t(i)] == draft.kind) kinds_->setSelectedIndex(i);
     titleField_->setPlaceholderText(labelPlaceholder(draft.kind));
     // Only changed texts are put back, so the cursor stays where it is.
     if (titleField_->text() != draft.title) titleField_->setText(draft.title);

@@ -12,7 +12,6 @@
 #include "views/palette/PaletteKeyForwarder.h"
 
 class QAbstractButton;
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,6 +23,7 @@ namespace stashwell {
 class CardSurface;
 class ConcealedLineEdit;
 class SavedItemCard;
+class SegmentedPicker;
 struct SavedDraft;
 
 class SavedForm : public QWidget {
@@ -86,7 +86,7 @@ private:
 
     CardSurface* card_ = nullptr;
     QLabel* heading_ = nullptr;
-    QButtonGroup* kinds_ = nullptr;
+    SegmentedPicker* kinds_ = nullptr;
     QLineEdit* titleField_ = nullptr;
     QWidget* valueBlock_ = nullptr;
     QLabel* valueCaption_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/Symbols.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -14,11 +15,14 @@ namespace {
 
 constexpr double trackRadius = 6;
 constexpr double knobRadius = 5;
+constexpr int symbolGap = 4;
 
 // One segment: its title, on the raised knob while selected.
 class Segment final : public QAbstractButton {
 public:
-    Segment(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+    Segment(const QString& title, QString symbol, QWidget* parent)
+        : QAbstractButton(parent), symbol_(std::move(symbol)) {
+        setFont(SegmentedPicker::font());
         setText(title);
         setAccessibleName(title);
         // Checked stands for the selection that assistive tools announce.
@@ -29,8 +33,7 @@ public:
     }
 
     QSize sizeHint() const override {
-        return {QFontMetrics(SegmentedPicker::font()).horizontalAdvance(text()) +
-                    2 * SegmentedPicker::segmentPadding,
+        return {contentWidth() + 2 * SegmentedPicker::segmentPadding,
                 SegmentedPicker::pickerHeight - 2 * SegmentedPicker::inset};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -48,23 +51,45 @@ protected:
             painter.fillPath(knob.translated(0, 0.5), shadow);
             painter.fillPath(knob, theme.isDark() ? theme.primaryAt(0.22) : QColor(Qt::white));
         }
-        painter.setFont(SegmentedPicker::font());
-        painter.setPen(isChecked() || isDown() ? theme.primary() : theme.primaryAt(0.7));
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        const QColor ink = isChecked() || isDown() ? theme.primary() : theme.primaryAt(0.7);
+        painter.setFont(font());
+        painter.setPen(ink);
+        if (symbol_.isEmpty()) {
+            painter.drawText(rect(), Qt::AlignCenter, text());
+            return;
+        }
+        const double left = (width() - contentWidth()) / 2.0;
+        const double glyph = symbolSide();
+        symbols::paint(painter, QRectF(left, (height() - glyph) / 2.0, glyph, glyph), symbol_, ink);
+        painter.drawText(QRectF(left + glyph + symbolGap, 0, width(), height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
     }
+
+private:
+    int symbolSide() const { return fontMetrics().ascent(); }
+    int contentWidth() const {
+        const int title = fontMetrics().horizontalAdvance(text());
+        return symbol_.isEmpty() ? title : symbolSide() + symbolGap + title;
+    }
+
+    QString symbol_;
 };
 
 }  // namespace
 
 QFont SegmentedPicker::font() { return Theme::font(11.5, QFont::Medium); }
 
-SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : QWidget(parent) {
+SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent)
+    : SegmentedPicker(titles, {}, parent) {}
+
+SegmentedPicker::SegmentedPicker(const QStringList& titles, const QStringList& symbolNames, QWidget* parent)
+    : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(inset, inset, inset, inset);
     row->setSpacing(0);
     for (const QString& title : titles) {
-        auto* segment = new Segment(title, this);
         const int index = int(segments_.size());
+        auto* segment = new Segment(title, symbolNames.value(index), this);
         connect(segment, &QAbstractButton::clicked, this, [this, index] {
             // The owner's answer decides what stays checked.
             setSelectedIndex(selected_);
@@ -76,6 +101,12 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : Q
     // Laid out at its natural size: it neither stretches nor cuts its titles.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(pickerHeight);
+}
+
+void SegmentedPicker::fillWidth() {
+    for (QAbstractButton* segment : segments_)
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 QAbstractButton* SegmentedPicker::segment(int index) const { return segments_.value(index); }

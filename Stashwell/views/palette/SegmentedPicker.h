@@ -21,6 +21,12 @@ public:
     static constexpr int segmentPadding = 9;
 
     explicit SegmentedPicker(const QStringList& titles, QWidget* parent = nullptr);
+    // Each segment shows its symbol before its title.
+    SegmentedPicker(const QStringList& titles, const QStringList& symbolNames, QWidget* parent = nullptr);
+
+    // The segments share the width the picker is given, instead of keeping
+    // their natural sizes.
+    void fillWidth();
 
     // None selects no segment.
     void setSelectedIndex(std::optional<int> index);

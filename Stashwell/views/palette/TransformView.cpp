@@ -64,9 +64,10 @@ TransformView::TransformView(TransformCard& card, const PaletteKeys& keys, QWidg
     refresh();
 }
 
-void TransformView::setToast(const std::optional<QString>& toast) {
-    if (toastShown_ == toast) return;
+void TransformView::setToast(const std::optional<QString>& toast, ToastKind kind) {
+    if (toastShown_ == toast && toastKind_ == kind) return;
     toastShown_ = toast;
+    toastKind_ = kind;
     refreshFooter();
 }
 
@@ -188,7 +189,6 @@ QWidget* TransformView::buildHeader() {
 }
 
 QWidget* TransformView::buildFooter() {
-    const Theme& theme = Theme::of(*this);
     auto* footer = new QWidget(this);
     footer->setFixedHeight(34);
     auto* row = new QHBoxLayout(footer);
@@ -201,11 +201,9 @@ QWidget* TransformView::buildFooter() {
     auto* toast = new QHBoxLayout(toast_);
     toast->setContentsMargins(0, 0, 0, 0);
     toast->setSpacing(4);
-    auto* check = new QLabel(toast_);
-    check->setPixmap(symbols::icon(QStringLiteral("checkmark.circle.fill"), theme.accent()).pixmap(12, 12));
+    toastSymbol_ = new QLabel(toast_);
     toastText_ = plainLabel(toast_, Theme::font(12, QFont::Medium), QStringLiteral("toastText"));
-    setTextColor(*toastText_, theme.accent());
-    toast->addWidget(check);
+    toast->addWidget(toastSymbol_);
     toast->addWidget(toastText_);
     row->addWidget(toast_);
     row->addStretch(1);
@@ -281,6 +279,15 @@ void TransformView::refresh() {
 void TransformView::refreshFooter() {
     toastText_->setText(toastShown_.value_or(QString()));
     toast_->setVisible(toastShown_.has_value());
+    // A failure must never read as a success: it carries a warning.
+    const bool failed = toastKind_ == ToastKind::failure;
+    const Theme& theme = Theme::of(*this);
+    const QColor color = failed ? theme.orange() : theme.accent();
+    setTextColor(*toastText_, color);
+    toastSymbol_->setPixmap(symbols::icon(failed ? QStringLiteral("exclamationmark.triangle.fill")
+                                                 : QStringLiteral("checkmark.circle.fill"),
+                                          color)
+                                .pixmap(12, 12));
 
     const std::optional<TransformState>& state = card_.state();
     const QList<Hint> wanted = state ? hints(*state, targetAppName_) : QList<Hint>{};

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "palette/ToastKind.h"
 #include "views/palette/PaletteKeyForwarder.h"
 
 class QHBoxLayout;
@@ -44,7 +45,7 @@ public:
     TransformView(TransformCard& card, const PaletteKeys& keys, QWidget* parent = nullptr);
 
     // The toast the footer shows, if any.
-    void setToast(const std::optional<QString>& toast);
+    void setToast(const std::optional<QString>& toast, ToastKind kind = ToastKind::confirmation);
     // The application a paste goes to, which the footer's hint names.
     void setTargetAppName(const std::optional<QString>& name);
 
@@ -72,6 +73,7 @@ private:
 
     TransformCard& card_;
     std::optional<QString> toastShown_;
+    ToastKind toastKind_ = ToastKind::confirmation;
     std::optional<QString> targetAppName_;
     bool refreshing_ = false;
     // Editing as last seen, to move the focus when it changes.
@@ -93,6 +95,7 @@ private:
     QWidget* tablePage_ = nullptr;
     QWidget* tablePreview_ = nullptr;
     QWidget* toast_ = nullptr;
+    QLabel* toastSymbol_ = nullptr;
     QLabel* toastText_ = nullptr;
     QWidget* hintBar_ = nullptr;
     QList<Hint> shownHints_;

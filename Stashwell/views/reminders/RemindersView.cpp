@@ -13,6 +13,7 @@
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "views/palette/AdaptiveButtonStyle.h"
+#include "views/palette/CentredText.h"
 #include "views/palette/HairlineRule.h"
 #include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
@@ -71,12 +72,11 @@ QWidget* RemindersView::makePrompt() {
     column->addWidget(tile, 0, Qt::AlignHCenter);
     promptTitle_ = plainLabel(page, Theme::font(18, QFont::DemiBold), QStringLiteral("remindersPromptTitle"));
     column->addWidget(promptTitle_, 0, Qt::AlignHCenter);
-    promptMessage_ = plainLabel(page, Theme::font(13), QStringLiteral("remindersPromptMessage"));
-    promptMessage_->setWordWrap(true);
-    promptMessage_->setAlignment(Qt::AlignHCenter);
-    promptMessage_->setMaximumWidth(420);
+    // A row of its own at the column's width: it wraps with the height it needs.
+    promptMessage_ = centredText(Theme::font(13), 420, page);
+    promptMessage_->setObjectName(QStringLiteral("remindersPromptMessage"));
     setTextColor(*promptMessage_, Theme::of(*this).secondary());
-    column->addWidget(promptMessage_, 0, Qt::AlignHCenter);
+    addCentredRow(*column, promptMessage_);
     column->addSpacing(4);
     promptButton_ = new QPushButton(page);
     promptButton_->setObjectName(QStringLiteral("remindersPromptButton"));

@@ -203,8 +203,12 @@ void PrivacySettings::showUsage() {
     diskRow_->setVisible(usage_ && usage_->diskCapacity > 0);
     if (!usage_) return;
     storageTotal_->setText(Theme::byteCount(usage_->total));
-    storageSplit_->setText(QStringLiteral("Images ") + Theme::byteCount(usage_->images) +
-                           QStringLiteral(" · History ") + Theme::byteCount(usage_->total - usage_->images));
+    // Each figure measures what it names; the reminders kept here are no
+    // part of the history.
+    QString split = QStringLiteral("Images ") + Theme::byteCount(usage_->images) +
+                    QStringLiteral(" · History ") + Theme::byteCount(usage_->history);
+    if (usage_->reminders > 0) split += QStringLiteral(" · Reminders ") + Theme::byteCount(usage_->reminders);
+    storageSplit_->setText(split);
     if (usage_->diskCapacity <= 0) return;
     diskText_->setText(Theme::byteCount(usage_->diskAvailable) + QStringLiteral(" available of ") +
                        Theme::byteCount(usage_->diskCapacity));

@@ -10,6 +10,8 @@
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/FakeGoogleClientSetup.h"
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/RealSize.h"
+#include "support/qt/SettingsRig.h"
 #include "views/calendar/CalendarSettingsPage.h"
 #include "views/calendar/CalendarTestEvents.h"
 
@@ -167,6 +169,33 @@ TEST(CalendarSettingsPageTest, AccountsShowTheirCalendarsReconnectAndRemove) {
     EXPECT_TRUE(p.page->cancelButton()->isVisible());
     p.f.calendar.setErrorMessage(QString("Sign-in took too long. Try again."));
     EXPECT_EQ(p.page->errorText(), "Sign-in took too long. Try again.");
+}
+
+// Where a person meets the page: in the settings panel at the panel's size.
+TEST(CalendarSettingsPageTest, AtThePanelsSizeEveryControlIsWholeAndReachable) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SettingsRig f;
+        f.palette.calendar.setAccounts({"ann@example.org"});
+        f.model().openSettings(SettingsSection::calendar);
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        auto* page = shown.panel->findChild<CalendarSettingsPage*>();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->isVisible());
+        ASSERT_TRUE(page->clientIDField()) << "the sign-in set-up is offered";
+        EXPECT_EQ(cutTexts(*page), QStringList());
+        const QList<QWidget*> controls{page->signInButton(),     page->displayZonePicker(),
+                                       page->secondZonePicker(), page->notificationsToggle(),
+                                       page->leadTimePicker(),   page->chromeProfilesToggle(),
+                                       page->clientIDField(),    page->clientSecretField(),
+                                       page->saveButton(),       page->accountRow("ann@example.org")};
+        for (QWidget* control : controls) {
+            ASSERT_TRUE(control);
+            SCOPED_TRACE(control->accessibleName().toStdString());
+            EXPECT_TRUE(control->isVisibleTo(page));
+            EXPECT_TRUE(reachableWhole(*control));
+        }
+    }
 }
 
 }  // namespace

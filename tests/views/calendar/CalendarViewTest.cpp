@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/RealSize.h"
 #include "views/calendar/CalendarDetail.h"
 #include "views/calendar/CalendarEventList.h"
 #include "views/calendar/CalendarTestEvents.h"
@@ -138,6 +139,33 @@ TEST(CalendarViewTest, TheCalendarScopeShowsTheTabInThePalette) {
     EXPECT_EQ(f.model().selectedEventID(), QString("Standup"));
     f.press("return");
     EXPECT_TRUE(f.commands.empty());  // no link and no page: nothing to open
+}
+
+TEST(CalendarViewTest, TheSetupAndConnectPanelsShowTheirTextsWholeInThePanel) {
+    for (bool dark : {false, true}) {
+        for (bool configured : {false, true}) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (configured ? ", connect" : ", setup"));
+            PaletteFixture f;
+            f.calendar.setSignInConfigured(configured);
+            f.calendar.setErrorMessage(
+                QString("Couldn't reach Google Calendar. Check your connection and try "
+                        "again."));
+            PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+            f.show();
+            f.model().setScope(PaletteScope::calendar);
+            f.settle();
+            PanelAtRealSize::settle();
+            auto* view = shown.panel->findChild<CalendarView*>();
+            ASSERT_TRUE(view);
+            ASSERT_TRUE(view->isVisible());
+            EXPECT_EQ(view->shownPanel(),
+                      configured ? CalendarView::Panel::connect : CalendarView::Panel::setup);
+            EXPECT_EQ(cutTexts(*view), QStringList());
+            QWidget* panel = view->button(configured ? "Connect Google Account" : "Open Calendar Settings")
+                                 ->parentWidget();
+            EXPECT_EQ(overlappingChildren(*panel), QStringList());
+        }
+    }
 }
 
 }  // namespace

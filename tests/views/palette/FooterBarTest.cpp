@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/RealSize.h"
 #include "views/palette/FadeTransition.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/PaletteColumn.h"
@@ -353,6 +354,37 @@ TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours)
             EXPECT_NEAR(inkOf(window, *label).lightness(), lightnessOver(t.color, ground), 14)
                 << t.text.toStdString();
         }
+    }
+}
+
+TEST(FooterBarToastTest, AFailureShowsAWarningWhereASuccessShowsTheCheckMark) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        f.show();
+        auto* footer = shown.panel->findChild<FooterBar*>();
+        ASSERT_TRUE(footer);
+        footer->setFadeMilliseconds(0);
+        const Theme& theme = Theme::forDark(dark);
+        f.model().showToast("Renamed");
+        EXPECT_EQ(footer->toastSymbolShown(), "checkmark.circle.fill");
+        QLabel* text = nullptr;
+        for (QLabel* label : footer->toast().findChildren<QLabel*>())
+            if (label->text() == "Renamed") text = label;
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), theme.accent());
+
+        // A failure reported in the middle of a success's time replaces it.
+        f.model().showFailure("Couldn't save your edit");
+        EXPECT_EQ(footer->toastShown(), "Couldn't save your edit");
+        EXPECT_EQ(footer->toastSymbolShown(), "exclamationmark.triangle.fill");
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), theme.orange());
+
+        f.model().showToast("Couldn't save your edit");
+        EXPECT_EQ(footer->toastSymbolShown(), "checkmark.circle.fill") << "the same text, now a success";
+        f.settle(PaletteModel::toastSeconds + 0.1);
+        EXPECT_EQ(footer->toastSymbolShown(), "");
     }
 }
 

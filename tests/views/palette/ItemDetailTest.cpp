@@ -11,6 +11,7 @@
 
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/RealSize.h"
 #include "views/palette/ColorDetail.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/ItemInfoFooter.h"
@@ -351,4 +352,94 @@ TEST(ItemDetailTest, EverySymbolTheDetailDrawsExists) {
                              "camera.viewfinder", "arrow.down.circle", "photo", "curlybraces",
                              "chevron.left.forwardslash.chevron.right", "envelope", "text.alignleft"})
         EXPECT_TRUE(symbols::exists(name)) << name;
+}
+
+namespace {
+
+// The detail pane's item view in the palette at its real size.
+ItemDetail* shownDetail(PanelAtRealSize& shown) {
+    PanelAtRealSize::settle();
+    auto* detail = shown.panel->findChild<ItemDetail*>();
+    return detail && detail->isVisible() ? detail : nullptr;
+}
+
+// Each button of the row lies whole inside the preview, at its full width.
+void expectWholeButtons(ItemDetail& detail) {
+    QWidget* preview = detail.buttonRow()->parentWidget();
+    for (QWidget* button : detail.buttonRow()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->isVisibleTo(&detail)) continue;
+        SCOPED_TRACE(button->accessibleName().isEmpty() ? button->property("text").toString().toStdString()
+                                                        : button->accessibleName().toStdString());
+        const QRect inPreview(button->mapTo(preview, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(preview->rect().contains(inPreview));
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
+}
+
+}  // namespace
+
+TEST(ItemDetailAtRealSizeTest, ALongLinkNeverRunsUnderTheButtons) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        f.addText("https://example.org/" + repeated("a-very-long-path-segment/", 40));
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        f.show();
+        ItemDetail* detail = shownDetail(shown);
+        ASSERT_TRUE(detail);
+        ASSERT_EQ(detail->content(), Content::editor);
+        QTextEdit* text = detail->textView();
+        QWidget* preview = detail->buttonRow()->parentWidget();
+        const QRect viewport(text->viewport()->mapTo(preview, QPoint(0, 0)), text->viewport()->size());
+        EXPECT_FALSE(viewport.intersects(detail->buttonRow()->geometry()));
+        expectWholeButtons(*detail);
+    }
+}
+
+// A picture of the opposite lightness to the appearance (white in the dark
+// one, black in the light one) lies under the buttons, which keep a backing
+// of the appearance's own lightness and stay whole.
+TEST(ItemDetailAtRealSizeTest, TheImageButtonsReadOverAnyPicture) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        f.addImage("shot");
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        f.show();
+        ItemDetail* detail = shownDetail(shown);
+        ASSERT_TRUE(detail);
+        ASSERT_EQ(detail->content(), Content::picture);
+        ASSERT_TRUE(detail->markUpButton());
+        ASSERT_TRUE(detail->sensitiveToggle());
+        expectWholeButtons(*detail);
+
+        // A picture of the preview's shape fills it, up under the buttons.
+        QWidget* preview = detail->buttonRow()->parentWidget();
+        QImage fitted(preview->size() * 2, QImage::Format_RGB32);
+        fitted.fill(dark ? Qt::white : Qt::black);
+        const ClipboardItem again = f.addImage("shot-2");
+        ASSERT_TRUE(fitted.save(f.images->pathOf(QString::fromStdString(*again.imageFile)), "PNG"));
+        f.settle();
+        f.press("up");
+        f.settle();
+        detail = shownDetail(shown);
+        ASSERT_TRUE(detail);
+        ASSERT_EQ(detail->item().id, "shot-2");
+        ASSERT_FALSE(detail->picture().isNull());
+        preview = detail->buttonRow()->parentWidget();
+
+        const QImage drawn = shown.panel->grab().toImage();
+        const auto lightnessAt = [&](QWidget* widget, QPoint at) {
+            const QPoint inPanel = widget->mapTo(shown.panel.get(), at);
+            return drawn.pixelColor(inPanel * drawn.devicePixelRatio()).lightness();
+        };
+        // The picture itself, beside the buttons.
+        const int pictureLightness =
+            lightnessAt(preview, QPoint(preview->width() / 2, preview->height() / 2));
+        EXPECT_EQ(pictureLightness > 128, dark);
+        // Behind "Mark Up", just inside its left edge.
+        QWidget* markUp = detail->markUpButton();
+        const int behind = lightnessAt(markUp, QPoint(2, markUp->height() / 2));
+        EXPECT_EQ(behind > 128, !dark) << "backing " << behind << ", picture " << pictureLightness;
+    }
 }

@@ -31,6 +31,7 @@ TEST(RenameCardTest, TitlePlaceholderAndHintFollowWhatIsRenamed) {
     ClipboardItem noText = shortText;
     noText.text = std::nullopt;
     const auto folder = f.addFolder("Work");
+    const auto lines = f.addText("first line\nsecond line\r\nthird\u2028fourth");
 
     const struct {
         const char* name;
@@ -44,6 +45,9 @@ TEST(RenameCardTest, TitlePlaceholderAndHintFollowWhatIsRenamed) {
         {"image", PaletteOverlay::itemRename(image), "Rename Item", "Name", itemHint},
         {"no text", PaletteOverlay::itemRename(noText), "Rename Item", "Name", itemHint},
         {"folder", PaletteOverlay::folderRename(folder), "Rename Folder", "Folder name", folderHint},
+        // The field has one line: the text's line breaks read as spaces.
+        {"several lines", PaletteOverlay::itemRename(lines), "Rename Item",
+         "first line second line third fourth", itemHint},
     };
     std::unique_ptr<RenameCard> owner(PaletteCards::renameCard(f.model()));
     RenameCard& card = *owner;

@@ -17,6 +17,7 @@
 #include "platform/fake/FakeKeychain.h"
 #include "services/CredentialStore.h"
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/RealSize.h"
 #include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/PaletteCards.h"
 #include "views/palette/SavedForm.h"
@@ -106,7 +107,7 @@ TEST(SavedFormTest, EachKindShowsItsOwnFields) {
         EXPECT_EQ(t.heading()->text(), "New Saved Item");
         EXPECT_EQ(t.save()->text(), "Save");
         const std::string segment = "kind-" + std::string(marrowdeck::rawValue(c.kind));
-        EXPECT_TRUE(t.child<QToolButton>(segment.c_str())->isChecked());
+        EXPECT_TRUE(t.child<QAbstractButton>(segment.c_str())->isChecked());
         EXPECT_EQ(t.title()->placeholderText(), c.labelPlaceholder);
         EXPECT_EQ(t.shows("valueField"), !c.credential);
         EXPECT_EQ(t.shows("usernameField"), c.credential);
@@ -140,7 +141,7 @@ TEST(SavedFormTest, EditingNamesTheKindAndUpdates) {
     }
     // The heading follows the kind as it changes.
     FormFixture t(draftOf(SavedKind::link, "v", {}, QString("saved-1")));
-    QTest::mouseClick(t.child<QToolButton>("kind-snippet"), Qt::LeftButton);
+    QTest::mouseClick(t.child<QAbstractButton>("kind-snippet"), Qt::LeftButton);
     EXPECT_EQ(t.draft().kind, SavedKind::snippet);
     EXPECT_EQ(t.heading()->text(), "Edit Snippet");
 }
@@ -225,17 +226,17 @@ TEST(SavedFormTest, FocusStartsInTheFieldStillToFill) {
         EXPECT_EQ(t.form.focusWidget(), t.form.fieldWidget(c.field));
         // A new kind that keeps the field on screen does not move it.
         if (c.field == Field::secret) continue;
-        QTest::mouseClick(t.child<QToolButton>("kind-email"), Qt::LeftButton);
+        QTest::mouseClick(t.child<QAbstractButton>("kind-email"), Qt::LeftButton);
         EXPECT_EQ(t.form.focusWidget(), t.form.fieldWidget(c.field));
     }
 }
 
 TEST(SavedFormTest, TextsSurviveKindChanges) {
     FormFixture t(draftOf(SavedKind::link, "https://a.example"));
-    QTest::mouseClick(t.child<QToolButton>("kind-credential"), Qt::LeftButton);
+    QTest::mouseClick(t.child<QAbstractButton>("kind-credential"), Qt::LeftButton);
     EXPECT_FALSE(t.shows("valueField"));
     QTest::keyClicks(t.secret(), "pw");
-    QTest::mouseClick(t.child<QToolButton>("kind-link"), Qt::LeftButton);
+    QTest::mouseClick(t.child<QAbstractButton>("kind-link"), Qt::LeftButton);
     EXPECT_TRUE(t.shows("valueField"));
     EXPECT_EQ(t.value()->toPlainText(), "https://a.example");
     EXPECT_EQ(t.draft().secret, "pw");
@@ -280,8 +281,8 @@ TEST(SavedFormTest, TheEyeShowsThePasswordUntilTheFormCloses) {
     EXPECT_EQ(eye->accessibleName(), "Hide password");
     EXPECT_TRUE(eye->toolTip().isEmpty());
 
-    QTest::mouseClick(t.child<QToolButton>("kind-snippet"), Qt::LeftButton);
-    QTest::mouseClick(t.child<QToolButton>("kind-credential"), Qt::LeftButton);
+    QTest::mouseClick(t.child<QAbstractButton>("kind-snippet"), Qt::LeftButton);
+    QTest::mouseClick(t.child<QAbstractButton>("kind-credential"), Qt::LeftButton);
     EXPECT_EQ(t.secret()->echoMode(), QLineEdit::Normal);
 
     QTest::mouseClick(t.child<QPushButton>("cancel"), Qt::LeftButton);
@@ -329,7 +330,7 @@ TEST(SavedFormTest, CancelDropsTheDraftAndStoresNothing) {
     EXPECT_TRUE(t.f.history().searchSavedItems("").empty());
     // Without a draft the form draws nothing and writes nothing.
     EXPECT_FALSE(t.shows("heading"));
-    QTest::mouseClick(t.child<QToolButton>("kind-email"), Qt::LeftButton);
+    QTest::mouseClick(t.child<QAbstractButton>("kind-email"), Qt::LeftButton);
     EXPECT_FALSE(t.f.model().savedDraft());
 }
 
@@ -368,6 +369,40 @@ TEST(SavedFormTest, AFailedCommitKeepsTheFormOpen) {
     EXPECT_TRUE(t.f.model().toast()->startsWith("Couldn't save: "));
     EXPECT_EQ(t.draft().value, "text");
     EXPECT_TRUE(t.shows("heading"));
+}
+
+// In the panel, in either appearance, the chosen kind stands out from the
+// others: its segment is raised on the picker's track.
+TEST(SavedFormAtRealSizeTest, TheChosenKindStandsOutInBothAppearances) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        shown.view->setCardFadeMilliseconds(0);  // drawn in place, not half faded in
+        f.model().startNewSavedItem();
+        PanelAtRealSize::settle();
+        std::optional<SavedDraft> draft = f.model().savedDraft();
+        ASSERT_TRUE(draft);
+        draft->kind = SavedKind::link;
+        f.model().setSavedDraft(draft);
+        PanelAtRealSize::settle();
+        const QImage drawn = shown.panel->grab().toImage();
+        const auto fillOf = [&](const char* name) {
+            auto* segment = shown.panel->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            EXPECT_TRUE(segment && segment->isVisible()) << name;
+            if (!segment) return QColor();
+            const QPoint at = segment->mapTo(shown.panel.get(), QPoint(4, segment->height() / 2));
+            return drawn.pixelColor(at * drawn.devicePixelRatio());
+        };
+        const QColor chosen = fillOf("kind-link");
+        ASSERT_TRUE(shown.panel->findChild<QAbstractButton*>("kind-link")->isChecked());
+        for (const char* other : {"kind-email", "kind-credential", "kind-snippet"}) {
+            SCOPED_TRACE(other);
+            const QColor fill = fillOf(other);
+            EXPECT_GE(std::abs(chosen.lightness() - fill.lightness()), 20)
+                << chosen.name().toStdString() << " on " << fill.name().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/RealSize.h"
 #include "views/reminders/ReminderRow.h"
 #include "views/reminders/RemindersEntryRow.h"
 #include "views/reminders/RemindersView.h"
@@ -159,6 +160,27 @@ TEST_F(RemindersViewTest, DueDatesAndTheCircle) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(ReminderRow::dueText(QDate(2026, 12, 15)), "15 Dez.");
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(RemindersViewAtRealSizeTest, TheInvitationShowsItsWholeMessageInThePanel) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaletteFixture f;
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        f.show();
+        f.model().setScope(PaletteScope::reminders);
+        f.settle();
+        PanelAtRealSize::settle();
+        auto* view = shown.panel->findChild<RemindersView*>();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->isVisible());
+        ASSERT_TRUE(view->showsPrompt());
+        auto* message = view->findChild<QLabel*>(QStringLiteral("remindersPromptMessage"));
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->text().endsWith("calendar sync tools on this computer share."));
+        EXPECT_EQ(cutTexts(*view), QStringList());
+        EXPECT_EQ(overlappingChildren(*message->parentWidget()), QStringList());
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "services/DataUsage.h"
+#include "support/qt/RealSize.h"
 #include "support/qt/SettingsRig.h"
+#include "views/palette/Theme.h"
 #include "views/settings/PrivacySettings.h"
 
 using namespace stashwell;
@@ -22,6 +27,12 @@ struct HeldWork final : WorkQueue {
     }
     std::vector<std::function<void()>> held;
 };
+
+void writeFile(const QString& path, qint64 bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(bytes, 'x')), bytes);
+}
 
 }  // namespace
 
@@ -115,4 +126,28 @@ TEST(PrivacySettingsTest, TheDataFolderIsShownInTheFileManager) {
     PrivacySettings page(f.services());
     page.showDataFolder();
     EXPECT_EQ(f.desktopApps.shownInFileManager, QStringList{f.palette.tmp.path()});
+}
+
+TEST(PrivacySettingsTest, TheHistoryFigureLeavesOutTheRemindersKeptBesideIt) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SettingsRig f;
+        const QString data = f.dataFolder;
+        ASSERT_TRUE(QDir().mkpath(data + "/Reminders/inbox"));
+        writeFile(data + "/history.sqlite", 100'000);
+        writeFile(data + "/Reminders/inbox/a.ics", 2'000'000);
+        f.model().openSettings(SettingsSection::privacy);
+        palettetest::PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        f.palette.settle();
+        auto* page = shown.panel->findChild<PrivacySettings*>();
+        ASSERT_TRUE(page);
+        const qint64 history = directoryAllocatedSize(data) - directoryAllocatedSize(data + "/Images") -
+                               directoryAllocatedSize(data + "/Reminders");
+        EXPECT_EQ(page->storageSplit()->text(),
+                  "Images " + Theme::byteCount(directoryAllocatedSize(data + "/Images")) + " · History " +
+                      Theme::byteCount(history) + " · Reminders " +
+                      Theme::byteCount(directoryAllocatedSize(data + "/Reminders")));
+        EXPECT_LT(history, 1'000'000);
+        EXPECT_TRUE(palettetest::reachableWhole(*page->storageSplit()));
+    }
 }
