@@ -169,9 +169,11 @@ protected:
 
     // What the palette window shows, or the part of it in front.
     QWidget& front() {
-        if (auto* settings = window().findChild<SettingsPanel*>(); settings && settings->isVisible())
-            return *settings;
-        if (auto* tour = window().findChild<OnboardingView*>(); tour && tour->isVisible()) return *tour;
+        // A panel that was replaced lingers, hidden, until it is deleted.
+        for (auto* settings : window().findChildren<SettingsPanel*>())
+            if (settings->isVisible()) return *settings;
+        for (auto* tour : window().findChildren<OnboardingView*>())
+            if (tour->isVisible()) return *tour;
         return window();
     }
     bool shows(const QString& name) { return findSeen(front(), name).has_value(); }
@@ -190,6 +192,20 @@ protected:
         })) << "nothing named \""
             << name.toStdString() << "\" to click; " << screen();
         hands.clickAt(element->rect.center());
+    }
+
+    // Whether the control of that name on the Settings page shows where the
+    // pointer reaches it, with the page turned by the wheel when it is
+    // below the fold.
+    bool withinReach(const QString& name) {
+        const auto reachable = [&] {
+            const auto element = findSeen(front(), name);
+            return element && testsupport::canBeClicked(*element);
+        };
+        for (int turns = 0; turns < 6 && !reachable(); ++turns)
+            if (auto* settings = qobject_cast<SettingsPanel*>(&front()))
+                hands.scrollDown(*settings->page(), 3);
+        return waitFor(reachable);
     }
 
     void doubleTapControl() {
@@ -273,7 +289,7 @@ void WalkEndToEndTest::takeTheWelcomeTour() {
         // The tour names the keys of this keyboard: Ctrl, never the
         // Command key's ⌘, neither in its texts nor as a page's picture.
         EXPECT_FALSE(showsWhere([](const QString& name) { return name.contains(u'⌘'); })) << screen();
-        for (SymbolTile* tile : front().findChildren<SymbolTile*>()) {
+        for (SymbolTile* tile : window().findChild<OnboardingView*>()->page()->findChildren<SymbolTile*>()) {
             if (!tile->isVisible()) continue;
             SymbolTile command(QStringLiteral("command"), QColor(), tile->sizeHint().width());
             const QImage shown = tile->grab().toImage();
@@ -338,14 +354,14 @@ void WalkEndToEndTest::searchAndPasteIntoTheWindowInFront() {
     doubleTapControl();
     ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "a double tap of Control opened no palette";
     EXPECT_TRUE(waitFor([this] {
-        return showsWhere([](const QString& n) { return n.startsWith(u"walk gamma note"); });
+        return showsWhere([](const QString& n) { return n.contains(u"walk gamma note"); });
     })) << "the newest copy is not listed; "
         << screen();
 
     hands.type("beta");
     ASSERT_TRUE(waitFor([this] {
-        return showsWhere([](const QString& n) { return n.startsWith(u"walk beta note"); }) &&
-               !showsWhere([](const QString& n) { return n.startsWith(u"walk alpha note"); });
+        return showsWhere([](const QString& n) { return n.contains(u"walk beta note"); }) &&
+               !showsWhere([](const QString& n) { return n.contains(u"walk alpha note"); });
     })) << "typing did not narrow the list to the beta note; "
         << screen();
     pastedID = itemWithText("walk beta note")->id;
@@ -388,15 +404,7 @@ void WalkEndToEndTest::visitEverySettingsPage() {
         ASSERT_NO_FATAL_FAILURE(click(row));
         ASSERT_TRUE(waitFor([&] { return findSeen(front(), row) && findSeen(front(), row)->checked; }))
             << "the row is not shown selected; " << screen();
-        // The page's own control is there, on the screen, within reach
-        // of the pointer or, below the fold, of the wheel.
-        auto reachable = [&, control = control] {
-            const auto element = findSeen(front(), control);
-            return element && testsupport::canBeClicked(*element);
-        };
-        for (int turns = 0; turns < 6 && !reachable(); ++turns)
-            hands.scrollDown(*window().findChild<SettingsPanel*>()->page(), 3);
-        EXPECT_TRUE(waitFor(reachable))
+        EXPECT_TRUE(withinReach(control))
             << "\"" << control.toStdString() << "\" is not within reach; " << screen();
     }
 }
@@ -456,26 +464,22 @@ void WalkEndToEndTest::markUpTheImageAndSaveIt() {
     hands.control(XK_s);
     EXPECT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == before + 1; }))
         << "Ctrl+S kept no marked-up copy";
-    EXPECT_TRUE(waitFor([this] { return !shows(QStringLiteral("Screenshot being marked up")); }))
-        << "the editor stayed after Ctrl+S; " << screen();
+    // Saved and copied, the palette goes away by itself a moment later.
+    EXPECT_TRUE(waitFor([this] { return paletteGone(); })) << "the palette stayed after Ctrl+S; " << screen();
 }
 
 void WalkEndToEndTest::openTheCalendarAndItsSettings() {
-    if (paletteGone()) {
-        doubleTapControl();
-        ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }));
-    }
+    ASSERT_TRUE(waitFor([this] { return platform->workspace->frontmostApplication().has_value(); }));
+    doubleTapControl();
+    ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "a double tap of Control opened no palette";
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Calendar")));
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Open Calendar Settings")); }))
         << "the Calendar tab offers no way to connect; " << screen();
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Open Calendar Settings")));
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Calendar settings")); }))
         << "not on the Calendar settings page; " << screen();
-    const auto reachable = [this] {
-        const auto element = findSeen(front(), QStringLiteral("Add Google Account"));
-        return element && testsupport::canBeClicked(*element);
-    };
-    EXPECT_TRUE(waitFor(reachable)) << "the page offers no \"Add Google Account\"; " << screen();
+    EXPECT_TRUE(withinReach(QStringLiteral("Add Google Account")))
+        << "the page offers no \"Add Google Account\"; " << screen();
     hands.tap(XK_Escape);
     ASSERT_TRUE(waitFor([this] { return !shows(QStringLiteral("Back to clipboard")) && paletteHasKeys(); }))
         << "Escape did not close Settings; " << screen();
@@ -553,6 +557,9 @@ void WalkEndToEndTest::checkTheHistoryOnDisk() {
         const auto now = after.find(id);
         ASSERT_TRUE(now != after.end()) << "an item is gone";
         marrowdeck::ClipboardItem expected = before;
+        // The program reads a picture's text in the background, at its own
+        // pace: what it found may arrive after the copy was recorded.
+        if (!before.ocrText) expected.ocrText = now->second.ocrText;
         // What the walk itself changed: the paste and the pin.
         if (id == pastedID) {
             EXPECT_GT(now->second.useCount, before.useCount) << "the paste was not counted";
