@@ -532,8 +532,9 @@ void WalkEndToEndTest::quitFromTheTray() {
 
     // The quit ends the application's event loop: the walk runs it, as the
     // program's entry point does, until the click on Quit ends it.
-    const QPoint at = menu->mapToGlobal(menu->actionGeometry(quit).center());
-    hands.moveTo(at);
+    hands.moveTo(menu->mapToGlobal(menu->actionGeometry(quit).center()));
+    ASSERT_TRUE(waitFor([menu, quit] { return menu->activeAction() == quit; }))
+        << "the pointer over Quit did not highlight it";
     QTimer::singleShot(0, qApp, [this] {
         hands.button(1, true);
         hands.button(1, false);
