@@ -182,12 +182,20 @@ protected:
     }
     std::string screen() { return testsupport::describeScreen(front()); }
 
+    // The control of that name in the part in front (a text of the same
+    // words, such as a section's heading, is no control).
+    std::optional<SeenElement> control(const QString& name) {
+        for (const SeenElement& element : testsupport::readScreen(front()))
+            if (element.name == name && element.role != QAccessible::StaticText) return element;
+        return std::nullopt;
+    }
+
     // Clicks the control of that name in the part in front, once it shows
     // and can be clicked.
     void click(const QString& name) {
         std::optional<SeenElement> element;
         ASSERT_TRUE(waitFor([&] {
-            element = findSeen(front(), name);
+            element = control(name);
             return element && !element->disabled && testsupport::canBeClicked(*element);
         })) << "nothing named \""
             << name.toStdString() << "\" to click; " << screen();
@@ -399,13 +407,13 @@ void WalkEndToEndTest::visitEverySettingsPage() {
     hands.control(XK_comma);
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Back to clipboard")); }))
         << "Ctrl+, did not open Settings; " << screen();
-    for (const auto& [row, control] : settingsPages) {
+    for (const auto& [row, pageControl] : settingsPages) {
         SCOPED_TRACE(row.toStdString());
         ASSERT_NO_FATAL_FAILURE(click(row));
-        ASSERT_TRUE(waitFor([&] { return findSeen(front(), row) && findSeen(front(), row)->checked; }))
+        ASSERT_TRUE(waitFor([&] { return control(row) && control(row)->checked; }))
             << "the row is not shown selected; " << screen();
-        EXPECT_TRUE(withinReach(control))
-            << "\"" << control.toStdString() << "\" is not within reach; " << screen();
+        EXPECT_TRUE(withinReach(pageControl))
+            << "\"" << pageControl.toStdString() << "\" is not within reach; " << screen();
     }
 }
 
@@ -419,7 +427,7 @@ void WalkEndToEndTest::switchTheAppearance() {
             << "the palette is not drawn " << segment.toStdString();
         // Settings stay where the switch was made.
         EXPECT_TRUE(waitFor([&] {
-            const auto chosen = findSeen(front(), segment);
+            const auto chosen = control(segment);
             return shows(QStringLiteral("Back to clipboard")) && chosen &&
                    (chosen->checked || chosen->selected) && paletteHasKeys();
         })) << "the switch did not stay on the General page; "
