@@ -1,0 +1,608 @@
+// One walk through the real program as a person takes it, on a private
+// desktop (Xvfb, openbox, a session bus with an unlocked keyring, a tray):
+// the first launch on a fresh home and the welcome tour to its end; texts, a
+// link and an image copied in another program; the palette opened by a
+// double tap of Control over a window of the test's own, searched, and a
+// text pasted into that window; Ctrl+K and Pin; every Settings page, the
+// appearance switched to Dark and back to Light; Ctrl+D on the image, a
+// mark drawn with the pointer and Ctrl+S; the Calendar tab and its settings;
+// Reminders connected and a reminder added; and Quit from the tray menu.
+//
+// Keys and the pointer arrive through XTest, as hands make them. What each
+// step shows is read from the accessible elements of the program's windows
+// (names and places, as a screen reader reads them), and the walk clicks
+// only what it found that way. After the quit, the history on disk holds
+// every item as it was copied, apart from the ones the walk changed.
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "MarrowdeckCore/History/HistoryDatabase.h"
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
+#include "MarrowdeckCore/History/SearchScope.h"
+#include "app/AppDelegate.h"
+#include "foundation/PreferenceKeys.h"
+#include "foundation/Preferences.h"
+#include "markup/MarkupDocument.h"
+#include "palette/PaletteModel.h"
+#include "palette/PanelController.h"
+#include "platform/KeyTap.h"
+#include "platform/Platform.h"
+#include "platform/StatusItem.h"
+#include "platform/Workspace.h"
+#include "services/RemindersService.h"
+#include "support/qt/DesktopHands.h"
+#include "support/qt/OpenboxSession.h"
+#include "support/qt/RealShell.h"
+#include "support/qt/ScreenReader.h"
+#include "support/qt/TestDeadline.h"
+#include "views/markup/MarkupCanvas.h"
+#include "views/markup/MarkupView.h"
+#include "views/onboarding/OnboardingView.h"
+#include "views/palette/SymbolTile.h"
+#include "views/palette/Theme.h"
+#include "views/settings/SettingsPanel.h"
+
+#include <X11/keysym.h>
+
+namespace stashwell {
+namespace {
+
+using testsupport::findSeen;
+using testsupport::OtherProgramWindow;
+using testsupport::SeenElement;
+
+bool waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, testsupport::promptDeadlineMs);
+}
+
+QByteArray pictureAsPNG() {
+    QImage image(640, 400, QImage::Format_RGB32);
+    image.fill(QColor(236, 240, 244));
+    QPainter painter(&image);
+    for (int y = 30; y < 400; y += 50) painter.fillRect(30, y, 480, 12, QColor(190, 196, 204));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The titles of the welcome tour's pages, in order.
+const QStringList tourTitles{
+    QStringLiteral("You're in. Welcome to Stashwell"),
+    QStringLiteral("Click 1: let Stashwell paste for you"),
+    QStringLiteral("Click 2: make screenshots instant"),
+    QStringLiteral("Now try it: double-tap Ctrl"),
+    QStringLiteral("Do more with a screenshot"),
+    QStringLiteral("Find anything, undo anything"),
+    QStringLiteral("Your meetings, one key away"),
+    QStringLiteral("Save what you paste often"),
+    QStringLiteral("A few keys to remember"),
+};
+
+// Every Settings page, by its sidebar row, with a control only that page shows.
+const std::vector<std::pair<QString, QString>> settingsPages{
+    {QStringLiteral("General"), QStringLiteral("Appearance")},
+    {QStringLiteral("Clipboard"), QStringLiteral("Add an application")},
+    {QStringLiteral("Screenshots"), QStringLiteral("Choose the screenshot folder")},
+    {QStringLiteral("Calendar"), QStringLiteral("Add Google Account")},
+    {QStringLiteral("Privacy"), QStringLiteral("Share anonymous usage stats")},
+    {QStringLiteral("Guide"), QStringLiteral("Open and close")},
+    {QStringLiteral("About"), QStringLiteral("Everything you copy, ready when you need it.")},
+};
+
+class WalkEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(hands.isConnected());
+        ASSERT_TRUE(testsupport::startOpenbox(windowManager, data.path())) << "openbox did not start";
+        ASSERT_NO_FATAL_FAILURE(startKeyring());
+        ASSERT_NO_FATAL_FAILURE(startTray());
+        remindersFolder =
+            QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Stashwell/Reminders"));
+    }
+
+    void TearDown() override {
+        delegate.reset();
+        target.reset();
+        for (QProcess* process : {&tray, &windowManager}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    // A keyring on the test's own session bus, unlocked, so that what the
+    // program keeps in it is read and written without anyone being asked.
+    void startKeyring() {
+        QProcess daemon;
+        daemon.start(QStringLiteral("gnome-keyring-daemon"),
+                     {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        ASSERT_TRUE(daemon.waitForStarted(testsupport::promptDeadlineMs)) << "no keyring daemon";
+        daemon.write("walk-password");
+        daemon.closeWriteChannel();
+        ASSERT_TRUE(daemon.waitForFinished(testsupport::promptDeadlineMs) && daemon.exitCode() == 0)
+            << "the keyring did not start";
+    }
+
+    // An XEmbed tray, up before the program so that its icon docks at once.
+    void startTray() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), data.path());
+        tray.setProcessEnvironment(environment);
+        tray.setStandardOutputFile(QProcess::nullDevice());
+        tray.setStandardErrorFile(QProcess::nullDevice());
+        tray.start(QStringLiteral("trayer"),
+                   {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                    QStringLiteral("--width"), QStringLiteral("40"), QStringLiteral("--height"),
+                    QStringLiteral("32"), QStringLiteral("--SetDockType"), QStringLiteral("true"),
+                    QStringLiteral("--transparent"), QStringLiteral("false")});
+        ASSERT_TRUE(tray.waitForStarted()) << "trayer did not start";
+        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
+            << "no tray took the tray selection";
+    }
+
+    PanelController& panel() { return *delegate->panel(); }
+    QWidget& window() { return *panel().panel(); }
+    PaletteModel& model() { return *delegate->model(); }
+    bool paletteHasKeys() {
+        return panel().isVisible() && window().isActiveWindow() && hands.focusIs(window().winId());
+    }
+    bool paletteGone() { return !window().isVisible(); }
+
+    // What the palette window shows, or the part of it in front.
+    QWidget& front() {
+        // A panel that was replaced lingers, hidden, until it is deleted.
+        for (auto* settings : window().findChildren<SettingsPanel*>())
+            if (settings->isVisible()) return *settings;
+        for (auto* tour : window().findChildren<OnboardingView*>())
+            if (tour->isVisible()) return *tour;
+        return window();
+    }
+    bool shows(const QString& name) { return findSeen(front(), name).has_value(); }
+    bool showsWhere(const std::function<bool(const QString&)>& matches) {
+        return findSeen(front(), matches).has_value();
+    }
+    std::string screen() { return testsupport::describeScreen(front()); }
+
+    // The control of that name in the part in front (a text of the same
+    // words, such as a section's heading, is no control).
+    std::optional<SeenElement> control(const QString& name) {
+        for (const SeenElement& element : testsupport::readScreen(front()))
+            if (element.name == name && element.role != QAccessible::StaticText) return element;
+        return std::nullopt;
+    }
+
+    // Clicks the control of that name in the part in front, once it shows
+    // and can be clicked.
+    void click(const QString& name) {
+        std::optional<SeenElement> element;
+        ASSERT_TRUE(waitFor([&] {
+            element = control(name);
+            return element && !element->disabled && testsupport::canBeClicked(*element);
+        })) << "nothing named \""
+            << name.toStdString() << "\" to click; " << screen();
+        hands.clickAt(element->rect.center());
+    }
+
+    // Whether the control of that name on the Settings page shows where the
+    // pointer reaches it, with the page turned by the wheel when it is
+    // below the fold.
+    bool withinReach(const QString& name) {
+        const auto reachable = [&] {
+            const auto element = findSeen(front(), name);
+            return element && testsupport::canBeClicked(*element);
+        };
+        for (int turns = 0; turns < 6 && !reachable(); ++turns)
+            if (auto* settings = qobject_cast<SettingsPanel*>(&front()))
+                hands.scrollDown(*settings->page(), 3);
+        return waitFor(reachable);
+    }
+
+    void doubleTapControl() {
+        hands.tap(XK_Control_L);
+        hands.tap(XK_Control_L);
+    }
+
+    // The items of the history, by id.
+    static std::map<std::string, marrowdeck::ClipboardItem> itemsIn(
+        const marrowdeck::HistoryRepository& history) {
+        std::map<std::string, marrowdeck::ClipboardItem> items;
+        for (marrowdeck::ClipboardItem& item :
+             history.search(marrowdeck::SearchQuery{}, marrowdeck::SearchScope::all(), 1000))
+            items.emplace(item.id, std::move(item));
+        return items;
+    }
+    std::optional<marrowdeck::ClipboardItem> itemWithText(const std::string& text) {
+        for (auto& [id, item] : itemsIn(*delegate->repository()))
+            if (item.text == text) return item;
+        return std::nullopt;
+    }
+
+    QStringList reminderFiles() const {
+        QStringList texts;
+        const QDir root(remindersFolder);
+        for (const QString& list : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QFileInfo& file : QDir(root.filePath(list)).entryInfoList({QStringLiteral("*.ics")})) {
+                QFile read(file.filePath());
+                texts.append(read.open(QIODevice::ReadOnly) ? QString::fromUtf8(read.readAll()) : QString());
+            }
+        return texts;
+    }
+
+    void launchOnAFreshHome();
+    void takeTheWelcomeTour();
+    void copyInAnotherProgram();
+    void searchAndPasteIntoTheWindowInFront();
+    void pinWithTheActions();
+    void visitEverySettingsPage();
+    void switchTheAppearance();
+    void markUpTheImageAndSaveIt();
+    void openTheCalendarAndItsSettings();
+    void connectRemindersAndAddOne();
+    void quitFromTheTray();
+    void checkTheHistoryOnDisk();
+
+    QTemporaryDir data;
+    QProcess windowManager;
+    QProcess tray;
+    QString remindersFolder;
+    testsupport::XTestHands hands;
+    std::unique_ptr<OtherProgramWindow> target;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<AppDelegate> delegate;
+
+    // The history as the copies left it, and what the walk changed since.
+    std::map<std::string, marrowdeck::ClipboardItem> copied;
+    std::string pastedID;
+    std::string pinnedID;
+    std::string imageID;
+};
+
+void WalkEndToEndTest::launchOnAFreshHome() {
+    platform = testsupport::makeLinuxPlatformIn(data.path());
+    preferences = std::make_unique<Preferences>(*platform->userDefaults);
+    delegate = testsupport::launchShell(*platform, *preferences, data.path());
+    ASSERT_TRUE(delegate) << "the program did not launch";
+    // As the program's own entry point does when it is asked to end.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate.get(),
+                     [this] { delegate->willTerminate(); });
+    ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "the first launch showed no palette";
+    EXPECT_TRUE(waitFor([this] { return shows(tourTitles[0]) && shows(QStringLiteral("Skip")); }))
+        << "the first launch did not start the welcome tour; " << screen();
+}
+
+void WalkEndToEndTest::takeTheWelcomeTour() {
+    for (qsizetype step = 0; step < tourTitles.size(); ++step) {
+        SCOPED_TRACE(tourTitles[step].toStdString());
+        ASSERT_TRUE(waitFor([&] { return shows(tourTitles[step]); })) << screen();
+        // The tour names the keys of this keyboard: Ctrl, never the
+        // Command key's ⌘, neither in its texts nor as a page's picture.
+        EXPECT_FALSE(showsWhere([](const QString& name) { return name.contains(u'⌘'); })) << screen();
+        for (SymbolTile* tile : window().findChild<OnboardingView*>()->page()->findChildren<SymbolTile*>()) {
+            if (!tile->isVisible()) continue;
+            SymbolTile command(QStringLiteral("command"), QColor(), tile->sizeHint().width());
+            const QImage shown = tile->grab().toImage();
+            command.resize(tile->size());
+            // Only the glyph is compared: the same shape in white on any tint.
+            const auto glyph = [](const QImage& image) {
+                QImage mask(image.size(), QImage::Format_Mono);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        mask.setPixel(x, y,
+                                      qGray(image.pixel(x, y)) > 240 && qAlpha(image.pixel(x, y)) > 200);
+                return mask;
+            };
+            EXPECT_TRUE(glyph(shown) != glyph(command.grab().toImage())) << "the page shows the ⌘ glyph";
+        }
+        const bool last = step == tourTitles.size() - 1;
+        ASSERT_NO_FATAL_FAILURE(
+            click(last ? QStringLiteral("Start Using Stashwell") : QStringLiteral("Continue")));
+    }
+    ASSERT_TRUE(waitFor([this] { return !model().overlay() || paletteGone(); }))
+        << "the tour did not end; " << screen();
+    EXPECT_TRUE(preferences->get(pref::hasSeenWelcome));
+    // Put away as a person does, with Escape, before working elsewhere.
+    if (!paletteGone()) {
+        hands.tap(XK_Escape);
+        ASSERT_TRUE(waitFor([this] { return paletteGone(); })) << "Escape did not put the palette away";
+    }
+}
+
+void WalkEndToEndTest::copyInAnotherProgram() {
+    const std::vector<std::pair<QByteArray, QString>> copies{
+        {"walk alpha note", {}},          {"walk beta note", {}},
+        {"https://example.com/walk", {}}, {pictureAsPNG(), QStringLiteral("image/png")},
+        {"walk gamma note", {}},
+    };
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        testsupport::copyWithXclip(copies[i].first, copies[i].second);
+        ASSERT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == std::int64_t(i + 1); }))
+            << "copy " << i << " was not recorded";
+    }
+    copied = itemsIn(*delegate->repository());
+    const auto kinds = [this](marrowdeck::ContentType type) {
+        return std::count_if(copied.begin(), copied.end(),
+                             [&](const auto& entry) { return entry.second.contentType == type; });
+    };
+    EXPECT_EQ(kinds(marrowdeck::ContentType::text), 3);
+    EXPECT_EQ(kinds(marrowdeck::ContentType::url), 1);
+    ASSERT_EQ(kinds(marrowdeck::ContentType::image), 1);
+    for (const auto& [id, item] : copied)
+        if (item.contentType == marrowdeck::ContentType::image) imageID = id;
+}
+
+void WalkEndToEndTest::searchAndPasteIntoTheWindowInFront() {
+    target = std::make_unique<OtherProgramWindow>(OtherProgramWindow::Options{});
+    ASSERT_TRUE(target->start()) << "the window of the test's own never said it was up";
+    ASSERT_TRUE(waitFor([this] {
+        const std::optional<RunningApplication> inFront = platform->workspace->frontmostApplication();
+        return inFront && inFront->processId != QCoreApplication::applicationPid();
+    })) << "the window of the test's own never came to the front";
+    ASSERT_TRUE(waitFor([this] { return platform->keyTap->isInstalled(); })) << "the program hears no keys";
+
+    doubleTapControl();
+    ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "a double tap of Control opened no palette";
+    EXPECT_TRUE(waitFor([this] {
+        return showsWhere([](const QString& n) { return n.contains(u"walk gamma note"); });
+    })) << "the newest copy is not listed; "
+        << screen();
+
+    hands.type("beta");
+    ASSERT_TRUE(waitFor([this] {
+        return showsWhere([](const QString& n) { return n.contains(u"walk beta note"); }) &&
+               !showsWhere([](const QString& n) { return n.contains(u"walk alpha note"); });
+    })) << "typing did not narrow the list to the beta note; "
+        << screen();
+    pastedID = itemWithText("walk beta note")->id;
+
+    hands.tap(XK_Return);
+    EXPECT_TRUE(waitFor([this] { return target->output().contains(QStringLiteral("TEXT:walk beta note")); }))
+        << "the text did not arrive in the window in front: " << target->output().toStdString();
+    ASSERT_TRUE(waitFor([this] { return paletteGone(); })) << "the palette stayed after the paste";
+}
+
+void WalkEndToEndTest::pinWithTheActions() {
+    // The window manager gives the window in front the keys back a moment
+    // after the palette leaves; a person's next tap comes after that.
+    ASSERT_TRUE(waitFor([this] { return platform->workspace->frontmostApplication().has_value(); }));
+    doubleTapControl();
+    ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "a double tap of Control opened no palette";
+    ASSERT_TRUE(waitFor([this] { return model().selectedItem().has_value(); }));
+    pinnedID = model().selectedItem()->id;
+    const std::string title = *model().selectedItem()->text;
+
+    hands.control(XK_k);
+    ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Pin")); }))
+        << "Ctrl+K showed no Pin action; " << screen();
+    hands.type("pin");
+    ASSERT_TRUE(waitFor([this] { return model().actionQuery() == u"pin" && shows(QStringLiteral("Pin")); }))
+        << "typing did not search the actions; " << screen();
+    hands.tap(XK_Return);
+    EXPECT_TRUE(waitFor([this] { return shows(QStringLiteral("Pinned to Saved")); }))
+        << "no word of the pin; " << screen();
+    EXPECT_TRUE(waitFor([&] { return itemWithText(title) && itemWithText(title)->isPinned; }))
+        << "not pinned";
+}
+
+void WalkEndToEndTest::visitEverySettingsPage() {
+    hands.control(XK_comma);
+    ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Back to clipboard")); }))
+        << "Ctrl+, did not open Settings; " << screen();
+    for (const auto& [row, pageControl] : settingsPages) {
+        SCOPED_TRACE(row.toStdString());
+        ASSERT_NO_FATAL_FAILURE(click(row));
+        ASSERT_TRUE(waitFor([&] { return control(row) && control(row)->checked; }))
+            << "the row is not shown selected; " << screen();
+        EXPECT_TRUE(withinReach(pageControl))
+            << "\"" << pageControl.toStdString() << "\" is not within reach; " << screen();
+    }
+}
+
+void WalkEndToEndTest::switchTheAppearance() {
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("General")));
+    for (const auto& [segment, dark] :
+         {std::pair(QStringLiteral("Dark"), true), std::pair(QStringLiteral("Light"), false)}) {
+        SCOPED_TRACE(segment.toStdString());
+        ASSERT_NO_FATAL_FAILURE(click(segment));
+        ASSERT_TRUE(waitFor([&] { return Theme::of(front()).isDark() == dark; }))
+            << "the palette is not drawn " << segment.toStdString();
+        // Settings stay where the switch was made.
+        EXPECT_TRUE(waitFor([&] {
+            const auto chosen = control(segment);
+            return shows(QStringLiteral("Back to clipboard")) && chosen &&
+                   (chosen->checked || chosen->selected) && paletteHasKeys();
+        })) << "the switch did not stay on the General page; "
+            << screen();
+        if (!shows(QStringLiteral("Back to clipboard"))) {
+            // Only while the switch still closes Settings: open them again.
+            if (paletteGone()) doubleTapControl();
+            ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }));
+            hands.control(XK_comma);
+            ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Appearance")); })) << screen();
+        }
+    }
+    hands.tap(XK_Escape);
+    ASSERT_TRUE(waitFor([this] { return !shows(QStringLiteral("Back to clipboard")) && paletteHasKeys(); }))
+        << "Escape did not close Settings; " << screen();
+}
+
+void WalkEndToEndTest::markUpTheImageAndSaveIt() {
+    // Down the list to the picture, as far as it is.
+    for (int rows = 0; rows < 8 && !(model().selectedItem() && model().selectedItem()->id == imageID);
+         ++rows) {
+        const auto before = model().selectedID();
+        hands.tap(XK_Down);
+        ASSERT_TRUE(waitFor([&] { return model().selectedID() != before; })) << "Down moved nowhere";
+    }
+    ASSERT_EQ(model().selectedItem()->id, imageID) << "the picture is not in the list; " << screen();
+
+    hands.control(XK_d);
+    ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Screenshot being marked up")); }))
+        << "Ctrl+D opened no editor; " << screen();
+    auto* canvas = window().findChild<MarkupView*>()->canvas();
+    const auto onScreen = [canvas](QPointF p) { return canvas->mapToGlobal(canvas->toView(p).toPoint()); };
+    hands.moveTo(onScreen({100, 100}));
+    hands.button(1, true);
+    for (int step = 1; step <= 8; ++step)
+        hands.moveTo(onScreen(QPointF(100, 100) + QPointF(300, 200) * step / 8.0));
+    hands.button(1, false);
+    ASSERT_TRUE(waitFor([this] { return model().markup() && model().markup()->marks().size() == 1; }))
+        << "the pointer drew nothing";
+
+    const std::int64_t before = delegate->repository()->itemCount();
+    hands.control(XK_s);
+    EXPECT_TRUE(waitFor([&] { return delegate->repository()->itemCount() == before + 1; }))
+        << "Ctrl+S kept no marked-up copy";
+    // Saved and copied, the palette goes away by itself a moment later.
+    EXPECT_TRUE(waitFor([this] { return paletteGone(); })) << "the palette stayed after Ctrl+S; " << screen();
+}
+
+void WalkEndToEndTest::openTheCalendarAndItsSettings() {
+    ASSERT_TRUE(waitFor([this] { return platform->workspace->frontmostApplication().has_value(); }));
+    doubleTapControl();
+    ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "a double tap of Control opened no palette";
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Calendar")));
+    ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Open Calendar Settings")); }))
+        << "the Calendar tab offers no way to connect; " << screen();
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Open Calendar Settings")));
+    ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Calendar settings")); }))
+        << "not on the Calendar settings page; " << screen();
+    EXPECT_TRUE(withinReach(QStringLiteral("Add Google Account")))
+        << "the page offers no \"Add Google Account\"; " << screen();
+    hands.tap(XK_Escape);
+    ASSERT_TRUE(waitFor([this] { return !shows(QStringLiteral("Back to clipboard")) && paletteHasKeys(); }))
+        << "Escape did not close Settings; " << screen();
+}
+
+void WalkEndToEndTest::connectRemindersAndAddOne() {
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Reminders")));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Connect Reminders")));
+    ASSERT_TRUE(waitFor([this] { return model().reminders().access() == RemindersService::Access::granted; }))
+        << "connecting did not take; " << screen();
+    ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("New Reminder")); })) << screen();
+
+    hands.type("buy milk");
+    const QString entry = QStringLiteral("Add “buy milk”");
+    EXPECT_TRUE(waitFor([&] { return shows(entry); })) << "the typed title went nowhere; " << screen();
+    if (!shows(entry)) {
+        // Only while connecting leaves the keys nowhere: a person clicks
+        // into the field and types again.
+        auto* field = window().findChild<QWidget*>(QStringLiteral("searchField"));
+        ASSERT_TRUE(field);
+        hands.click(*field);
+        hands.type("buy milk");
+        ASSERT_TRUE(waitFor([&] { return shows(entry); })) << screen();
+    }
+    hands.tap(XK_Return);
+    EXPECT_TRUE(waitFor([this] {
+        return reminderFiles().size() == 1 &&
+               reminderFiles().first().contains(QStringLiteral("SUMMARY:buy milk\r\n"));
+    })) << "no file for the new reminder";
+    EXPECT_TRUE(waitFor([this] { return shows(QStringLiteral("buy milk")); }))
+        << "the reminder is not listed; " << screen();
+}
+
+void WalkEndToEndTest::quitFromTheTray() {
+    auto* item = dynamic_cast<QObject*>(platform->statusItem.get());
+    ASSERT_TRUE(item);
+    auto* icon = item->findChild<QSystemTrayIcon*>();
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(waitFor([icon] { return icon->isVisible() && !icon->geometry().isEmpty(); }))
+        << "the icon never docked in the tray";
+    hands.clickAt(icon->geometry().center());
+    QMenu* menu = platform->statusItem->menu();
+    ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); })) << "a click on the icon opened no menu";
+    QAction* quit = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == u"Quit Stashwell") quit = action;
+    ASSERT_TRUE(quit) << "the menu has no Quit";
+    EXPECT_TRUE(findSeen(*menu, QStringLiteral("Quit Stashwell")).has_value())
+        << testsupport::describeScreen(*menu);
+
+    // The quit ends the application's event loop: the walk runs it, as the
+    // program's entry point does, until the click on Quit ends it.
+    hands.moveTo(menu->mapToGlobal(menu->actionGeometry(quit).center()));
+    ASSERT_TRUE(waitFor([menu, quit] { return menu->activeAction() == quit; }))
+        << "the pointer over Quit did not highlight it";
+    QTimer::singleShot(0, qApp, [this] {
+        hands.button(1, true);
+        hands.button(1, false);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    deadline.start(testsupport::promptDeadlineMs);
+    EXPECT_EQ(QApplication::exec(), 0) << "Quit did not end the program";
+    deadline.stop();
+    delegate.reset();
+}
+
+void WalkEndToEndTest::checkTheHistoryOnDisk() {
+    const auto database = std::make_shared<marrowdeck::HistoryDatabase>(std::filesystem::path(
+        QFile::encodeName(data.filePath(QStringLiteral("data/history.sqlite"))).toStdString()));
+    const marrowdeck::HistoryRepository history(database);
+    const auto after = itemsIn(history);
+    for (const auto& [id, before] : copied) {
+        SCOPED_TRACE(before.preview);
+        const auto now = after.find(id);
+        ASSERT_TRUE(now != after.end()) << "an item is gone";
+        marrowdeck::ClipboardItem expected = before;
+        // The program reads a picture's text in the background, at its own
+        // pace: what it found may arrive after the copy was recorded.
+        if (!before.ocrText) expected.ocrText = now->second.ocrText;
+        // What the walk itself changed: the paste and the pin.
+        if (id == pastedID) {
+            EXPECT_GT(now->second.useCount, before.useCount) << "the paste was not counted";
+            expected.useCount = now->second.useCount;
+            expected.lastUsedAt = now->second.lastUsedAt;
+        }
+        if (id == pinnedID) {
+            EXPECT_TRUE(now->second.isPinned);
+            expected.isPinned = true;
+        }
+        EXPECT_EQ(now->second, expected) << "an item the walk did not change has changed";
+    }
+    // The one item added is the marked-up picture.
+    ASSERT_EQ(after.size(), copied.size() + 1);
+    for (const auto& [id, item] : after)
+        if (!copied.count(id)) {
+            EXPECT_EQ(item.contentType, marrowdeck::ContentType::image);
+        }
+}
+
+TEST_F(WalkEndToEndTest, APersonTakesTheProgramFromItsFirstLaunchToQuit) {
+    ASSERT_NO_FATAL_FAILURE(launchOnAFreshHome());
+    ASSERT_NO_FATAL_FAILURE(takeTheWelcomeTour());
+    ASSERT_NO_FATAL_FAILURE(copyInAnotherProgram());
+    ASSERT_NO_FATAL_FAILURE(searchAndPasteIntoTheWindowInFront());
+    ASSERT_NO_FATAL_FAILURE(pinWithTheActions());
+    ASSERT_NO_FATAL_FAILURE(visitEverySettingsPage());
+    ASSERT_NO_FATAL_FAILURE(switchTheAppearance());
+    ASSERT_NO_FATAL_FAILURE(markUpTheImageAndSaveIt());
+    ASSERT_NO_FATAL_FAILURE(openTheCalendarAndItsSettings());
+    ASSERT_NO_FATAL_FAILURE(connectRemindersAndAddOne());
+    ASSERT_NO_FATAL_FAILURE(quitFromTheTray());
+    checkTheHistoryOnDisk();
+}
+
+}  // namespace
+}  // namespace stashwell
