@@ -1,0 +1,72 @@
+// Every state the screenshots show, in the panel at its real size and in
+// both appearances, walked for text that is cut, controls over text and
+// controls that cannot be reached. A state added to the screenshots' list
+// is checked here without a line of its own.
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "LayoutAudit.h"
+#include "PanelStates.h"
+#include "palette/GlassPanel.h"
+
+namespace layoutcheck {
+namespace {
+
+// KNOWN UNTIL MENDED: states that fail only for faults already being
+// mended on another branch. Their faults are printed, not failed on. Empty
+// this list once those mends are in; add nothing else to it.
+const QSet<QString> knownUntilMended{};
+
+QStringList stateNames() {
+    QStringList names;
+    for (const screenshots::PanelState& state : screenshots::panelStates()) names.append(state.name);
+    return names;
+}
+
+class PanelLayoutTest : public ::testing::TestWithParam<QString> {
+protected:
+    static void SetUpTestSuite() {
+        // Dates and numbers as the screenshots show them.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+TEST_P(PanelLayoutTest, ShowsItsTextAndReachesItsControls) {
+    const QString name = GetParam();
+    const QList<screenshots::PanelState> states = screenshots::panelStates();
+    const auto state = std::find_if(states.begin(), states.end(),
+                                    [&](const screenshots::PanelState& each) { return each.name == name; });
+    ASSERT_NE(state, states.end());
+    QStringList report;
+    for (bool dark : {false, true}) {
+        const auto shown = state->show(dark);
+        const stashwell::GlassPanel& panel = shown->panel();
+        EXPECT_EQ(panel.size(), QSize(stashwell::GlassPanel::panelWidth, stashwell::GlassPanel::panelHeight));
+        for (const LayoutFault& fault : auditLayout(panel))
+            report.append(QStringLiteral("%1 (%2): %3: %4, %5")
+                              .arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light"), fault.kind,
+                                   fault.widget, fault.details));
+    }
+    if (knownUntilMended.contains(name)) {
+        if (!report.isEmpty())
+            std::printf("known until mended:\n%s\n", qPrintable(report.join(QLatin1Char('\n'))));
+        return;
+    }
+    EXPECT_TRUE(report.isEmpty()) << qPrintable(report.join(QLatin1Char('\n')));
+}
+
+std::string testName(const ::testing::TestParamInfo<QString>& info) {
+    QString name = info.param;
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, PanelLayoutTest, ::testing::ValuesIn(stateNames()), testName);
+
+}  // namespace
+}  // namespace layoutcheck
