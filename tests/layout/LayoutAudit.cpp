@@ -334,17 +334,25 @@ QList<LayoutFault> auditLayout(const QWidget& window) {
         if (text) entry.text = shownNow(text->translated(own.topLeft()), *widget, window);
         shown.append(entry);
     }
-    // A control over text, or two texts over each other.
+    // A control over text, or two texts over each other. Text behind a
+    // layer over all of it (the backdrop of a card) is set back on purpose.
+    const auto behindLayer = [&](const Shown& lower) {
+        for (const Shown& layer : shown)
+            if (layer.widget != lower.widget && !isControl(*layer.widget) &&
+                !isAncestor(*layer.widget, *lower.widget) && !isAncestor(*lower.widget, *layer.widget) &&
+                layer.rect.contains(*lower.text) && paintsOver(*layer.widget, *lower.widget, window))
+                return true;
+        return false;
+    };
     for (const Shown& lower : shown) {
-        if (!lower.text || lower.text->isEmpty()) continue;
+        if (!lower.text || lower.text->isEmpty() || behindLayer(lower)) continue;
         for (const Shown& upper : shown) {
             if (upper.widget == lower.widget || isAncestor(*upper.widget, *lower.widget) ||
                 isAncestor(*lower.widget, *upper.widget))
                 continue;
+            if (!paintsOver(*upper.widget, *lower.widget, window)) continue;
             const bool textOverText = upper.text && overlaps(*upper.text, *lower.text);
-            const bool controlOverText = isControl(*upper.widget) && overlaps(upper.rect, *lower.text) &&
-                                         paintsOver(*upper.widget, *lower.widget, window);
-            if (textOverText && upper.widget > lower.widget) continue;  // reported once, for the pair
+            const bool controlOverText = isControl(*upper.widget) && overlaps(upper.rect, *lower.text);
             if (!textOverText && !controlOverText) continue;
             faults.append({QStringLiteral("covered"), describe(*lower.widget),
                            QStringLiteral("its text at %1 lies under %2 at %3")

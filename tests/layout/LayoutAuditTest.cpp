@@ -102,6 +102,14 @@ const Case cases[] = {
          (new QPushButton(QStringLiteral("Save"), &w))->setGeometry(220, 5, 80, 30);
      },
      {}},
+    {"a card with its buttons on a layer over the labels behind it",
+     [](QWidget& w) {
+         label(&w, QStringLiteral("Design review"), {10, 10, 200, 20});
+         auto* layer = new QWidget(&w);
+         layer->setGeometry(0, 0, 320, 200);
+         (new QPushButton(QStringLiteral("Delete"), layer))->setGeometry(20, 5, 80, 30);
+     },
+     {}},
     {"two labels over each other",
      [](QWidget& w) {
          label(&w, QStringLiteral("Connect your calendars"), {10, 10, 200, 20});
