@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPalette>
+#include <cstdio>
 #include <ctime>
 
 #include "foundation/PreferenceKeys.h"
-#include "palette/GlassPanel.h"
-#include "support/qt/FakeGoogleClientSetup.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/calendar/CalendarSettingsPage.h"
+#include "support/qt/SettingsRig.h"
 
 namespace screenshots {
 
@@ -88,12 +86,17 @@ QList<CalendarEvent> aWeek() {
     return events;
 }
 
-void connectedCalendar(PaletteFixture& f) {
+// The screenshots' working day in Dublin, with no banner.
+void startTheDay(PaletteFixture& f) {
     qputenv("TZ", "Europe/Dublin");
     tzset();
     f.clock.wallStart_ = QDateTime(QDate(2026, 3, 2), QTime(10, 24), Qt::UTC);
     f.desktop.trusted = true;
     f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
+}
+
+void connectedCalendar(PaletteFixture& f) {
+    startTheDay(f);
     f.calendar.setSignInConfigured(true);
     f.calendar.setTimeZoneID("Europe/Dublin");
     f.calendar.setAccounts({work, home});
@@ -106,6 +109,28 @@ void connectedCalendar(PaletteFixture& f) {
 
 QList<PaletteState> calendarStates() {
     return {
+        // No account, and no Google client to sign in with yet.
+        {"calendar-setup",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             f.show();
+             f.model().setScope(stashwell::PaletteScope::calendar);
+         }},
+        {"calendar-connect",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             f.calendar.setSignInConfigured(true);
+             f.show();
+             f.model().setScope(stashwell::PaletteScope::calendar);
+         }},
+        {"calendar-signing-in",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             f.calendar.setSignInConfigured(true);
+             f.calendar.setSigningIn(true);
+             f.show();
+             f.model().setScope(stashwell::PaletteScope::calendar);
+         }},
         {"calendar-week",
          [](PaletteFixture& f) {
              connectedCalendar(f);
@@ -131,47 +156,35 @@ QList<PaletteState> calendarStates() {
     };
 }
 
-bool renderCalendarSettings(const QDir& folder) {
-    bool ok = true;
-    for (bool dark : {false, true}) {
-        PaletteFixture f;
-        f.calendar.setAccounts({work, home});
-        f.calendar.setCalendars({{work,
-                                  {CalendarInfo{"work", "Work", blue, work, true},
-                                   CalendarInfo{"sales", "Sales", purple, work, false},
-                                   CalendarInfo{"company", "Company", purple, work, false}}}});
-        f.calendar.setNeedsReconnect({home});
-        f.calendar.setTimeZoneID("Europe/Dublin");
-        f.calendar.setSecondaryTimeZoneID("America/New_York");
-        palettetest::FakeGoogleClientSetup client;
-        client.clientID = "184302-desktop.apps.googleusercontent.com";
-        client.secret = "saved";
-        // The panel's colours carry the appearance the page draws in.
-        stashwell::GlassPanel panel(dark, false);
-        QWidget host;
-        host.setPalette(panel.palette());
-        stashwell::CalendarSettingsPage page(f.calendar, f.prefs, client, &host);
-        page.setAutoFillBackground(true);
-        host.resize(600, page.sizeHint().height());
-        page.resize(600, page.sizeHint().height());
-        for (QWidget* row : page.findChildren<QWidget*>("accountRow")) {
-            if (row->property("email") != work) continue;
-            if (auto* disclose = row->findChild<QAbstractButton*>("disclose")) disclose->click();
-        }
-        host.show();
-        QCoreApplication::processEvents();
-        host.resize(600, page.sizeHint().height());
-        page.resize(600, page.sizeHint().height());
-        QCoreApplication::processEvents();
-        const QString path =
-            folder.filePath(QStringLiteral("calendar-settings-") +
-                            (dark ? QStringLiteral("dark.png") : QStringLiteral("light.png")));
-        const bool saved = page.grab().toImage().save(path, "PNG");
-        if (!saved) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        std::printf("%s\n", qPrintable(path));
-        ok = saved && ok;
-    }
-    return ok;
+QList<SettingsScreen> calendarSettingsScreens() {
+    return {
+        {"settings-calendar",
+         [](palettetest::SettingsRig& rig) {
+             PaletteFixture& f = rig.palette;
+             f.calendar.setAccounts({work, home});
+             f.calendar.setCalendars({{work,
+                                       {CalendarInfo{"work", "Work", blue, work, true},
+                                        CalendarInfo{"sales", "Sales", purple, work, false},
+                                        CalendarInfo{"company", "Company", purple, work, false}}}});
+             f.calendar.setNeedsReconnect({home});
+             f.calendar.setTimeZoneID("Europe/Dublin");
+             f.calendar.setSecondaryTimeZoneID("America/New_York");
+             if (!f.calendar.auth().saveClientConfiguration(
+                     QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved")))
+                 std::fprintf(stderr, "could not store the Google client of settings-calendar\n");
+             f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
+             f.show();
+             f.model().openSettings(stashwell::SettingsSection::calendar);
+         },
+         // The work account's calendars, disclosed.
+         [](QWidget& panel) {
+             for (QWidget* row : panel.findChildren<QWidget*>(QStringLiteral("accountRow"))) {
+                 if (row->property("email") != work) continue;
+                 if (auto* disclose = row->findChild<QAbstractButton*>(QStringLiteral("disclose")))
+                     disclose->click();
+             }
+         }},
+    };
 }
 
 }  // namespace screenshots

@@ -1,76 +1,32 @@
-// Renders the palette's root view, on the panel's own surface, in each state
-// of PaletteStates.cpp and in both appearances, to PNG files:
+// Renders the palette in every state of PanelStates.cpp, in the panel at its
+// real size and in both appearances, and the pictures drawn on their own
+// (the markup guide and samples, the guide page), to PNG files:
 //   stashwell-screenshots OUTPUT-FOLDER [STATE-NAME...]
 // Run it with QT_QPA_PLATFORM=offscreen (scripts/screenshots.sh does).
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
-#include <QTextStream>
 
 #include <cstdio>
 
-#include "CalendarStates.h"
 #include "MarkupStates.h"
 #include "OnboardingStates.h"
 #include "PaletteStates.h"
-#include "SettingsScreens.h"
-#include "palette/AppIcons.h"
+#include "PanelStates.h"
 #include "palette/GlassPanel.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "support/qt/PaletteFixture.h"
-#include "support/qt/SettingsRig.h"
-#include "views/palette/PaletteView.h"
 
 namespace {
 
-// The workspace the applications' icons come from, filled once in main.
-stashwell::FakeWorkspace* iconWorkspace = nullptr;
-
-bool save(const QImage& image, const QString& name, bool dark, const QDir& folder) {
-    const QString path =
-        folder.filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+bool save(const QImage& image, const QString& path) {
     if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         return false;
     }
     std::printf("%s\n", qPrintable(path));
     return true;
-}
-
-bool render(const screenshots::PaletteState& state, bool dark, const QDir& folder) {
-    palettetest::PaletteFixture fixture;
-    state.setUp(fixture);
-    fixture.settle();
-    stashwell::GlassPanel panel(dark, true);
-    fixture.appIcons.setWorkspace(iconWorkspace);
-    panel.setContent(new stashwell::PaletteView(fixture.model(), fixture.viewServices(), &panel));
-    panel.show();
-    // What loads asynchronously (the video's poster, from a local file)
-    // arrives within a few turns of the loop.
-    QElapsedTimer loading;
-    loading.start();
-    while (loading.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return save(panel.grab().toImage(), state.name, dark, folder);
-}
-
-bool render(const screenshots::SettingsScreen& screen, bool dark, const QDir& folder) {
-    palettetest::SettingsRig rig;
-    screen.setUp(rig);
-    rig.palette.settle();
-    stashwell::GlassPanel panel(dark, true);
-    rig.palette.appIcons.setWorkspace(iconWorkspace);
-    const stashwell::SettingsServices settings = rig.services();
-    stashwell::PaletteViewServices services = rig.palette.viewServices();
-    services.settings = &settings;
-    panel.setContent(new stashwell::PaletteView(rig.model(), services, &panel));
-    panel.show();
-    // The measurements the pages start come back through the clock.
-    rig.palette.settle();
-    QCoreApplication::processEvents();
-    return save(panel.grab().toImage(), screen.name, dark, folder);
 }
 
 }  // namespace
@@ -91,7 +47,7 @@ void useApplicationIcons(stashwell::FakeWorkspace& workspace) {
         workspace.icons.insert(app.desktopID, icon);
         workspace.iconsByName.insert(app.name, icon);
     }
-    iconWorkspace = &workspace;
+    screenshots::useIconWorkspace(&workspace);
 }
 
 int main(int argc, char* argv[]) {
@@ -113,24 +69,18 @@ int main(int argc, char* argv[]) {
     }
     const QStringList wanted = arguments.mid(1);
     bool ok = true;
-    for (const screenshots::PaletteState& state : screenshots::paletteStates() + screenshots::markupStates() +
-                                                      screenshots::calendarStates() +
-                                                      screenshots::onboardingStates()) {
+    for (const screenshots::PanelState& state : screenshots::panelStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
-        for (bool dark : {false, true}) ok = render(state, dark, folder) && ok;
-    }
-    for (const screenshots::SettingsScreen& screen : screenshots::settingsScreens()) {
-        if (!wanted.isEmpty() && !wanted.contains(screen.name)) continue;
-        for (bool dark : {false, true}) ok = render(screen, dark, folder) && ok;
+        for (bool dark : {false, true}) {
+            const auto shown = state.show(dark);
+            const QString path = folder.filePath(
+                state.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+            ok = save(shown->panel().grab().toImage(), path) && ok;
+        }
     }
     for (const screenshots::Picture& picture : screenshots::markupPictures() + screenshots::guidePictures()) {
         if (!wanted.isEmpty() && !wanted.contains(picture.name)) continue;
-        const QString path = folder.filePath(picture.name + QStringLiteral(".png"));
-        const bool saved = picture.render().save(path, "PNG");
-        std::printf("%s\n", qPrintable(path));
-        ok = saved && ok;
+        ok = save(picture.render(), folder.filePath(picture.name + QStringLiteral(".png"))) && ok;
     }
-    if (wanted.isEmpty() || wanted.contains(QStringLiteral("calendar-settings")))
-        ok = screenshots::renderCalendarSettings(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -461,6 +461,13 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              detailOf(f, "https://www.debian.org/releases/bookworm/releasenotes", "firefox-esr");
          }},
+        {"detail-long-link",
+         [](PaletteFixture& f) {
+             detailOf(f,
+                      "https://grafana.northwind.example/d/api-latency/api-latency-by-route?orgId=1&from="
+                      "now-24h&to=now&var-service=checkout&var-region=eu-west-1&refresh=30s&viewPanel=12",
+                      "firefox-esr");
+         }},
         {"detail-colour", [](PaletteFixture& f) { detailOf(f, "#3B5BDB", "code"); }},
         {"detail-long-text",
          [](PaletteFixture& f) {
@@ -484,6 +491,13 @@ QList<PaletteState> paletteStates() {
         {"card-rename",
          [](PaletteFixture& f) {
              someTexts(f);
+             quiet(f);
+             f.model().beginRenameItem(*f.model().selectedItem());
+         }},
+        {"card-rename-multiline",
+         [](PaletteFixture& f) {
+             someTexts(f);
+             copied(f, "Kind regards,\nMaría García\nNorthwind Traders", 20, "org.gnome.Evolution");
              quiet(f);
              f.model().beginRenameItem(*f.model().selectedItem());
          }},
@@ -523,6 +537,31 @@ QList<PaletteState> paletteStates() {
              someTexts(f);
              quiet(f);
              f.model().startNewSavedItem(SavedKind::snippet);
+         }},
+        {"reminders-invitation",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             quiet(f);
+             f.model().setScope(PaletteScope::reminders);
+         }},
+        {"reminders-denied",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             f.remindersStore.access = stashwell::RemindersStore::Authorization::denied;
+             quiet(f);
+             f.model().setScope(PaletteScope::reminders);
+         }},
+        {"reminders-list",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             for (const char* title : {"Send the Q1 figures to Li", "Book the dentist for Thursday",
+                                       "Review the week grid pull request", "Renew the TLS certificate"})
+                 f.remindersStore.reminders.append({QStringLiteral("inbox"),
+                                                    {QUuid::createUuid().toString(), QString::fromUtf8(title),
+                                                     false, std::nullopt, f.clock.now()}});
+             f.grantReminders();
+             quiet(f);
+             f.model().setScope(PaletteScope::reminders);
          }},
         {"saved-credential-detail",
          [](PaletteFixture& f) {

@@ -77,6 +77,7 @@ QList<SettingsScreen> settingsScreens() {
              for (int i = 0; i < 6; ++i) fill(f.dataFolder + QString("/Images/%1.png").arg(i), 1'900'000);
              open(f, SettingsSection::privacy);
          }},
+        {"settings-guide", [](SettingsRig& f) { open(f, SettingsSection::guide); }},
         {"settings-about",
          [](SettingsRig& f) {
              f.updates = &f.palette.updates;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace palettetest {
 struct SettingsRig;
 }
@@ -14,6 +16,9 @@ namespace screenshots {
 struct SettingsScreen {
     QString name;
     std::function<void(palettetest::SettingsRig&)> setUp;
+    // What a person does on the page once it shows (opening a row), if
+    // anything; given the panel.
+    std::function<void(QWidget&)> arrange = {};
 };
 
 QList<SettingsScreen> settingsScreens();

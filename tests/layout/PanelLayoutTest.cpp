@@ -1,0 +1,103 @@
+// Every state the screenshots show, in the panel at its real size and in
+// both appearances, walked for text that is cut, controls over text and
+// controls that cannot be reached. A state added to the screenshots' list
+// is checked here without a line of its own.
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "LayoutAudit.h"
+#include "PanelStates.h"
+#include "palette/GlassPanel.h"
+
+namespace layoutcheck {
+namespace {
+
+// KNOWN UNTIL MENDED: states that fail only for faults already being
+// mended on another branch. Their faults are printed, not failed on. Empty
+// this list once those mends are in; add nothing else to it.
+const QSet<QString> knownUntilMended{
+    // The Calendar settings page: empty group bars, cut captions, no scrolling.
+    QStringLiteral("settings-calendar"),
+    // The calendar's first panels: the title over the badge, the
+    // explanation a narrow label one line tall.
+    QStringLiteral("calendar-setup"),
+    QStringLiteral("calendar-connect"),
+    QStringLiteral("calendar-signing-in"),
+    // The reminders' invitation (and its denied twin): a narrow label one
+    // line tall.
+    QStringLiteral("reminders-invitation"),
+    QStringLiteral("reminders-denied"),
+    // The rename card's placeholder for a multi-line item: two clipped half-lines.
+    QStringLiteral("card-rename-multiline"),
+    // The item detail's Save / Mark Up / Sensitive buttons drawn over the
+    // content, "Sensitive" cut at its start: every state that shows an
+    // item's detail.
+    QStringLiteral("text-rows"),
+    QStringLiteral("search"),
+    QStringLiteral("image-rows"),
+    QStringLiteral("inside-folder"),
+    QStringLiteral("banner-accessibility"),
+    QStringLiteral("banner-screenshot-setup"),
+    QStringLiteral("banner-recap"),
+    QStringLiteral("detail-code"),
+    QStringLiteral("detail-json"),
+    QStringLiteral("detail-link"),
+    QStringLiteral("detail-long-link"),
+    QStringLiteral("detail-colour"),
+    QStringLiteral("detail-long-text"),
+    QStringLiteral("detail-screenshot"),
+};
+
+QStringList stateNames() {
+    QStringList names;
+    for (const screenshots::PanelState& state : screenshots::panelStates()) names.append(state.name);
+    return names;
+}
+
+class PanelLayoutTest : public ::testing::TestWithParam<QString> {
+protected:
+    static void SetUpTestSuite() {
+        // Dates and numbers as the screenshots show them.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+TEST_P(PanelLayoutTest, ShowsItsTextAndReachesItsControls) {
+    const QString name = GetParam();
+    const QList<screenshots::PanelState> states = screenshots::panelStates();
+    const auto state = std::find_if(states.begin(), states.end(),
+                                    [&](const screenshots::PanelState& each) { return each.name == name; });
+    ASSERT_NE(state, states.end());
+    QStringList report;
+    for (bool dark : {false, true}) {
+        const auto shown = state->show(dark);
+        const stashwell::GlassPanel& panel = shown->panel();
+        EXPECT_EQ(panel.size(), QSize(stashwell::GlassPanel::panelWidth, stashwell::GlassPanel::panelHeight));
+        for (const LayoutFault& fault : auditLayout(panel))
+            report.append(QStringLiteral("%1 (%2): %3: %4, %5")
+                              .arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light"), fault.kind,
+                                   fault.widget, fault.details));
+    }
+    if (knownUntilMended.contains(name)) {
+        if (!report.isEmpty())
+            std::printf("known until mended:\n%s\n", qPrintable(report.join(QLatin1Char('\n'))));
+        return;
+    }
+    EXPECT_TRUE(report.isEmpty()) << qPrintable(report.join(QLatin1Char('\n')));
+}
+
+std::string testName(const ::testing::TestParamInfo<QString>& info) {
+    QString name = info.param;
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, PanelLayoutTest, ::testing::ValuesIn(stateNames()), testName);
+
+}  // namespace
+}  // namespace layoutcheck

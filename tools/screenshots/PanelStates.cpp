@@ -1,0 +1,97 @@
+#include "PanelStates.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <optional>
+
+#include "CalendarStates.h"
+#include "MarkupStates.h"
+#include "OnboardingStates.h"
+#include "PaletteStates.h"
+#include "SettingsScreens.h"
+#include "palette/GlassPanel.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "support/qt/PaletteFixture.h"
+#include "support/qt/SettingsRig.h"
+#include "views/palette/PaletteView.h"
+
+namespace screenshots {
+
+namespace {
+
+stashwell::FakeWorkspace* iconWorkspace = nullptr;
+
+// What loads asynchronously (the video's poster, from a local file) and the
+// layouts' passes up the widget tree arrive within a few turns of the loop.
+void letItArrive() {
+    QElapsedTimer loading;
+    loading.start();
+    while (loading.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The palette's fixture comes first, so that the panel and its views go
+// before what they draw.
+class ShownPalette final : public ShownPanel {
+public:
+    ShownPalette(const PaletteState& state, bool dark) : glass_(dark, true) {
+        state.setUp(fixture_);
+        fixture_.settle();
+        fixture_.appIcons.setWorkspace(iconWorkspace);
+        glass_.setContent(new stashwell::PaletteView(fixture_.model(), fixture_.viewServices(), &glass_));
+        glass_.show();
+        letItArrive();
+    }
+    stashwell::GlassPanel& panel() override { return glass_; }
+
+private:
+    palettetest::PaletteFixture fixture_;
+    stashwell::GlassPanel glass_;
+};
+
+class ShownSettings final : public ShownPanel {
+public:
+    ShownSettings(const SettingsScreen& screen, bool dark) : glass_(dark, true) {
+        screen.setUp(rig_);
+        rig_.palette.settle();
+        rig_.palette.appIcons.setWorkspace(iconWorkspace);
+        // Taken after the set-up, which may give the pages their updates.
+        settings_.emplace(rig_.services());
+        stashwell::PaletteViewServices services = rig_.palette.viewServices();
+        services.settings = &*settings_;
+        glass_.setContent(new stashwell::PaletteView(rig_.model(), services, &glass_));
+        glass_.show();
+        // The measurements the pages start come back through the clock.
+        rig_.palette.settle();
+        letItArrive();
+        if (screen.arrange) {
+            screen.arrange(glass_);
+            letItArrive();
+        }
+    }
+    stashwell::GlassPanel& panel() override { return glass_; }
+
+private:
+    palettetest::SettingsRig rig_;
+    std::optional<stashwell::SettingsServices> settings_;
+    stashwell::GlassPanel glass_;
+};
+
+}  // namespace
+
+void useIconWorkspace(stashwell::FakeWorkspace* workspace) { iconWorkspace = workspace; }
+
+QList<PanelState> panelStates() {
+    QList<PanelState> states;
+    for (const PaletteState& state : paletteStates() + markupStates() + calendarStates() + onboardingStates())
+        states.append({state.name, [state](bool dark) -> std::unique_ptr<ShownPanel> {
+                           return std::make_unique<ShownPalette>(state, dark);
+                       }});
+    for (const SettingsScreen& screen : settingsScreens() + calendarSettingsScreens())
+        states.append({screen.name, [screen](bool dark) -> std::unique_ptr<ShownPanel> {
+                           return std::make_unique<ShownSettings>(screen, dark);
+                       }});
+    return states;
+}
+
+}  // namespace screenshots
