@@ -52,6 +52,7 @@ struct PartlyWatchedFiles final : FileSystem {
         return real.readRegularFile(path, maxBytes);
     }
     Result<void> moveToTrash(const QString& path) override { return real.moveToTrash(path); }
+    Result<void> createFolder(const QString& folder) override { return real.createFolder(folder); }
     Result<std::unique_ptr<FolderSubscription>> watch(const QString& folder,
                                                       std::function<void()> changed) override {
         if (unwatchable.contains(folder)) return PlatformError{QStringLiteral("no watch left"), ENOSPC};
