@@ -204,7 +204,7 @@ void ScreenshotController::enableScreenshotImport() {
 void ScreenshotController::setUpScreenshots() {
     // A set-up that fails changes no setting, so the offer stays for another try.
     if (const std::optional<QString> failure = d_.capture.createScreenshotFolder()) {
-        d_.notices.showNotice(QStringLiteral("Couldn't create the screenshot folder"));
+        d_.notices.showFailure(QStringLiteral("Couldn't create the screenshot folder"));
         d_.systemLog.console(QStringLiteral("Stashwell: ") + *failure);
         d_.palette.screenshotSetupChanged();
         return;
@@ -218,7 +218,7 @@ void ScreenshotController::setUpScreenshots() {
         d_.preferences.set(pref::screenshotImportEnabled, importWasOn);
         d_.preferences.set(pref::trashScreenshotsAfterImport, trashWasOn);
         d_.capture.startScreenshotWatcher();
-        d_.notices.showNotice(QStringLiteral("Can't read the screenshot folder"));
+        d_.notices.showFailure(QStringLiteral("Can't read the screenshot folder"));
         d_.systemLog.console(QStringLiteral("Stashwell: ") + *unreadable);
         d_.palette.screenshotSetupChanged();
         return;

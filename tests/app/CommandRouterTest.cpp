@@ -62,10 +62,13 @@ TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
     f.fake.fileSystem->addFolder("/home/u/Shots", false);
     f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/home/u/Shots"));
     const int reloads = f.model().reloadCount();
+    const bool thumbnailWasOn = f.model().screenshotThumbnailOn();
     f.send(command::SetUpScreenshots{});
-    EXPECT_TRUE(f.prefs.get(pref::trashScreenshotsAfterImport));
-    EXPECT_EQ(f.fake.screenshotSettings->value("show-thumbnail"), QVariant(false));
-    EXPECT_FALSE(f.model().screenshotThumbnailOn());
+    // A set-up that fails changes no setting, so the offer stays.
+    EXPECT_FALSE(f.prefs.get(pref::screenshotImportEnabled));
+    EXPECT_FALSE(f.prefs.get(pref::trashScreenshotsAfterImport));
+    EXPECT_FALSE(f.fake.screenshotSettings->value("show-thumbnail").isValid());
+    EXPECT_EQ(f.model().screenshotThumbnailOn(), thumbnailWasOn);
     EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
     EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     ASSERT_EQ(f.fake.systemLog->consoleLines().size(), 1);

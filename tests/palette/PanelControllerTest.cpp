@@ -175,8 +175,9 @@ TEST(PanelControllerTest, TheAppearanceChangesInPlace) {
             page->setWidget(tall);
             return page;
         });
+        f.panel.show();  // showing starts over, so settings open after it
         f.model.openSettings();
-        f.panel.show();
+        QCoreApplication::processEvents();
         QWidget* panel = f.panel.panel();
         auto* page = panel->findChild<QScrollArea*>("page");
         auto* field = panel->findChild<QLineEdit*>("field");

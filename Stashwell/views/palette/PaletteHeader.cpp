@@ -37,9 +37,18 @@ QColor scopeSymbolColor(PaletteScope scope, const Theme& theme) {
     return theme.secondary();
 }
 
+// The symbol a header button draws, kept so an appearance change can draw
+// it again in the new colour.
+const char* const symbolProperty = "headerSymbol";
+
+void tintSymbol(QToolButton& button, const Theme& theme) {
+    button.setIcon(symbols::icon(button.property(symbolProperty).toString(), theme.secondary()));
+}
+
 QToolButton* symbolButton(const QString& symbol, const Theme& theme, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(symbols::icon(symbol, theme.secondary()));
+    button->setProperty(symbolProperty, symbol);
+    tintSymbol(*button, theme);
     button->setIconSize(QSize(16, 16));
     applyAdaptiveButtonStyle(*button);
     return button;
@@ -89,7 +98,8 @@ PaletteHeader::PaletteHeader(SearchSession& search, AppIcons& icons, QWidget* pa
     newSaved_ = new QToolButton(this);
     newSaved_->setObjectName(QStringLiteral("newSavedButton"));
     newSaved_->setText(QStringLiteral("New"));
-    newSaved_->setIcon(symbols::icon(QStringLiteral("plus"), theme.secondary()));
+    newSaved_->setProperty(symbolProperty, QStringLiteral("plus"));
+    tintSymbol(*newSaved_, theme);
     newSaved_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     applyAdaptiveButtonStyle(*newSaved_);
     newSaved_->setToolTip(
@@ -162,7 +172,9 @@ void PaletteHeader::showScopeSymbol(const Theme& theme) {
 void PaletteHeader::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange) return;
-    styleBorderlessField(*field_, Theme::headerFont(), Theme::of(*this));
+    const Theme& theme = Theme::of(*this);
+    styleBorderlessField(*field_, Theme::headerFont(), theme);
+    for (QToolButton* button : {back_, newSaved_, settings_}) tintSymbol(*button, theme);
     refresh();
 }
 

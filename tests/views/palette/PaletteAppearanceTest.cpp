@@ -96,11 +96,10 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
             fresh.show();
             settle();
             const QImage built = drawn(fresh);
-            // Room for antialiasing; a label or a symbol left in the old
-            // colours, or a view left half laid out, differs by far more.
+            // A symbol left in the old colours differs by about 120 pixels.
             const int differing = differingPixels(switched, built);
-            EXPECT_LE(differing, 120);
-            if (differing > 120) {
+            EXPECT_LE(differing, 10);
+            if (differing > 10) {
                 switched.save(QStringLiteral("/tmp/appearance-switched.png"));
                 built.save(QStringLiteral("/tmp/appearance-built.png"));
             }
