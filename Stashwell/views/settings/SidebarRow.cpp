@@ -21,6 +21,8 @@ SidebarRow::SidebarRow(const QString& symbol, const QString& title, QWidget* par
 
 QSize SidebarRow::sizeHint() const { return {170, rowHeight}; }
 
+void SidebarRow::nextCheckState() { setChecked(true); }
+
 void SidebarRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

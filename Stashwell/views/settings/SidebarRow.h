@@ -18,6 +18,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A click selects the row; it never unselects the row shown.
+    void nextCheckState() override;
 
 private:
     QString symbol_;

@@ -87,8 +87,8 @@ QByteArray pictureAsPNG() {
 // The titles of the welcome tour's pages, in order.
 const QStringList tourTitles{
     QStringLiteral("You're in. Welcome to Stashwell"),
-    QStringLiteral("Click 1: let Stashwell paste for you"),
-    QStringLiteral("Click 2: make screenshots instant"),
+    QStringLiteral("Stashwell pastes for you"),
+    QStringLiteral("One click: make screenshots instant"),
     QStringLiteral("Now try it: double-tap Ctrl"),
     QStringLiteral("Do more with a screenshot"),
     QStringLiteral("Find anything, undo anything"),
@@ -422,6 +422,7 @@ void WalkEndToEndTest::switchTheAppearance() {
     for (const auto& [segment, dark] :
          {std::pair(QStringLiteral("Dark"), true), std::pair(QStringLiteral("Light"), false)}) {
         SCOPED_TRACE(segment.toStdString());
+        ASSERT_TRUE(withinReach(segment)) << screen();
         ASSERT_NO_FATAL_FAILURE(click(segment));
         ASSERT_TRUE(waitFor([&] { return Theme::of(front()).isDark() == dark; }))
             << "the palette is not drawn " << segment.toStdString();

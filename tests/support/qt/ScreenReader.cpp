@@ -28,10 +28,23 @@ bool insideItsViewports(const QRect& rect, QWidget* widget) {
     return true;
 }
 
+// Qt tells a list's accessible rows of a change only while a screen reader
+// listens, and none runs on a test's display: a list filtered since the last
+// read would answer with rows that are gone. Each read starts afresh, as a
+// listening reader would have been told.
+void forgetReadRows(QAccessibleInterface& node) {
+    QAccessibleTableInterface* table = node.tableInterface();
+    QWidget* view = qobject_cast<QWidget*>(node.object());
+    if (!table || !view) return;
+    QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
+    table->modelChange(&reset);
+}
+
 void collect(QAccessibleInterface* node, std::vector<SeenElement>& seen, int depth) {
     if (!node || !node->isValid() || depth > maxDepth) return;
     const QAccessible::State state = node->state();
     if (state.invisible) return;
+    forgetReadRows(*node);
     QWidget* widget = drawingWidget(node);
     if (!widget || !widget->isVisible()) return;
     const QRect rect = node->rect();

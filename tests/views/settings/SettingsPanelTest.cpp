@@ -44,6 +44,10 @@ TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
     EXPECT_FALSE(panel.sidebarRow(SettingsSection::general)->isChecked());
     panel.sidebarRow(SettingsSection::general)->click();
     EXPECT_NE(panel.page(), general);  // built afresh
+    // A click on the row already shown keeps it shown as the selected one.
+    QTest::mouseClick(panel.sidebarRow(SettingsSection::general), Qt::LeftButton);
+    EXPECT_TRUE(panel.sidebarRow(SettingsSection::general)->isChecked());
+    EXPECT_EQ(f.model().settingsSection(), SettingsSection::general);
 }
 
 TEST(SettingsPanelTest, TheBackButtonClosesTheOverlayAndTheNextOpeningShowsTheLastSection) {
