@@ -9,21 +9,10 @@
 namespace {
 
 TEST(CalendarFuzzReplayTest, SavedInputsPassTheChecks) {
-    const struct {
-        const char* target;
-        void (*check)(std::string_view);
-    } targets[] = {
+    testsupport::replaySavedFuzzInputs({
         {"GoogleCalendarAnswerFuzz", fuzzchecks::checkGoogleCalendarAnswer},
         {"LoopbackRequestFuzz", fuzzchecks::checkLoopbackRequest},
-    };
-    for (const auto& target : targets) {
-        const auto inputs = testsupport::savedFuzzInputs(target.target);
-        EXPECT_FALSE(inputs.empty()) << target.target;
-        for (const auto& input : inputs) {
-            SCOPED_TRACE(input.name);
-            target.check(input.bytes);
-        }
-    }
+    });
 }
 
 }  // namespace

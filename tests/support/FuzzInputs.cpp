@@ -1,5 +1,7 @@
 #include "FuzzInputs.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,17 @@ std::vector<FuzzInput> savedFuzzInputs(const std::string& target) {
         }
     }
     return inputs;
+}
+
+void replaySavedFuzzInputs(std::initializer_list<FuzzTarget> targets) {
+    for (const FuzzTarget& target : targets) {
+        const std::vector<FuzzInput> inputs = savedFuzzInputs(target.name);
+        EXPECT_FALSE(inputs.empty()) << target.name;
+        for (const FuzzInput& input : inputs) {
+            SCOPED_TRACE(input.name);
+            target.check(input.bytes);
+        }
+    }
 }
 
 }  // namespace testsupport

@@ -13,25 +13,14 @@
 namespace {
 
 TEST(TextToolsFuzzReplayTest, SavedInputsPassTheChecks) {
-    const struct {
-        const char* target;
-        void (*check)(std::string_view);
-    } targets[] = {
+    testsupport::replaySavedFuzzInputs({
         {"SensitiveTextFuzz", fuzzchecks::checkSensitiveText},
         {"ColorValueFuzz", fuzzchecks::checkColorValue},
         {"TimeConversionFuzz", fuzzchecks::checkTimeConversion},
         {"JSONParserFuzz", fuzzchecks::checkJSONParser},
         {"ContactsToCSVFuzz", fuzzchecks::checkContactsToCSV},
         {"LocalActionFuzz", fuzzchecks::checkLocalAction},
-    };
-    for (const auto& target : targets) {
-        const auto inputs = testsupport::savedFuzzInputs(target.target);
-        EXPECT_FALSE(inputs.empty()) << target.target;
-        for (const auto& input : inputs) {
-            SCOPED_TRACE(input.name);
-            target.check(input.bytes);
-        }
-    }
+    });
 }
 
 }  // namespace

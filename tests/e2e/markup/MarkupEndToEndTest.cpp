@@ -6,8 +6,6 @@
 // marked-up PNG is on the clipboard and in the history as a new item whose
 // pixels show the marks.
 #include <QApplication>
-#include <QBuffer>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,19 +51,6 @@ QByteArray run(const QString& program, const QStringList& arguments) {
         return process.state() == QProcess::NotRunning;
     });
     return output + process.readAllStandardOutput();
-}
-
-QByteArray screenshotPNG() {
-    QImage image(800, 500, QImage::Format_RGB32);
-    image.fill(QColor(245, 246, 248));
-    QPainter painter(&image);
-    for (int y = 40; y < 500; y += 60) painter.fillRect(40, y, 600, 14, QColor(200, 204, 210));
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 bool isMarkRed(const QColor& c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; }
@@ -126,7 +111,7 @@ protected:
 
 TEST_F(MarkupEndToEndTest, AnArrowAndABoxDrawnWithThePointerAreSavedAndCopied) {
     preferences->set(pref::autoPaste, false);  // Return then saves and copies
-    testsupport::copyWithXclip(screenshotPNG(), QStringLiteral("image/png"));
+    testsupport::copyWithXclip(testsupport::documentPicturePNG(QSize(800, 500)), QStringLiteral("image/png"));
     ASSERT_TRUE(waitFor([this] { return images().size() == 1; })) << "the copied image was not recorded";
 
     delegate->handleURL({QStringLiteral("stashwell://open")});

@@ -14,11 +14,9 @@
 // only what it found that way. After the quit, the history on disk holds
 // every item as it was copied, apart from the ones the walk changed.
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QPainter>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -69,19 +67,6 @@ using testsupport::SeenElement;
 
 bool waitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, testsupport::promptDeadlineMs);
-}
-
-QByteArray pictureAsPNG() {
-    QImage image(640, 400, QImage::Format_RGB32);
-    image.fill(QColor(236, 240, 244));
-    QPainter painter(&image);
-    for (int y = 30; y < 400; y += 50) painter.fillRect(30, y, 480, 12, QColor(190, 196, 204));
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 // The titles of the welcome tour's pages, in order.
@@ -329,8 +314,10 @@ void WalkEndToEndTest::takeTheWelcomeTour() {
 
 void WalkEndToEndTest::copyInAnotherProgram() {
     const std::vector<std::pair<QByteArray, QString>> copies{
-        {"walk alpha note", {}},          {"walk beta note", {}},
-        {"https://example.com/walk", {}}, {pictureAsPNG(), QStringLiteral("image/png")},
+        {"walk alpha note", {}},
+        {"walk beta note", {}},
+        {"https://example.com/walk", {}},
+        {testsupport::documentPicturePNG(QSize(640, 400)), QStringLiteral("image/png")},
         {"walk gamma note", {}},
     };
     for (std::size_t i = 0; i < copies.size(); ++i) {

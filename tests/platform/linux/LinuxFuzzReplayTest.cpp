@@ -10,21 +10,10 @@
 namespace {
 
 TEST(LinuxFuzzReplayTest, SavedInputsPassTheChecks) {
-    const struct {
-        const char* target;
-        void (*check)(std::string_view);
-    } targets[] = {
+    testsupport::replaySavedFuzzInputs({
         {"ICalendarTodoFuzz", fuzzchecks::checkICalendarTodo},
         {"PreferencesFileFuzz", fuzzchecks::checkPreferencesFile},
-    };
-    for (const auto& target : targets) {
-        const auto inputs = testsupport::savedFuzzInputs(target.target);
-        EXPECT_FALSE(inputs.empty()) << target.target;
-        for (const auto& input : inputs) {
-            SCOPED_TRACE(input.name);
-            target.check(input.bytes);
-        }
-    }
+    });
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "support/qt/DesktopHands.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,21 @@
 #include <X11/keysym.h>
 
 namespace testsupport {
+
+QByteArray documentPicturePNG(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(245, 246, 248));
+    QPainter painter(&image);
+    const int margin = size.width() / 20;
+    for (int y = margin; y < size.height(); y += size.height() / 8)
+        painter.fillRect(margin, y, size.width() * 3 / 4, 14, QColor(200, 204, 210));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG")) << "the picture was not encoded";
+    return png;
+}
 
 void copyWithXclip(const QByteArray& data, const QString& type) {
     QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard")};

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ namespace testsupport {
 // Another program copies the data, offered as `type` (text when empty), with
 // xclip, which stays behind as the clipboard's owner.
 void copyWithXclip(const QByteArray& data, const QString& type = {});
+
+// A PNG of that size that looks like a screenshot of a document: a pale page
+// with grey bars for its lines.
+QByteArray documentPicturePNG(QSize size);
 
 // A one-line text entry in a process of its own that prints "TEXT:" and its
 // text on every change. It prints READY once its window is mapped and the
