@@ -290,13 +290,7 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
         streams.push_back(std::move(stream));
     }
     Statement& read = connection.cached("SELECT item.* FROM item WHERE item.rowid = ?");
-    // The columns the full-text index holds, in its order.
-    std::vector<int> indexed;
-    for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
-        indexed.push_back(read.columnIndex(name).value());
-    }
-    std::vector<std::string> values(indexed.size());
-    std::vector<const std::string*> columns(indexed.size());
+    IndexedColumns indexed(read);
     std::vector<ClipboardItem> items;
     const auto wanted =
         static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
@@ -317,13 +311,7 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
             if (!read.step()) return std::nullopt;
             bool matched = true;
             if (matcher) {
-                for (std::size_t i = 0; i < indexed.size(); ++i) {
-                    columns[i] = nullptr;
-                    if (read.isNull(indexed[i])) continue;
-                    values[i] = read.text(indexed[i]);
-                    columns[i] = &values[i];
-                }
-                matched = matcher->matches(columns);
+                matched = matcher->matches(indexed.read(read));
                 if (!matcher->usable()) return std::nullopt;
             }
             if (matched) items.push_back(readClipboardItem(Row(read)));

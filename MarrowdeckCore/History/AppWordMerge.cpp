@@ -197,13 +197,7 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
         readArguments.insert(readArguments.end(), condition.arguments.begin(), condition.arguments.end());
     }
     Statement& read = connection.cached(readSql);
-    // The columns the full-text index holds, in its order.
-    std::vector<int> indexed;
-    for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
-        indexed.push_back(read.columnIndex(name).value());
-    }
-    std::vector<std::string> values(indexed.size());
-    std::vector<const std::string*> columns(indexed.size());
+    IndexedColumns indexed(read);
 
     std::vector<ClipboardItem> items;
     const auto wanted =
@@ -221,13 +215,7 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
             read.reset();
             read.bind(readArguments);
             if (read.step()) {
-                for (std::size_t i = 0; i < indexed.size(); ++i) {
-                    columns[i] = nullptr;
-                    if (read.isNull(indexed[i])) continue;
-                    values[i] = read.text(indexed[i]);
-                    columns[i] = &values[i];
-                }
-                const bool matched = matcher.matches(columns);
+                const bool matched = matcher.matches(indexed.read(read));
                 if (!matcher.usable()) return std::nullopt;
                 if (matched) items.push_back(readClipboardItem(Row(read)));
             }

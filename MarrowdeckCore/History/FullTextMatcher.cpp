@@ -7,6 +7,22 @@
 #include "MarrowdeckCore/Database/DatabaseError.h"
 
 namespace marrowdeck {
+
+IndexedColumns::IndexedColumns(const Statement& statement)
+    : values_(names.size()), columns_(names.size()) {
+    for (const char* name : names) indexes_.push_back(statement.columnIndex(name).value());
+}
+
+const std::vector<const std::string*>& IndexedColumns::read(const Statement& statement) {
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+        columns_[i] = nullptr;
+        if (statement.isNull(indexes_[i])) continue;
+        values_[i] = statement.text(indexes_[i]);
+        columns_[i] = &values_[i];
+    }
+    return columns_;
+}
+
 namespace {
 
 fts5_api* fullTextApi(sqlite3* handle) {

@@ -13,6 +13,7 @@
 // must match. The tokenizer is the one the index was built with ("trigram",
 // no options), taken from the connection, so case folding and the handling of
 // any byte sequence are the index's own.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,26 @@ struct Fts5Tokenizer;
 struct fts5_tokenizer;
 
 namespace marrowdeck {
+
+// The columns of `item` the full-text index holds, in its order, read from
+// the row a statement over `item` stands on.
+class IndexedColumns {
+public:
+    static constexpr std::array<const char*, 4> names{"text", "ocrText", "sourceAppName",
+                                                      "originalFileName"};
+
+    // `statement` selects every indexed column.
+    explicit IndexedColumns(const Statement& statement);
+
+    // The columns of the row `statement` stands on; a NULL one is a null
+    // pointer. Valid until the next read.
+    const std::vector<const std::string*>& read(const Statement& statement);
+
+private:
+    std::vector<int> indexes_;
+    std::vector<std::string> values_;
+    std::vector<const std::string*> columns_;
+};
 
 class FullTextMatcher {
 public:

@@ -268,24 +268,12 @@ std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connect
     const SearchStatement walk = fewRows(form, conditions, -1, false);
     auto statement = connection.prepare(walk.sql);
     statement.bind(walk.arguments);
-    // The columns the full-text index holds, in its order.
-    std::vector<int> indexed;
-    for (const char* name : {"text", "ocrText", "sourceAppName", "originalFileName"}) {
-        indexed.push_back(statement.columnIndex(name).value());
-    }
-    std::vector<std::string> values(indexed.size());
-    std::vector<const std::string*> columns(indexed.size());
+    IndexedColumns indexed(statement);
     std::vector<ClipboardItem> items;
     const auto wanted =
         static_cast<std::size_t>(limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
     while (items.size() < wanted && statement.step()) {
-        for (std::size_t i = 0; i < indexed.size(); ++i) {
-            columns[i] = nullptr;
-            if (statement.isNull(indexed[i])) continue;
-            values[i] = statement.text(indexed[i]);
-            columns[i] = &values[i];
-        }
-        const bool matched = matcher.matches(columns);
+        const bool matched = matcher.matches(indexed.read(statement));
         if (!matcher.usable()) return std::nullopt;
         if (matched) items.push_back(readClipboardItem(Row(statement)));
     }

@@ -134,4 +134,17 @@ TEST(FullTextMatcherTest, WordsWithoutATrigramAreLeftToTheIndex) {
     EXPECT_EQ(ids(SearchForm::pinnedFirst), ids(SearchForm::reference));
 }
 
+// The walks read the indexed columns by these names: they must be the
+// index's own, in its order.
+TEST(FullTextMatcherTest, TheIndexedColumnsAreTheIndexsOwn) {
+    auto database = memoryDatabase();
+    database->writer().read([](const Connection& c) {
+        std::vector<std::string> indexColumns;
+        auto columns = c.prepare("SELECT name FROM pragma_table_info('item_fts') ORDER BY cid");
+        while (columns.step()) indexColumns.push_back(columns.text(0));
+        EXPECT_EQ(indexColumns,
+                  std::vector<std::string>(IndexedColumns::names.begin(), IndexedColumns::names.end()));
+    });
+}
+
 }  // namespace
