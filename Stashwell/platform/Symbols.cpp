@@ -41,15 +41,24 @@ QSvgRenderer* renderer(const QString& name) {
 class SymbolIconEngine final : public QIconEngine {
 public:
     SymbolIconEngine(QString name, QColor color) : name_(std::move(name)), color_(color) {}
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        symbols::paint(*painter, rect, name_, color_);
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        symbols::paint(*painter, rect, name_, colorFor(mode));
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return QPixmap::fromImage(image(name_, std::max(size.width(), size.height()), color_));
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return QPixmap::fromImage(image(name_, std::max(size.width(), size.height()), colorFor(mode)));
     }
     QIconEngine* clone() const override { return new SymbolIconEngine(name_, color_); }
 
 private:
+    // A disabled control's symbol is drawn faint, as its text is.
+    QColor colorFor(QIcon::Mode mode) const {
+        if (mode != QIcon::Disabled) return color_;
+        QColor faint = color_;
+        faint.setAlphaF(color_.alphaF() * disabledOpacity);
+        return faint;
+    }
+    static constexpr qreal disabledOpacity = 0.35;
+
     QString name_;
     QColor color_;
 };

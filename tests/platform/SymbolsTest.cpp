@@ -34,6 +34,20 @@ TEST(SymbolsTest, EveryListedSymbolDrawsInTheColourAskedFor) {
     EXPECT_GT(listed, 50);
 }
 
+TEST(SymbolsTest, ADisabledIconIsDrawnFaint) {
+    const QIcon icon = symbols::icon(QStringLiteral("arrow.uturn.backward"), QColor(0, 0, 0));
+    const auto strongestInk = [&](QIcon::Mode mode) {
+        const QImage drawn = icon.pixmap(QSize(24, 24), 1.0, mode).toImage();
+        int strongest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) strongest = std::max(strongest, drawn.pixelColor(x, y).alpha());
+        return strongest;
+    };
+    EXPECT_GT(strongestInk(QIcon::Normal), 200);
+    EXPECT_LT(strongestInk(QIcon::Disabled), 120);
+    EXPECT_GT(strongestInk(QIcon::Disabled), 0);
+}
+
 TEST(SymbolsTest, UnknownNamesDrawNothing) {
     for (const char* name : {"no.such.symbol", "", "../symbols/list.clipboard", "list.clipboard/"}) {
         EXPECT_FALSE(symbols::exists(name)) << name;
