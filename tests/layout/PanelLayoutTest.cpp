@@ -3,10 +3,8 @@
 // controls that cannot be reached. A state added to the screenshots' list
 // is checked here without a line of its own.
 #include <QLocale>
-#include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -16,42 +14,6 @@
 
 namespace layoutcheck {
 namespace {
-
-// KNOWN UNTIL MENDED: states that fail only for faults already being
-// mended on another branch. Their faults are printed, not failed on. Empty
-// this list once those mends are in; add nothing else to it.
-const QSet<QString> knownUntilMended{
-    // The Calendar settings page: empty group bars, cut captions, no scrolling.
-    QStringLiteral("settings-calendar"),
-    // The calendar's first panels: the title over the badge, the
-    // explanation a narrow label one line tall.
-    QStringLiteral("calendar-setup"),
-    QStringLiteral("calendar-connect"),
-    QStringLiteral("calendar-signing-in"),
-    // The reminders' invitation (and its denied twin): a narrow label one
-    // line tall.
-    QStringLiteral("reminders-invitation"),
-    QStringLiteral("reminders-denied"),
-    // The rename card's placeholder for a multi-line item: two clipped half-lines.
-    QStringLiteral("card-rename-multiline"),
-    // The item detail's Save / Mark Up / Sensitive buttons drawn over the
-    // content, "Sensitive" cut at its start: every state that shows an
-    // item's detail.
-    QStringLiteral("text-rows"),
-    QStringLiteral("search"),
-    QStringLiteral("image-rows"),
-    QStringLiteral("inside-folder"),
-    QStringLiteral("banner-accessibility"),
-    QStringLiteral("banner-screenshot-setup"),
-    QStringLiteral("banner-recap"),
-    QStringLiteral("detail-code"),
-    QStringLiteral("detail-json"),
-    QStringLiteral("detail-link"),
-    QStringLiteral("detail-long-link"),
-    QStringLiteral("detail-colour"),
-    QStringLiteral("detail-long-text"),
-    QStringLiteral("detail-screenshot"),
-};
 
 QStringList stateNames() {
     QStringList names;
@@ -82,11 +44,6 @@ TEST_P(PanelLayoutTest, ShowsItsTextAndReachesItsControls) {
             report.append(QStringLiteral("%1 (%2): %3: %4, %5")
                               .arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light"), fault.kind,
                                    fault.widget, fault.details));
-    }
-    if (knownUntilMended.contains(name)) {
-        if (!report.isEmpty())
-            std::printf("known until mended:\n%s\n", qPrintable(report.join(QLatin1Char('\n'))));
-        return;
     }
     EXPECT_TRUE(report.isEmpty()) << qPrintable(report.join(QLatin1Char('\n')));
 }

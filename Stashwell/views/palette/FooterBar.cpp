@@ -234,11 +234,12 @@ FooterBar::FooterBar(const Sources& sources, TimeSavedTracker& timeSaved, QWidge
     connect(&sources.calendar, &CalendarService::changed, this, &FooterBar::refresh);
     connect(&sources.reminders, &RemindersService::itemsChanged, this, &FooterBar::refresh);
     connect(&sources.reminders, &RemindersService::accessChanged, this, &FooterBar::refresh);
-    connect(&timeSaved, &TimeSavedTracker::changed, this, [this] { timeSavedButton_->updateGeometry(); });
+    connect(&timeSaved, &TimeSavedTracker::changed, this, &FooterBar::showTimeSaved);
 
     const int fade = fadeMilliseconds_;
     fadeMilliseconds_ = 0;
     refresh();
+    showTimeSaved();
     fadeMilliseconds_ = fade;
 }
 
@@ -289,7 +290,7 @@ void FooterBar::showToast(const std::optional<QString>& toast, ToastKind kind) {
             symbols::icon(toastSymbolName_, color).pixmap(QSize(12, 12), devicePixelRatioF()));
         toastText_->setText(*toast);
         count_->hide();
-        timeSavedButton_->hide();
+        showTimeSaved();
         fadeIn(*toast_, fadeMilliseconds_, toastEdge());
         return;
     }
@@ -297,9 +298,16 @@ void FooterBar::showToast(const std::optional<QString>& toast, ToastKind kind) {
         *toast_, fadeMilliseconds_,
         [this] {
             count_->show();
-            timeSavedButton_->show();
+            showTimeSaved();
         },
         toastEdge());
+}
+
+void FooterBar::showTimeSaved() {
+    // Under a minute there is nothing to show: an empty button would still
+    // be a control, one without a name, that no one can see or click.
+    timeSavedButton_->setVisible(!toastShown_ && timeSaved_->duration().has_value());
+    timeSavedButton_->updateGeometry();
 }
 
 FadeFrom FooterBar::toastEdge() const {

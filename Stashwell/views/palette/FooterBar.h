@@ -83,6 +83,9 @@ protected:
 private:
     void refresh();
     void showToast(const std::optional<QString>& toast, ToastKind kind);
+    // The time saved beside the count, while there is a total to show and
+    // no toast in their place.
+    void showTimeSaved();
     void rebuildHints(const QList<Hint>& hints);
     FadeFrom toastEdge() const;
 

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "palette/SearchSession.h"
@@ -130,9 +131,13 @@ void ResultList::hover(std::optional<QPoint> position) {
         if (row >= 0 && row < rows_->rowCount()) viewport()->update(visualRect(rows_->index(row)));
 }
 
-void ResultList::resizeEvent(QResizeEvent* event) {
-    QListView::resizeEvent(event);
-    emptyState_->setGeometry(rect());
+bool ResultList::event(QEvent* event) {
+    // A scroll area hands resizeEvent its viewport's resizes only, and the
+    // viewport is hidden while the list is empty: the empty state follows
+    // the list's own size here.
+    if (event->type() == QEvent::Resize)
+        emptyState_->setGeometry(QRect(QPoint(0, 0), static_cast<QResizeEvent*>(event)->size()));
+    return QListView::event(event);
 }
 
 }  // namespace stashwell

@@ -77,7 +77,10 @@ inline bool reachableWhole(QWidget& control) {
         const QRect inWindow(control.mapTo(control.window(), QPoint(0, 0)), control.size());
         return control.window()->rect().contains(inWindow);
     }
-    scroll->ensureWidgetVisible(&control, 0, 0);
+    // Scrolled to the whole control: ensureWidgetVisible would bring in only
+    // a text field's caret, leaving the rest of the field cut.
+    const QPoint centre = control.mapTo(scroll->widget(), control.rect().center());
+    scroll->ensureVisible(centre.x(), centre.y(), control.width() / 2 + 1, control.height() / 2 + 1);
     const QRect inViewport(control.mapTo(scroll->viewport(), QPoint(0, 0)), control.size());
     return scroll->viewport()->rect().contains(inViewport);
 }

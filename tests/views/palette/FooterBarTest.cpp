@@ -206,6 +206,19 @@ TEST_F(FooterBarTest, ReminderHints) {
     EXPECT_EQ(labels(footer.hintsShown()), "Save ↵");
 }
 
+// Under a minute saved the label is empty: its button is no control at all
+// until there is a total to click on.
+TEST_F(FooterBarTest, TheTimeSavedIsAControlOnlyOnceThereIsATotal) {
+    f.addText("hello");
+    f.show();
+    EXPECT_TRUE(footer.timeSavedButton().isHidden());
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_TRUE(footer.timeSavedButton().isHidden()) << "45 s is under a minute";
+    f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
+    EXPECT_FALSE(footer.timeSavedButton().isHidden());
+    EXPECT_GT(footer.timeSavedButton().sizeHint().width(), 0);
+}
+
 TEST_F(FooterBarTest, AToastTakesThePlaceOfTheCountUntilItClears) {
     f.addText("hello");
     f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});

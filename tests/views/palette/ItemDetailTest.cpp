@@ -359,8 +359,11 @@ namespace {
 // The detail pane's item view in the palette at its real size.
 ItemDetail* shownDetail(PanelAtRealSize& shown) {
     PanelAtRealSize::settle();
-    auto* detail = shown.panel->findChild<ItemDetail*>();
-    return detail && detail->isVisible() ? detail : nullptr;
+    // The detail of the item selected before may still be there, hidden,
+    // until the event loop deletes it.
+    for (ItemDetail* detail : shown.panel->findChildren<ItemDetail*>())
+        if (detail->isVisible()) return detail;
+    return nullptr;
 }
 
 // Each button of the row lies whole inside the preview, at its full width.

@@ -141,6 +141,22 @@ TEST(ResultListTest, TheEmptyStateShowsOnlyWhenAChangeLeavesNoRows) {
     EXPECT_FALSE(list.emptyState().isVisible());
 }
 
+// While the list is empty its rows' view is hidden; the empty state still
+// fills the list at every size it is given, before it is shown and after.
+TEST(ResultListTest, TheEmptyStateFillsTheListAtEverySize) {
+    ListFixture f(0);
+    ResultList& list = f.list();
+    ASSERT_TRUE(list.emptyState().isVisible());
+    EXPECT_EQ(list.emptyState().geometry(), list.rect());
+    list.resize(330, 351);
+    EXPECT_EQ(list.emptyState().geometry(), QRect(0, 0, 330, 351));
+
+    std::unique_ptr<ResultList> hidden(PaletteColumn::makeResultList(f.model(), f.viewServices(), nullptr));
+    hidden->resize(330, 300);
+    hidden->show();
+    EXPECT_EQ(hidden->emptyState().geometry(), QRect(0, 0, 330, 300));
+}
+
 TEST(ResultListTest, ReloadsInsertAndRemoveRowsByIdentity) {
     ListFixture f(5);
     ResultList& list = f.list();

@@ -139,6 +139,9 @@ TEST(PrivacySettingsTest, TheHistoryFigureLeavesOutTheRemindersKeptBesideIt) {
         f.model().openSettings(SettingsSection::privacy);
         palettetest::PanelAtRealSize shown(f.model(), f.viewServices(), dark);
         f.palette.settle();
+        // The measurement came back through the clock; the layout it asked
+        // for runs on the next turn of the event loop, as it does for a person.
+        palettetest::PanelAtRealSize::settle();
         auto* page = shown.panel->findChild<PrivacySettings*>();
         ASSERT_TRUE(page);
         const qint64 history = directoryAllocatedSize(data) - directoryAllocatedSize(data + "/Images") -
