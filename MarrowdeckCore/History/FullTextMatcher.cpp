@@ -8,8 +8,7 @@
 
 namespace marrowdeck {
 
-IndexedColumns::IndexedColumns(const Statement& statement)
-    : values_(names.size()), columns_(names.size()) {
+IndexedColumns::IndexedColumns(const Statement& statement) : values_(names.size()), columns_(names.size()) {
     for (const char* name : names) indexes_.push_back(statement.columnIndex(name).value());
 }
 

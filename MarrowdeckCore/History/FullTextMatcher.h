@@ -30,8 +30,7 @@ namespace marrowdeck {
 // the row a statement over `item` stands on.
 class IndexedColumns {
 public:
-    static constexpr std::array<const char*, 4> names{"text", "ocrText", "sourceAppName",
-                                                      "originalFileName"};
+    static constexpr std::array<const char*, 4> names{"text", "ocrText", "sourceAppName", "originalFileName"};
 
     // `statement` selects every indexed column.
     explicit IndexedColumns(const Statement& statement);

@@ -40,7 +40,8 @@ TEST(SymbolsTest, ADisabledIconIsDrawnFaint) {
         const QImage drawn = icon.pixmap(QSize(24, 24), 1.0, mode).toImage();
         int strongest = 0;
         for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x) strongest = std::max(strongest, drawn.pixelColor(x, y).alpha());
+            for (int x = 0; x < drawn.width(); ++x)
+                strongest = std::max(strongest, drawn.pixelColor(x, y).alpha());
         return strongest;
     };
     EXPECT_GT(strongestInk(QIcon::Normal), 200);
