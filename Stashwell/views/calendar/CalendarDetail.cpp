@@ -25,14 +25,6 @@ namespace stashwell {
 
 namespace {
 
-QLabel* textLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& color,
-                  const QString& name) {
-    QLabel* label = plainLabel(parent, font, name);
-    label->setText(text);
-    setTextColor(*label, color);
-    return label;
-}
-
 // A detail row: a symbol in a 16 pt frame, then its text on up to two lines.
 QWidget* iconRow(QWidget* parent, const QString& symbol, const QString& text, const QString& name) {
     const Theme& theme = Theme::of(*parent);

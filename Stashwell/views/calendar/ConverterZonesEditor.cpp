@@ -17,16 +17,7 @@
 
 namespace stashwell {
 
-namespace {
-
-QLabel* secondaryLabel(QWidget* parent, const QString& text, const QString& objectName) {
-    QLabel* label = plainLabel(parent, Theme::font(13), objectName);
-    label->setText(text);
-    setTextColor(*label, Theme::of(*parent).secondary());
-    return label;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ConverterZonesEditor::ConverterZonesEditor(Preferences& preferences, QWidget* parent)
     : ConverterZonesEditor(preferences, Surroundings{}, parent) {}
@@ -40,11 +31,12 @@ ConverterZonesEditor::ConverterZonesEditor(Preferences& preferences, Surrounding
     column->setSpacing(6);
 
     auto* localRow = new QHBoxLayout;
-    localRow->addWidget(
-        secondaryLabel(this, QStringLiteral("Your local time"), QStringLiteral("localTitle")));
+    localRow->addWidget(textLabel(this, QStringLiteral("Your local time"), Theme::font(13),
+                                  Theme::of(*this).secondary(), QStringLiteral("localTitle")));
     localRow->addStretch(1);
-    localRow->addWidget(secondaryLabel(this, timeZoneCity(QString::fromUtf8(surroundings_.localZone().id())),
-                                       QStringLiteral("localCity")));
+    localRow->addWidget(textLabel(this, timeZoneCity(QString::fromUtf8(surroundings_.localZone().id())),
+                                  Theme::font(13), Theme::of(*this).secondary(),
+                                  QStringLiteral("localCity")));
     column->addLayout(localRow);
 
     rows_ = new QVBoxLayout;

@@ -13,6 +13,7 @@
 #include "views/markup/CropShade.h"
 #include "views/markup/MarkupNames.h"
 #include "views/palette/AccentColor.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -116,14 +117,6 @@ private:
     bool dimOutside_;
 };
 
-QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
-    return l;
-}
-
 }  // namespace
 
 std::optional<QImage> guideImage(const QString& key) {
@@ -168,12 +161,12 @@ ToolTile::ToolTile(MarkupTool tool, QWidget* parent) : QWidget(parent), tool_(to
     auto* symbol = new QLabel(this);
     symbol->setPixmap(symbols::icon(look.symbol, theme.primary()).pixmap(11, 11));
     header->addWidget(symbol);
-    auto* title = label(look.title, Theme::font(12, QFont::DemiBold), theme.primary(), this);
+    auto* title = wrappingLabel(this, look.title, Theme::font(12, QFont::DemiBold), theme.primary());
     title->setWordWrap(false);
     header->addWidget(title);
     header->addStretch(1);
     column->addLayout(header);
-    column->addWidget(label(caption, Theme::font(11), theme.secondary(), this));
+    column->addWidget(wrappingLabel(this, caption, Theme::font(11), theme.secondary()));
     column->addStretch(1);
 }
 
@@ -183,11 +176,12 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(14);
-    column->addWidget(
-        label(QStringLiteral("Draw on a screenshot before you send it: arrows, boxes, steps, notes, blur "
-                             "or crop. Print Screen then Ctrl+V still pastes the screenshot straight "
-                             "away, untouched."),
-              Theme::font(13), theme.secondary(), this));
+    column->addWidget(wrappingLabel(
+        this,
+        QStringLiteral("Draw on a screenshot before you send it: arrows, boxes, steps, notes, blur "
+                       "or crop. Print Screen then Ctrl+V still pastes the screenshot straight "
+                       "away, untouched."),
+        Theme::font(13), theme.secondary()));
 
     auto* steps = new QHBoxLayout();
     steps->setSpacing(6);
@@ -214,11 +208,11 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
         auto* stack = new QVBoxLayout(tile);
         stack->setContentsMargins(6, 7, 6, 7);
         stack->setSpacing(3);
-        auto* keys = label(QString::fromUtf8(stepTexts[i].keys), Theme::font(13, QFont::DemiBold),
-                           theme.primary(), tile);
+        auto* keys = wrappingLabel(tile, QString::fromUtf8(stepTexts[i].keys),
+                                   Theme::font(13, QFont::DemiBold), theme.primary());
         keys->setAlignment(Qt::AlignCenter);
         auto* title =
-            label(QString::fromUtf8(stepTexts[i].title), Theme::font(10.5), theme.secondary(), tile);
+            wrappingLabel(tile, QString::fromUtf8(stepTexts[i].title), Theme::font(10.5), theme.secondary());
         title->setAlignment(Qt::AlignCenter);
         stack->addWidget(keys);
         stack->addWidget(title);
@@ -233,9 +227,10 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
             "address and a note written in a white border"));
         column->addWidget(picture);
         column->addWidget(
-            label(QStringLiteral("Example: steps 1 and 2, a box and arrow on the button, the email "
-                                 "blurred, and a note in the border."),
-                  Theme::captionFont(), theme.tertiary(), this));
+            wrappingLabel(this,
+                          QStringLiteral("Example: steps 1 and 2, a box and arrow on the button, the email "
+                                         "blurred, and a note in the border."),
+                          Theme::captionFont(), theme.tertiary()));
     }
 
     auto* grid = new QGridLayout();
@@ -271,13 +266,13 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
     };
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout();
-        auto* keys =
-            label(QString::fromUtf8(row.keys), Theme::font(12, QFont::DemiBold), theme.primary(), this);
+        auto* keys = wrappingLabel(this, QString::fromUtf8(row.keys), Theme::font(12, QFont::DemiBold),
+                                   theme.primary());
         keys->setFixedWidth(110);
         keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         line->addWidget(keys, 0, Qt::AlignTop);
-        line->addWidget(label(QString::fromUtf8(row.description), Theme::font(12), theme.secondary(), this),
-                        1);
+        line->addWidget(
+            wrappingLabel(this, QString::fromUtf8(row.description), Theme::font(12), theme.secondary()), 1);
         reference->addLayout(line);
     }
     column->addLayout(reference);

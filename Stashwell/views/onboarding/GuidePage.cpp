@@ -11,6 +11,7 @@
 #include "views/markup/MarkupGuide.h"
 #include "views/onboarding/GuideContent.h"
 #include "views/palette/OverlayScrollBars.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -57,13 +58,10 @@ private:
     QVBoxLayout* rows_;
 };
 
-QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(true);
+// A wrapping text whose first line sits at the top of its row.
+QLabel* topAlignedLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
+    QLabel* label = wrappingLabel(parent, text, font, colour);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextColor(*label, colour);
     return label;
 }
 
@@ -75,10 +73,10 @@ QWidget* guideRow(const GuideRow& entry, QWidget* parent) {
     row->setAccessibleName(entry.key + QStringLiteral(": ") + entry.description);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, rowPadding, 0, rowPadding);
-    auto* key = wrappingLabel(entry.key, Theme::font(12, QFont::DemiBold), theme.primary(), row);
+    auto* key = topAlignedLabel(row, entry.key, Theme::font(12, QFont::DemiBold), theme.primary());
     key->setObjectName(QStringLiteral("guideKey"));
     key->setFixedWidth(GuidePage::keyColumnWidth);
-    auto* description = wrappingLabel(entry.description, Theme::font(13), theme.secondary(), row);
+    auto* description = topAlignedLabel(row, entry.description, Theme::font(13), theme.secondary());
     description->setObjectName(QStringLiteral("guideDescription"));
     // The smaller key sits lower by the difference of the ascents.
     const int drop = QFontMetrics(description->font()).ascent() - QFontMetrics(key->font()).ascent();
@@ -90,7 +88,7 @@ QWidget* guideRow(const GuideRow& entry, QWidget* parent) {
 
 QLabel* sectionHeader(const QString& title, QWidget* parent) {
     auto* header =
-        wrappingLabel(title, Theme::font(12, QFont::DemiBold), Theme::of(*parent).secondary(), parent);
+        topAlignedLabel(parent, title, Theme::font(12, QFont::DemiBold), Theme::of(*parent).secondary());
     header->setObjectName(QStringLiteral("guideSectionHeader"));
     header->setContentsMargins(4, 12, 0, 2);
     return header;

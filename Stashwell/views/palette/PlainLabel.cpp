@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "views/palette/TextColor.h"
+
 namespace stashwell {
 
 QLabel* plainLabel(QWidget* parent, const QFont& font, const QString& objectName) {
@@ -9,6 +11,20 @@ QLabel* plainLabel(QWidget* parent, const QFont& font, const QString& objectName
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     if (!objectName.isEmpty()) label->setObjectName(objectName);
+    return label;
+}
+
+QLabel* textLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour,
+                  const QString& objectName) {
+    QLabel* label = plainLabel(parent, font, objectName);
+    label->setText(text);
+    setTextColor(*label, colour);
+    return label;
+}
+
+QLabel* wrappingLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
+    QLabel* label = textLabel(parent, text, font, colour);
+    label->setWordWrap(true);
     return label;
 }
 

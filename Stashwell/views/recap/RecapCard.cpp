@@ -9,6 +9,7 @@
 #include "palette/RecapState.h"
 #include "platform/Symbols.h"
 #include "views/palette/AdaptiveButtonStyle.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 #include "views/recap/RecapItemRow.h"
@@ -17,14 +18,6 @@
 namespace stashwell {
 
 namespace {
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setTextColor(*label, color);
-    return label;
-}
 
 QLabel* symbolLabel(const QString& symbol, double side, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -86,9 +79,9 @@ QWidget* RecapCard::makeContent() {
 
     auto* header = new QHBoxLayout;
     header->addWidget(
-        textLabel(QStringLiteral("Your week"), Theme::font(16, QFont::DemiBold), theme.primary(), content), 0,
+        textLabel(content, QStringLiteral("Your week"), Theme::font(16, QFont::DemiBold), theme.primary()), 0,
         Qt::AlignBottom);
-    header->addWidget(textLabel(QStringLiteral("Last 7 days"), Theme::font(12), theme.secondary(), content),
+    header->addWidget(textLabel(content, QStringLiteral("Last 7 days"), Theme::font(12), theme.secondary()),
                       0, Qt::AlignBottom);
     header->addStretch(1);
     column->addLayout(header);
@@ -97,8 +90,8 @@ QWidget* RecapCard::makeContent() {
     if (!recap.mostUsed.empty()) {
         QWidget* section = makeSection(QStringLiteral("Most used"), theme);
         for (const WeeklyRecap::UsedItem& used : recap.mostUsed) {
-            QLabel* uses = textLabel(QStringLiteral("×") + QString::number(used.uses),
-                                     Theme::font(12, QFont::DemiBold), theme.secondary(), nullptr);
+            QLabel* uses = textLabel(nullptr, QStringLiteral("×") + QString::number(used.uses),
+                                     Theme::font(12, QFont::DemiBold), theme.secondary());
             section->layout()->addWidget(new RecapItemRow(used, std::nullopt, uses, icons_, section));
         }
         column->addWidget(section);
@@ -112,8 +105,8 @@ QWidget* RecapCard::makeContent() {
             controls->setSpacing(6);
             if (recap.savedIDs.contains(used.id())) {
                 controls->addWidget(symbolLabel(QStringLiteral("checkmark"), 11.5, theme.green(), trailing));
-                QLabel* saved = textLabel(QStringLiteral("Saved"), Theme::font(11.5, QFont::DemiBold),
-                                          theme.green(), trailing);
+                QLabel* saved = textLabel(trailing, QStringLiteral("Saved"),
+                                          Theme::font(11.5, QFont::DemiBold), theme.green());
                 saved->setObjectName(QStringLiteral("recapSaved"));
                 controls->addWidget(saved);
             } else {
@@ -156,14 +149,14 @@ QWidget* RecapCard::makeTimeBlock(const Theme& theme) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(symbolLabel(QStringLiteral("bolt.fill"), 18, theme.green(), block), 0, Qt::AlignVCenter);
-    duration_ = textLabel(durationText(recap.seconds).value_or(QStringLiteral("Under a minute")),
-                          Theme::font(30, QFont::Bold), theme.primary(), block);
+    duration_ = textLabel(block, durationText(recap.seconds).value_or(QStringLiteral("Under a minute")),
+                          Theme::font(30, QFont::Bold), theme.primary());
     row->addWidget(duration_, 0, Qt::AlignBottom);
-    QLabel* saved = textLabel(QStringLiteral("saved"), Theme::font(14), theme.secondary(), block);
+    QLabel* saved = textLabel(block, QStringLiteral("saved"), Theme::font(14), theme.secondary());
     row->addWidget(saved, 0, Qt::AlignBottom);
     row->addStretch(1);
     column->addLayout(row);
-    stats_ = textLabel(recapStatsLine(recap.counts), Theme::font(12), theme.secondary(), block);
+    stats_ = textLabel(block, recapStatsLine(recap.counts), Theme::font(12), theme.secondary());
     stats_->setWordWrap(true);
     stats_->setVisible(!stats_->text().isEmpty());
     column->addWidget(stats_);
@@ -180,7 +173,7 @@ QWidget* RecapCard::makeSection(const QString& title, const Theme& theme) {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel* header = textLabel(title, Theme::font(11, QFont::DemiBold), theme.secondary(), section);
+    QLabel* header = textLabel(section, title, Theme::font(11, QFont::DemiBold), theme.secondary());
     header->setAccessibleName(title);
     column->addWidget(header);
     return section;
@@ -191,7 +184,7 @@ QWidget* RecapCard::makeFooter(const Theme& theme) {
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     footnote_ =
-        textLabel(QStringLiteral("A new recap every Monday."), Theme::font(11), theme.tertiary(), footer);
+        textLabel(footer, QStringLiteral("A new recap every Monday."), Theme::font(11), theme.tertiary());
     row->addWidget(footnote_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     auto* done = new QPushButton(QStringLiteral("Done"), footer);
