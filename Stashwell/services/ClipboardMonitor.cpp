@@ -139,7 +139,10 @@ void ClipboardMonitor::poll() {
         return;
     }
     if (!preferences_.get(pref::captureImages)) return;
-    const bool isScreenshot = isScreenshotProcessRunning(processes_, 0);
+    // Only a tool that has just been at work makes the image a screenshot: a
+    // tray tool left running, or one run by a script, is no sign of a shot.
+    const double wallNow = double(clock_.now().toMSecsSinceEpoch()) / 1000.0;
+    const bool isScreenshot = isScreenshotProcessRunning(processes_, wallNow - recentScreenshotSeconds);
     log(logCapture,
         QStringLiteral("clipboard image types=%1 screenshotUI=%2")
             .arg(loggedTypes(types), isScreenshot ? QStringLiteral("true") : QStringLiteral("false")));

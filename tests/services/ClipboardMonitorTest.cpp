@@ -43,10 +43,11 @@ protected:
         copy([&](QMimeData& m) { m.setText(text); });
     }
 
-    // A screenshot tool's process is running (or not).
-    void setScreenshotToolRunning(bool running) {
+    // A screenshot tool's process, started `secondsAgo`, is running (or not).
+    void setScreenshotToolRunning(bool running, double secondsAgo = 0) {
         processes.list.clear();
-        if (running) processes.list.push_back({99, screenshotProcessNames().front(), 0});
+        const auto started = std::int64_t(clock.now().toSecsSinceEpoch() - secondsAgo);
+        if (running) processes.list.push_back({99, screenshotProcessNames().front(), started});
     }
 
     FakePasteboard pasteboard;
@@ -228,9 +229,14 @@ TEST_F(ClipboardMonitorTest, ImagesPreferPngAndFallBackToTiff) {
         EXPECT_EQ(log.lines(),
                   QStringList{"[capture] clipboard image types=application/x-other screenshotUI=true"});
     }
+    // A tool left running in the tray took no shot of this copy.
+    setScreenshotToolRunning(true, 3600);
+    copy([](QMimeData& m) { m.setData(PasteboardType::png, "COPIED"); });
+    ASSERT_EQ(captured.size(), 6u);
+    EXPECT_EQ(captured[5].first, CapturedContent::image("COPIED", "png", false));
     preferences.set(pref::captureImages, false);
     copy([](QMimeData& m) { m.setData(PasteboardType::png, "PNGDATA"); });
-    EXPECT_EQ(captured.size(), 5u);
+    EXPECT_EQ(captured.size(), 6u);
 }
 
 TEST_F(ClipboardMonitorTest, OwnWritesAreNeverCaptured) {

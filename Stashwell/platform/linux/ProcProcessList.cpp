@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stashwell {
@@ -24,7 +25,31 @@ std::int64_t bootTime(const QString& root) {
     return 0;
 }
 
+// An environment holds at most a few pages in practice; one that is larger
+// is read only this far.
+constexpr qint64 maxEnvironmentBytes = 256 * 1024;
+
+std::optional<QString> environmentDisplay() {
+    if (!qEnvironmentVariableIsSet("DISPLAY")) return std::nullopt;
+    return qEnvironmentVariable("DISPLAY");
+}
+
 }  // namespace
+
+ProcProcessList::ProcProcessList(QString procRoot, std::optional<std::optional<QString>> display)
+    : root_(std::move(procRoot)), display_(display ? *display : environmentDisplay()) {}
+
+std::int64_t ProcProcessList::ownUserId() { return std::int64_t(::geteuid()); }
+
+Result<std::optional<QString>> ProcProcessList::displayOf(std::int64_t pid) {
+    QFile file(root_ + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/environ"));
+    if (!file.open(QIODevice::ReadOnly))
+        return PlatformError{QStringLiteral("environ: ") + file.errorString(), int(file.error())};
+    const QByteArray environment = file.read(maxEnvironmentBytes);
+    for (const QByteArray& entry : environment.split('\0'))
+        if (entry.startsWith("DISPLAY=")) return std::optional(QString::fromLocal8Bit(entry.mid(8)));
+    return std::optional<QString>();
+}
 
 Result<std::vector<ProcessInfo>> ProcProcessList::processes() {
     std::vector<ProcessInfo> result;
@@ -44,10 +69,16 @@ Result<std::vector<ProcessInfo>> ProcProcessList::processes() {
         if (open < 0 || close < open) continue;
         const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
         if (fields.size() < 20) continue;
+        // The folder belongs to the user the process runs as.
+        struct stat folder {};
+        const QByteArray path = QFile::encodeName(root_ + QLatin1Char('/') + entry);
+        if (::stat(path.constData(), &folder) != 0) continue;
         ProcessInfo info;
         info.pid = pid;
         info.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
         info.startSeconds = boot + fields[19].toLongLong() / ticks;  // field 22 of the whole line
+        info.parentPid = fields[1].toLongLong();                     // field 4
+        info.userId = std::int64_t(folder.st_uid);
         result.push_back(std::move(info));
     }
     return result;
