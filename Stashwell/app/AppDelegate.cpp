@@ -83,7 +83,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       telemetry_(std::make_unique<Telemetry>(Telemetry::Service{
           *platform.userDefaults, *platform.clock,
           [&defaults = *platform.userDefaults] {
-              return endpoint(serviceBaseURL(defaults), QStringLiteral("api/app/telemetry"), {});
+              return serviceEndpoint(defaults, QStringLiteral("api/app/telemetry"));
           },
           appShortVersion(), buildNumber(), options_.developerBuild, CaptureCoordinator::ownBundleID})),
       network_(std::make_unique<QNetworkAccessManager>()),
@@ -203,6 +203,7 @@ bool AppDelegate::finishLaunching() {
                              GoogleEndpoints::fromSettings(*platform_.userDefaults),
                              options_.googleClientFile},
         CalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
+    calendar_->parseAnswersOn(platform_.workQueues->concurrent());
     reminders_ =
         std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
                                            platform_.workQueues->concurrent(), *platform_.modalState);
@@ -221,9 +222,10 @@ bool AppDelegate::finishLaunching() {
         *timeSaved_, *telemetry_, *platform_.textRecognizer, platform_.workQueues->concurrent()});
     // One-time work that reads the whole history runs off the launch path.
     timeSaved_->seedInBackground(*repository_, *upkeepQueue_, clock);
-    // The tour's how-to video streams from the product's web service.
+    // The tour's how-to video streams from the product's web service; with
+    // none configured the tour offers no video.
     model_->onboarding().setServiceAddress([&defaults = *platform_.userDefaults](const QString& path) {
-        return endpoint(serviceBaseURL(defaults), path, {});
+        return serviceEndpoint(defaults, path).value_or(QUrl());
     });
 
     // 13–14. Meeting notifications.
@@ -237,14 +239,15 @@ bool AppDelegate::finishLaunching() {
         platform_.updateController.get(), platform_.application.get(),
         VersionGate::Environment{*platform_.userDefaults, *network_, clock, platform_.wakeMonitor.get(),
                                  [this] {
-                                     return endpoint(serviceBaseURL(*platform_.userDefaults),
-                                                     QStringLiteral("updates/minimum.json"), {});
+                                     return serviceEndpoint(*platform_.userDefaults,
+                                                            QStringLiteral("updates/minimum.json"));
                                  },
                                  buildNumber(), appShortVersion(), options_.developerBuild});
     // Linux has no in-app installer: the update-required screen sends the
     // user to the download page.
-    updates_->setDownloadPage(platform_.workspace.get(), endpoint(serviceBaseURL(*platform_.userDefaults),
-                                                                  QStringLiteral("download"), {}));
+    updates_->setDownloadPage(
+        platform_.workspace.get(),
+        serviceEndpoint(*platform_.userDefaults, QStringLiteral("download")).value_or(QUrl()));
     model_->setUpdates(updates_.get());
     QPointer<TimeSavedTracker> timeSaved(timeSaved_.get());
     telemetry_->start(
@@ -424,7 +427,8 @@ SettingsServices AppDelegate::settingsServices() const {
                             QDir::homePath(),
                             updates_->controller() ? updates_.get() : nullptr,
                             version.isEmpty() ? std::nullopt : std::optional(version),
-                            build.isEmpty() ? std::nullopt : std::optional(build)};
+                            build.isEmpty() ? std::nullopt : std::optional(build),
+                            [&defaults = *p.userDefaults] { return serviceBaseURL(defaults).has_value(); }};
 }
 
 void AppDelegate::showWelcomeIfNeeded() {

@@ -24,7 +24,7 @@ std::optional<QString> buildTimeServiceURL() {
 
 }  // namespace
 
-QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& buildTimeURL) {
+std::optional<QUrl> serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& buildTimeURL) {
     if (const auto override = storedValue(defaults, stored::serverURL)) {
         // A plain-http override is taken only for this machine, so a changed
         // setting can't send requests to another host in the clear.
@@ -35,10 +35,18 @@ QUrl serviceBaseURL(const UserDefaults& defaults, const std::optional<QString>& 
     if (buildTimeURL) {
         if (const auto url = parse(*buildTimeURL)) return *url;
     }
-    return QUrl(builtInServiceURL);
+    return std::nullopt;
 }
 
-QUrl serviceBaseURL(const UserDefaults& defaults) { return serviceBaseURL(defaults, buildTimeServiceURL()); }
+std::optional<QUrl> serviceBaseURL(const UserDefaults& defaults) {
+    return serviceBaseURL(defaults, buildTimeServiceURL());
+}
+
+std::optional<QUrl> serviceEndpoint(const UserDefaults& defaults, const QString& path) {
+    const std::optional<QUrl> base = serviceBaseURL(defaults);
+    if (!base) return std::nullopt;
+    return endpoint(*base, path, {});
+}
 
 QUrl endpoint(const QUrl& base, const QString& path, const QMap<QString, QString>& query) {
     QUrl url = base;

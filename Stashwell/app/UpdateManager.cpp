@@ -39,6 +39,10 @@ void UpdateManager::openDownloadPage() {
         log(logUpdates, QStringLiteral("developer build: updates are off"));
         return;
     }
+    if (downloadPage_.isEmpty()) {
+        logWarning(logUpdates, QStringLiteral("no download page: no service is configured"));
+        return;
+    }
     if (Result<void> opened = workspace_->openUrl(downloadPage_); !opened)
         logWarning(logUpdates, QStringLiteral("the download page did not open: ") + opened.error().reason);
 }

@@ -31,7 +31,8 @@ public:
     QString message() const override { return gate_->message(); }
     void observe(QObject* context, std::function<void()> changed) override;
     // Opens the download page with the workspace's link handler (a
-    // developer build only logs that updates are off).
+    // developer build only logs that updates are off; without a service
+    // there is no page, which is logged).
     void openDownloadPage() override;
     void setDownloadPage(Workspace* workspace, QUrl page) {
         workspace_ = workspace;

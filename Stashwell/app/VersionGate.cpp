@@ -37,14 +37,18 @@ VersionGate::VersionGate(Environment environment, QObject* parent)
 
 void VersionGate::start() {
     if (env_.developerBuild) return;
-    apply(storedValue(env_.defaults, stored::minimumBuildSeen), std::nullopt);
+    // A minimum kept from a service that is no longer configured could never
+    // be lifted again: only the configured service's word counts.
+    if (env_.url()) apply(storedValue(env_.defaults, stored::minimumBuildSeen), std::nullopt);
     fetch();
     timer_ = env_.clock.every(checkInterval, [this] { fetch(); });
     if (env_.wake) wakeObserver_ = connect(env_.wake, &WakeMonitor::didWake, this, &VersionGate::fetch);
 }
 
 void VersionGate::fetch() {
-    QNetworkRequest request(env_.url());
+    const std::optional<QUrl> url = env_.url();
+    if (!url) return;
+    QNetworkRequest request(*url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(15000);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Stashwell/") + env_.shortVersion);

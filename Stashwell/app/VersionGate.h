@@ -4,6 +4,7 @@
 // the running build is older than the minimum it names, the gate is blocked
 // and the palette shows only its update-required screen. The last minimum is
 // kept under "minimumBuildSeen" so an old build is blocked before any answer.
+// Without a configured service the gate asks nobody and never blocks.
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -42,7 +43,9 @@ public:
         QNetworkAccessManager& network;
         Clock& clock;
         WakeMonitor* wake = nullptr;
-        std::function<QUrl()> url;  // the minimum-version file's URL, worked out per fetch
+        // The minimum-version file's URL, worked out per fetch; none while no
+        // service is configured.
+        std::function<std::optional<QUrl>()> url;
         qint64 build = 0;
         QString shortVersion;
         bool developerBuild = false;

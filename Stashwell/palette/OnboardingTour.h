@@ -65,6 +65,10 @@ public:
     // "videos/<name>-poster.jpg"); empty while no service is known.
     QUrl videoAddress(const QString& name) const;
     QUrl posterAddress(const QString& name) const;
+    // The how-to video the tour and the guide offer…
+    static inline const QString howToVideo = QStringLiteral("how-to");
+    // …only while there is a service to stream it from.
+    bool offersVideo() const { return !videoAddress(howToVideo).isEmpty(); }
 
 signals:
     void stepChanged();

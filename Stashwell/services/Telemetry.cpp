@@ -115,7 +115,8 @@ void Telemetry::recordAction(const QString& name, double seconds) {
 }
 
 bool Telemetry::isEnabled() const {
-    return service_ && storedValue(service_->defaults, stored::shareUsageStats).value_or(true);
+    return service_ && storedValue(service_->defaults, stored::shareUsageStats).value_or(true) &&
+           service_->reportURL();
 }
 
 QString Telemetry::installId() {
@@ -161,6 +162,8 @@ void Telemetry::send(const QString& event, const Extra& extra) { post(event, ext
 QNetworkReply* Telemetry::post(const QString& event, const Extra& extra, std::function<void(bool)> done) {
     // Off means off: no request and no identifier; the counts wait in memory.
     if (!isEnabled()) return nullptr;
+    const std::optional<QUrl> url = service_->reportURL();
+    if (!url) return nullptr;
 
     TelemetryReport report;
     report.installId = installId();
@@ -176,7 +179,7 @@ QNetworkReply* Telemetry::post(const QString& event, const Extra& extra, std::fu
     report.extra = extra;
     report.usage = takeUnsent();
 
-    QNetworkRequest request(service_->reportURL());
+    QNetworkRequest request(*url);
     request.setTransferTimeout(requestTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Stashwell/") + service_->version);

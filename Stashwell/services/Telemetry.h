@@ -3,7 +3,8 @@
 // service: at launch, every ten minutes, early after many palette openings,
 // and at quit when something is pending. A few lifetime counters are kept in
 // the user defaults. The user can turn reporting off; then no request is made
-// and no installation identifier is created, and the counts stay in memory.
+// and no installation identifier is created, and the counts stay in memory;
+// the same holds while there is no service to report to.
 // A report that is not delivered returns its counts for the next one; usage
 // statistics never trouble the user, so failures are neither logged nor shown.
 // The shell makes one and hands it to whoever counts. Main thread only.
@@ -42,7 +43,8 @@ public:
     struct Service {
         UserDefaults& defaults;
         Clock& clock;
-        std::function<QUrl()> reportURL;
+        // Where the next report goes; none while no service is configured.
+        std::function<std::optional<QUrl>()> reportURL;
         QString version;
         qint64 build = 0;
         bool developer = false;
@@ -83,6 +85,7 @@ public:
     // A time-saving action by its name, worth `seconds`.
     void recordAction(const QString& name, double seconds);
 
+    // Reporting is on and there is a service to report to.
     bool isEnabled() const;
     // Created on first use; never while reporting is off.
     QString installId();

@@ -8,6 +8,7 @@
 #include "app/CaptureFailureNotice.h"
 #include "calendar/CalendarService.h"
 #include "calendar/MeetingNotifier.h"
+#include "palette/OnboardingTour.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ClipboardMonitor.h"
 #include "services/HistoryUpkeep.h"
@@ -161,6 +162,22 @@ TEST(AppDelegateTest, AfterAnUpdateThePendingNoticeHoldsTheNewVersion) {
     ASSERT_TRUE(f.launch());
     EXPECT_EQ(f.delegate->telemetry().launchKind(), "update");
     EXPECT_EQ(f.defaults.stringValue("pendingUpdateNotice"), QString(STASHWELL_VERSION));
+}
+
+TEST(AppDelegateTest, WithoutAServiceAddressTheLaunchAsksNobody) {
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured);
+        ShellFixture f(true);  // a release build: the gate runs
+        if (!configured) f.defaults.remove("serverURL");
+        // A minimum once received: only a configured service's word counts.
+        f.defaults.setValue("minimumBuildSeen", qint64(999'999));
+        ASSERT_TRUE(f.launch());
+        EXPECT_EQ(f.delegate->updates()->isBlocked(), configured);
+        EXPECT_EQ(f.delegate->telemetry().sentEvents, configured ? QStringList{"install"} : QStringList{});
+        EXPECT_EQ(f.defaults.hasStoredValue("installId"), configured);
+        EXPECT_EQ(f.model().onboarding().offersVideo(), configured);
+        EXPECT_EQ(f.delegate->telemetry().launchKind(), "install");
+    }
 }
 
 TEST(AppDelegateTest, TerminationSendsPendingCountsAndRestoresSounds) {

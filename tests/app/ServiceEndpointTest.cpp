@@ -9,7 +9,7 @@ TEST(ServiceEndpointTest, BaseUrlPrecedence) {
     struct Case {
         QVariant override;
         std::optional<QString> buildTime;
-        QString expected;
+        std::optional<QString> expected;  // none: no service
     };
     const Case cases[] = {
         {QString("https://test.example.org"), QString("https://build.example.org"),
@@ -17,26 +17,40 @@ TEST(ServiceEndpointTest, BaseUrlPrecedence) {
         {QString("http://localhost:8080"), std::nullopt, "http://localhost:8080"},
         {QString("http://evil.example.org"), QString("https://build.example.org"),
          "https://build.example.org"},
-        {QString("not a url at all"), std::nullopt, builtInServiceURL},
-        {qint64(5), std::nullopt, builtInServiceURL},
+        {QString("not a url at all"), std::nullopt, std::nullopt},
+        {qint64(5), std::nullopt, std::nullopt},
         {QVariant(), QString("http://build.example.org"),
          "http://build.example.org"},  // no scheme test at build time
-        {QVariant(), QString("::bad"), builtInServiceURL},
-        {QVariant(), std::nullopt, builtInServiceURL},
+        {QVariant(), QString("::bad"), std::nullopt},
+        {QVariant(), std::nullopt, std::nullopt},
+        {QVariant(), QString(""), std::nullopt},
     };
     for (const Case& c : cases) {
         FakeUserDefaults d;
         if (c.override.isValid()) d.setValue("serverURL", c.override);
-        EXPECT_EQ(serviceBaseURL(d, c.buildTime).toString(), c.expected)
+        const std::optional<QUrl> base = serviceBaseURL(d, c.buildTime);
+        EXPECT_EQ(base ? std::optional(base->toString()) : std::nullopt, c.expected)
             << c.override.toString().toStdString();
     }
 }
 
+TEST(ServiceEndpointTest, ABuildWithoutAnAddressHasNoService) {
+#ifdef STASHWELL_SERVER_URL
+    GTEST_SKIP() << "this build was given an address";
+#endif
+    FakeUserDefaults d;
+    EXPECT_FALSE(serviceBaseURL(d).has_value());
+    EXPECT_FALSE(serviceEndpoint(d, "updates/minimum.json").has_value());
+    d.setValue("serverURL", QString("https://staging.example.org"));
+    EXPECT_EQ(serviceEndpoint(d, "updates/minimum.json"),
+              QUrl("https://staging.example.org/updates/minimum.json"));
+}
+
 TEST(ServiceEndpointTest, OverrideTakesEffectOnTheNextCall) {
     FakeUserDefaults d;
-    EXPECT_EQ(serviceBaseURL(d, std::nullopt).toString(), builtInServiceURL);
+    EXPECT_FALSE(serviceBaseURL(d, std::nullopt).has_value());
     d.setValue("serverURL", QString("https://staging.example.org"));
-    EXPECT_EQ(serviceBaseURL(d, std::nullopt).host(), "staging.example.org");
+    EXPECT_EQ(serviceBaseURL(d, std::nullopt)->host(), "staging.example.org");
 }
 
 TEST(ServiceEndpointTest, EndpointJoinsPathAndSortsQuery) {

@@ -28,13 +28,18 @@ struct GateFixture {
     FakeClock clock;
     FakeWakeMonitor wake;
     testsupport::LogCapture log;
+    // Off: no service address is configured.
+    bool serviceConfigured = true;
 
     VersionGate::Environment environment(qint64 build = 412, bool developer = false) {
         return {defaults,
                 network,
                 clock,
                 &wake,
-                [this] { return endpoint(server.baseUrl(), "updates/minimum.json", {}); },
+                [this]() -> std::optional<QUrl> {
+                    if (!serviceConfigured) return std::nullopt;
+                    return endpoint(server.baseUrl(), "updates/minimum.json", {});
+                },
                 build,
                 "1.4.2",
                 developer};
@@ -171,6 +176,26 @@ TEST(VersionGateTest, CachedMinimumBlocksBeforeAnyAnswer) {
     gate.start();
     EXPECT_TRUE(gate.isBlocked());  // before the network answers
     GateFixture::settle(gate);
+    EXPECT_TRUE(gate.isBlocked());
+}
+
+TEST(VersionGateTest, WithoutAServiceNobodyIsAskedAndNothingBlocks) {
+    GateFixture f;
+    f.serviceConfigured = false;
+    f.defaults.setValue("minimumBuildSeen", qint64(500));  // kept from a host once configured
+    f.server.body = R"({"minimumBuild": 999})";
+    VersionGate gate(f.environment(412));
+    gate.start();
+    f.clock.advance(2 * VersionGate::checkInterval);
+    f.wake.wake();
+    GateFixture::settle(gate);
+    EXPECT_TRUE(f.server.requests.isEmpty());
+    EXPECT_FALSE(gate.isBlocked());
+
+    f.serviceConfigured = true;  // an address set while running counts from the next fetch
+    f.clock.advance(VersionGate::checkInterval);
+    GateFixture::settle(gate);
+    EXPECT_EQ(f.server.requests.size(), 1);
     EXPECT_TRUE(gate.isBlocked());
 }
 

@@ -20,7 +20,7 @@ using testsupport::FakeHttpServer;
 struct TelemetryRig {
     explicit TelemetryRig(QVariantMap stored = {}) : defaults(std::move(stored)) { server.status = 204; }
 
-    std::unique_ptr<Telemetry> make(std::function<QUrl()> url = {}) {
+    std::unique_ptr<Telemetry> make(std::function<std::optional<QUrl>()> url = {}) {
         if (!url) url = [this] { return QUrl(server.baseUrl().toString() + "/api/app/telemetry"); };
         return std::make_unique<Telemetry>(
             Telemetry::Service{defaults, clock, std::move(url), "2.1.0", 412, false, "stashwell"});
@@ -121,6 +121,28 @@ TEST(TelemetryTest, ReportingOffMakesNoRequestAndNoIdentifier) {
     EXPECT_EQ(telemetry->counts.value("opens"), 60);  // kept in memory
 
     rig.defaults.setValue("shareUsageStats", true);  // turned on again in the same run
+    telemetry->heartbeatTick();
+    TelemetryRig::settle(*telemetry);
+    ASSERT_EQ(rig.server.requests.size(), 1);
+    EXPECT_EQ(rig.report(0).value("counts").toObject().value("opens").toInt(), 60);
+}
+
+TEST(TelemetryTest, WithoutAServiceNothingIsSentOrKeptAndTheLaunchIsStillTold) {
+    TelemetryRig rig({{"telemetry.lastVersion", "2.0.3"}});
+    std::optional<QUrl> address;  // none configured, as a build without an address
+    auto telemetry = rig.make([&] { return address; });
+    telemetry->start({});
+    for (int i = 0; i < 60; ++i) telemetry->recordOpen("hotkey");
+    rig.clock.advance(2 * Telemetry::heartbeatSeconds);
+    telemetry->sendFinalHeartbeat(std::chrono::milliseconds(50));
+    EXPECT_FALSE(telemetry->isEnabled());
+    EXPECT_TRUE(telemetry->sentEvents.isEmpty());
+    EXPECT_FALSE(rig.defaults.hasStoredValue("installId"));
+    EXPECT_FALSE(rig.defaults.hasStoredValue("telemetry.pending"));
+    EXPECT_EQ(telemetry->launchKind(), "update");  // the update notice still needs it
+    EXPECT_EQ(telemetry->counts.value("opens"), 60);
+
+    address = QUrl(rig.server.baseUrl().toString() + "/api/app/telemetry");  // set while running
     telemetry->heartbeatTick();
     TelemetryRig::settle(*telemetry);
     ASSERT_EQ(rig.server.requests.size(), 1);

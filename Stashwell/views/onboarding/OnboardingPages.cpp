@@ -84,6 +84,7 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
     Preferences& preferences = view.preferences();
     switch (std::clamp(step, 0, OnboardingTour::lastStep)) {
         case 0: {
+            if (!view.tour().offersVideo()) break;
             auto* watch = new QPushButton(QStringLiteral("Watch How to Use It (1 minute)"), box);
             watch->setObjectName(QStringLiteral("watchVideo"));
             watch->setFlat(true);

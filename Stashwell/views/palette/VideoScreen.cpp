@@ -51,7 +51,7 @@ VideoScreen::VideoScreen(const OnboardingTour& tour, QWidget* parent) : QWidget(
 }
 
 QWidget* VideoScreen::makeVideo(const OnboardingTour& tour, QWidget* parent) {
-    const QString name = QStringLiteral("how-to");
+    const QString& name = OnboardingTour::howToVideo;
     auto* video = new OnboardingVideo(tour.videoAddress(name), tour.posterAddress(name), true,
                                       systemVideoPlayer(), parent);
     video->setFixedSize(videoSize);

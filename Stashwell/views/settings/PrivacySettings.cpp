@@ -46,11 +46,16 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     SettingsForm* form = this->form();
     QWidget* content = this->content();
 
-    // Usage statistics: absent means they are shared.
+    // Usage statistics: absent means they are shared. A build without the
+    // product's web service has nowhere to send them, and says so rather
+    // than offer a switch that changes nothing.
+    const bool reporting = services_.serviceConfigured();
     SettingsGroup* statistics = form->addSection(
-        {}, QStringLiteral("Counts only: how often Stashwell opens, time saved, which apps you copy from and "
-                           "paste into, your region and time zone, and the app and system version. Never "
-                           "anything you copy, window titles or file names."));
+        {}, reporting ? QStringLiteral(
+                            "Counts only: how often Stashwell opens, time saved, which apps you copy from "
+                            "and paste into, your region and time zone, and the app and system version. "
+                            "Never anything you copy, window titles or file names.")
+                      : QString());
     shareUsage_ = new QCheckBox(QStringLiteral("Share anonymous usage stats"), content);
     shareUsage_->setObjectName(stored::shareUsageStats.key);
     shareUsage_->setAccessibleName(shareUsage_->text());
@@ -58,6 +63,14 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     connect(shareUsage_, &QCheckBox::toggled, this,
             [&defaults](bool on) { storeValue(defaults, stored::shareUsageStats, std::optional<bool>(on)); });
     statistics->addRow(shareUsage_);
+    noStatistics_ = new QLabel(
+        QStringLiteral("No usage statistics are sent: this build has no service to send them to."), content);
+    noStatistics_->setObjectName(QStringLiteral("noUsageStats"));
+    noStatistics_->setWordWrap(true);
+    noStatistics_->setAccessibleName(noStatistics_->text());
+    statistics->addRow(noStatistics_);
+    shareUsage_->setVisible(reporting);
+    noStatistics_->setVisible(!reporting);
 
     // Storage.
     SettingsGroup* data = form->addSection(QStringLiteral("Your data stays on this computer"));

@@ -1,5 +1,6 @@
 #pragma once
-// The Privacy settings: the anonymous usage statistics switch, how much
+// The Privacy settings: the anonymous usage statistics switch (or, without
+// a service to report to, the word that none are sent), how much
 // space Stashwell's data takes and how full the disk is (measured off the
 // main thread each time the page shows), the data folder in the file
 // manager, and deleting the whole history after a confirmation, with its
@@ -33,6 +34,8 @@ public:
 
     const std::optional<DataUsage>& usage() const { return usage_; }
     QCheckBox* shareUsage() const { return shareUsage_; }
+    // Shown instead of the switch when there is no service to report to.
+    QLabel* noStatistics() const { return noStatistics_; }
     QWidget* measuring() const { return measuring_; }
     QLabel* storageTotal() const { return storageTotal_; }
     QLabel* storageSplit() const { return storageSplit_; }
@@ -54,6 +57,7 @@ private:
 
     std::optional<DataUsage> usage_;
     QCheckBox* shareUsage_;
+    QLabel* noStatistics_;
     QWidget* measuring_;
     QLabel* storageTotal_;
     QLabel* storageSplit_;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,6 +66,7 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
             return new PrivacySettings(services, parent);
         case SettingsSection::guide: {
             auto* guide = new GuidePage(parent);
+            guide->watchButton()->setVisible(services.serviceConfigured());
             connect(guide, &GuidePage::videoRequested, this, &SettingsPanel::videoRequested);
             connect(guide, &GuidePage::tourRequested, this, &SettingsPanel::tourRequested);
             return guide;

@@ -5,6 +5,7 @@
 // drive themselves. The pages never reach them through the palette model.
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace stashwell {
@@ -56,6 +57,10 @@ struct SettingsServices {
     // The version texts of the build; none when the build has none.
     std::optional<QString> shortVersion;
     std::optional<QString> buildVersion;
+    // Whether the product's web service is configured, asked as a page is
+    // made: without it no usage statistics are sent and there is no how-to
+    // video to watch.
+    std::function<bool()> serviceConfigured = [] { return true; };
 };
 
 }  // namespace stashwell

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/qt/FakeHttpServer.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingPages.h"
@@ -31,6 +32,12 @@ bool pageShows(const OnboardingView& view, const QString& name) {
               static_cast<const QAbstractButton*>(widget)->text() == name)))
             return true;
     return false;
+}
+
+// The tour streams its video from a service (here a fake one on 127.0.0.1).
+void offerVideo(OnboardingTour& tour, const testsupport::FakeHttpServer& server) {
+    tour.setServiceAddress(
+        [base = server.baseUrl()](const QString& path) { return base.resolved(QUrl(path)); });
 }
 
 struct TourView {
@@ -86,8 +93,10 @@ TEST(OnboardingViewTest, FooterButtonsAndSkipMoveAndEndTheTour) {
 }
 
 TEST(OnboardingViewTest, BuiltAloneTheViewAndTheVideoReportWhatTheUserAsks) {
+    testsupport::FakeHttpServer server;
     PaletteFixture f;
     f.show();
+    offerVideo(f.model().onboarding(), server);
     OnboardingView view(f.model().onboarding(), f.prefs);
     view.setFadeMilliseconds(0);
     QStringList asked;
@@ -170,9 +179,17 @@ TEST(OnboardingViewTest, TheSilentScreenshotSwitchWritesItsSetting) {
     EXPECT_TRUE(t.f.prefs.get(pref::silentScreenshots));
 }
 
+TEST(OnboardingViewTest, WithoutAServiceTheFirstPageOffersNoVideo) {
+    TourView t(0);
+    EXPECT_FALSE(t.view->page()->findChild<QPushButton*>("watchVideo"));
+    EXPECT_EQ(pageTitle(*t.view), onboardingPageText(0).title);
+}
+
 TEST(OnboardingViewTest, TheVideoOpensFromTheFirstPageAndReturnsToIt) {
+    testsupport::FakeHttpServer server;
     PaletteFixture f;
     f.show();
+    offerVideo(f.model().onboarding(), server);
     PaletteView palette(f.model(), f.viewServices());
     palette.show();
     f.model().showOnboarding();

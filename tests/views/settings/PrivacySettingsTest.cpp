@@ -60,6 +60,21 @@ TEST(PrivacySettingsTest, TheUsageSwitchIsOnWhileUnsetAndStoresFalse) {
     EXPECT_EQ(f.palette.defaults.value("shareUsageStats"), QVariant(false));
 }
 
+TEST(PrivacySettingsTest, WithoutAServiceThePageSaysNoStatisticsAreSent) {
+    SettingsRig f;
+    {
+        PrivacySettings page(f.services());
+        EXPECT_FALSE(page.shareUsage()->isHidden());
+        EXPECT_TRUE(page.noStatistics()->isHidden());
+    }
+    SettingsServices services = f.services();
+    services.serviceConfigured = [] { return false; };
+    PrivacySettings page(services);
+    EXPECT_TRUE(page.shareUsage()->isHidden());
+    EXPECT_FALSE(page.noStatistics()->isHidden());
+    EXPECT_TRUE(page.noStatistics()->text().startsWith("No usage statistics are sent"));
+}
+
 TEST(PrivacySettingsTest, DeletingAsksFirstAndThenEmptiesTheHistory) {
     SettingsRig f;
     f.palette.addText("one");

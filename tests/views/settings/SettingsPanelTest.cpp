@@ -78,6 +78,18 @@ TEST(SettingsPanelTest, BuiltAloneThePanelReportsTheBackButtonAndTheGuidesButton
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings) << "the panel closes nothing itself";
 }
 
+TEST(SettingsPanelTest, WithoutAServiceTheGuideOffersNoVideo) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::guide);
+    SettingsServices services = f.services();
+    services.serviceConfigured = [] { return false; };
+    SettingsPanel panel(f.model().settings(), services);
+    auto* guide = qobject_cast<GuidePage*>(panel.page());
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->watchButton()->isHidden());
+    EXPECT_FALSE(guide->replayButton()->isHidden());
+}
+
 TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePage) {
     SettingsRig f;
     for (const char* closing : {"escape", "ctrl+,"}) {
