@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 #include "app/CaptureFailureNotice.h"
+#include "app/UpdateManager.h"
 #include "calendar/CalendarService.h"
 #include "calendar/MeetingNotifier.h"
 #include "palette/OnboardingTour.h"
