@@ -203,6 +203,7 @@ bool AppDelegate::finishLaunching() {
                              GoogleEndpoints::fromSettings(*platform_.userDefaults),
                              options_.googleClientFile},
         CalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
+    calendar_->parseAnswersOn(platform_.workQueues->concurrent());
     reminders_ =
         std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
                                            platform_.workQueues->concurrent(), *platform_.modalState);

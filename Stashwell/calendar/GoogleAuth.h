@@ -117,6 +117,11 @@ public:
 
     const QHash<QString, AccessToken>& tokens() const { return tokens_; }
 
+signals:
+    // The browser did not open the sign-in page; the sign-in still waits for
+    // it, should the user open it by hand.
+    void signInPageNotOpened(const QUrl& page);
+
 private:
     struct SignIn;
     void exchangeCode(const std::shared_ptr<SignIn>& signIn, const QString& code);
