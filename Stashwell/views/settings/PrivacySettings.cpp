@@ -18,7 +18,7 @@
 #include "services/HistoryUpkeep.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
-#include "views/settings/ScreenshotSettings.h"
+#include "views/settings/ScreenshotSettingsPage.h"
 #include "views/settings/SettingsForm.h"
 
 namespace stashwell {
@@ -101,7 +101,7 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
             "Clipboard history, images and folders are stored only in %1. Nothing is uploaded, and "
             "clipboard content is never included in analytics, logs or crash reports. AI actions "
             "(coming soon) only ever send the item you choose, after you confirm.")
-            .arg(ScreenshotSettings::displayPath(services_.dataFolder, services_.homeFolder)),
+            .arg(ScreenshotSettingsPage::displayPath(services_.dataFolder, services_.homeFolder)),
         content);
     where->setTextFormat(Qt::PlainText);
     where->setWordWrap(true);

@@ -19,7 +19,7 @@
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/GeneralSettings.h"
 #include "views/settings/PrivacySettings.h"
-#include "views/settings/ScreenshotSettings.h"
+#include "views/settings/ScreenshotSettingsPage.h"
 #include "views/settings/SidebarRow.h"
 
 namespace stashwell {
@@ -57,7 +57,7 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
         case SettingsSection::clipboard:
             return new ClipboardSettings(services, parent);
         case SettingsSection::screenshots:
-            return new ScreenshotSettings(services, parent);
+            return new ScreenshotSettingsPage(services, parent);
         case SettingsSection::calendar:
             return new CalendarSettingsPage(services.calendar, services.preferences, services.calendar.auth(),
                                             parent);

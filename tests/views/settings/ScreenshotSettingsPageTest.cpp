@@ -7,15 +7,15 @@
 #include <QPushButton>
 
 #include "support/qt/SettingsRig.h"
-#include "views/settings/ScreenshotSettings.h"
+#include "views/settings/ScreenshotSettingsPage.h"
 
 using namespace stashwell;
 using palettetest::SettingsRig;
 
-TEST(ScreenshotSettingsTest, TogglesAreInactiveWhileTheirSwitchIsOffAndKeepTheirValues) {
+TEST(ScreenshotSettingsPageTest, TogglesAreInactiveWhileTheirSwitchIsOffAndKeepTheirValues) {
     SettingsRig f;
     f.palette.prefs.set(pref::trashScreenshotsAfterImport, true);
-    ScreenshotSettings page(f.services());
+    ScreenshotSettingsPage page(f.services());
     QCheckBox* trash = page.toggle("trashScreenshotsAfterImport");
     ASSERT_TRUE(trash);
     EXPECT_FALSE(trash->isEnabled());
@@ -30,11 +30,11 @@ TEST(ScreenshotSettingsTest, TogglesAreInactiveWhileTheirSwitchIsOffAndKeepTheir
     EXPECT_FALSE(page.toggle("copyDownloadsToClipboard")->isEnabled());
 }
 
-TEST(ScreenshotSettingsTest, TheHomeFolderIsRefusedAndAScreenshotFolderIsTaken) {
+TEST(ScreenshotSettingsPageTest, TheHomeFolderIsRefusedAndAScreenshotFolderIsTaken) {
     SettingsRig f;
     const QString home = f.homeFolder;
     QDir().mkpath(home + "/Pictures/Screenshots");
-    ScreenshotSettings page(f.services());
+    ScreenshotSettingsPage page(f.services());
     f.dialogs.folderAnswer = home;
     page.chooseFolder();
     EXPECT_FALSE(f.palette.prefs.get(pref::screenshotFolderPath));
@@ -51,7 +51,7 @@ TEST(ScreenshotSettingsTest, TheHomeFolderIsRefusedAndAScreenshotFolderIsTaken) 
     EXPECT_TRUE(page.defaultButton()->isHidden());
 }
 
-TEST(ScreenshotSettingsTest, AFolderStoredBeforeTheRuleIsNotWatched) {
+TEST(ScreenshotSettingsPageTest, AFolderStoredBeforeTheRuleIsNotWatched) {
     SettingsRig f;
     f.palette.prefs.set(pref::screenshotImportEnabled, true);
     f.palette.prefs.set(pref::screenshotFolderPath, std::optional<QString>(QDir::homePath()));
@@ -61,21 +61,21 @@ TEST(ScreenshotSettingsTest, AFolderStoredBeforeTheRuleIsNotWatched) {
     EXPECT_TRUE(f.capture.screenshotWatcherError()->contains("home folder"));
 }
 
-TEST(ScreenshotSettingsTest, TheWatchersErrorShowsAFewTenthsAfterTheFolderChanges) {
+TEST(ScreenshotSettingsPageTest, TheWatchersErrorShowsAFewTenthsAfterTheFolderChanges) {
     SettingsRig f;
     f.palette.prefs.set(pref::screenshotImportEnabled, true);
     // The shell restarts the watcher when the settings change.
     f.palette.prefs.subscribe(pref::screenshotFolderPath, &f.capture,
                               [&f](const std::optional<QString>&) { f.capture.startScreenshotWatcher(); });
-    ScreenshotSettings page(f.services());
+    ScreenshotSettingsPage page(f.services());
     EXPECT_TRUE(page.statusLine()->isHidden());
     f.dialogs.folderAnswer = f.homeFolder + "/unreadable";
     page.chooseFolder();
     EXPECT_TRUE(page.statusLine()->isHidden());
-    f.palette.settle(ScreenshotSettings::statusDelaySeconds);
+    f.palette.settle(ScreenshotSettingsPage::statusDelaySeconds);
     EXPECT_FALSE(page.statusLine()->isHidden());
     EXPECT_TRUE(page.statusText()->text().startsWith("Stashwell can't read " + f.homeFolder + "/unreadable"));
     page.defaultButton()->click();
-    f.palette.settle(ScreenshotSettings::statusDelaySeconds);
+    f.palette.settle(ScreenshotSettingsPage::statusDelaySeconds);
     EXPECT_EQ(page.statusLine()->isHidden(), !f.capture.screenshotWatcherError().has_value());
 }

@@ -16,13 +16,13 @@ class QPushButton;
 
 namespace stashwell {
 
-class ScreenshotSettings : public SettingsPage {
+class ScreenshotSettingsPage : public SettingsPage {
     Q_OBJECT
 
 public:
     static constexpr double statusDelaySeconds = 0.3;
 
-    explicit ScreenshotSettings(const SettingsServices& services, QWidget* parent = nullptr);
+    explicit ScreenshotSettingsPage(const SettingsServices& services, QWidget* parent = nullptr);
 
     // The path with the home folder written "~".
     static QString displayPath(const QString& path, const QString& homeFolder);

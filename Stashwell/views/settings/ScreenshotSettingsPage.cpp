@@ -1,4 +1,4 @@
-#include "views/settings/ScreenshotSettings.h"
+#include "views/settings/ScreenshotSettingsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ constexpr int folderWidth = 240;
 
 }  // namespace
 
-QString ScreenshotSettings::displayPath(const QString& path, const QString& homeFolder) {
+QString ScreenshotSettingsPage::displayPath(const QString& path, const QString& homeFolder) {
     if (homeFolder.isEmpty()) return path;
     const QString home = QDir::cleanPath(homeFolder);
     if (path == home) return QStringLiteral("~");
@@ -33,7 +33,7 @@ QString ScreenshotSettings::displayPath(const QString& path, const QString& home
     return path;
 }
 
-ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget* parent)
+ScreenshotSettingsPage::ScreenshotSettingsPage(const SettingsServices& services, QWidget* parent)
     : SettingsPage(services, QStringLiteral("screenshotSettings"), QStringLiteral("screenshotForm"), parent) {
     Preferences& prefs = services_.preferences;
     SettingsForm* form = this->form();
@@ -109,8 +109,8 @@ ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget
     folderRow->addWidget(default_);
     auto* folderTitle = new QLabel(QStringLiteral("Screenshot folder:"), content);
     shots->addRow(labelledRow(folderTitle, folderValue, content));
-    connect(choose_, &QPushButton::clicked, this, &ScreenshotSettings::chooseFolder);
-    connect(default_, &QPushButton::clicked, this, &ScreenshotSettings::useDefaultFolder);
+    connect(choose_, &QPushButton::clicked, this, &ScreenshotSettingsPage::chooseFolder);
+    connect(default_, &QPushButton::clicked, this, &ScreenshotSettingsPage::useDefaultFolder);
 
     statusLine_ = new QWidget(content);
     statusLine_->setObjectName(QStringLiteral("screenshotStatus"));
@@ -150,9 +150,9 @@ ScreenshotSettings::ScreenshotSettings(const SettingsServices& services, QWidget
     refreshStatus();
 }
 
-QCheckBox* ScreenshotSettings::toggle(const QString& key) const { return findChild<QCheckBox*>(key); }
+QCheckBox* ScreenshotSettingsPage::toggle(const QString& key) const { return findChild<QCheckBox*>(key); }
 
-void ScreenshotSettings::showFolder() {
+void ScreenshotSettingsPage::showFolder() {
     const QString path = services_.preferences.screenshotFolderURL();
     // One line, shortened in the middle, where the folder's own name shows.
     folder_->setText(folder_->fontMetrics().elidedText(displayPath(path, services_.homeFolder),
@@ -163,7 +163,7 @@ void ScreenshotSettings::showFolder() {
     default_->setVisible(chosen.has_value());
 }
 
-void ScreenshotSettings::chooseFolder() {
+void ScreenshotSettingsPage::chooseFolder() {
     const std::optional<QString> answer =
         services_.dialogs.chooseFolder(services_.preferences.screenshotFolderURL());
     if (!answer) return;
@@ -173,22 +173,22 @@ void ScreenshotSettings::chooseFolder() {
     services_.preferences.set(pref::screenshotFolderPath, std::optional<QString>(*answer));
 }
 
-void ScreenshotSettings::useDefaultFolder() {
+void ScreenshotSettingsPage::useDefaultFolder() {
     refusal_.reset();
     services_.preferences.set(pref::screenshotFolderPath, std::optional<QString>());
     showStatus();
 }
 
-void ScreenshotSettings::refreshStatus() {
+void ScreenshotSettingsPage::refreshStatus() {
     watcherStatus_ = services_.capture.screenshotWatcherError();
     showStatus();
 }
 
-void ScreenshotSettings::scheduleStatusRefresh() {
+void ScreenshotSettingsPage::scheduleStatusRefresh() {
     services_.clock.after(statusDelaySeconds, this, [this] { refreshStatus(); });
 }
 
-void ScreenshotSettings::showStatus() {
+void ScreenshotSettingsPage::showStatus() {
     const std::optional<QString> shown = refusal_ ? refusal_ : watcherStatus_;
     statusLine_->setVisible(shown.has_value());
     statusText_->setText(shown.value_or(QString()));
