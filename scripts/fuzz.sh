@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds-per-target] [target-name ...]
+# FUZZ_JOBS (default: all cores) bounds the build's parallel jobs.
 # Crashing inputs are left in fuzz/crashes/<target>/; copy each one into
 # fuzz/regressions/<target>/ once fixed, where the regression tests replay it.
 set -euo pipefail
@@ -11,10 +12,10 @@ build="$root/build-fuzz"
 "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/scripts/fuzz-packages.txt"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DSTASHWELL_FUZZ=ON \
   -DSTASHWELL_BUILD_APP=OFF -DSTASHWELL_BUILD_TESTS=OFF -DSTASHWELL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build"
+cmake --build "$build" ${FUZZ_JOBS:+-j "$FUZZ_JOBS"} --target "${@:-all}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for source in "$root"/fuzz/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+  for source in "$root"/fuzz/*Fuzz.cpp "$root"/fuzz/app/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 status=0
 for target in "${targets[@]}"; do

@@ -161,7 +161,10 @@ std::optional<QDateTime> ICalendarTodo::created() const {
 
 void ICalendarTodo::setSummary(const QString& summary, const QDateTime& now) {
     const auto index = find("SUMMARY");
-    set("SUMMARY", index ? lines_[*index].params : QByteArray(), escapeText(summary));
+    // Parameters whose quote never closes would swallow the new title when
+    // the file is read again; they go with the old one.
+    const bool keepParams = index && lines_[*index].params.count('"') % 2 == 0;
+    set("SUMMARY", keepParams ? lines_[*index].params : QByteArray(), escapeText(summary));
     stamp(now);
 }
 

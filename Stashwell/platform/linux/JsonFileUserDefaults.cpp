@@ -113,6 +113,12 @@ QString JsonFileUserDefaults::standardPath() {
     return XdgPaths::appFolder(XdgPaths::Kind::Config) + u'/' + fileName;
 }
 
+std::optional<QVariantMap> JsonFileUserDefaults::parseText(const QByteArray& text) { return parse(text); }
+
+QByteArray JsonFileUserDefaults::textOf(const QVariantMap& stored) {
+    return QJsonDocument(QJsonObject::fromVariantMap(stored)).toJson(QJsonDocument::Indented);
+}
+
 std::optional<QVariantMap> JsonFileUserDefaults::readFile(const QString& path) {
     const FileRead read = readAll(path);
     if (!read.text) return std::nullopt;
@@ -173,8 +179,7 @@ std::optional<QString> JsonFileUserDefaults::save(const QVariantMap& stored) con
     if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return failed(file.errorString());
-    const QByteArray text =
-        QJsonDocument(QJsonObject::fromVariantMap(stored)).toJson(QJsonDocument::Indented);
+    const QByteArray text = textOf(stored);
     // A short write is carried on until the system gives its reason (a full
     // disk, say), and the file is flushed before the commit, which would
     // report a failed write only as an unknown error.

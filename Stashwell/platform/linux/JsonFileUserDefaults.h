@@ -35,6 +35,10 @@ public:
     // The stored values of a defaults file, or none when there is no readable
     // file (used to read another application's settings without touching them).
     static std::optional<QVariantMap> readFile(const QString& path);
+    // The values a file's text holds, none when it is not a JSON object; and
+    // the text a save writes for values.
+    static std::optional<QVariantMap> parseText(const QByteArray& text);
+    static QByteArray textOf(const QVariantMap& stored);
 
     const QString& path() const { return path_; }
 

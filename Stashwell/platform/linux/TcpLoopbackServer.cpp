@@ -36,6 +36,8 @@ TcpLoopbackServer::TcpLoopbackServer(int idleTimeoutMs, QObject* parent)
 
 TcpLoopbackServer::~TcpLoopbackServer() { close(); }
 
+LoopbackRequest TcpLoopbackServer::requestOf(const QByteArray& head) { return requestLine(head); }
+
 Result<quint16> TcpLoopbackServer::listen(std::function<QByteArray(const LoopbackRequest&)> handler) {
     close();
     handler_ = std::move(handler);

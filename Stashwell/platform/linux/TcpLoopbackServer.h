@@ -22,6 +22,9 @@ public:
     Result<quint16> listen(std::function<QByteArray(const LoopbackRequest&)> handler) override;
     void close() override;
 
+    // The request line of a request head, as the handler is given it.
+    static LoopbackRequest requestOf(const QByteArray& head);
+
 private:
     void accept();
     void read(QTcpSocket* socket);

@@ -131,6 +131,19 @@ TEST(ICalendarTodoTest, OnlyTheTodosOwnSummaryIsEdited) {
     EXPECT_TRUE(bytes.contains("BEGIN:VALARM\r\nACTION:DISPLAY\r\nSUMMARY:Alarm summary\r\n"));
 }
 
+// A damaged parameter (a quote that never closes) swallows the value when the
+// line is read; a rename written behind it would read back as no title.
+TEST(ICalendarTodoTest, ARenameBehindADamagedParameterReadsBack) {
+    auto todo = ICalendarTodo::parse("BEGIN:VTODO\r\nUID:a1\r\nSUMMARY;X-NOTE=\"half:Old\r\nEND:VTODO\r\n");
+    ASSERT_TRUE(todo);
+    EXPECT_EQ(todo->summary(), "");
+    todo->setSummary(QStringLiteral("Call the dentist"), noon);
+    const auto renamed = ICalendarTodo::parse(todo->serialise());
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->summary(), "Call the dentist");
+    EXPECT_EQ(renamed->uid(), "a1");
+}
+
 TEST(ICalendarTodoTest, NewRemindersFoldLongLinesAtCharacterBoundaries) {
     const QString title = QString(60, QChar(u'é')) + QStringLiteral(" 🎉 and, a; long\\tail");
     const ICalendarTodo todo = ICalendarTodo::create(QStringLiteral("uid-1"), title, noon);
