@@ -167,7 +167,7 @@ bool AppDelegate::finishLaunching() {
                     ids.push_back(QString::fromStdString(saved.id));
             return ids;
         },
-        *credentials_, *platform_.keychain);
+        *credentials_, *platform_.keychain, this);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
     connect(pasteService_.get(), &PasteService::pasteStarted, this,

@@ -28,6 +28,9 @@ CalendarService::CalendarService(GoogleAuth::Backends google, BrowserProfiles br
       clock_(google.clock),
       defaults_(google.defaults),
       browser_(browser) {
+    // The keyring's answer about the client secret may come after a view
+    // asked whether sign-in is set up.
+    connect(auth_.get(), &GoogleAuth::storedSecretChanged, this, &CalendarService::changed);
     viewMode_ = storedText(defaults_, stored::calendarViewMode) == QLatin1String("list")
                     ? CalendarViewMode::list
                     : CalendarViewMode::grid;
