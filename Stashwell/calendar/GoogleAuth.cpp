@@ -41,7 +41,9 @@ HttpRequest formPost(const QUrl& url, const QByteArray& body) {
 }  // namespace
 
 GoogleAuth::GoogleAuth(Backends backends, QObject* parent) : QObject(parent), backends_(std::move(backends)) {
-    refreshStoredSecret();
+    // Without a client there is no secret to look up: a new user's keyring
+    // is left alone (asking may start it, or ask to unlock it).
+    if (!clientID().isEmpty()) refreshStoredSecret();
 }
 
 GoogleAuth::~GoogleAuth() = default;

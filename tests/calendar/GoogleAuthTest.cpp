@@ -192,6 +192,14 @@ TEST(GoogleAuthTest, FormValuesArePercentEncodedOutsideTheUnreservedCharacters) 
 // The keyring answers when it can (a locked one after its unlock prompt):
 // token requests wait for its answers without holding anything up, and the
 // questions that cannot wait answer from what it said last.
+TEST(GoogleAuthTest, WithoutAClientTheKeyringIsNotAsked) {
+    GoogleRig rig;
+    rig.defaults.remove(QStringLiteral("google.oauth.clientID"));
+    GoogleAuth auth(rig.backends());
+    EXPECT_FALSE(auth.isConfigured());
+    EXPECT_EQ(rig.keychain.reads, 0);
+}
+
 TEST(GoogleAuthTest, TheKeyringIsNeverWaitedFor) {
     GoogleRig rig;
     GoogleAuth auth(rig.backends());
