@@ -167,7 +167,7 @@ bool AppDelegate::finishLaunching() {
                     ids.push_back(QString::fromStdString(saved.id));
             return ids;
         },
-        *credentials_, *platform_.keychain);
+        *credentials_, *platform_.keychain, this);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
     connect(pasteService_.get(), &PasteService::pasteStarted, this,
@@ -203,6 +203,7 @@ bool AppDelegate::finishLaunching() {
                              GoogleEndpoints::fromSettings(*platform_.userDefaults),
                              options_.googleClientFile},
         CalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
+    calendar_->parseAnswersOn(platform_.workQueues->concurrent());
     reminders_ =
         std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
                                            platform_.workQueues->concurrent(), *platform_.modalState);

@@ -124,7 +124,8 @@ void MarrowdeckMigration::migrateFromMarrowdeck(UserDefaults& defaults,
 }
 
 void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QString>()>& credentialIDs,
-                                             const CredentialStore& store, Keychain& keychain) {
+                                             const CredentialStore& store, Keychain& keychain,
+                                             QObject* context) {
     std::vector<QString> ids;
     try {
         ids = credentialIDs();
@@ -135,26 +136,26 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
         return;
     }
     for (const QString& id : ids) {
-        try {
-            if (store.lookup(id)) continue;
-        } catch (const CredentialStore::StoreError&) {
-            // Ours may be there, only locked: it is never written over. The
-            // next launch tries again.
-            continue;
-        }
-        // Missing or unreadable: nothing to carry over now; the next launch
-        // tries again.
-        const Result<std::optional<QByteArray>> earlier = keychain.read(earlierCredentialService, id);
-        if (!earlier || !*earlier) continue;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString secret = utf8.decode(**earlier);
-        if (utf8.hasError()) continue;
-        try {
-            store.save(secret, id);
-        } catch (const CredentialStore::StoreError&) {
-            // Quietly skipped: the earlier product's copy stays where it is,
-            // and the next launch tries again.
-        }
+        store.lookup(id, context, [&store, &keychain, context, id](CredentialStore::Lookup ours) {
+            // Ours is there, or may be, only locked: it is never written
+            // over. The next launch tries again.
+            if (ours.secret || ours.failure) return;
+            keychain.read(earlierCredentialService, id, context, [&store, id](Keychain::ReadResult earlier) {
+                // Missing or unreadable: nothing to carry over
+                // now; the next launch tries again.
+                if (!earlier || !*earlier) return;
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                const QString secret = utf8.decode(**earlier);
+                if (utf8.hasError()) return;
+                try {
+                    store.save(secret, id);
+                } catch (const CredentialStore::StoreError&) {
+                    // Quietly skipped: the earlier product's copy
+                    // stays where it is, and the next launch tries
+                    // again.
+                }
+            });
+        });
     }
 }
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 namespace stashwell {
 
 class CredentialStore;
@@ -34,9 +36,11 @@ struct MarrowdeckMigration {
 
     // The credential step: for each saved credential (ids in list order)
     // whose secret the current store lacks, copies the earlier product's
-    // secret when it has one. Failures skip the credential silently.
+    // secret when it has one. Failures skip the credential silently. The
+    // keyring's answers come later; the store and the keychain must last as
+    // long as `context`, and no copy is made once it is gone.
     static void migrateCredentials(const std::function<std::vector<QString>()>& credentialIDs,
-                                   const CredentialStore& store, Keychain& keychain);
+                                   const CredentialStore& store, Keychain& keychain, QObject* context);
 
     // True when a data folder holds nothing but what a first start creates:
     // an empty history database and empty image folders.

@@ -28,6 +28,9 @@ CalendarService::CalendarService(GoogleAuth::Backends google, BrowserProfiles br
       clock_(google.clock),
       defaults_(google.defaults),
       browser_(browser) {
+    // The keyring's answer about the client secret may come after a view
+    // asked whether sign-in is set up.
+    connect(auth_.get(), &GoogleAuth::storedSecretChanged, this, &CalendarService::changed);
     viewMode_ = storedText(defaults_, stored::calendarViewMode) == QLatin1String("list")
                     ? CalendarViewMode::list
                     : CalendarViewMode::grid;
@@ -40,7 +43,12 @@ CalendarService::CalendarService(GoogleAuth::Backends google, BrowserProfiles br
         if (std::none_of(accounts_.cbegin(), accounts_.cend(),
                          [&](const CalendarAccount& a) { return a.email == account.email; }))
             accounts_.append(account);
+    connect(auth_.get(), &GoogleAuth::signInPageNotOpened, this, [this](const QUrl& page) {
+        if (isSigningIn_) setUnopenedSignInPage(page);
+    });
 }
+
+void CalendarService::parseAnswersOn(WorkQueue& queue) { requests_.parseOn(queue, clock_); }
 
 CalendarService::~CalendarService() = default;
 
@@ -193,7 +201,16 @@ void CalendarService::setReconnect(const QSet<QString>& emails) {
 void CalendarService::setSigningIn(bool signingIn) {
     if (signingIn == isSigningIn_) return;
     isSigningIn_ = signingIn;
+    // The page to open by hand belongs to the sign-in that waited for it.
+    if (!signingIn) setUnopenedSignInPage(std::nullopt);
     emit isSigningInChanged(signingIn);
+    emit changed();
+}
+
+void CalendarService::setUnopenedSignInPage(const std::optional<QUrl>& page) {
+    if (page == unopenedSignInPage_) return;
+    unopenedSignInPage_ = page;
+    emit unopenedSignInPageChanged();
     emit changed();
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     ~CalendarService() override;
 
     GoogleAuth& auth() { return *auth_; }
+    // Google's answers are parsed on `queue` from now on, off the main thread.
+    void parseAnswersOn(WorkQueue& queue);
 
     // The connected accounts, in the order they were added.
     const QList<CalendarAccount>& accounts() const { return accounts_; }
@@ -78,6 +81,9 @@ public:
     // Why the last load or sign-in failed, for the calendar views.
     const std::optional<QString>& errorMessage() const { return errorMessage_; }
     bool isSigningIn() const { return isSigningIn_; }
+    // The sign-in page, while a sign-in waits whose browser did not open:
+    // the user opens it themselves.
+    const std::optional<QUrl>& unopenedSignInPage() const { return unopenedSignInPage_; }
 
     // The visible week relative to the current one; a change shows the
     // cached events of the new week at once.
@@ -143,6 +149,7 @@ signals:
     void needsReconnectChanged();
     void errorMessageChanged();
     void isSigningInChanged(bool signingIn);
+    void unopenedSignInPageChanged();
     void weekOffsetChanged(int offset);
     void timeZoneIDChanged(const QString& identifier);
     void viewModeChanged(CalendarViewMode mode);
@@ -158,6 +165,7 @@ protected:
     void setError(const std::optional<QString>& message);
     void setReconnect(const QSet<QString>& emails);
     void setSigningIn(bool signingIn);
+    void setUnopenedSignInPage(const std::optional<QUrl>& page);
     void setCalendars(const QMap<QString, QList<CalendarInfo>>& calendars);
 
 private:
@@ -186,6 +194,7 @@ private:
     QSet<QString> needsReconnect_;
     std::optional<QString> errorMessage_;
     bool isSigningIn_ = false;
+    std::optional<QUrl> unopenedSignInPage_;
     int weekOffset_ = 0;
     QString timeZoneID_;
     CalendarViewMode viewMode_ = CalendarViewMode::grid;

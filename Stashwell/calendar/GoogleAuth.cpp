@@ -40,8 +40,11 @@ HttpRequest formPost(const QUrl& url, const QByteArray& body) {
 
 }  // namespace
 
-GoogleAuth::GoogleAuth(Backends backends, QObject* parent)
-    : QObject(parent), backends_(std::move(backends)) {}
+GoogleAuth::GoogleAuth(Backends backends, QObject* parent) : QObject(parent), backends_(std::move(backends)) {
+    // Without a client there is no secret to look up: a new user's keyring
+    // is left alone (asking may start it, or ask to unlock it).
+    if (!clientID().isEmpty()) refreshStoredSecret();
+}
 
 GoogleAuth::~GoogleAuth() = default;
 
@@ -82,18 +85,49 @@ QString GoogleAuth::clientID() const {
 }
 
 QString GoogleAuth::clientSecret() const {
-    const std::optional<QString> stored = readKeychain(clientSecretAccount);
+    refreshStoredSecret();
+    return clientSecretWith(storedSecret_);
+}
+
+QString GoogleAuth::clientSecretWith(const std::optional<QString>& stored) const {
     if (stored && !stored->isEmpty()) return *stored;
     return bundleConfiguration().value(QStringLiteral("ClientSecret"));
 }
 
-bool GoogleAuth::isConfigured() const { return !clientID().isEmpty() && !clientSecret().isEmpty(); }
+void GoogleAuth::refreshStoredSecret() const {
+    if (secretReading_) return;
+    secretReading_ = true;
+    auto* self = const_cast<GoogleAuth*>(this);
+    readKeychain(clientSecretAccount, self, [self](std::optional<QString> secret) {
+        self->secretReading_ = false;
+        self->setStoredSecret(std::move(secret));
+    });
+}
+
+void GoogleAuth::setStoredSecret(std::optional<QString> secret) {
+    if (storedSecret_ == secret) return;
+    storedSecret_ = std::move(secret);
+    emit storedSecretChanged();
+}
+
+bool GoogleAuth::isConfigured() const {
+    if (clientID().isEmpty()) return false;  // the secret is not looked up then
+    refreshStoredSecret();
+    return isConfiguredWith(storedSecret_);
+}
+
+bool GoogleAuth::isConfiguredWith(const std::optional<QString>& storedSecret) const {
+    return !clientID().isEmpty() && !clientSecretWith(storedSecret).isEmpty();
+}
 
 QString GoogleAuth::storedClientID() const {
     return storedValue(backends_.defaults, stored::googleClientID).value_or(QString());
 }
 
-std::optional<QString> GoogleAuth::storedSecret() const { return readKeychain(clientSecretAccount); }
+std::optional<QString> GoogleAuth::storedSecret() const {
+    refreshStoredSecret();
+    return storedSecret_;
+}
 
 bool GoogleAuth::hasBundledClientID() const {
     return !bundleConfiguration().value(QStringLiteral("ClientID")).isEmpty();
@@ -104,23 +138,37 @@ bool GoogleAuth::saveClientConfiguration(const QString& clientID, const QString&
                std::optional<QString>(GoogleClientSetup::trimmedField(clientID)));
     const QString secret = GoogleClientSetup::trimmedField(clientSecret);
     if (secret.isEmpty()) {
-        return deleteKeychain(clientSecretAccount);
+        if (!deleteKeychain(clientSecretAccount)) return false;
+        setStoredSecret(std::nullopt);
+        return true;
     }
     // A failed save has logged its reason.
-    return saveKeychain(secret, clientSecretAccount);
+    if (!saveKeychain(secret, clientSecretAccount)) return false;
+    setStoredSecret(secret);
+    return true;
 }
 
-std::optional<QString> GoogleAuth::readKeychain(const QString& account) const {
-    Result<std::optional<QByteArray>> read = backends_.keychain.read(keychainService, account);
-    if (!read) {
-        logWarning(logCalendar, QStringLiteral("couldn't read the keyring: ") + read.error().reason);
-        return std::nullopt;
-    }
-    if (!*read) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(**read);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
+void GoogleAuth::readKeychain(const QString& account, QObject* context,
+                              std::function<void(std::optional<QString>)> done) const {
+    backends_.keychain.read(
+        keychainService, account, context, [done = std::move(done)](Keychain::ReadResult read) {
+            if (!read) {
+                logWarning(logCalendar, QStringLiteral("couldn't read the keyring: ") + read.error().reason);
+                done(std::nullopt);
+                return;
+            }
+            if (!*read) {
+                done(std::nullopt);
+                return;
+            }
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString text = decoder.decode(**read);
+            if (decoder.hasError()) {
+                done(std::nullopt);
+                return;
+            }
+            done(text);
+        });
 }
 
 bool GoogleAuth::saveKeychain(const QString& value, const QString& account) {
@@ -166,8 +214,21 @@ double GoogleAuth::expiresIn(const QJsonObject& answer) {
 
 void GoogleAuth::postTokenRequest(const QMap<QString, QString>& fields, QObject* context,
                                   std::function<void(GoogleResult<QJsonObject>)> done) {
+    // The secret is read anew for every request, and kept for the settings'
+    // questions that cannot wait for the keyring.
+    readKeychain(clientSecretAccount, this,
+                 [this, fields, context = QPointer<QObject>(context), hadContext = context != nullptr,
+                  done = std::move(done)](std::optional<QString> stored) mutable {
+                     setStoredSecret(stored);
+                     if (hadContext && !context) return;
+                     sendTokenRequest(fields, clientSecretWith(stored), context, std::move(done));
+                 });
+}
+
+void GoogleAuth::sendTokenRequest(const QMap<QString, QString>& fields, const QString& secret,
+                                  QObject* context, std::function<void(GoogleResult<QJsonObject>)> done) {
     QMap<QString, QString> body{{QStringLiteral("client_id"), clientID()},
-                                {QStringLiteral("client_secret"), clientSecret()}};
+                                {QStringLiteral("client_secret"), secret}};
     body.insert(fields);  // the caller's fields win
     backends_.http.send(
         formPost(backends_.endpoints.token, formEncode(body)), context,
@@ -199,12 +260,22 @@ void GoogleAuth::accessToken(const QString& email, QObject* context,
         done(cached->value);
         return;
     }
-    const std::optional<QString> refreshToken = readKeychain(email);
-    if (!refreshToken) {
-        done(GoogleRequestError{GoogleAuthError::of(GoogleAuthError::Kind::needsReconnect), {}});
-        return;
-    }
-    postTokenRequest({{QStringLiteral("refresh_token"), *refreshToken},
+    readKeychain(
+        email, this,
+        [this, email, context = QPointer<QObject>(context), hadContext = context != nullptr,
+         done = std::move(done)](std::optional<QString> refreshToken) mutable {
+            if (hadContext && !context) return;
+            if (!refreshToken) {
+                done(GoogleRequestError{GoogleAuthError::of(GoogleAuthError::Kind::needsReconnect), {}});
+                return;
+            }
+            refreshAccessToken(email, *refreshToken, context, std::move(done));
+        });
+}
+
+void GoogleAuth::refreshAccessToken(const QString& email, const QString& refreshToken, QObject* context,
+                                    std::function<void(GoogleResult<QString>)> done) {
+    postTokenRequest({{QStringLiteral("refresh_token"), refreshToken},
                       {QStringLiteral("grant_type"), QStringLiteral("refresh_token")}},
                      this,
                      [this, email, context = QPointer<QObject>(context),
@@ -231,11 +302,12 @@ void GoogleAuth::accessToken(const QString& email, QObject* context,
 }
 
 void GoogleAuth::revoke(const QString& email) {
-    const std::optional<QString> refreshToken = readKeychain(email);
-    // A token left behind is logged; the account goes either way.
-    (void)deleteKeychain(email);
     tokens_.remove(email);
-    if (refreshToken) sendRevocation(*refreshToken);
+    readKeychain(email, this, [this, email](std::optional<QString> refreshToken) {
+        // A token left behind is logged; the account goes either way.
+        (void)deleteKeychain(email);
+        if (refreshToken) sendRevocation(*refreshToken);
+    });
 }
 
 void GoogleAuth::sendRevocation(const QString& refreshToken) {

@@ -65,9 +65,13 @@ public:
     const GoogleEndpoints& endpoints() const { return backends_.endpoints; }
     HttpClient& http() const { return backends_.http; }
 
-    // Client configuration, read anew on every use: the identifier from the
-    // settings, else the packager's file; the secret from the Secret Service,
-    // else the packager's file.
+    // Client configuration: the identifier from the settings, else the
+    // packager's file; the secret from the Secret Service, else the
+    // packager's file. The keyring answers later, so the stored secret is
+    // kept as the keyring last answered (read at the start, after every save
+    // and before every token request); a question that cannot wait answers
+    // from it and asks the keyring again, and storedSecretChanged follows
+    // when the answer differs.
     QString clientID() const;
     QString clientSecret() const;
     bool isConfigured() const override;
@@ -81,8 +85,10 @@ public:
     [[nodiscard]] bool saveClientConfiguration(const QString& clientID, const QString& clientSecret) override;
 
     // Items of the Google service in the Secret Service. A read that fails
-    // or finds no UTF-8 text gives none.
-    std::optional<QString> readKeychain(const QString& account) const;
+    // or finds no UTF-8 text gives none; it comes on the main thread unless
+    // `context` is gone by then, possibly before the call returns.
+    void readKeychain(const QString& account, QObject* context,
+                      std::function<void(std::optional<QString>)> done) const;
     bool saveKeychain(const QString& value, const QString& account);
     // False when the item could not be removed (the reason is logged).
     bool deleteKeychain(const QString& account);
@@ -117,16 +123,35 @@ public:
 
     const QHash<QString, AccessToken>& tokens() const { return tokens_; }
 
+signals:
+    // The browser did not open the sign-in page; the sign-in still waits for
+    // it, should the user open it by hand.
+    void signInPageNotOpened(const QUrl& page);
+    // The client secret kept from the keyring changed; isConfigured() may
+    // answer differently now.
+    void storedSecretChanged();
+
 private:
     struct SignIn;
     void exchangeCode(const std::shared_ptr<SignIn>& signIn, const QString& code);
     void finishSignIn(const std::shared_ptr<SignIn>& signIn, GoogleResult<QString> outcome);
     void sendRevocation(const QString& refreshToken);
+    void refreshAccessToken(const QString& email, const QString& refreshToken, QObject* context,
+                            std::function<void(GoogleResult<QString>)> done);
+    void sendTokenRequest(const QMap<QString, QString>& fields, const QString& secret, QObject* context,
+                          std::function<void(GoogleResult<QJsonObject>)> done);
+    QString clientSecretWith(const std::optional<QString>& stored) const;
+    bool isConfiguredWith(const std::optional<QString>& storedSecret) const;
+    // Asks the keyring for the client secret unless a question is under way.
+    void refreshStoredSecret() const;
+    void setStoredSecret(std::optional<QString> secret);
 
     Backends backends_;
     QHash<QString, AccessToken> tokens_;
     QPointer<LoopbackListener> activeListener_;
     mutable std::optional<QMap<QString, QString>> bundleConfiguration_;
+    std::optional<QString> storedSecret_;
+    mutable bool secretReading_ = false;
 };
 
 }  // namespace stashwell

@@ -103,11 +103,13 @@ void GoogleAuth::signIn(QObject* context, std::function<void(GoogleResult<QStrin
         return;
     }
     signIn->redirectUri = QStringLiteral("http://127.0.0.1:") + QString::number(*port);
-    const Result<void> opened = backends_.workspace.openUrl(
-        authorizationUrl(signIn->redirectUri, codeChallenge(signIn->verifier), state));
-    // The wait shows whether the browser came back; the reason goes to the log.
-    if (!opened)
+    const QUrl page = authorizationUrl(signIn->redirectUri, codeChallenge(signIn->verifier), state);
+    const Result<void> opened = backends_.workspace.openUrl(page);
+    // The listener still waits: the user may open the page by hand.
+    if (!opened) {
         logWarning(logCalendar, QStringLiteral("couldn't open the sign-in page: ") + opened.error().reason);
+        emit signInPageNotOpened(page);
+    }
 
     listener->waitForCode(signInWaitSeconds, [this, signIn](const LoopbackListener::Outcome& outcome) {
         if (const auto* error = std::get_if<GoogleAuthError>(&outcome)) {

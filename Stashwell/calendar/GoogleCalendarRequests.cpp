@@ -2,10 +2,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include "calendar/GoogleCalendarParsing.h"
+#include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/WorkQueue.h"
 
 namespace stashwell {
 
@@ -25,46 +28,44 @@ QJsonArray itemsOf(const QJsonObject& answer) {
 
 GoogleRequestError googleError(GoogleAuthError error) { return GoogleRequestError{std::move(error), {}}; }
 
-}  // namespace
-
-void getGoogleJson(HttpClient& http, const QUrl& url, const QString& accessToken, int timeoutMs,
-                   QObject* context, std::function<void(GoogleResult<QJsonObject>)> done) {
+HttpRequest authorisedGet(const QUrl& url, const QString& accessToken, int timeoutMs) {
     HttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs;
     request.headers.append(
         {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + accessToken.toUtf8()});
-    http.send(request, context, [done = std::move(done)](Result<HttpResponse> answer) {
-        if (!answer) {
-            done(GoogleRequestError{std::nullopt, answer.error().reason});
-            return;
-        }
-        if (answer->status == 401) {
-            done(googleError(GoogleAuthError::of(GoogleAuthError::Kind::needsReconnect)));
-            return;
-        }
-        if (answer->status != 200) {
-            done(googleError(
-                GoogleAuthError::badResponse(QStringLiteral("HTTP ") + QString::number(answer->status))));
-            return;
-        }
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(answer->body, &parseError);
-        if (parseError.error != QJsonParseError::NoError) {
-            done(GoogleRequestError{std::nullopt, parseError.errorString()});
-            return;
-        }
-        if (!document.isObject()) {
-            done(googleError(GoogleAuthError::badResponse(QStringLiteral("HTTP 200"))));
-            return;
-        }
-        done(document.object());
-    });
+    return request;
 }
 
-void GoogleCalendarRequests::fetchJson(const QString& path, const QMap<QString, QString>& query,
-                                       const QString& accessToken, QObject* context,
-                                       std::function<void(GoogleResult<QJsonObject>)> done) {
+}  // namespace
+
+GoogleResult<QJsonObject> readGoogleJson(const Result<HttpResponse>& answer) {
+    if (!answer) {
+        if (answer.error().code == HttpClient::answerTooLarge)
+            return GoogleRequestError{std::nullopt,
+                                      QStringLiteral("Google's answer is too large to read (over %1 MB).")
+                                          .arg(HttpRequest::defaultMaxBodyBytes / (1024 * 1024))};
+        return GoogleRequestError{std::nullopt, answer.error().reason};
+    }
+    if (answer->status == 401) return googleError(GoogleAuthError::of(GoogleAuthError::Kind::needsReconnect));
+    if (answer->status != 200)
+        return googleError(
+            GoogleAuthError::badResponse(QStringLiteral("HTTP ") + QString::number(answer->status)));
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(answer->body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return GoogleRequestError{std::nullopt, parseError.errorString()};
+    if (!document.isObject()) return googleError(GoogleAuthError::badResponse(QStringLiteral("HTTP 200")));
+    return document.object();
+}
+
+void getGoogleJson(HttpClient& http, const QUrl& url, const QString& accessToken, int timeoutMs,
+                   QObject* context, std::function<void(GoogleResult<QJsonObject>)> done) {
+    http.send(authorisedGet(url, accessToken, timeoutMs), context,
+              [done = std::move(done)](Result<HttpResponse> answer) { done(readGoogleJson(answer)); });
+}
+
+QUrl GoogleCalendarRequests::apiUrl(const QString& path, const QMap<QString, QString>& query) const {
     QUrl url = endpoints_.calendarApi;
     url.setPath(url.path(QUrl::FullyEncoded).chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path,
                 QUrl::StrictMode);
@@ -73,8 +74,41 @@ void GoogleCalendarRequests::fetchJson(const QString& path, const QMap<QString, 
         items.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(it.key())),
                            QString::fromUtf8(QUrl::toPercentEncoding(it.value(), "(),:")));
     url.setQuery(items);
+    return url;
+}
 
-    getGoogleJson(http_, url, accessToken, requestTimeoutMs, context, std::move(done));
+void GoogleCalendarRequests::fetchJson(const QString& path, const QMap<QString, QString>& query,
+                                       const QString& accessToken, QObject* context,
+                                       std::function<void(GoogleResult<QJsonObject>)> done) {
+    fetch<QJsonObject>(
+        path, query, accessToken, context, [](const QJsonObject& answer) { return answer; }, std::move(done));
+}
+
+template <typename T>
+void GoogleCalendarRequests::fetch(const QString& path, const QMap<QString, QString>& query,
+                                   const QString& accessToken, QObject* context,
+                                   std::function<T(const QJsonObject&)> read,
+                                   std::function<void(GoogleResult<T>)> done) {
+    http_.send(authorisedGet(apiUrl(path, query), accessToken, requestTimeoutMs), context,
+               [parsing = parsing_, context = QPointer<QObject>(context), read = std::move(read),
+                done = std::move(done)](Result<HttpResponse> answer) {
+                   const auto interpret = [read](const Result<HttpResponse>& answer) -> GoogleResult<T> {
+                       GoogleResult<QJsonObject> json = readGoogleJson(answer);
+                       if (auto* error = std::get_if<GoogleRequestError>(&json)) return *error;
+                       return read(std::get<QJsonObject>(json));
+                   };
+                   if (!parsing) {
+                       done(interpret(answer));
+                       return;
+                   }
+                   // Off the main thread; only the result comes back to it.
+                   parsing->queue->post([interpret, answer, clock = parsing->clock, context, done]() mutable {
+                       auto result = std::make_shared<GoogleResult<T>>(interpret(answer));
+                       clock->dispatch([context = std::move(context), done = std::move(done), result] {
+                           if (context) done(std::move(*result));
+                       });
+                   });
+               });
 }
 
 void GoogleCalendarRequests::fetchCalendarList(const QString& accountEmail, const QString& accessToken,
@@ -84,19 +118,17 @@ void GoogleCalendarRequests::fetchCalendarList(const QString& accountEmail, cons
         {QStringLiteral("minAccessRole"), QStringLiteral("reader")},
         {QStringLiteral("fields"),
          QStringLiteral("items(id,summary,summaryOverride,backgroundColor,primary,selected)")}};
-    fetchJson(QStringLiteral("/calendar/v3/users/me/calendarList"), query, accessToken, context,
-              [accountEmail, done = std::move(done)](GoogleResult<QJsonObject> answer) {
-                  if (auto* error = std::get_if<GoogleRequestError>(&answer)) {
-                      done(*error);
-                      return;
-                  }
-                  QList<CalendarInfo> calendars;
-                  for (const QJsonValue& item : itemsOf(std::get<QJsonObject>(answer)))
-                      if (std::optional<CalendarInfo> calendar =
-                              parseCalendarListItem(item.toObject(), accountEmail))
-                          calendars.append(*calendar);
-                  done(calendars);
-              });
+    fetch<QList<CalendarInfo>>(
+        QStringLiteral("/calendar/v3/users/me/calendarList"), query, accessToken, context,
+        [accountEmail](const QJsonObject& answer) {
+            QList<CalendarInfo> calendars;
+            for (const QJsonValue& item : itemsOf(answer))
+                if (std::optional<CalendarInfo> calendar =
+                        parseCalendarListItem(item.toObject(), accountEmail))
+                    calendars.append(*calendar);
+            return calendars;
+        },
+        std::move(done));
 }
 
 void GoogleCalendarRequests::fetchCalendarEvents(
@@ -116,19 +148,17 @@ void GoogleCalendarRequests::fetchCalendarEvents(
              ")")}};
     const QString path = QStringLiteral("/calendar/v3/calendars/") + percentEncodeCalendarId(calendar.id) +
                          QStringLiteral("/events");
-    fetchJson(path, query, accessToken, context,
-              [calendar, displayZone, done = std::move(done)](GoogleResult<QJsonObject> answer) {
-                  if (auto* error = std::get_if<GoogleRequestError>(&answer)) {
-                      done(*error);
-                      return;
-                  }
-                  QList<CalendarEvent> events;
-                  for (const QJsonValue& item : itemsOf(std::get<QJsonObject>(answer)))
-                      if (std::optional<CalendarEvent> event =
-                              parseCalendarEvent(item.toObject(), calendar, displayZone))
-                          events.append(*event);
-                  done(events);
-              });
+    fetch<QList<CalendarEvent>>(
+        path, query, accessToken, context,
+        [calendar, displayZone](const QJsonObject& answer) {
+            QList<CalendarEvent> events;
+            for (const QJsonValue& item : itemsOf(answer))
+                if (std::optional<CalendarEvent> event =
+                        parseCalendarEvent(item.toObject(), calendar, displayZone))
+                    events.append(*event);
+            return events;
+        },
+        std::move(done));
 }
 
 }  // namespace stashwell

@@ -328,9 +328,6 @@ public:
     void commitSavedDraft();
     void pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste);
     void toggleRevealCredential(const QString& id);
-    // The password of the credential being revealed, read from the
-    // credential store; none while nothing is revealed or the store has none.
-    std::optional<QString> revealedSecret() const;
     void confirmDeleteSavedItem(const marrowdeck::SavedItem& item);
 
     // --- Sensitive blur ----------------------------------------------------------
@@ -384,6 +381,13 @@ private:
     QString targetAppTitle() const;
 
     bool writeSavedRecord(const marrowdeck::SavedItem& record, bool existing, QString& failure);
+    // A credential's secret once stored: its account and what it replaced.
+    struct StoredSecret {
+        QString id;
+        std::optional<QString> previous;
+    };
+    void storeSavedDraft(const SavedDraft& draft, const std::optional<StoredSecret>& secret);
+    void sendSavedText(const marrowdeck::SavedItem& item, const QString& text, bool password, bool paste);
     // Shows and closes the recap's overlay when the recap asks.
     void connectRecap();
     void finishBlur(const marrowdeck::ClipboardItem& item,

@@ -155,9 +155,17 @@ void PaletteModel::editSavedItem(const marrowdeck::SavedItem& item) {
     draft.title = QString::fromStdString(item.title);
     draft.value = paletteText::qt(item.value);
     draft.username = paletteText::qt(item.username);
-    if (item.kind == SavedKind::credential) draft.secret = credentials_.read(id).value_or(QString());
     setSavedDraft(draft);
     setOverlay(PaletteOverlay::editSaved);
+    if (item.kind != SavedKind::credential) return;
+    // The form opens at once; the password joins it when the keyring answers,
+    // unless the user has typed into the form or left it by then.
+    credentials_.read(id, this, [this, draft](std::optional<QString> secret) {
+        if (!secret || savedDraft() != draft) return;
+        SavedDraft filled = draft;
+        filled.secret = *secret;
+        setSavedDraft(filled);
+    });
 }
 
 bool PaletteModel::canCommitSavedDraft() const { return savedItemCard_.canCommit(); }
@@ -189,22 +197,26 @@ bool PaletteModel::writeSavedRecord(const marrowdeck::SavedItem& record, bool ex
 void PaletteModel::commitSavedDraft() {
     if (!canCommitSavedDraft()) return;
     const SavedDraft draft = *savedDraft();
-    const QString id = draft.existingID.value_or(QString::fromStdString(marrowdeck::makeUUID()));
-    const bool credential = draft.kind == SavedKind::credential;
-    const QString value = paletteText::trimmedWhitespace(draft.value);
-    const marrowdeck::SavedItem record(
-        id.toStdString(), draft.kind, draft.title.toStdString(), value.toStdString(),
-        credential ? std::optional<std::string>(draft.username.toStdString()) : std::nullopt,
-        historyDate(now()), std::nullopt, 0);
-
+    if (draft.kind != SavedKind::credential) {
+        storeSavedDraft(draft, std::nullopt);
+        return;
+    }
     // A credential's secret is stored before its row, so that no row is left
     // without its secret; should the row then fail, the store gets back
     // what it held before. A secret that is there but cannot be read
     // (a locked store) could not be given back, so it is not replaced.
-    std::optional<QString> previousSecret;
-    if (credential) {
+    const QString id = draft.existingID.value_or(QString::fromStdString(marrowdeck::makeUUID()));
+    credentials_.lookup(id, this, [this, draft, id](CredentialStore::Lookup previous) {
+        // The user left the form, or changed it, while the keyring answered:
+        // what they asked to store is no longer what the form holds.
+        if (savedDraft() != draft) return;
+        if (previous.failure) {
+            logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
+                                       QString::fromUtf8(previous.failure->what()));
+            showFailure(QStringLiteral("Couldn't save: ") + QString::fromUtf8(previous.failure->what()));
+            return;
+        }
         try {
-            previousSecret = credentials_.lookup(id);
             credentials_.save(draft.secret, id);
         } catch (const std::exception& error) {
             logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
@@ -212,7 +224,23 @@ void PaletteModel::commitSavedDraft() {
             showFailure(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()));
             return;
         }
-    }
+        storeSavedDraft(draft, StoredSecret{id, previous.secret});
+    });
+}
+
+// Writes the draft's row once a credential's secret is in the store (its id
+// and the secret it replaced come in `secret`).
+void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<StoredSecret>& secret) {
+    const QString id =
+        secret ? secret->id : draft.existingID.value_or(QString::fromStdString(marrowdeck::makeUUID()));
+    const bool credential = draft.kind == SavedKind::credential;
+    const QString value = paletteText::trimmedWhitespace(draft.value);
+    const marrowdeck::SavedItem record(
+        id.toStdString(), draft.kind, draft.title.toStdString(), value.toStdString(),
+        credential ? std::optional<std::string>(draft.username.toStdString()) : std::nullopt,
+        historyDate(now()), std::nullopt, 0);
+    const std::optional<QString> previousSecret = secret ? secret->previous : std::nullopt;
+
     QString failure;
     if (!writeSavedRecord(record, draft.existingID.has_value(), failure)) {
         if (credential && !previousSecret) credentials_.remove(id);  // logs when the store refuses
@@ -258,18 +286,38 @@ void PaletteModel::commitSavedDraft() {
 void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste) {
     const QString id = QString::fromStdString(item.id);
     const bool password = !userName && item.kind == SavedKind::credential;
-    std::optional<QString> text;
-    if (userName)
-        text = paletteText::qt(item.username);
-    else if (password)
-        text = credentials_.read(id);
-    else
-        text = paletteText::qt(item.value);
-    if (!text || text->isEmpty()) {
-        showFailure(password ? QStringLiteral("Password not found in your keyring")
-                             : QStringLiteral("Nothing to paste"));
+    if (password) {
+        credentials_.lookup(id, this, [this, item, paste](CredentialStore::Lookup found) {
+            if (found.locked()) {
+                showFailure(QStringLiteral("Your keyring is locked"));
+                return;
+            }
+            if (found.failure) {
+                logWarning(logPalette, QStringLiteral("can't read a credential's secret: ") +
+                                           QString::fromUtf8(found.failure->what()));
+                showFailure(QStringLiteral("Couldn't read your keyring"));
+                return;
+            }
+            if (!found.secret || found.secret->isEmpty()) {
+                showFailure(QStringLiteral("Password not found in your keyring"));
+                return;
+            }
+            sendSavedText(item, *found.secret, true, paste);
+        });
         return;
     }
+    const std::optional<QString> text =
+        userName ? paletteText::qt(item.username) : paletteText::qt(item.value);
+    if (!text || text->isEmpty()) {
+        showFailure(QStringLiteral("Nothing to paste"));
+        return;
+    }
+    sendSavedText(item, *text, false, paste);
+}
+
+// Pastes or copies a saved item's text, counting the use.
+void PaletteModel::sendSavedText(const marrowdeck::SavedItem& item, const QString& text, bool password,
+                                 bool paste) {
     try {
         repository_->markSavedItemUsed(item.id, historyDate(now()));
     } catch (const std::exception& error) {
@@ -279,12 +327,10 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
     }
     timeSaved_.record(TimeSavedTracker::Event::savedPaste, historyDate(now()));
     if (paste)
-        send(command::PasteText{*text, false, password});
+        send(command::PasteText{text, false, password});
     else
-        send(command::CopyText{*text, false, password});
+        send(command::CopyText{text, false, password});
 }
-
-std::optional<QString> PaletteModel::revealedSecret() const { return savedItemCard_.revealedSecret(); }
 
 void PaletteModel::toggleRevealCredential(const QString& id) { savedItemCard_.toggleReveal(id); }
 

@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "services/CredentialStore.h"
 
+#include <utility>
+
 namespace stashwell {
 
 SavedItemCard::SavedItemCard(Clock& clock, const CredentialStore& credentials, QObject* parent)
@@ -25,24 +27,40 @@ bool SavedItemCard::canCommit() const {
 
 void SavedItemCard::toggleReveal(const QString& id) {
     revealWork_.reset();
+    const quint64 reveal = ++revealCount_;
     if (revealedCredentialID_ == id) {
         setRevealedCredentialID(std::nullopt);
+        setRevealedSecret(std::nullopt);
         return;
     }
     setRevealedCredentialID(id);
+    setRevealedSecret(std::nullopt);
     revealWork_ = clock_.after(revealSeconds, [this] {
         auto running = std::move(revealWork_);
+        ++revealCount_;
         setRevealedCredentialID(std::nullopt);
+        setRevealedSecret(std::nullopt);
     });
-}
-
-std::optional<QString> SavedItemCard::revealedSecret() const {
-    if (!revealedCredentialID_) return std::nullopt;
-    return credentials_.read(*revealedCredentialID_);
+    credentials_.read(id, this, [this, reveal](std::optional<QString> secret) {
+        if (reveal != revealCount_) {
+            if (secret) secret->fill(QChar(u' '));
+            return;
+        }
+        setRevealedSecret(std::move(secret));
+    });
 }
 
 void SavedItemCard::setRevealedCredentialID(const std::optional<QString>& id) {
     publish(*this, revealedCredentialID_, id, &SavedItemCard::revealedCredentialIDChanged);
+}
+
+void SavedItemCard::setRevealedSecret(std::optional<std::optional<QString>> secret) {
+    if (revealedSecret_ == secret) return;
+    std::optional<std::optional<QString>> previous = std::exchange(revealedSecret_, std::move(secret));
+    emit revealedSecretChanged();
+    // Whoever showed the password has let go of it by now; the last copy is
+    // overwritten before it goes, so freed memory does not keep it.
+    if (previous && *previous) (*previous)->fill(QChar(u' '));
 }
 
 }  // namespace stashwell

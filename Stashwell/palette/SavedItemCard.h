@@ -2,8 +2,9 @@
 // The saved-item form's draft and the credential whose password shows, each
 // with its own change signal that fires only when it changed. The form's view
 // draws the draft and writes what the user types; the saved item's detail
-// follows the revealed credential and reads its password here; the reveal
-// hides itself again after `revealSeconds`.
+// follows the revealed credential and its password, which the card asks the
+// credential store for when the reveal starts and wipes when it ends; the
+// reveal hides itself again after `revealSeconds`.
 #include <QObject>
 #include <QString>
 
@@ -40,21 +41,29 @@ public:
     // Shows the credential's password (hiding any other) for `revealSeconds`,
     // or hides it when it already shows.
     void toggleReveal(const QString& id);
-    // The password of the credential being revealed, read from the
-    // credential store; none while nothing is revealed or the store has none.
-    std::optional<QString> revealedSecret() const;
+    // The password of the credential being revealed, as the credential
+    // store answered: none while nothing is revealed or the store has not
+    // answered yet; then the password, or none inside when the store has
+    // none or cannot be read.
+    const std::optional<std::optional<QString>>& revealedSecret() const { return revealedSecret_; }
 
 signals:
     void draftChanged();
     void revealedCredentialIDChanged();
+    void revealedSecretChanged();
 
 private:
     void setRevealedCredentialID(const std::optional<QString>& id);
+    void setRevealedSecret(std::optional<std::optional<QString>> secret);
 
     Clock& clock_;
     const CredentialStore& credentials_;
     std::optional<SavedDraft> draft_;
     std::optional<QString> revealedCredentialID_;
+    std::optional<std::optional<QString>> revealedSecret_;
+    // Tells the store's answer for the current reveal from a late one for an
+    // earlier reveal of the same credential.
+    quint64 revealCount_ = 0;
     std::unique_ptr<ScheduledWork> revealWork_;
 };
 

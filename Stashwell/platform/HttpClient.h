@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QUrl>
 
+#include <cerrno>
 #include <functional>
 
 #include "platform/Result.h"
@@ -15,11 +16,18 @@
 namespace stashwell {
 
 struct HttpRequest {
+    // Far more than any answer the Google client expects; what matters is
+    // that no answer can make us hold, or parse, any amount it likes.
+    static constexpr qint64 defaultMaxBodyBytes = 4 * 1024 * 1024;
+
     QByteArray method = "GET";
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int timeoutMs = 20'000;
+    // An answer whose body would be larger is not read on: the request
+    // fails with the code answerTooLarge.
+    qint64 maxBodyBytes = defaultMaxBodyBytes;
 };
 
 struct HttpResponse {
@@ -29,6 +37,9 @@ struct HttpResponse {
 
 class HttpClient {
 public:
+    // The failure's code when the answer was larger than the request allows.
+    static constexpr int answerTooLarge = EFBIG;
+
     virtual ~HttpClient() = default;
 
     // Calls `done` once on the main thread with the answer, or with the

@@ -2,8 +2,10 @@
 // A one-purpose HTTP listener on 127.0.0.1 for a browser's redirect back to
 // us: it reads a bounded request head, hands the request line to its handler
 // on the main thread, sends the handler's bytes and closes the connection.
-// Connections that stay idle, send too much without ending the head, or come
-// from anywhere but the local host are dropped without an answer.
+// Connections that do not send their whole head in time (however it
+// trickles in), send too much without ending it, come from anywhere but the
+// local host, or come when a few are open already are dropped without an
+// answer.
 #include <QByteArray>
 
 #include <functional>

@@ -19,24 +19,34 @@ std::string describe(int status, const QString& message) {
 CredentialStore::StoreError::StoreError(int status, const QString& message)
     : std::runtime_error(describe(status, message)), status_(status) {}
 
-std::optional<QString> CredentialStore::read(const QString& account) const {
+bool CredentialStore::Lookup::locked() const { return failure && failure->status() == Keychain::lockedCode; }
+
+void CredentialStore::read(const QString& account, QObject* context,
+                           std::function<void(std::optional<QString>)> done) const {
     // An unreadable store answers like a missing secret, as read() promises
     // its callers: they offer none then, and nothing is lost.
-    try {
-        return lookup(account);
-    } catch (const StoreError&) {
-        return std::nullopt;
-    }
+    lookup(account, context, [done = std::move(done)](Lookup found) { done(std::move(found.secret)); });
 }
 
-std::optional<QString> CredentialStore::lookup(const QString& account) const {
-    const Result<std::optional<QByteArray>> result = keychain_.read(service, account);
-    if (!result) throw StoreError(result.error().code, result.error().reason);
-    if (!*result) return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(**result);
-    if (utf8.hasError()) throw StoreError(0, QStringLiteral("The saved password isn't valid text"));
-    return text;
+void CredentialStore::lookup(const QString& account, QObject* context,
+                             std::function<void(Lookup)> done) const {
+    keychain_.read(service, account, context, [done = std::move(done)](Keychain::ReadResult result) {
+        if (!result) {
+            done({std::nullopt, StoreError(result.error().code, result.error().reason)});
+            return;
+        }
+        if (!*result) {
+            done({});
+            return;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(**result);
+        if (utf8.hasError()) {
+            done({std::nullopt, StoreError(0, QStringLiteral("The saved password isn't valid text"))});
+            return;
+        }
+        done({text, std::nullopt});
+    });
 }
 
 void CredentialStore::save(const QString& secret, const QString& account) const {

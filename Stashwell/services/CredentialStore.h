@@ -4,8 +4,11 @@
 // account. The history database never holds a secret, and neither does any
 // file of ours: without a secret store that answers, saving fails.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+
+class QObject;
 
 namespace stashwell {
 
@@ -28,15 +31,28 @@ public:
         int status_;
     };
 
+    // What a lookup found: the secret, none when the store holds none, or
+    // why the store could not be read (locked, refusing, a secret that is
+    // not UTF-8), so that a caller never takes a secret it could not read
+    // for one that is not there.
+    struct Lookup {
+        std::optional<QString> secret;
+        std::optional<StoreError> failure;
+        // The store is locked or its unlock was declined: the secret may
+        // well be there.
+        bool locked() const;
+    };
+
     explicit CredentialStore(Keychain& keychain) : keychain_(keychain) {}
 
-    // The secret, or none when it is missing, unreadable or not UTF-8. Never throws.
-    std::optional<QString> read(const QString& account) const;
-    // The secret, or none only when the store holds none: a store that
-    // cannot be read (locked, refusing) or a secret that is not UTF-8 throws
-    // StoreError, so that a caller never takes a secret it could not read for
-    // one that is not there.
-    std::optional<QString> lookup(const QString& account) const;
+    // Reading waits for the store (a locked one for its unlock prompt)
+    // without holding up the main thread: `done` gets the answer once, on
+    // the main thread, unless `context` is gone by then; it may come before
+    // the call returns.
+    // The secret, or none when it is missing, unreadable or not UTF-8.
+    void read(const QString& account, QObject* context,
+              std::function<void(std::optional<QString>)> done) const;
+    void lookup(const QString& account, QObject* context, std::function<void(Lookup)> done) const;
     // Adds or replaces the secret; throws StoreError when the store refuses.
     void save(const QString& secret, const QString& account) const;
     // Removes the secret. Never fails visibly: a secret that stays behind is

@@ -9,6 +9,7 @@
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "services/CredentialStore.h"
+#include "support/qt/KeychainAnswers.h"
 #include "support/qt/LogCapture.h"
 
 using namespace stashwell;
@@ -147,11 +148,11 @@ TEST(MigrationTest, CredentialSecretsAreFilledFromTheEarlierService) {
         [] {
             return std::vector<QString>{"a", "b", "c", "d"};
         },
-        store, keychain);
-    EXPECT_EQ(store.read("a"), QString("old-a"));
-    EXPECT_EQ(store.read("b"), QString("new-b"));  // never overwritten
-    EXPECT_FALSE(store.read("c"));
-    EXPECT_FALSE(store.read("d"));
+        store, keychain, nullptr);
+    EXPECT_EQ(testsupport::readNow(store, "a"), QString("old-a"));
+    EXPECT_EQ(testsupport::readNow(store, "b"), QString("new-b"));  // never overwritten
+    EXPECT_FALSE(testsupport::readNow(store, "c"));
+    EXPECT_FALSE(testsupport::readNow(store, "d"));
     EXPECT_EQ(keychain.labels.value({CredentialStore::service, "a"}), "Stashwell saved credential");
 }
 
@@ -161,9 +162,10 @@ TEST(MigrationTest, CredentialFailuresAreSkippedAndOnlyAnUnreadableHistoryIsLogg
     CredentialStore store(keychain);
     keychain.items.insert({MarrowdeckMigration::earlierCredentialService, "a"}, "old-a");
     keychain.failingServices.insert(CredentialStore::service);
-    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain);
+    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain,
+                                            nullptr);
     MarrowdeckMigration::migrateCredentials([]() -> std::vector<QString> { throw std::runtime_error("db"); },
-                                            store, keychain);
+                                            store, keychain, nullptr);
     // A keyring that refuses passes quietly; the history that can't list the
     // credentials is a failure of ours, logged once.
     ASSERT_EQ(log.lines().size(), 1);
@@ -176,6 +178,29 @@ TEST(MigrationTest, CredentialFailuresAreSkippedAndOnlyAnUnreadableHistoryIsLogg
     locked.items.insert({MarrowdeckMigration::earlierCredentialService, "a"}, "old-a");
     locked.items.insert({CredentialStore::service, "a"}, "new-a");
     locked.unreadableServices.insert(CredentialStore::service);
-    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, lockedStore, locked);
+    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, lockedStore, locked,
+                                            nullptr);
     EXPECT_EQ(locked.items.value({CredentialStore::service, "a"}), "new-a");
+}
+
+// The copy waits for the keyring's answers without holding up the launch,
+// and is dropped when its owner goes before they come.
+TEST(MigrationTest, CredentialsAreCopiedWhenTheKeyringAnswers) {
+    FakeKeychain keychain;
+    CredentialStore store(keychain);
+    keychain.items.insert({MarrowdeckMigration::earlierCredentialService, "a"}, "old-a");
+    keychain.holdAnswers = true;
+    auto owner = std::make_unique<QObject>();
+    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain,
+                                            owner.get());
+    EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "a"}));
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 2);  // ours, then the earlier product's
+    EXPECT_EQ(keychain.items.value({CredentialStore::service, "a"}), "old-a");
+
+    keychain.items.remove({CredentialStore::service, "a"});
+    MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain,
+                                            owner.get());
+    owner.reset();
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 1);
+    EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "a"}));
 }

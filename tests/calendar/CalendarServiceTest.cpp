@@ -277,6 +277,32 @@ TEST(CalendarServiceTest, SigningInAddsAnAccountOnceAndShowsNoMessageWhenCancell
               QStringLiteral("Google sign-in isn't set up yet (Settings → Calendar)."));
 }
 
+TEST(CalendarServiceTest, WhenNoBrowserOpensTheSignInPageIsOfferedUntilTheSignInEnds) {
+    CalendarRig rig({ann});
+    CalendarService& calendar = rig.service();
+    rig.workspace.openSucceeds = false;
+    QSignalSpy offered(&calendar, &CalendarService::unopenedSignInPageChanged);
+    calendar.signIn();
+    rig.clock.advance(0);
+    ASSERT_TRUE(calendar.isSigningIn()) << "still waiting for the page to be opened by hand";
+    ASSERT_TRUE(calendar.unopenedSignInPage().has_value());
+    EXPECT_EQ(calendar.unopenedSignInPage()->path(), "/o/oauth2/v2/auth");
+    EXPECT_FALSE(QUrlQuery(*calendar.unopenedSignInPage()).queryItemValue("state").isEmpty());
+    EXPECT_EQ(offered.count(), 1);
+
+    calendar.cancelSignIn();
+    EXPECT_FALSE(calendar.isSigningIn());
+    EXPECT_FALSE(calendar.unopenedSignInPage().has_value());
+    EXPECT_EQ(offered.count(), 2);
+
+    rig.workspace.openSucceeds = true;  // a browser that opens: nothing to offer
+    calendar.signIn();
+    rig.clock.advance(0);
+    EXPECT_TRUE(calendar.isSigningIn());
+    EXPECT_FALSE(calendar.unopenedSignInPage().has_value());
+    calendar.cancelSignIn();
+}
+
 TEST(CalendarServiceTest, UpcomingEventsComeFromEveryAccountThatCouldBeRead) {
     const struct {
         const char* name;

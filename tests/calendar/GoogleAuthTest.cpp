@@ -188,3 +188,50 @@ TEST(GoogleAuthTest, FormValuesArePercentEncodedOutsideTheUnreservedCharacters) 
 }
 
 }  // namespace
+
+// The keyring answers when it can (a locked one after its unlock prompt):
+// token requests wait for its answers without holding anything up, and the
+// questions that cannot wait answer from what it said last.
+TEST(GoogleAuthTest, WithoutAClientTheKeyringIsNotAsked) {
+    GoogleRig rig;
+    rig.defaults.remove(QStringLiteral("google.oauth.clientID"));
+    GoogleAuth auth(rig.backends());
+    EXPECT_FALSE(auth.isConfigured());
+    EXPECT_EQ(rig.keychain.reads, 0);
+}
+
+TEST(GoogleAuthTest, TheKeyringIsNeverWaitedFor) {
+    GoogleRig rig;
+    GoogleAuth auth(rig.backends());
+    rig.keychain.items.insert(annItem, "refresh-1");
+    rig.server.routes[FakeGoogleServer::tokenPath] = {200, R"({"access_token":"at-1"})", 0, {}};
+    rig.keychain.holdAnswers = true;
+
+    std::optional<GoogleResult<QString>> result;
+    QObject context;
+    auth.accessToken(ann, &context, [&](GoogleResult<QString> r) { result = std::move(r); });
+    EXPECT_EQ(rig.keychain.heldAnswers(), 1);         // the refresh token
+    EXPECT_EQ(rig.keychain.deliverHeldAnswers(), 2);  // and then the client secret
+    EXPECT_EQ(std::get<QString>(rig.wait(result)), QStringLiteral("at-1"));
+    EXPECT_EQ(GoogleRig::form(rig.server.requests[0]).queryItemValue(QStringLiteral("client_secret")),
+              QStringLiteral("secret-xyz"));
+
+    int changes = 0;
+    QObject::connect(&auth, &GoogleAuth::storedSecretChanged, [&] { ++changes; });
+    rig.keychain.items.remove(secretItem);
+    EXPECT_TRUE(auth.isConfigured()) << "what the keyring said last, until it answers";
+    EXPECT_EQ(auth.storedSecret(), QStringLiteral("secret-xyz"));
+    EXPECT_EQ(rig.keychain.deliverHeldAnswers(), 1) << "one question at a time";
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(auth.isConfigured());
+    rig.keychain.deliverHeldAnswers();
+    EXPECT_EQ(changes, 1) << "the same answer again is no change";
+
+    auth.revoke(ann);
+    EXPECT_FALSE(auth.tokens().contains(ann));
+    EXPECT_TRUE(rig.keychain.items.contains(annItem));
+    rig.keychain.deliverHeldAnswers();
+    EXPECT_FALSE(rig.keychain.items.contains(annItem));
+    rig.waitForRequests(2);
+    EXPECT_EQ(rig.server.requests[1].path, FakeGoogleServer::revokePath);
+}

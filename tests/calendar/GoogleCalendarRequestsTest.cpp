@@ -3,7 +3,11 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <thread>
+
 #include "calendar/GoogleCalendarRequests.h"
+#include "platform/WorkQueue.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/linux/NetworkHttpClient.h"
 #include "support/qt/FakeGoogleServer.h"
 #include "support/qt/TestDeadline.h"
@@ -128,6 +132,45 @@ TEST_F(GoogleCalendarRequestsTest, EventsOfOneCalendarAndRange) {
     const auto none = wait(result);
     ASSERT_TRUE(std::holds_alternative<QList<CalendarEvent>>(none));
     EXPECT_TRUE(std::get<QList<CalendarEvent>>(none).isEmpty());
+}
+
+TEST_F(GoogleCalendarRequestsTest, AnAnswerOverTheLimitIsNotReadButToldAsSuch) {
+    // Large, and valid: only its size is wrong.
+    QByteArray huge = R"({"items":[)";
+    while (huge.size() <= HttpRequest::defaultMaxBodyBytes)
+        huge += R"({"id":"c","summary":"padding padding"},)";
+    huge += R"({"id":"last"}]})";
+    server.routes[FakeGoogleServer::calendarListPath] = {200, huge, 0, {}};
+    const auto result = calendarList();
+    ASSERT_TRUE(std::holds_alternative<GoogleRequestError>(result));
+    EXPECT_EQ(std::get<GoogleRequestError>(result).errorDescription(),
+              "Google's answer is too large to read (over 4 MB).");
+}
+
+// A queue that keeps its work until the test runs it on a thread of its own.
+struct HeldQueue final : WorkQueue {
+    void post(std::function<void()> work) override { held.push_back(std::move(work)); }
+    std::vector<std::function<void()>> held;
+};
+
+TEST_F(GoogleCalendarRequestsTest, AnswersAreParsedOnTheQueueAndHandedBackThroughTheClock) {
+    HeldQueue queue;
+    FakeClock clock;
+    requests.parseOn(queue, clock);
+    server.routes[FakeGoogleServer::calendarListPath] = {
+        200, R"({"items":[{"id":"a@x.com","summary":"A"}]})", 0, {}};
+    std::optional<GoogleResult<QList<CalendarInfo>>> result;
+    requests.fetchCalendarList(QStringLiteral("ann@work.com"), QStringLiteral("tok"), &context,
+                               [&](GoogleResult<QList<CalendarInfo>> r) { result = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !queue.held.empty(); }, testsupport::promptDeadlineMs));
+    EXPECT_FALSE(result) << "nothing is read where the answer arrives";
+    std::thread worker([work = std::move(queue.held.front())] { work(); });
+    worker.join();
+    EXPECT_FALSE(result) << "the result comes back on the main thread";
+    clock.advance(0);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(std::holds_alternative<QList<CalendarInfo>>(*result));
+    EXPECT_EQ(std::get<QList<CalendarInfo>>(*result).value(0).name, "A");
 }
 
 TEST(GoogleEndpointsTest, PlainHttpOnlyToTheLoopbackAddress) {

@@ -53,10 +53,15 @@ struct GoogleRig {
                 bundlePath};
     }
 
-    // Waits for a callback's result on the real event loop.
+    // Waits for a callback's result on the real event loop. A result that
+    // never comes fails the test and gives an empty value, so the test goes
+    // on to its next check instead of reading what isn't there.
     template <typename T>
     T wait(std::optional<T>& result) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, promptDeadlineMs));
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, promptDeadlineMs)) {
+            ADD_FAILURE() << "the callback was never called";
+            return T{};
+        }
         return *result;
     }
     // Waits until the server has answered n requests in all.

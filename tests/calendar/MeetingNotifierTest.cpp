@@ -71,7 +71,7 @@ TEST(MeetingNotifierTest, PlansTheTimedMeetingsThatAreFarEnoughAheadAndPostsThem
     NotifierRig rig({meeting("soon", "Too soon", 32),  // alert 2 s away: too late
                      meeting("ok", "", 33, "https://meet.google.com/abc-defg-hij"),
                      meeting("day", "Holiday", 0, {}, true), meeting("later", "Review", 3600)});
-    EXPECT_EQ(rig.reschedule(), 2);
+    ASSERT_EQ(rig.reschedule(), 2);
     EXPECT_EQ(logs.count(QStringLiteral("[calendar] scheduled 2 meeting notifications")), 1);
     const QString start = QString::number(rig.clock.now().addSecs(33).toSecsSinceEpoch());
     EXPECT_EQ(rig.notifier.pendingIdentifiers().first(),

@@ -400,3 +400,91 @@ TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
     EXPECT_EQ(reveals, 5) << "a password hidden by hand does not hide again";
     EXPECT_EQ(drafts, 3);
 }
+
+// A keyring that has not answered yet (one waiting for its unlock prompt)
+// holds up nothing: each flow goes on when the answer comes, and only if
+// what the user asked for still stands.
+TEST(PaletteModelSavedTest, TheKeyringsAnswersComeLaterAndNothingWaitsForThem) {
+    PaletteFixture f;
+    f.model().setSavedDraft(credentialDraft("s3cret"));
+    f.model().commitSavedDraft();
+    const auto credential = f.history().searchSavedItems("").front();
+    const QString id = QString::fromStdString(credential.id);
+    f.keychain.holdAnswers = true;
+
+    f.model().pasteSavedItem(credential, false, true);
+    EXPECT_TRUE(f.commands.empty());
+    EXPECT_EQ(f.keychain.deliverHeldAnswers(), 1);
+    ASSERT_EQ(f.commandNames(), QStringList({"pasteText"}));
+    EXPECT_EQ(std::get<command::PasteText>(f.commands[0]).text, "s3cret");
+
+    SavedItemCard& card = f.model().savedItemCard();
+    f.model().toggleRevealCredential(id);
+    EXPECT_EQ(f.model().revealedCredentialID(), id);
+    EXPECT_FALSE(card.revealedSecret());
+    f.keychain.deliverHeldAnswers();
+    EXPECT_EQ(card.revealedSecret(), std::optional<std::optional<QString>>(QString("s3cret")));
+    f.model().toggleRevealCredential(id);
+    EXPECT_FALSE(card.revealedSecret());
+    f.model().toggleRevealCredential(id);
+    f.model().toggleRevealCredential(id);
+    f.keychain.deliverHeldAnswers();
+    EXPECT_FALSE(card.revealedSecret()) << "an answer for a reveal that ended shows nothing";
+
+    f.model().editSavedItem(credential);
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    EXPECT_EQ(f.model().savedDraft()->secret, "");
+    f.keychain.deliverHeldAnswers();
+    EXPECT_EQ(f.model().savedDraft()->secret, "s3cret");
+
+    f.model().editSavedItem(credential);
+    SavedDraft typed = *f.model().savedDraft();
+    typed.secret = "typed";
+    f.model().setSavedDraft(typed);
+    f.keychain.deliverHeldAnswers();
+    EXPECT_EQ(f.model().savedDraft()->secret, "typed") << "what the user typed stays";
+
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.secret(credential.id), "s3cret");
+    f.keychain.deliverHeldAnswers();
+    EXPECT_EQ(f.secret(credential.id), "typed");
+    EXPECT_EQ(f.model().toast(), QString("Updated"));
+
+    f.model().setSavedDraft(credentialDraft("left"));
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    f.model().commitSavedDraft();
+    f.model().setSavedDraft(std::nullopt);
+    f.model().setOverlay(std::nullopt);
+    f.keychain.deliverHeldAnswers();
+    EXPECT_EQ(f.history().searchSavedItems("").size(), 1u) << "a form left before the answer stores nothing";
+}
+
+TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
+    const struct {
+        const char* name;
+        std::optional<PlatformError> failure;
+        const char* toast;
+    } cases[] = {
+        {"locked", PlatformError{"The keyring is locked", Keychain::lockedCode}, "Your keyring is locked"},
+        {"unlock declined", PlatformError{"User denied access", Keychain::lockedCode},
+         "Your keyring is locked"},
+        {"no keyring", PlatformError{"No keychain service available", 5}, "Couldn't read your keyring"},
+        {"missing", std::nullopt, "Password not found in your keyring"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaletteFixture f;
+        f.model().setSavedDraft(credentialDraft("s3cret"));
+        f.model().commitSavedDraft();
+        const auto credential = f.history().searchSavedItems("").front();
+        if (c.failure) {
+            f.keychain.failure = *c.failure;
+            f.keychain.unreadableServices.insert(CredentialStore::service);
+        } else {
+            f.keychain.items.clear();
+        }
+        f.model().pasteSavedItem(credential, false, true);
+        EXPECT_EQ(f.model().toast(), QString(c.toast));
+        EXPECT_TRUE(f.commands.empty());
+    }
+}

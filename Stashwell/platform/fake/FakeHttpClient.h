@@ -18,8 +18,11 @@ public:
               std::function<void(Result<HttpResponse>)> done) override {
         pending.append({request, context, std::move(done)});
     }
+    // An answer larger than the request allows fails as the real client's does.
     void answer(Result<HttpResponse> response) {
         Pending next = pending.takeFirst();
+        if (response && response->body.size() > next.request.maxBodyBytes)
+            response = PlatformError{QStringLiteral("the answer is too large"), HttpClient::answerTooLarge};
         if (next.context) next.done(std::move(response));
     }
 

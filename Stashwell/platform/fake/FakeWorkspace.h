@@ -19,6 +19,7 @@ public:
         return Result<void>::success();
     }
     Result<void> openUrl(const QUrl& url) override {
+        if (!openSucceeds) return PlatformError{QStringLiteral("no browser to open it")};
         opened.append(url);
         if (onOpen) onOpen(url);
         return Result<void>::success();
@@ -39,6 +40,7 @@ public:
     std::optional<RunningApplication> front;
     std::optional<QString> frontTitle;
     bool activationSucceeds = true;
+    bool openSucceeds = true;
     bool compositing = true;
     QList<RunningApplication> activated;
     QList<QUrl> opened;

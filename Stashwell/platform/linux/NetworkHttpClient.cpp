@@ -3,6 +3,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <memory>
+
 namespace stashwell {
 
 void NetworkHttpClient::send(const HttpRequest& request, QObject* context,
@@ -17,14 +19,34 @@ void NetworkHttpClient::send(const HttpRequest& request, QObject* context,
     for (const auto& [name, value] : request.headers) outgoing.setRawHeader(name, value);
 
     QNetworkReply* reply = manager_.sendCustomRequest(outgoing, request.method, request.body);
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            done(PlatformError{reply->errorString(), int(reply->error())});
-            return;
+    // An answer over the limit is cut off as soon as its length is known or
+    // its bytes pass the limit, so it is neither held nor parsed.
+    const qint64 limit = request.maxBodyBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto checkSize = [reply, limit, tooLarge] {
+        if (*tooLarge) return;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if ((length.isValid() && length.toLongLong() > limit) || reply->bytesAvailable() > limit) {
+            *tooLarge = true;
+            reply->abort();
         }
-        done(HttpResponse{status.toInt(), reply->readAll()});
-    });
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    QObject::connect(
+        reply, &QNetworkReply::finished, context, [reply, limit, tooLarge, done = std::move(done)] {
+            if (*tooLarge) {
+                done(PlatformError{QStringLiteral("the answer is larger than %1 bytes").arg(limit),
+                                   HttpClient::answerTooLarge});
+                return;
+            }
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (!status.isValid()) {
+                done(PlatformError{reply->errorString(), int(reply->error())});
+                return;
+            }
+            done(HttpResponse{status.toInt(), reply->readAll()});
+        });
     // A reply whose context went first is still finished and freed.
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }

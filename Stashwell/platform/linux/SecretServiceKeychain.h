@@ -1,9 +1,11 @@
 #pragma once
-// The Secret Service (GNOME Keyring, KWallet) through QtKeychain. Each call
-// waits for its job in a local event loop, so callers keep the simple
-// synchronous shape of a keychain query. QtKeychain's plain-file fallback is
-// off: without a Secret Service every call fails with QtKeychain's own code
-// and message, and nothing is written anywhere else.
+// The Secret Service (GNOME Keyring, KWallet) through QtKeychain. A read
+// runs its job and answers when the job ends, so a locked keyring that waits
+// for its unlock prompt never holds up the main thread. Writes and removals
+// still wait for their job in a local event loop that takes no user input.
+// QtKeychain's plain-file fallback is off: without a Secret Service every
+// call fails with QtKeychain's own code and message, and nothing is written
+// anywhere else.
 #include <optional>
 
 #include "platform/Keychain.h"
@@ -12,16 +14,19 @@ namespace stashwell {
 
 class SecretServiceKeychain final : public Keychain {
 public:
-    Result<std::optional<QByteArray>> read(const QString& service, const QString& account) override;
+    void read(const QString& service, const QString& account, QObject* context,
+              std::function<void(ReadResult)> done) override;
     Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
                        const QString& label) override;
     Result<void> remove(const QString& service, const QString& account) override;
 
     // Whether the Secret Service holds the account's secret in a locked
-    // collection, asked without unlocking anything; none when the service
-    // cannot be asked. A read that finds no secret while this is true fails:
-    // the secret is there, only unreadable now.
-    static std::optional<bool> holdsLockedSecret(const QString& service, const QString& account);
+    // collection, asked without unlocking anything and without waiting for
+    // the answer; none when the service cannot be asked. A read that finds no
+    // secret while this is true fails: the secret is there, only unreadable
+    // now. `done` comes on the main thread unless `context` is gone by then.
+    static void askHoldsLockedSecret(const QString& service, const QString& account, QObject* context,
+                                     std::function<void(std::optional<bool>)> done);
 };
 
 }  // namespace stashwell

@@ -31,8 +31,8 @@ LoopbackRequest requestLine(const QByteArray& head) {
 
 }  // namespace
 
-TcpLoopbackServer::TcpLoopbackServer(int idleTimeoutMs, QObject* parent)
-    : QObject(parent), idleTimeoutMs_(idleTimeoutMs) {}
+TcpLoopbackServer::TcpLoopbackServer(int headTimeoutMs, QObject* parent)
+    : QObject(parent), headTimeoutMs_(headTimeoutMs) {}
 
 TcpLoopbackServer::~TcpLoopbackServer() { close(); }
 
@@ -59,6 +59,9 @@ Result<quint16> TcpLoopbackServer::listen(std::function<QByteArray(const Loopbac
 
 void TcpLoopbackServer::close() {
     if (!server_) return;
+    // The connections go with the server; a later listen counts afresh.
+    ++listening_;
+    open_ = 0;
     server_->close();
     server_->deleteLater();  // takes its pending and open sockets with it
     server_ = nullptr;
@@ -67,22 +70,30 @@ void TcpLoopbackServer::close() {
 void TcpLoopbackServer::accept() {
     while (server_ && server_->hasPendingConnections()) {
         QTcpSocket* socket = server_->nextPendingConnection();
-        if (!socket->peerAddress().isLoopback()) {
+        // A browser opens a few connections; more than that at once is
+        // someone else on this machine holding the listener busy.
+        if (!socket->peerAddress().isLoopback() || open_ >= maxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->setInterval(idleTimeoutMs_);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        ++open_;
+        connect(socket, &QObject::destroyed, this, [this, listening = listening_] {
+            if (listening == listening_) --open_;
+        });
+        // The deadline runs from the connection, not from its last byte: a
+        // client that trickles a byte now and then is dropped all the same.
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        deadline->setInterval(headTimeoutMs_);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, idle] {
-            idle->start();
-            read(socket);
-        });
-        idle->start();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        deadline->start();
         if (socket->bytesAvailable() > 0) read(socket);
     }
 }

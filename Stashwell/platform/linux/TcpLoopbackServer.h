@@ -14,9 +14,12 @@ class TcpLoopbackServer : public QObject, public LoopbackServer {
     Q_OBJECT
 
 public:
-    // idleTimeoutMs: how long a connection may go without sending before it
-    // is dropped.
-    explicit TcpLoopbackServer(int idleTimeoutMs = 10'000, QObject* parent = nullptr);
+    // How many connections may be open at once; one more is dropped at once.
+    static constexpr int maxConnections = 8;
+
+    // headTimeoutMs: how long a connection has to send its whole request
+    // head before it is dropped, however it trickles in.
+    explicit TcpLoopbackServer(int headTimeoutMs = 10'000, QObject* parent = nullptr);
     ~TcpLoopbackServer() override;
 
     Result<quint16> listen(std::function<QByteArray(const LoopbackRequest&)> handler) override;
@@ -29,8 +32,10 @@ private:
     void accept();
     void read(QTcpSocket* socket);
 
-    const int idleTimeoutMs_;
+    const int headTimeoutMs_;
     QTcpServer* server_ = nullptr;
+    int open_ = 0;       // connections accepted and not yet gone
+    int listening_ = 0;  // which listen the connections belong to
     std::function<QByteArray(const LoopbackRequest&)> handler_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -115,6 +116,7 @@ CalendarView::CalendarView(CalendarTab& tab, CalendarService& calendar, Clock& c
     column->addWidget(panels_);
 
     connect(&calendar_, &CalendarService::isSigningInChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::unopenedSignInPageChanged, this, &CalendarView::refresh);
     connect(&calendar_, &CalendarService::needsReconnectChanged, this, &CalendarView::refresh);
     connect(&calendar_, &CalendarService::isLoadingChanged, this, &CalendarView::refresh);
     connect(&calendar_, &CalendarService::weekOffsetChanged, this, &CalendarView::refresh);
@@ -154,15 +156,30 @@ QWidget* CalendarView::makeConnectPanel() {
     signingInRow_ = new QWidget(panel);
     auto* row = new QHBoxLayout(signingInRow_);
     row->setSpacing(8);
-    QLabel* waiting = plainLabel(signingInRow_, Theme::font(13));
-    waiting->setText(QStringLiteral("Finish signing in in your browser\u2026"));
-    setTextColor(*waiting, theme.secondary());
-    row->addWidget(waiting);
+    waiting_ = plainLabel(signingInRow_, Theme::font(13));
+    setTextColor(*waiting_, theme.secondary());
+    row->addWidget(waiting_);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), signingInRow_);
     cancel->setAccessibleName(QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, &calendar_, &CalendarService::cancelSignIn);
     row->addWidget(cancel);
     column->addWidget(signingInRow_, 0, Qt::AlignHCenter);
+
+    // When no browser opened, the page to open by hand, to read or copy.
+    signInPageRow_ = new QWidget(panel);
+    auto* pageRow = new QHBoxLayout(signInPageRow_);
+    pageRow->setContentsMargins(24, 0, 24, 0);
+    pageRow->setSpacing(8);
+    signInPage_ = new QLineEdit(signInPageRow_);
+    signInPage_->setObjectName(QStringLiteral("signInPage"));
+    signInPage_->setReadOnly(true);
+    signInPage_->setAccessibleName(QStringLiteral("Sign-in address"));
+    pageRow->addWidget(signInPage_, 1);
+    auto* copy = new QPushButton(QStringLiteral("Copy Address"), signInPageRow_);
+    copy->setAccessibleName(copy->text());
+    connect(copy, &QPushButton::clicked, this, [this] { emit copyRequested(signInPage_->text()); });
+    pageRow->addWidget(copy);
+    column->addWidget(signInPageRow_);
 
     connectError_ = panelText(panel, {}, Theme::captionFont(), theme.red());
     connectError_->setObjectName(QStringLiteral("connectError"));
@@ -323,6 +340,13 @@ void CalendarView::refresh() {
     // Connect panel.
     connectButton_->setVisible(!calendar_.isSigningIn());
     signingInRow_->setVisible(calendar_.isSigningIn());
+    const std::optional<QUrl>& page = calendar_.unopenedSignInPage();
+    waiting_->setText(page ? QStringLiteral("Stashwell couldn't open your browser. Open this address in a "
+                                            "browser on this computer to finish signing in:")
+                           : QStringLiteral("Finish signing in in your browser\u2026"));
+    waiting_->setWordWrap(page.has_value());
+    signInPageRow_->setVisible(calendar_.isSigningIn() && page);
+    signInPage_->setText(page ? page->toString(QUrl::FullyEncoded) : QString());
     connectError_->setText(calendar_.errorMessage().value_or(QString()));
     connectError_->setVisible(calendar_.errorMessage().has_value());
 

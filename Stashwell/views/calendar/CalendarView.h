@@ -1,7 +1,8 @@
 #pragma once
 // The palette's calendar tab. Before an account is connected it shows the
 // one-time setup panel (no sign-in configured) or the connect panel (with a
-// waiting row and Cancel while the browser sign-in runs). Then the week: a
+// waiting row and Cancel while the browser sign-in runs, and the address to
+// open by hand when no browser opened). Then the week: a
 // toolbar (previous and next week, Today, grid or list, the display zone's
 // menu, refresh, accounts), a banner while accounts must reconnect, and the
 // week as the grid or as the list beside the selected event's details. It
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -48,6 +50,10 @@ public:
     CalendarEventList& list() const { return *list_; }
     CalendarDetail& detail() const { return *detail_; }
 
+signals:
+    // The sign-in address, to open by hand when no browser opened.
+    void copyRequested(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -65,6 +71,9 @@ private:
     QLocale locale_;
     QStackedWidget* panels_;
     QWidget* signingInRow_;
+    QLabel* waiting_;
+    QWidget* signInPageRow_;
+    QLineEdit* signInPage_;
     QPushButton* connectButton_;
     QLabel* connectError_;
     QLabel* weekTitle_;

@@ -193,7 +193,12 @@ QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel& model, const PaletteViewServices& services,
                                      QWidget* parent) {
-    return new CalendarView(model.calendarTab(), model.calendar(), services.clock, QLocale(), parent);
+    auto* calendar =
+        new CalendarView(model.calendarTab(), model.calendar(), services.clock, QLocale(), parent);
+    connect(calendar, &CalendarView::copyRequested, &model, [&model](const QString& text) {
+        model.send(command::CopyText{text, false, false});
+    });
+    return calendar;
 }
 
 QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewServices& services,

@@ -75,6 +75,7 @@ SavedItemDetail::SavedItemDetail(const SearchSession& search, SavedItemCard& car
     : QWidget(parent), search_(search), card_(card), clock_(clock) {
     build();
     connect(&card_, &SavedItemCard::revealedCredentialIDChanged, this, &SavedItemDetail::updateReveal);
+    connect(&card_, &SavedItemCard::revealedSecretChanged, this, &SavedItemDetail::updateReveal);
     connect(&search_, &SearchSession::detailIDChanged, this, &SavedItemDetail::followDetailRow);
     connect(&search_, &SearchSession::rowsChanged, this, &SavedItemDetail::followDetailRow);
     followDetailRow();
@@ -251,9 +252,12 @@ void SavedItemDetail::display(const std::optional<marrowdeck::SavedItem>& saved)
 void SavedItemDetail::updateReveal() {
     const bool revealed =
         saved_ && saved_->kind == SavedKind::credential && card_.revealedCredentialID() == text(saved_->id);
-    if (revealed && !secret_) secret_ = card_.revealedSecret().value_or(missingPassword);
-    if (!revealed) forgetSecret();
-    password_->setText(revealed ? *secret_ : hiddenPassword);
+    const std::optional<std::optional<QString>>& secret = card_.revealedSecret();
+    // Bullets until the keyring has answered.
+    if (revealed && secret)
+        password_->setText(secret->value_or(missingPassword));
+    else
+        forgetSecret();
     const Theme& theme = Theme::of(*this);
     reveal_->setIcon(
         symbols::icon(revealed ? QStringLiteral("eye.slash") : QStringLiteral("eye"), theme.secondary()));
@@ -261,12 +265,9 @@ void SavedItemDetail::updateReveal() {
 }
 
 void SavedItemDetail::forgetSecret() {
-    if (!secret_) return;
-    // The label lets go of its copy first; the last copy is then
-    // overwritten before it goes, so freed memory does not keep it.
+    // The label lets go of its copy, so that the card's wipe of the last one
+    // reaches the memory that held it.
     if (password_) password_->setText(hiddenPassword);
-    secret_->fill(QChar(u' '));
-    secret_.reset();
 }
 
 }  // namespace stashwell

@@ -4,8 +4,8 @@
 // username and hides its password behind bullets until the user reveals it
 // (the saved-item card ends the reveal after ten seconds).
 //
-// A revealed password is read once from the card, when the reveal starts,
-// and forgotten when it ends. It is drawn in a label that cannot be
+// A revealed password comes from the card once the keyring has answered
+// (bullets until then), and the label lets go of it when it ends. It is drawn in a label that cannot be
 // selected, so it never becomes the X11 PRIMARY selection; copying it goes
 // only through the palette's concealed copy (Ctrl+C on the row).
 #include <QWidget>
@@ -49,7 +49,7 @@ private:
     void build();
     void followDetailRow();
     void display(const std::optional<marrowdeck::SavedItem>& saved);
-    // Reads the password when this item's reveal starts and drops it when it ends.
+    // Shows the password while this item's reveal lasts and the card has it.
     void updateReveal();
     void forgetSecret();
 
@@ -58,7 +58,6 @@ private:
     const Clock& clock_;
     bool pinned_ = false;
     std::optional<marrowdeck::SavedItem> saved_;
-    std::optional<QString> secret_;
 
     QWidget* content_ = nullptr;
     SymbolTile* tile_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -61,6 +62,50 @@ TEST_F(TcpLoopbackServerTest, DropsHeadsOverTheLimitAndIdleConnectionsWithoutAnA
     EXPECT_TRUE(exchange({"GET /?state=" + QByteArray(LoopbackServer::maxRequestBytes + 10, 'a')}).isEmpty());
     EXPECT_TRUE(exchange({"GET / HTTP/1.1\r\n"}).isEmpty());  // never ends its head
     EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(TcpLoopbackServerTest, AClientTricklingBytesIsDroppedAtTheDeadlineAllTheSame) {
+    start(400);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(client.waitForConnected(testsupport::promptDeadlineMs));
+    QElapsedTimer connected;
+    connected.start();
+    // A byte every 100 ms, never ending the head: each one used to start the
+    // wait afresh.
+    while (client.state() == QAbstractSocket::ConnectedState && connected.elapsed() < 3000) {
+        client.write("G");
+        client.flush();
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_LT(connected.elapsed(), 3000);
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(TcpLoopbackServerTest, ConnectionsOverTheCapAreDroppedAndTheRestStillServed) {
+    start();
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < TcpLoopbackServer::maxConnections; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(held.back()->waitForConnected(testsupport::promptDeadlineMs));
+    }
+    QTest::qWait(50);  // the server takes them in
+    QTcpSocket extra;
+    extra.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return extra.state() == QAbstractSocket::UnconnectedState; },
+                                testsupport::promptDeadlineMs));
+    for (const auto& socket : held) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+
+    // A held connection still gets its answer, and once they go a new one is served.
+    held.front()->write("GET /?state=s HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.front()->state() == QAbstractSocket::UnconnectedState; },
+                                testsupport::promptDeadlineMs));
+    held.clear();
+    QTest::qWait(50);
+    EXPECT_TRUE(exchange({"GET /?state=t HTTP/1.1\r\n\r\n"}).startsWith("HTTP/1.1 404"));
+    EXPECT_EQ(requests.size(), 2);
 }
 
 TEST_F(TcpLoopbackServerTest, ListensOnTheLoopbackAddressOnlyAndStopsOnClose) {

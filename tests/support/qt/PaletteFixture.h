@@ -68,6 +68,7 @@ struct RecordingCalendar final : CalendarService {
     using CalendarService::setCalendars;
     using CalendarService::setLoading;
     using CalendarService::setSigningIn;
+    using CalendarService::setUnopenedSignInPage;
     void setNeedsReconnect(const QSet<QString>& emails) { setReconnect(emails); }
     void setErrorMessage(const std::optional<QString>& message) { setError(message); }
     void setLastUpdated(const QDateTime& at) { setEventsAndTime(events(), at); }

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -50,6 +52,34 @@ TEST(CalendarViewTest, SetupThenConnectThenTheWeek) {
 
     t.f.calendar.setAccounts({"ann@example.org"});
     EXPECT_EQ(t.view.shownPanel(), CalendarView::Panel::week);
+}
+
+TEST(CalendarViewTest, WhenNoBrowserOpenedTheConnectPanelOffersTheAddressToCopy) {
+    Tab t;
+    t.f.calendar.setSignInConfigured(true);
+    t.view.hide();
+    t.view.show();
+    t.f.calendar.setSigningIn(true);
+    auto* address = t.view.findChild<QLineEdit*>("signInPage");
+    ASSERT_TRUE(address);
+    EXPECT_FALSE(address->isVisible());
+    const QUrl page("http://127.0.0.1:9/o/oauth2/v2/auth?state=s&client_id=c");
+    t.f.calendar.setUnopenedSignInPage(page);
+    EXPECT_TRUE(address->isVisible());
+    EXPECT_EQ(address->text(), page.toString(QUrl::FullyEncoded));
+    EXPECT_TRUE(address->isReadOnly());
+    bool toldBrowser = false;
+    for (const QLabel* label : t.view.findChildren<QLabel*>())
+        toldBrowser |= label->isVisible() && label->text().startsWith("Stashwell couldn't open your browser");
+    EXPECT_TRUE(toldBrowser);
+    QStringList copied;
+    QObject::connect(&t.view, &CalendarView::copyRequested, [&](const QString& text) { copied << text; });
+    t.view.button("Copy Address")->click();
+    EXPECT_EQ(copied, QStringList{page.toString(QUrl::FullyEncoded)});
+
+    t.f.calendar.setSigningIn(false);  // the sign-in ended: nothing left to open
+    EXPECT_FALSE(t.f.calendar.unopenedSignInPage().has_value());
+    EXPECT_FALSE(address->isVisible());
 }
 
 TEST(CalendarViewTest, ToolbarPagesWeeksSwitchesModesAndZones) {

@@ -132,6 +132,21 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
     EXPECT_FALSE(copy.recordInHistory);
 }
 
+// The keyring may take its time (an unlock prompt): the reveal button turns
+// at once, the bullets stay until the password comes.
+TEST(SavedItemDetailTest, ThePasswordShowsWhenTheKeyringAnswers) {
+    DetailFixture t;
+    const auto saved = t.f.addSaved(SavedKind::credential, "", "Mail", std::string("ann"));
+    t.f.credentials.save("s3cret", QString::fromStdString(saved.id));
+    t.select(saved);
+    t.f.keychain.holdAnswers = true;
+    t.reveal();
+    EXPECT_EQ(t.child<QToolButton>("reveal")->accessibleName(), "Hide password");
+    EXPECT_EQ(t.text("password"), SavedItemDetail::hiddenPassword);
+    t.f.keychain.deliverHeldAnswers();
+    EXPECT_EQ(t.text("password"), "s3cret");
+}
+
 TEST(SavedItemDetailTest, CredentialEdgeCases) {
     DetailFixture t;
     const auto missing = t.f.addSaved(SavedKind::credential, "", "Gone");

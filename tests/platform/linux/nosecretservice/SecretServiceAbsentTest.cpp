@@ -6,6 +6,7 @@
 
 #include "platform/linux/SecretServiceKeychain.h"
 #include "services/CredentialStore.h"
+#include "support/qt/KeychainAnswers.h"
 
 using namespace stashwell;
 
@@ -39,8 +40,11 @@ TEST(SecretServiceAbsentTest, SavingFailsWithTheStoresMessageAndNothingIsKeptInT
         EXPECT_NE(error.status(), 0);
         EXPECT_STRNE(error.what(), "");
     }
-    EXPECT_EQ(store.read("saved-item-1"), std::nullopt);
-    EXPECT_FALSE(keychain.read(CredentialStore::service, "saved-item-1").ok());
+    EXPECT_EQ(testsupport::readNow(store, "saved-item-1"), std::nullopt);
+    const Keychain::ReadResult read =
+        testsupport::readNow(keychain, CredentialStore::service, "saved-item-1");
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error().code, Keychain::lockedCode);  // no store is not a locked one
     EXPECT_FALSE(keychain.remove(CredentialStore::service, "saved-item-1").ok());
     EXPECT_EQ(filesHolding("hunter2-not-kept"), QStringList());
 }
