@@ -6,12 +6,14 @@
 #include <cctype>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 
 namespace marrowdeck {
@@ -89,7 +91,11 @@ sqlite3* openKept(const fs::path& kept) {
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
         sqlite3* db = nullptr;
         const std::string uri = "file:" + uriPath(kept) + mode;
+        // A file shorter than its header says is refused whole unless the
+        // schema may be "written" (on this read-only connection, nothing
+        // is): then the pages it still has are read.
         if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
             return db;
         sqlite3_close_v2(db);
@@ -146,7 +152,9 @@ public:
         for (size_t i = 0; i < columns_.size(); ++i) places += i == 0 ? "?" : ", ?";
         insert_.emplace(to, "INSERT OR IGNORE INTO \"" + table_ + "\" (" + joined(columns_) + ") VALUES (" +
                                 places + ")");
-        if (!*insert_) insert_.reset();
+        if (!*insert_)
+            throw DatabaseError(sqlite3_extended_errcode(to),
+                                "couldn't prepare the copy of " + table_ + ": " + sqlite3_errmsg(to));
         for (size_t i = 0; i < columns_.size(); ++i) {
             if (columns_[i] == "id") idColumn_ = int(i);
             if (columns_[i] == "folderID") folderColumn_ = int(i);
@@ -262,8 +270,17 @@ private:
             else
                 sqlite3_bind_value(insert, i + 1, sqlite3_column_value(row, column));
         }
-        // A row that breaks the new file's rules is left out.
-        if (sqlite3_step(insert) != SQLITE_DONE || sqlite3_changes(sqlite3_db_handle(insert)) == 0) return;
+        // A row that breaks the new file's rules is left out; any other
+        // failure is the new file's and stops the repair.
+        const int code = sqlite3_step(insert);
+        if (code != SQLITE_DONE) {
+            const int kind = code & 0xFF;
+            if (kind == SQLITE_CONSTRAINT || kind == SQLITE_MISMATCH || kind == SQLITE_TOOBIG) return;
+            sqlite3* to = sqlite3_db_handle(insert);
+            throw DatabaseError(sqlite3_extended_errcode(to),
+                                std::string("couldn't copy a row into the new history: ") + sqlite3_errmsg(to));
+        }
+        if (sqlite3_changes(sqlite3_db_handle(insert)) == 0) return;
         ++copied_;
         if (idColumn_ >= 0) {
             const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(row, firstColumn + idColumn_));
@@ -283,36 +300,83 @@ private:
     std::int64_t copied_ = 0;
 };
 
+// A new history's rows from the damaged file, read-only, into `into`,
+// which it creates; then the new file is checked. Closing it copies its log
+// into it; a log left beside it moves with it.
+void buildFrom(const fs::path& damaged, const fs::path& into, SalvageResult& result) {
+    HistoryDatabase fresh(into);
+    sqlite3* kept = openKept(damaged);
+    if (kept) {
+        try {
+            fresh.writer().write([&](const Connection& connection) {
+                TableCopy folders(kept, connection.handle(), "folder", nullptr);
+                folders.run();
+                TableCopy saved(kept, connection.handle(), "saved_item", nullptr);
+                saved.run();
+                TableCopy items(kept, connection.handle(), "item", &folders.ids());
+                items.run();
+                result.folders = folders.copied();
+                result.savedItems = saved.copied();
+                result.items = items.copied();
+            });
+        } catch (...) {
+            sqlite3_close_v2(kept);
+            throw;
+        }
+        sqlite3_close_v2(kept);
+    }
+    const std::string check = fresh.writer().read([](const Connection& connection) {
+        auto statement = connection.prepare("PRAGMA integrity_check");
+        return statement.step() ? statement.text(0) : std::string();
+    });
+    if (check != "ok")
+        throw DatabaseError(SQLITE_CORRUPT, "the new history failed its check (" + check + ") at path: " +
+                                                into.string());
+}
+
+void removeWithCompanions(const fs::path& file) {
+    for (const char* suffix : companionSuffixes) fs::remove(withSuffix(file, suffix));
+    fs::remove(file);
+}
+
 }  // namespace
 
 SalvageResult salvageHistory(const std::filesystem::path& file) {
     SalvageResult result;
     std::error_code missing;
-    if (fs::exists(fs::symlink_status(file, missing))) {
+    if (!fs::exists(fs::symlink_status(file, missing))) {
+        HistoryDatabase fresh(file);
+        return result;
+    }
+    // The new history is made in full beside the damaged file and takes its
+    // name only once it is complete and checked: a repair that stops half
+    // way leaves the damaged file where it was, and no history that lacks
+    // what could have been carried.
+    const fs::path building = withSuffix(file, ".repairing");
+    removeWithCompanions(building);  // what an earlier repair that stopped left
+    try {
+        buildFrom(file, building, result);
         result.keptAs = freeAsideName(file);
         moveAside(file, result.keptAs);
-    }
-    HistoryDatabase fresh(file);
-    if (result.keptAs.empty()) return result;
-    sqlite3* kept = openKept(result.keptAs);
-    if (!kept) return result;
-    try {
-        fresh.writer().write([&](const Connection& connection) {
-            TableCopy folders(kept, connection.handle(), "folder", nullptr);
-            folders.run();
-            TableCopy saved(kept, connection.handle(), "saved_item", nullptr);
-            saved.run();
-            TableCopy items(kept, connection.handle(), "item", &folders.ids());
-            items.run();
-            result.folders = folders.copied();
-            result.savedItems = saved.copied();
-            result.items = items.copied();
-        });
+        try {
+            moveAside(building, file);
+        } catch (const std::exception& placing) {
+            try {
+                moveAside(result.keptAs, file);
+            } catch (const std::exception& back) {
+                throw std::runtime_error(std::string(placing.what()) + "; the damaged file is kept as " +
+                                         result.keptAs.string() + " (" + back.what() + ")");
+            }
+            throw;
+        }
     } catch (...) {
-        sqlite3_close_v2(kept);
+        // The half-made new history goes; should that fail, the next repair
+        // removes it first. The error reported is the one that stopped this.
+        std::error_code ignored;
+        for (const char* suffix : companionSuffixes) fs::remove(withSuffix(building, suffix), ignored);
+        fs::remove(building, ignored);
         throw;
     }
-    sqlite3_close_v2(kept);
     return result;
 }
 

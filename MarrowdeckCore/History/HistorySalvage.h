@@ -14,16 +14,18 @@ struct SalvageResult {
     std::int64_t savedItems = 0;
 };
 
-// Renames the history file (with its write-ahead log and shared-memory
-// index, which go first, so that a new file never meets an old log) to the
-// first free name of "<file>.damaged", "<file>.damaged-2", …, then creates
-// a new history at `file` and copies into it, read-only from the kept file,
-// the folders, saved items and items it can read. Rows that break the new
-// file's rules are left out; an item's folder that could not be read is
-// dropped from it. Throws std::filesystem::filesystem_error when the file
-// cannot be moved aside (nothing is moved then), and the new history's own
-// errors when it cannot be created (the damaged file stays aside). Must not
-// run while the file is open.
+// Makes a new history beside the file ("<file>.repairing") and copies into
+// it, read-only from the damaged file, the folders, saved items and items it
+// can read. Rows that break the new file's rules are left out; an item's
+// folder that could not be read is dropped from it. Once the new file is
+// complete and passes SQLite's integrity check, the damaged file (with its
+// write-ahead log and shared-memory index, which go first, so that the new
+// file never meets an old log) is renamed to the first free name of
+// "<file>.damaged", "<file>.damaged-2", …, and the new file takes its name.
+// Throws when any step fails (the new history's errors, the file system's);
+// the damaged file is then where it was, byte for byte, and the half-made
+// new file is gone. A missing file just becomes a new history. Must not run
+// while the file is open.
 SalvageResult salvageHistory(const std::filesystem::path& file);
 
 }  // namespace marrowdeck

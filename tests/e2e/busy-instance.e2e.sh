@@ -36,7 +36,8 @@ second_start "$home" stashwell://open
 kill -CONT "$first"
 e2e_check "a start the busy instance could not answer ends with a failure" test "$second_status" -ne 0
 e2e_check "it never launched a second application" test "$(launches "$home")" = 1
-e2e_check "it says why" grep -q "already runs with this history" "$(log_of "$home")"
+e2e_check "it says why in the log" grep -q "already runs with this history" "$(log_of "$home")"
+e2e_check "and on its terminal" grep -q "^stashwell: Stashwell already runs with this history" "$home/stashwell.out"
 
 # A runtime folder that others may enter cannot be used to ask.
 open_runtime="$e2e_work/open-runtime"
@@ -47,5 +48,5 @@ e2e_check "it never launched either" test "$(launches "$home")" = 1
 running() { ! e2e_exited "$1"; }
 e2e_check "the first instance keeps running" running "$first"
 
-echo "$((7 - e2e_failures)) passed, $e2e_failures failed"
+echo "$((8 - e2e_failures)) passed, $e2e_failures failed"
 [ "$e2e_failures" = 0 ]

@@ -13,6 +13,7 @@
 #include "MarrowdeckCore/History/HistorySalvage.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "support/CoreTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 using namespace marrowdeck;
 using namespace historytest;
@@ -62,6 +63,21 @@ void overwriteMiddle(const fs::path& file, size_t count) {
     writeBytes(file, bytes);
 }
 
+// 8 KB of random bytes over whole pages, from the one holding the middle
+// item: what a disk does to its blocks, and where a walk over the items must
+// meet it. (Bytes overwritten inside a row's value, rather than over a
+// page's structure, are not damage SQLite can tell.)
+void overwriteItemPages(const fs::path& file) {
+    std::string bytes = bytesOf(file);
+    const size_t pageSize = size_t(std::uint8_t(bytes[16])) << 8 | std::uint8_t(bytes[17]);
+    const size_t middle = bytes.find("copied text number " + std::to_string(storedItems / 2) + "x");
+    ASSERT_NE(middle, std::string::npos);
+    std::mt19937 random(7);
+    for (size_t i = middle / pageSize * pageSize, end = i + 8 * 1024; i < end && i < bytes.size(); ++i)
+        bytes[i] = char(random());
+    writeBytes(file, bytes);
+}
+
 void cutInHalf(const fs::path& file) {
     const std::string bytes = bytesOf(file);
     writeBytes(file, bytes.substr(0, bytes.size() / 2));
@@ -82,7 +98,7 @@ TEST(HistorySalvageTest, DamageFoundInUseStopsEveryWriteAndLeavesTheFileAsItWas)
     testsupport::TempDir dir;
     const fs::path file = dir.path() / "history.sqlite";
     makeHistory(file);
-    overwriteMiddle(file, 8 * 1024);
+    overwriteItemPages(file);
 
     auto database = std::make_shared<HistoryDatabase>(file);
     int damageReports = 0;
@@ -124,8 +140,7 @@ TEST(HistorySalvageTest, ANewHistoryCarriesEveryReadableRowAndKeepsTheDamagedFil
         std::int64_t leastItems;
     };
     const Case cases[] = {
-        {"8 KB overwritten in the middle", [](const fs::path& f) { overwriteMiddle(f, 8 * 1024); },
-         storedItems - 200},
+        {"8 KB of its pages overwritten", overwriteItemPages, storedItems - 200},
         {"cut to half its length", cutInHalf, storedItems / 3},
         {"nothing but noise", [](const fs::path& f) { overwriteMiddle(f, 1 << 30); }, 0},
     };
@@ -161,6 +176,31 @@ TEST(HistorySalvageTest, ANewHistoryCarriesEveryReadableRowAndKeepsTheDamagedFil
         }
         EXPECT_EQ(repository.recordItem(textItem("after the repair")).kind, RecordResult::Kind::inserted);
     }
+}
+
+// The new history is written in full before it takes the damaged file's
+// place: a repair that stops half way (here: the disk fills) leaves the
+// damaged file where it was, byte for byte, and nothing half made beside it.
+TEST(HistorySalvageTest, ARepairThatStopsHalfWayLeavesTheDamagedFileWhereItWas) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "history.sqlite";
+    makeHistory(file);
+    overwriteItemPages(file);
+    writeBytes(dir.path() / "history.sqlite.repairing", "what an earlier repair left");
+    const std::string damaged = bytesOf(file);
+    {
+        testsupport::FileSizeLimit full(256 * 1024);
+        EXPECT_THROW(salvageHistory(file), DatabaseError);
+    }
+    EXPECT_EQ(bytesOf(file), damaged);
+    for (const char* left : {".damaged", ".repairing", ".repairing-wal", ".repairing-shm"})
+        EXPECT_FALSE(fs::exists(dir.path() / ("history.sqlite" + std::string(left)))) << left;
+
+    // With room again, the same file is repaired.
+    const SalvageResult result = salvageHistory(file);
+    EXPECT_EQ(result.keptAs, dir.path() / "history.sqlite.damaged");
+    EXPECT_EQ(bytesOf(result.keptAs), damaged);
+    EXPECT_GT(result.items, 0);
 }
 
 TEST(HistorySalvageTest, AHealthyHistoryIsCarriedWhole) {
