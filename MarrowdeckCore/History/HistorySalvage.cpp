@@ -14,7 +14,10 @@
 
 #include "MarrowdeckCore/Database/Connection.h"
 #include "MarrowdeckCore/Database/DatabaseError.h"
+#include "MarrowdeckCore/Database/Row.h"
+#include "MarrowdeckCore/Database/Statement.h"
 #include "MarrowdeckCore/History/HistoryDatabase.h"
+#include "MarrowdeckCore/History/RecordCoding.h"
 
 namespace marrowdeck {
 
@@ -300,6 +303,27 @@ private:
     std::int64_t copied_ = 0;
 };
 
+// Bytes damaged inside a row, rather than over a page's structure, can
+// still meet the schema's rules yet not the history's own reading of the
+// row: such rows are left out too. Returns how many.
+template <typename Read>
+std::int64_t dropUnreadable(const Connection& connection, const std::string& table, Read read) {
+    std::vector<std::int64_t> unreadable;
+    {
+        Statement rows = connection.prepare("SELECT rowid, * FROM \"" + table + "\"");
+        while (rows.step()) {
+            try {
+                read(Row(rows));
+            } catch (const DecodingError&) {
+                unreadable.push_back(rows.int64(0));
+            }
+        }
+    }
+    for (const std::int64_t rowid : unreadable)
+        connection.execute("DELETE FROM \"" + table + "\" WHERE rowid = ?", {rowid});
+    return std::int64_t(unreadable.size());
+}
+
 // A new history's rows from the damaged file, read-only, into `into`,
 // which it creates; then the new file is checked. Closing it copies its log
 // into it; a log left beside it moves with it.
@@ -315,9 +339,10 @@ void buildFrom(const fs::path& damaged, const fs::path& into, SalvageResult& res
                 saved.run();
                 TableCopy items(kept, connection.handle(), "item", &folders.ids());
                 items.run();
-                result.folders = folders.copied();
-                result.savedItems = saved.copied();
-                result.items = items.copied();
+                // Items whose folder is left out here lose it (ON DELETE SET NULL).
+                result.folders = folders.copied() - dropUnreadable(connection, "folder", readFolder);
+                result.savedItems = saved.copied() - dropUnreadable(connection, "saved_item", readSavedItem);
+                result.items = items.copied() - dropUnreadable(connection, "item", readClipboardItem);
             });
         } catch (...) {
             sqlite3_close_v2(kept);

@@ -42,16 +42,24 @@ void makeHistory(const QString& path) {
     for (int i = 0; i < storedItems; ++i)
         items.push_back(marrowdeck::ClipboardItem::textItem(
             "stored text " + std::to_string(i) + std::string(400, 'x'), std::nullopt, std::nullopt,
-            std::chrono::system_clock::now() - std::chrono::hours(1)));
+            // The day before the shell's clock starts, so that its copies
+            // come first and no retention takes these.
+            std::chrono::sys_days{std::chrono::year{2026} / 3 / 1}));
     repository.recordItems(items);
     database->writer().writeWithoutTransaction(
         [](const marrowdeck::Connection& c) { c.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
+// 8 KB of random bytes over whole pages, from the one holding the middle
+// item: where a walk over the items must meet the damage.
 void overwriteMiddle(const QString& path) {
     QByteArray bytes = bytesOf(path);
+    const qsizetype pageSize = qsizetype(quint8(bytes[16])) << 8 | quint8(bytes[17]);
+    const qsizetype middle = bytes.indexOf(QByteArray("stored text ") + QByteArray::number(storedItems / 2) + "x");
+    ASSERT_GE(middle, 0);
     std::mt19937 random(11);
-    for (int i = 0; i < 8 * 1024; ++i) bytes[bytes.size() / 2 + i] = char(random());
+    for (qsizetype i = middle / pageSize * pageSize, end = i + 8 * 1024; i < end && i < bytes.size(); ++i)
+        bytes[i] = char(random());
     writeBytes(path, bytes);
 }
 

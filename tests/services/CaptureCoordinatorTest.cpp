@@ -450,7 +450,9 @@ TEST(CaptureCoordinatorBurstTest, ABurstOfCopiesLeavesTheMainThreadAtOnceAndIsWr
         recording.runAll();
         EXPECT_EQ(repository.itemCount(), 1500);
         EXPECT_EQ(commits, 1);
-        EXPECT_EQ(repository.searchText("copy 7", marrowdeck::SearchScope::all(), 5).front().text, "copy 7");
+        const auto found = repository.searchText("copy 1234", marrowdeck::SearchScope::all(), 5);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front().text, "copy 1234");
 
         // Copies that pile up beyond the bound are dropped and said, not kept.
         for (std::size_t i = 0; i <= CaptureCoordinator::maxPendingTexts; ++i)

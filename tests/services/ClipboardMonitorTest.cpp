@@ -286,8 +286,13 @@ TEST_F(ClipboardMonitorTest, AnnouncedChangesAreReadAtOnceAndNothingPolls) {
     // while the user copies nothing.
     EXPECT_FALSE(monitor->isPolling());
     EXPECT_EQ(clock.pending(), 0);
-    for (int i = 0; i < 5; ++i) pasteboard.copyTextFromElsewhere(QStringLiteral("copy %1").arg(i));
+    // Each is read on the event loop's next turn.
+    for (int i = 0; i < 5; ++i) {
+        pasteboard.copyTextFromElsewhere(QStringLiteral("copy %1").arg(i));
+        clock.advance(0);
+    }
     ASSERT_EQ(captured.size(), 5u);  // no time has passed
+    EXPECT_EQ(clock.pending(), 0);
     EXPECT_EQ(captured[4].first, CapturedContent::text(QStringLiteral("copy 4")));
 
     // Without announcements the clipboard is polled, and copies between two

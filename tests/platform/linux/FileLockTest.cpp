@@ -25,8 +25,9 @@ namespace {
 // holds it; ready once a try of ours is refused.
 std::unique_ptr<QProcess> holdElsewhere(const QString& path) {
     auto holder = std::make_unique<QProcess>();
-    holder->start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), path, QStringLiteral("sleep"),
-                                            QStringLiteral("600")});
+    // Without a fork, the process that holds the lock is the one ended.
+    holder->start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), path,
+                                            QStringLiteral("sleep"), QStringLiteral("600")});
     if (!holder->waitForStarted()) return nullptr;
     const QDeadlineTimer deadline(60'000);
     while (!deadline.hasExpired()) {
