@@ -12,7 +12,7 @@ source "$here/../e2e/desktop-session.sh"
 e2e_start_desktop
 
 log_of() { echo "$1/.local/state/Stashwell/diagnostics.log"; }
-launches() { grep -c 'launched version=' "$(log_of "$1")" 2>/dev/null || true; }
+launches() { local n; n=$(grep -c 'launched version=' "$(log_of "$1")" 2>/dev/null) || true; echo "${n:-0}"; }
 launched() { [ "$(launches "$1")" -ge 1 ]; }
 # Starts a second copy in the background and leaves its exit status in
 # second_status once it has ended.

@@ -31,7 +31,7 @@ offer() { xdotool search --onlyvisible --name "history file is damaged" 2>/dev/n
 e2e_check "the damage is said in words, with the repair offered" e2e_wait_for "$e2e_deadline" offer
 window=$(xdotool search --onlyvisible --name "history file is damaged" | head -1)
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --window "$window" Escape
+xdotool key Escape >/dev/null 2>&1 || true
 e2e_check "declining ends the program" e2e_wait_for "$e2e_deadline" e2e_exited "$pid"
 status=0
 wait "$pid" || status=$?
