@@ -6,8 +6,8 @@
 #include <cctype>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -280,8 +280,9 @@ private:
             const int kind = code & 0xFF;
             if (kind == SQLITE_CONSTRAINT || kind == SQLITE_MISMATCH || kind == SQLITE_TOOBIG) return;
             sqlite3* to = sqlite3_db_handle(insert);
-            throw DatabaseError(sqlite3_extended_errcode(to),
-                                std::string("couldn't copy a row into the new history: ") + sqlite3_errmsg(to));
+            throw DatabaseError(
+                sqlite3_extended_errcode(to),
+                std::string("couldn't copy a row into the new history: ") + sqlite3_errmsg(to));
         }
         if (sqlite3_changes(sqlite3_db_handle(insert)) == 0) return;
         ++copied_;
@@ -355,8 +356,8 @@ void buildFrom(const fs::path& damaged, const fs::path& into, SalvageResult& res
         return statement.step() ? statement.text(0) : std::string();
     });
     if (check != "ok")
-        throw DatabaseError(SQLITE_CORRUPT, "the new history failed its check (" + check + ") at path: " +
-                                                into.string());
+        throw DatabaseError(SQLITE_CORRUPT,
+                            "the new history failed its check (" + check + ") at path: " + into.string());
 }
 
 void removeWithCompanions(const fs::path& file) {

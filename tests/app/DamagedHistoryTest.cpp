@@ -55,7 +55,8 @@ void makeHistory(const QString& path) {
 void overwriteMiddle(const QString& path) {
     QByteArray bytes = bytesOf(path);
     const qsizetype pageSize = qsizetype(quint8(bytes[16])) << 8 | quint8(bytes[17]);
-    const qsizetype middle = bytes.indexOf(QByteArray("stored text ") + QByteArray::number(storedItems / 2) + "x");
+    const qsizetype middle =
+        bytes.indexOf(QByteArray("stored text ") + QByteArray::number(storedItems / 2) + "x");
     ASSERT_GE(middle, 0);
     std::mt19937 random(11);
     for (qsizetype i = middle / pageSize * pageSize, end = i + 8 * 1024; i < end && i < bytes.size(); ++i)
