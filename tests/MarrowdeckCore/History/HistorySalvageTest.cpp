@@ -63,18 +63,21 @@ void overwriteMiddle(const fs::path& file, size_t count) {
     writeBytes(file, bytes);
 }
 
-// 8 KB of random bytes over whole pages, from the one holding the middle
-// item: what a disk does to its blocks, and where a walk over the items must
-// meet it. (Bytes overwritten inside a row's value, rather than over a
-// page's structure, are not damage SQLite can tell.)
+// Random bytes over whole pages, those holding five items spread over the
+// history: what a disk does to its blocks, and where a walk over the items
+// must meet it. (A page's stale bytes may also name an item, so several are
+// hit. Bytes overwritten inside a row's value, rather than over a page's
+// structure, are not damage SQLite can tell.)
 void overwriteItemPages(const fs::path& file) {
     std::string bytes = bytesOf(file);
     const size_t pageSize = size_t(std::uint8_t(bytes[16])) << 8 | std::uint8_t(bytes[17]);
-    const size_t middle = bytes.find("copied text number " + std::to_string(storedItems / 2) + "x");
-    ASSERT_NE(middle, std::string::npos);
     std::mt19937 random(7);
-    for (size_t i = middle / pageSize * pageSize, end = i + 8 * 1024; i < end && i < bytes.size(); ++i)
-        bytes[i] = char(random());
+    for (const int item : {300, 900, 1500, 2100, 2700}) {
+        const size_t at = bytes.rfind("copied text number " + std::to_string(item) + "x");
+        ASSERT_NE(at, std::string::npos);
+        for (size_t i = at / pageSize * pageSize, end = i + pageSize; i < end && i < bytes.size(); ++i)
+            bytes[i] = char(random());
+    }
     writeBytes(file, bytes);
 }
 
