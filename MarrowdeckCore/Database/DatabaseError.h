@@ -14,6 +14,9 @@ public:
 
     int resultCode() const { return extendedCode_ & 0xFF; }
     int extendedResultCode() const { return extendedCode_; }
+    // SQLite found the file's pages or header damaged (SQLITE_CORRUPT,
+    // SQLITE_NOTADB): the file itself, not the statement, is at fault.
+    bool meansDamagedFile() const;
 
 private:
     int extendedCode_;

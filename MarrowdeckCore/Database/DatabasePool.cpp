@@ -82,6 +82,12 @@ void DatabasePool::configure(const Connection& connection) const {
 }
 
 DatabasePool::~DatabasePool() {
+    if (damaged_) {
+        // The last connection to close would copy the log into the file.
+        for (const auto& reader : idleReaders_)
+            sqlite3_db_config(reader->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_db_config(writer_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     idleReaders_.clear();
     writer_.reset();
 }
@@ -98,7 +104,7 @@ void DatabasePool::installHooks() {
 int DatabasePool::onLogCommitted(void* pool, sqlite3* connection, const char* database, int pages) {
     auto* self = static_cast<DatabasePool*>(pool);
     self->logPages_ = pages;
-    if (self->checkpointOnCommit_ && pages >= checkpointPages) {
+    if (!self->damaged_ && self->checkpointOnCommit_ && pages >= checkpointPages) {
         // As SQLite's automatic checkpoint: a failure leaves the log for the
         // next commit, and the commit itself stands.
         if (sqlite3_wal_checkpoint(connection, database) == SQLITE_OK) self->logPages_ = 0;
@@ -132,9 +138,10 @@ void DatabasePool::notifyCommitted() {
 
 void DatabasePool::writeInTransaction(const Body& body, bool checkpointOnCommit) {
     std::lock_guard lock(writerMutex_);
+    refuseWriteWhenDamaged();
     checkpointOnCommit_ = checkpointOnCommit;
     try {
-        runInTransaction(*writer_, "BEGIN IMMEDIATE", body);
+        watchingForDamage([&] { runInTransaction(*writer_, "BEGIN IMMEDIATE", body); });
     } catch (...) {
         checkpointOnCommit_ = true;
         pendingTables_.clear();
@@ -148,7 +155,7 @@ void DatabasePool::writeInTransaction(const Body& body, bool checkpointOnCommit)
 bool DatabasePool::checkpoint() const {
     // Below the size at which a commit would copy the log, copying it costs
     // a flush of the file for little.
-    if (isInMemory() || logPages_ < checkpointPages) return true;
+    if (isInMemory() || damaged_ || logPages_ < checkpointPages) return true;
     std::unique_ptr<Connection> reader;
     try {
         reader = acquireReader();
@@ -170,8 +177,9 @@ bool DatabasePool::checkpoint() const {
 
 void DatabasePool::writeBare(const Body& body) {
     std::lock_guard lock(writerMutex_);
+    refuseWriteWhenDamaged();
     try {
-        body(*writer_);
+        watchingForDamage([&] { body(*writer_); });
         writer_->resetCachedStatements();
     } catch (...) {
         writer_->resetCachedStatements();
@@ -186,17 +194,27 @@ void DatabasePool::writeBare(const Body& body) {
 void DatabasePool::readInTransaction(const Body& body) const {
     if (isInMemory()) {
         std::lock_guard lock(writerMutex_);
-        runInTransaction(*writer_, "BEGIN DEFERRED", body);
+        watchingForDamage([&] { runInTransaction(*writer_, "BEGIN DEFERRED", body); });
         return;
     }
     auto reader = acquireReader();
     try {
-        runInTransaction(*reader, "BEGIN DEFERRED", body);
+        watchingForDamage([&] { runInTransaction(*reader, "BEGIN DEFERRED", body); });
     } catch (...) {
         releaseReader(std::move(reader));
         throw;
     }
     releaseReader(std::move(reader));
+}
+
+void DatabasePool::noteDamage(const DatabaseError& error) const {
+    if (damaged_.exchange(true)) return;
+    if (damageHandler_) damageHandler_(error);
+}
+
+void DatabasePool::refuseWriteWhenDamaged() const {
+    if (damaged_)
+        throw DatabaseError(SQLITE_CORRUPT, "the database file is damaged; nothing more is written to it");
 }
 
 std::unique_ptr<Connection> DatabasePool::openReader() const {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "MarrowdeckCore/Database/Connection.h"
+#include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/Database/ObservationToken.h"
 
 namespace marrowdeck {
@@ -99,6 +100,17 @@ public:
     // that then takes this one's name).
     void noteChanged(const std::string& table) { pendingTables_.insert(table); }
 
+    // Called once, on the thread that met it, when SQLite first reports the
+    // file damaged (DatabaseError::meansDamagedFile) on a read or a write.
+    // From then on every write is refused with such an error before it
+    // touches the file, no checkpoint copies the log into it and closing
+    // leaves it as it is, so damage is not written over; reads still run, so
+    // what can be read stays readable. Set it before the pool is shared.
+    void setDamageHandler(std::function<void(const DatabaseError&)> handler) {
+        damageHandler_ = std::move(handler);
+    }
+    bool isDamaged() const { return damaged_; }
+
     // Calls `onChange` after every committed write transaction that inserted,
     // updated or deleted a row of one of the tables, once per transaction,
     // while the writer is still held (see ChangeObservers::notify). The
@@ -121,6 +133,19 @@ private:
     }
 
     void readInTransaction(const Body& body) const;
+    // Rethrows what `work` throws, noting first whether it says the file is
+    // damaged.
+    template <typename Work>
+    void watchingForDamage(Work&& work) const {
+        try {
+            work();
+        } catch (const DatabaseError& error) {
+            if (error.meansDamagedFile()) noteDamage(error);
+            throw;
+        }
+    }
+    void noteDamage(const DatabaseError& error) const;
+    void refuseWriteWhenDamaged() const;
     void writeInTransaction(const Body& body, bool checkpointOnCommit = true);
     void writeBare(const Body& body);
     void installHooks();
@@ -151,6 +176,9 @@ private:
     // Pages in the log after the last commit; read by checkpoint() without
     // the writer.
     mutable std::atomic<int> logPages_{0};
+
+    std::function<void(const DatabaseError&)> damageHandler_;
+    mutable std::atomic<bool> damaged_{false};
 
     mutable std::mutex readersMutex_;
     mutable std::condition_variable readerReleased_;

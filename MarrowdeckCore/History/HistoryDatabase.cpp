@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "MarrowdeckCore/History/HistoryFileError.h"
 #include "MarrowdeckCore/History/HistorySchema.h"
@@ -67,6 +71,42 @@ void requireHistory(const Connection& connection, const DatabaseMigrator& migrat
     }
 }
 
+// A file cut short (a copy that stopped half way, a full disk) often opens
+// well and fails only when a missing page is read, perhaps long after. Its
+// header says how long it should be: SQLite trusts that length whenever the
+// header's two change counters agree, so this costs one read of 100 bytes
+// and tells the damage at once. A log beside the file may hold the pages a
+// checkpoint cut short was writing: then SQLite reads them from there.
+void requireWholeFile(const std::filesystem::path& file) {
+    struct stat log {};
+    if (::stat((file.string() + "-wal").c_str(), &log) == 0 && log.st_size > 0) return;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;  // opening the database reports that
+    unsigned char header[100];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    struct stat status {};
+    const bool measured = ::fstat(fd, &status) == 0;
+    ::close(fd);
+    if (got != ssize_t(sizeof header) || !measured ||
+        std::string_view(reinterpret_cast<const char*>(header), 16) !=
+            std::string_view("SQLite format 3\0", 16))
+        return;
+    const auto number = [&](int at) {
+        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+               std::uint32_t(header[at + 2]) << 8 | std::uint32_t(header[at + 3]);
+    };
+    const std::uint32_t rawPageSize = std::uint32_t(header[16]) << 8 | header[17];
+    const std::uint64_t pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+    const std::uint64_t pages = number(28);
+    const bool headerSizeValid = pages > 0 && number(24) == number(92);
+    if (headerSizeValid && pages * pageSize > std::uint64_t(status.st_size)) {
+        throw DatabaseError(SQLITE_CORRUPT,
+                            "database disk image is malformed: the file is shorter than its "
+                            "header says at path: " +
+                                file.string());
+    }
+}
+
 }  // namespace
 
 HistoryDatabase::HistoryDatabase(const std::optional<std::filesystem::path>& location) {
@@ -79,6 +119,7 @@ HistoryDatabase::HistoryDatabase(const std::optional<std::filesystem::path>& loc
     const auto folder = location->parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     createPrivateFile(*location);
+    requireWholeFile(*location);
     // The file is checked and migrated before the switch to WAL rewrites its
     // header, so a file refused or failing a migration keeps every byte.
     writer_ = std::make_unique<DatabasePool>(*location, historyConfiguration(), [&](DatabasePool& pool) {

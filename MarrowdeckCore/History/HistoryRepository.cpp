@@ -43,26 +43,38 @@ HistoryRepository::HistoryRepository(std::shared_ptr<HistoryDatabase> database,
 Date HistoryRepository::now() const { return clock_ ? clock_() : std::chrono::system_clock::now(); }
 
 RecordResult HistoryRepository::recordItem(const ClipboardItem& item) const {
+    return pool().write([&](const Connection& connection) { return recordIn(connection, item); });
+}
+
+std::vector<RecordResult> HistoryRepository::recordItems(const std::vector<ClipboardItem>& items) const {
+    if (items.empty()) return {};
     return pool().write([&](const Connection& connection) {
-        auto stored = q::findByHash(connection, item.contentHash);
-        if (!stored) {
-            rowidorder::beforeInsert(connection, item.lastUsedAt);
-            insertRecord(connection, item);
-            return RecordResult::inserted(item);
-        }
-        stored->lastUsedAt = item.lastUsedAt;
-        if (!stored->sourceAppName) {
-            stored->sourceBundleID = item.sourceBundleID;
-            stored->sourceAppName = item.sourceAppName;
-        }
-        // Writing the stored row back changes only these columns. One
-        // statement for them, the copy count and the move to the newest rowid
-        // rewrites the row's full-text entry once instead of three times.
-        useRow(connection, stored->id, item.lastUsedAt,
-               "lastUsedAt = ?, sourceBundleID = ?, sourceAppName = ?, copyCount = copyCount + 1",
-               {item.lastUsedAt, stored->sourceBundleID, stored->sourceAppName});
-        return RecordResult::bumped(std::move(*stored));
+        std::vector<RecordResult> results;
+        results.reserve(items.size());
+        for (const ClipboardItem& item : items) results.push_back(recordIn(connection, item));
+        return results;
     });
+}
+
+RecordResult HistoryRepository::recordIn(const Connection& connection, const ClipboardItem& item) const {
+    auto stored = q::findByHash(connection, item.contentHash);
+    if (!stored) {
+        rowidorder::beforeInsert(connection, item.lastUsedAt);
+        insertRecord(connection, item);
+        return RecordResult::inserted(item);
+    }
+    stored->lastUsedAt = item.lastUsedAt;
+    if (!stored->sourceAppName) {
+        stored->sourceBundleID = item.sourceBundleID;
+        stored->sourceAppName = item.sourceAppName;
+    }
+    // Writing the stored row back changes only these columns. One
+    // statement for them, the copy count and the move to the newest rowid
+    // rewrites the row's full-text entry once instead of three times.
+    useRow(connection, stored->id, item.lastUsedAt,
+           "lastUsedAt = ?, sourceBundleID = ?, sourceAppName = ?, copyCount = copyCount + 1",
+           {item.lastUsedAt, stored->sourceBundleID, stored->sourceAppName});
+    return RecordResult::bumped(std::move(*stored));
 }
 
 std::optional<ClipboardItem> HistoryRepository::touchItem(const std::string& contentHash, Date date) const {

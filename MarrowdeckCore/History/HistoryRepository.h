@@ -68,6 +68,9 @@ public:
 
     // Recording and item updates. Updates of an unknown id change nothing.
     RecordResult recordItem(const ClipboardItem& item) const;
+    // Records each item in turn, as recordItem would, all in one write
+    // transaction: a burst of copies costs one commit. All or none.
+    std::vector<RecordResult> recordItems(const std::vector<ClipboardItem>& items) const;
     std::optional<ClipboardItem> touchItem(const std::string& contentHash, Date date) const;
     void markItemUsed(const std::string& id, Date date) const;
     std::optional<ClipboardItem> editText(const std::string& id, const std::string& newText) const;
@@ -160,6 +163,7 @@ public:
 
 private:
     DatabasePool& pool() const { return database_->writer(); }
+    RecordResult recordIn(const Connection& connection, const ClipboardItem& item) const;
     Date now() const;
 
     std::shared_ptr<HistoryDatabase> database_;

@@ -11,6 +11,7 @@
 #include "app/CaptureFailureNotice.h"
 #include "app/ColorPicker.h"
 #include "app/CommandRouter.h"
+#include "app/DamagedHistory.h"
 #include "app/ExportController.h"
 #include "app/HistoryOpenFailure.h"
 #include "app/KeyGestureController.h"
@@ -89,6 +90,7 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       network_(std::make_unique<QNetworkAccessManager>()),
       mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
       watcherQueue_(platform.workQueues->makeSerialQueue()),
+      recordQueue_(platform.workQueues->makeSerialQueue()),
       upkeepQueue_(platform.workQueues->makeSerialQueue()),
       recognitionQueue_(platform.workQueues->makeSerialQueue()),
       shortcuts_(std::make_unique<ShortcutRegistry>(*platform.userDefaults, *platform.keyGrabber)),
@@ -118,6 +120,7 @@ AppDelegate::~AppDelegate() {
     // Serial queues finish what was posted to them before they go.
     upkeepQueue_.reset();
     watcherQueue_.reset();
+    recordQueue_.reset();
 }
 
 void AppDelegate::reportStartProblems() {
@@ -130,6 +133,11 @@ void AppDelegate::reportStartProblems() {
     if (const auto settingsError = platform_.userDefaults->loadError()) {
         logError(logSettings, *settingsError);
         platform_.dialogs->showAlert({settingsAlert, *settingsError});
+    } else if (const auto setAside = platform_.userDefaults->setAsidePath()) {
+        logError(logSettings, QStringLiteral("the settings file could not be read; kept it as %1 and started "
+                                             "from the defaults")
+                                  .arg(*setAside));
+        platform_.dialogs->showAlert({settingsAlert, settingsSetAsideDetail.arg(*setAside)});
     }
 }
 
@@ -137,18 +145,9 @@ bool AppDelegate::finishLaunching() {
     Clock& clock = *platform_.clock;
     reportStartProblems();
 
-    // 1–2. The history database; without it nothing else may start, and the
-    // file is left exactly as it is.
-    std::shared_ptr<marrowdeck::HistoryDatabase> database;
-    try {
-        database = std::make_shared<marrowdeck::HistoryDatabase>(std::filesystem::path(
-            QFile::encodeName(options_.dataFolder + QStringLiteral("/history.sqlite")).toStdString()));
-    } catch (const std::exception& error) {
-        logError(logApp,
-                 QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
-        platform_.dialogs->showAlert(
-            {databaseAlert,
-             HistoryOpenFailure::detail(error, HistoryOpenFailure::bytesFree(options_.dataFolder))});
+    // 1–2. The history database; without it nothing else may start.
+    const std::shared_ptr<marrowdeck::HistoryDatabase> database = openHistory();
+    if (!database) {
         platform_.application->terminate();
         return false;
     }
@@ -181,7 +180,7 @@ bool AppDelegate::finishLaunching() {
     // the clipboard at launch counts as seen.
     capture_ = std::make_unique<CaptureCoordinator>(
         *repository_, *images_, preferences_, *platform_.fileSystem, clock,
-        CaptureCoordinator::Workers{platform_.workQueues->concurrent(), *watcherQueue_});
+        CaptureCoordinator::Workers{platform_.workQueues->concurrent(), *watcherQueue_, recordQueue_.get()});
     capture_->setNamer(namer_.get());
     monitor_ = std::make_unique<ClipboardMonitor>(*platform_.pasteboard, *clipboard_, preferences_,
                                                   *platform_.workspace, *platform_.processList, clock);
@@ -293,6 +292,45 @@ bool AppDelegate::finishLaunching() {
     return true;
 }
 
+// A file that cannot be opened is left exactly as it is, unless it is
+// damaged and the user wants it repaired.
+std::shared_ptr<marrowdeck::HistoryDatabase> AppDelegate::openHistory() {
+    const QString file = options_.dataFolder + QStringLiteral("/history.sqlite");
+    damage_ = std::make_unique<DamagedHistory>(*platform_.dialogs, *platform_.clock, file);
+    connect(damage_.get(), &DamagedHistory::repairRequested, this, [this] {
+        restartForRepair_ = true;
+        platform_.application->terminate();
+    });
+    const auto open = [&] {
+        auto database = std::make_shared<marrowdeck::HistoryDatabase>(
+            std::filesystem::path(QFile::encodeName(file).toStdString()));
+        damage_->watch(database->writer());
+        return database;
+    };
+    if (options_.repairHistory && !damage_->repair()) return nullptr;
+    try {
+        return open();
+    } catch (const std::exception& error) {
+        if (!options_.repairHistory && DamagedHistory::isDamage(error)) {
+            if (!damage_->offerAtStart(error) || !damage_->repair()) return nullptr;
+            try {
+                return open();
+            } catch (const std::exception& again) {
+                return failedToOpen(again);
+            }
+        }
+        return failedToOpen(error);
+    }
+}
+
+std::nullptr_t AppDelegate::failedToOpen(const std::exception& error) {
+    logError(logApp, QStringLiteral("can't open the history database: ") + QString::fromUtf8(error.what()));
+    platform_.dialogs->showAlert(
+        {databaseAlert,
+         HistoryOpenFailure::detail(error, HistoryOpenFailure::bytesFree(options_.dataFolder))});
+    return nullptr;
+}
+
 void AppDelegate::buildControllers() {
     Platform& p = platform_;
     Clock& clock = *p.clock;
@@ -351,8 +389,11 @@ void AppDelegate::connectCapture() {
             &ScreenshotController::noteScreenshotReady);
     connect(capture, &CaptureCoordinator::freshScreenshotImported, screenshots,
             &ScreenshotController::copyFreshScreenshot);
+    // A damaged history has said so in its own words.
     connect(capture, &CaptureCoordinator::recordFailed, captureFailures_.get(),
-            &CaptureFailureNotice::recordFailed);
+            [notice = captureFailures_.get(), damage = damage_.get()](const QString& reason) {
+                if (!damage->found()) notice->recordFailed(reason);
+            });
 }
 
 void AppDelegate::registerShortcuts() {

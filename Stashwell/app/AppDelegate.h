@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
+#include <cstddef>
+#include <exception>
 #include <memory>
 
 namespace marrowdeck {
+class HistoryDatabase;
 class HistoryRepository;
 class Scheduler;
 }  // namespace marrowdeck
@@ -57,6 +60,7 @@ class ShortcutRegistry;
 struct SettingsServices;
 class StatusMenuController;
 class Telemetry;
+class DamagedHistory;
 class TimeSavedTracker;
 class UpdateManager;
 class UrlRoutes;
@@ -71,6 +75,9 @@ public:
     static inline const QString uncertainInstanceAlert =
         QStringLiteral("Stashwell couldn't check whether it is already running.");
     static inline const QString settingsAlert = QStringLiteral("Stashwell couldn't read its settings.");
+    // %1: where the unreadable settings file was kept.
+    static inline const QString settingsSetAsideDetail = QStringLiteral(
+        "Every setting is back to its default. The file that couldn't be read is kept, unchanged, as %1.");
     static inline const QString uncertainInstanceDetail = QStringLiteral(
         "It starts anyway, but leaves unused image files and the earlier Marrowdeck data alone until "
         "it is started again.");
@@ -83,6 +90,9 @@ public:
         bool soleInstance = true;
         // The packager's Google client file; empty or absent: the user's own.
         QString googleClientFile{};
+        // The user asked for the damaged history to be repaired, and the
+        // application restarted to do it with the file closed.
+        bool repairHistory = false;
     };
 
     AppDelegate(Platform& platform, Preferences& preferences, Options options, QObject* parent = nullptr);
@@ -93,6 +103,9 @@ public:
     // else was started.
     bool finishLaunching();
     void willTerminate();
+    // The user wants the damaged history repaired: the application has been
+    // asked to end, and should start again with Options::repairHistory.
+    bool restartForRepair() const { return restartForRepair_; }
     // "stashwell:" links, from the command line or a second start.
     void handleURL(const QStringList& urls);
     // A second start without links.
@@ -133,6 +146,8 @@ private:
     void connectKeyGestures();
     void registerShortcuts();
     void reportStartProblems();
+    std::shared_ptr<marrowdeck::HistoryDatabase> openHistory();
+    std::nullptr_t failedToOpen(const std::exception& error);
     void showWelcomeIfNeeded();
     void writeLaunchLine();
 
@@ -145,6 +160,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     std::shared_ptr<marrowdeck::Scheduler> mainThread_;
     std::unique_ptr<WorkQueue> watcherQueue_;
+    // Copied texts on their way into the history, in order.
+    std::unique_ptr<WorkQueue> recordQueue_;
     std::unique_ptr<WorkQueue> upkeepQueue_;
     // Text recognition, one image at a time.
     std::unique_ptr<WorkQueue> recognitionQueue_;
@@ -155,6 +172,9 @@ private:
     std::unique_ptr<ScreenshotSilencer> silencer_;
     std::unique_ptr<ScreenshotLanding> landing_;
     std::unique_ptr<ColorPicker> colorPicker_;
+
+    std::unique_ptr<DamagedHistory> damage_;
+    bool restartForRepair_ = false;
 
     // Made at launch, in this order; they go in the reverse order.
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QTimer>
 
+#include <unistd.h>
+#include <cstdio>
+
 #include "app/AppDelegate.h"
 #include "app/DeveloperBuild.h"
 #include "app/Migration.h"
@@ -14,13 +17,24 @@
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "platform/XdgPaths.h"
+#include "platform/linux/FileLock.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LocalSocketInstance.h"
 #include "views/onboarding/VideoPlayer.h"
 
 using namespace stashwell;
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// Asks the new start to repair the damaged history before it opens it.
+const char* const repairArgument = "--repair-history";
+
+struct Run {
+    int status = 0;
+    bool restartForRepair = false;
+};
+
+Run run(int argc, char* argv[]) {
     // Who runs is settled first, before the toolkit loads: a second start
     // only hands its links over and ends without a display connection.
     auto instance = std::make_unique<LocalSocketInstance>(privateRuntimeFolder());
@@ -28,7 +42,8 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const QStringList links = SingleInstance::linksFromArguments(arguments);
     Result<SingleInstance::Claim> claim = instance->settle(links);
-    if (claim && *claim == SingleInstance::Claim::handedOver) return 0;
+    if (claim && *claim == SingleInstance::Claim::handedOver) return {};
+    const bool repairHistory = arguments.contains(QString::fromLatin1(repairArgument));
 
     // Our windows must be X11 windows, like the applications we can see.
     const bool wayland = waylandSession::isWaylandSession();
@@ -63,19 +78,39 @@ int main(int argc, char* argv[]) {
     if (soleInstance)
         MarrowdeckMigration::migrateFromMarrowdeck(*platform.userDefaults, readEarlierProductSettings());
 
-    ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
-    Preferences preferences(*platform.userDefaults,
-                            [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });
     const QString dataFolder = XdgPaths::appFolder(XdgPaths::Kind::Data);
     if (const Result<void> made = XdgPaths::makePrivateFolder(dataFolder); !made)
         logWarning(logApp, QStringLiteral("couldn't make the data folder private: ") + made.error().reason);
+    // Whoever holds this lock has the history open: a start that cannot take
+    // it never opens the history, whether or not the holder answered above.
+    const FileLock historyLock(dataFolder + QStringLiteral("/instance.lock"));
+    switch (historyLock.state()) {
+        case FileLock::State::held:
+            break;
+        case FileLock::State::heldElsewhere: {
+            const QString refused = QStringLiteral(
+                "Stashwell already runs with this history but did not answer; this start ends without "
+                "opening it");
+            logError(logApp, refused);
+            // Whoever started it from a terminal hears it there too.
+            std::fprintf(stderr, "stashwell: %s\n", refused.toLocal8Bit().constData());
+            return {1};
+        }
+        case FileLock::State::failed:
+            logWarning(logApp, QStringLiteral("couldn't lock the history folder: ") + historyLock.reason());
+            break;
+    }
+
+    ScreenshotSettings* screenshotSettings = platform.screenshotSettings.get();
+    Preferences preferences(*platform.userDefaults,
+                            [screenshotSettings] { return systemScreenshotLocation(*screenshotSettings); });
 
     // A packager may install the Google client's file beside the program;
     // this repository ships none.
     const QString googleClientFile =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GoogleOAuth.json"));
     AppDelegate delegate(platform, preferences,
-                         {dataFolder, isDeveloperBuild(), soleInstance, googleClientFile});
+                         {dataFolder, isDeveloperBuild(), soleInstance, googleClientFile, repairHistory});
 
     QObject::connect(platform.singleInstance.get(), &SingleInstance::linksReceived, &delegate,
                      [&delegate](const QStringList& received) { delegate.handleURL(received); });
@@ -83,11 +118,29 @@ int main(int argc, char* argv[]) {
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.willTerminate(); });
-    QTimer::singleShot(0, &delegate, [&delegate, links] {
-        if (delegate.finishLaunching() && !links.isEmpty()) delegate.handleURL(links);
+    bool launched = true;
+    QTimer::singleShot(0, &delegate, [&delegate, &launched, links] {
+        launched = delegate.finishLaunching();
+        if (launched && !links.isEmpty()) delegate.handleURL(links);
     });
     // Used by the start-up test: launch completely, then quit.
     if (qEnvironmentVariableIsSet("STASHWELL_QUIT_AFTER_START"))
         QTimer::singleShot(500, &app, [&platform] { platform.application->terminate(); });
-    return app.exec();
+    const int status = app.exec();
+    // A launch that stopped short (no history) has failed, whatever the
+    // event loop says.
+    return {launched ? status : 1, delegate.restartForRepair()};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const Run ended = run(argc, argv);
+    if (!ended.restartForRepair) return ended.status;
+    // Everything is closed by now, the history and both locks included, so
+    // the same process starts over and repairs the file before opening it.
+    char* const again[] = {argv[0], const_cast<char*>(repairArgument), nullptr};
+    ::execv("/proc/self/exe", again);
+    std::perror("stashwell: couldn't restart to repair the history");
+    return 1;
 }

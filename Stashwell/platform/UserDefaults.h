@@ -46,6 +46,9 @@ public:
     // Why the stored values could not be read, as a sentence for the user;
     // none when they could (or when the backend cannot fail).
     virtual std::optional<QString> loadError() const { return std::nullopt; }
+    // Where stored values that could not be read were kept when the store
+    // started afresh; none when nothing was set aside.
+    virtual std::optional<QString> setAsidePath() const { return std::nullopt; }
 
     static bool toBool(const QVariant& value);
     static qint64 toInteger(const QVariant& value);

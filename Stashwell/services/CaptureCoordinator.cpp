@@ -1,5 +1,6 @@
 #include "services/CaptureCoordinator.h"
 
+#include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
@@ -47,12 +48,12 @@ CaptureCoordinator::~CaptureCoordinator() {
     background_.idle.wait(lock, [this] { return background_.running == 0; });
 }
 
-void CaptureCoordinator::inBackground(std::function<void()> work) {
+void CaptureCoordinator::inBackground(WorkQueue& queue, std::function<void()> work) {
     {
         const std::lock_guard lock(background_.mutex);
         ++background_.running;
     }
-    workers_.background.post([this, work = std::move(work)] {
+    queue.post([this, work = std::move(work)] {
         work();
         const std::lock_guard lock(background_.mutex);
         if (--background_.running == 0) background_.idle.notify_all();
@@ -86,15 +87,7 @@ void CaptureCoordinator::importImage(ImageImport image) {
 void CaptureCoordinator::handleCapture(const CapturedContent& content, const SourceApp& source) {
     emit copyCaptured(source);
     if (const QString* text = content.asText()) {
-        const ClipboardItem item =
-            ClipboardItem::textItem(text->toStdString(), toStd(source.bundleID), toStd(source.name), now());
-        try {
-            repository_.recordItem(item);
-        } catch (const std::exception& error) {
-            const QString reason = QString::fromUtf8(error.what());
-            logWarning(logCapture, QStringLiteral("couldn't record a copied text: ") + reason);
-            emit recordFailed(reason);
-        }
+        recordText({*text, source, now()});
         return;
     }
     const CapturedContent::Image& image = *content.asImage();
@@ -115,6 +108,73 @@ void CaptureCoordinator::handleCapture(const CapturedContent& content, const Sou
                  [main = onMain(), this](const ClipboardItem& item) {
                      main([this, item] { emit screenshotReady(item); });
                  }});
+}
+
+// The main thread only queues the text: a burst of copies must not hold it
+// for the writes. Texts that arrive while a write is under way go together
+// in the next one.
+void CaptureCoordinator::recordText(PendingText text) {
+    const qsizetype size = text.text.size() * qsizetype(sizeof(QChar));
+    bool full = false;
+    {
+        const std::lock_guard lock(pending_.mutex);
+        full = pending_.texts.size() >= maxPendingTexts || pending_.bytes + size > maxPendingBytes;
+        if (!full) {
+            pending_.texts.push_back(std::move(text));
+            pending_.bytes += size;
+            if (pending_.scheduled) return;
+            pending_.scheduled = true;
+        }
+    }
+    if (full) {
+        reportRecordFailure(QStringLiteral("copies arrive faster than the history can take them"), 1);
+        return;
+    }
+    inBackground(workers_.recording ? *workers_.recording : workers_.watchers, [this] { recordPending(); });
+}
+
+void CaptureCoordinator::recordPending() {
+    std::vector<PendingText> texts;
+    {
+        const std::lock_guard lock(pending_.mutex);
+        texts.swap(pending_.texts);
+        pending_.bytes = 0;
+        pending_.scheduled = false;
+    }
+    if (texts.empty()) return;
+    // Hashing and previews of large texts are work for this thread too.
+    std::vector<ClipboardItem> batch;
+    batch.reserve(texts.size());
+    for (const PendingText& text : texts)
+        batch.push_back(ClipboardItem::textItem(text.text.toStdString(), toStd(text.source.bundleID),
+                                                toStd(text.source.name), text.at));
+    texts.clear();
+    try {
+        repository_.recordItems(batch);
+        return;
+    } catch (const std::exception& error) {
+        const auto* database = dynamic_cast<const marrowdeck::DatabaseError*>(&error);
+        // Written one by one, a text that the history refuses costs only
+        // itself; a damaged file refuses them all.
+        if (batch.size() == 1 || (database && database->meansDamagedFile())) {
+            reportRecordFailure(QString::fromUtf8(error.what()), batch.size());
+            return;
+        }
+    }
+    for (const ClipboardItem& item : batch) {
+        try {
+            repository_.recordItem(item);
+        } catch (const std::exception& error) {
+            reportRecordFailure(QString::fromUtf8(error.what()), 1);
+        }
+    }
+}
+
+void CaptureCoordinator::reportRecordFailure(const QString& reason, std::size_t count) {
+    logWarning(logCapture, count == 1
+                               ? QStringLiteral("couldn't record a copied text: ") + reason
+                               : QStringLiteral("couldn't record %1 copied texts: ").arg(count) + reason);
+    onMain()([this, reason] { emit recordFailed(reason); });
 }
 
 void CaptureCoordinator::startScreenshotWatcher() {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace marrowdeck {
 class HistoryRepository;
@@ -53,7 +54,15 @@ public:
     struct Workers {
         WorkQueue& background;  // image work, any number at a time
         WorkQueue& watchers;    // the folder watchers' serial queue
+        // Copied texts are written here, in order, in batches; none: on the
+        // watchers' queue.
+        WorkQueue* recording = nullptr;
     };
+
+    // Copied texts waiting for the history beyond these are dropped (and
+    // reported), so a flood of copies cannot take all the memory.
+    static constexpr std::size_t maxPendingTexts = 20'000;
+    static constexpr qsizetype maxPendingBytes = 64 * 1024 * 1024;
 
     static constexpr double screenshotLookBack = 600;
     static constexpr double downloadLookBack = 120;
@@ -114,7 +123,17 @@ private:
         std::optional<QDateTime> created;
     };
     void importImage(ImageImport image);
-    void inBackground(std::function<void()> work);
+    void inBackground(std::function<void()> work) { inBackground(workers_.background, std::move(work)); }
+    void inBackground(WorkQueue& queue, std::function<void()> work);
+    struct PendingText {
+        QString text;
+        SourceApp source;
+        marrowdeck::Date at;
+    };
+    void recordText(PendingText text);
+    // On the recording queue: writes every text waiting, in one transaction.
+    void recordPending();
+    void reportRecordFailure(const QString& reason, std::size_t count);
     // Reads the file off the main thread, then continues on the main thread.
     void readFile(const QString& path, std::function<void(const FileRead&)> then);
     bool isFresh(const FileRead& read) const;
@@ -146,6 +165,12 @@ private:
         std::condition_variable idle;
         int running = 0;
     } background_;
+    struct {
+        std::mutex mutex;
+        std::vector<PendingText> texts;
+        qsizetype bytes = 0;
+        bool scheduled = false;  // a write of the waiting texts is queued
+    } pending_;
 };
 
 }  // namespace stashwell

@@ -49,9 +49,20 @@ void ClipboardMonitor::start() {
     // Reading at once catches every copy that stays on the clipboard long
     // enough to be read, and costs nothing while the user copies nothing.
     if (pasteboard_.announcesChanges())
-        connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardMonitor::poll);
+        connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardMonitor::schedulePoll);
     else
         timer_ = clock_.every(pollSeconds, [this] { poll(); });
+}
+
+// Only the latest state can be read anyway: the states a burst passed
+// through are gone from the clipboard by the time any read gets there.
+void ClipboardMonitor::schedulePoll() {
+    if (pollQueued_) return;
+    pollQueued_ = true;
+    clock_.post(this, [this] {
+        pollQueued_ = false;
+        poll();
+    });
 }
 
 bool ClipboardMonitor::carriesMarker(const Pasteboard& pasteboard, const QStringList& types) {

@@ -58,6 +58,10 @@ signals:
     void captured(const CapturedContent& content, const SourceApp& source);
 
 private:
+    // A burst of announced changes is read once, after the events queued
+    // with it (a request to show the palette among them) have run.
+    void schedulePoll();
+
     Pasteboard& pasteboard_;
     const ClipboardWriter& ownWrites_;
     Preferences& preferences_;
@@ -66,6 +70,7 @@ private:
     Clock& clock_;
     std::unique_ptr<ScheduledWork> timer_;
     std::int64_t lastChangeCount_;
+    bool pollQueued_ = false;
 };
 
 }  // namespace stashwell

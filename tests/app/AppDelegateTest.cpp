@@ -21,11 +21,18 @@ using testsupport::ShellFixture;
 TEST(AppDelegateTest, UnopenableDatabaseAlertsQuitsAndLeavesTheFileAlone) {
     ShellFixture f;
     QDir().mkpath(f.dataFolder());
-    const QByteArray garbage("this is not a database, and must stay exactly as it is");
+    // Another program's database (a damaged history is offered a repair instead).
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((f.dataFolder() + "/history.sqlite").toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    QByteArray garbage;
     {
         QFile file(f.dataFolder() + "/history.sqlite");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(garbage);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        garbage = file.readAll();
     }
     EXPECT_FALSE(f.launch());
     ASSERT_EQ(f.fake.dialogs->alerts.size(), 1u);
@@ -326,15 +333,20 @@ TEST(AppDelegateTest, CopiesTheHistoryRefusesAreToldOnceInAWhile) {
         db.execute(
             "CREATE TRIGGER refuse BEFORE INSERT ON item BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     });
-    for (int i = 0; i < 3; ++i) f.pasteboard.copyTextFromElsewhere(QString("copy %1").arg(i));
+    for (int i = 0; i < 3; ++i) {
+        f.pasteboard.copyTextFromElsewhere(QString("copy %1").arg(i));
+        f.settle();
+    }
     ASSERT_EQ(f.fake.notifications->shown.size(), 1);
     EXPECT_TRUE(f.fake.notifications->shown[0].startsWith("Stashwell isn't saving your copies: "));
     EXPECT_TRUE(f.fake.notifications->shown[0].contains("disk is full"));
     EXPECT_EQ(f.log.lines().filter("[capture] warning: couldn't record a copied text: ").size(), 3);
     f.settle(CaptureFailureNotice::repeatSeconds - 1);
     f.pasteboard.copyTextFromElsewhere("still failing");
+    f.settle();
     EXPECT_EQ(f.fake.notifications->shown.size(), 1);
     f.settle(2);
     f.pasteboard.copyTextFromElsewhere("failing later");
+    f.settle();
     EXPECT_EQ(f.fake.notifications->shown.size(), 2);
 }

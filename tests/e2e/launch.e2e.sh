@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private desktop: first launch creates the history
 # database and writes the launch line, a second launch hands its link to the
-# running instance and exits, and a database that cannot be opened gives the
-# alert and ends the program without touching the file.
+# running instance and exits, and a database that cannot be opened (another
+# program's) gives the alert and ends the program without touching the file.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 e2e_program="$build/Stashwell/stashwell"
@@ -67,10 +67,11 @@ e2e_check "only one of them opened the history" test "$(grep -cs 'launched versi
 e2e_stop "$one"
 e2e_stop "$other"
 
-# A database file that is not a database.
+# A database file that is another program's. (A history file that is damaged
+# is offered a repair instead: tests/e2e/damaged-history.e2e.sh.)
 broken=$(e2e_new_home)
 mkdir -p "$(dirname "$(database_of "$broken")")"
-head -c 8192 /dev/urandom | base64 >"$(database_of "$broken")"
+sqlite3 "$(database_of "$broken")" "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('$(head -c 64 /dev/urandom | base64 -w0)');"
 before=$(sha256sum "$(database_of "$broken")" | cut -d' ' -f1)
 e2e_launch "$broken"
 third=$e2e_pid

@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace stashwell {
 namespace {
 
@@ -395,6 +397,77 @@ TEST_F(CaptureCoordinatorTest, ACopyTheHistoryRefusesIsLoggedWithItsReasonAndRep
                   .size(),
               2)
         << log.lines().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace stashwell
+
+namespace stashwell {
+namespace {
+
+// A queue whose work waits until the test runs it, as a worker thread's
+// would wait for its turn.
+class HeldWorkQueue final : public WorkQueue {
+public:
+    void post(std::function<void()> work) override { waiting.push_back(std::move(work)); }
+    void runAll() {
+        while (!waiting.empty()) {
+            auto work = std::move(waiting.front());
+            waiting.erase(waiting.begin());
+            work();
+        }
+    }
+    std::vector<std::function<void()>> waiting;
+};
+
+TEST(CaptureCoordinatorBurstTest, ABurstOfCopiesLeavesTheMainThreadAtOnceAndIsWrittenInOneGo) {
+    FakeClock clock;
+    FakeUserDefaults defaults;
+    Preferences preferences{defaults};
+    FakeFileSystem fs;
+    FakeTextRecognizer recognizer;
+    InlineWorkQueue inline_;
+    HeldWorkQueue recording;
+    QTemporaryDir dir;
+    ImageStore images{dir.filePath("Images"), recognizer, inline_};
+    auto database = std::make_shared<marrowdeck::HistoryDatabase>();
+    marrowdeck::HistoryRepository repository(database);
+    int commits = 0;
+    const auto observation = database->writer().observe({"item"}, [&] { ++commits; });
+    QStringList failures;
+    std::thread worker;
+    {
+        CaptureCoordinator coordinator(repository, images, preferences, fs, clock,
+                                       CaptureCoordinator::Workers{inline_, inline_, &recording});
+        QObject::connect(&coordinator, &CaptureCoordinator::recordFailed,
+                         [&](const QString& reason) { failures << reason; });
+        constexpr int burst = 2000;
+        for (int i = 0; i < burst; ++i)
+            coordinator.handleCapture(CapturedContent::text(QString("copy %1").arg(i % 1500)), SourceApp{});
+
+        EXPECT_EQ(repository.itemCount(), 0) << "nothing was written on the main thread";
+        EXPECT_EQ(recording.waiting.size(), 1u) << "one write takes the whole burst";
+        recording.runAll();
+        EXPECT_EQ(repository.itemCount(), 1500);
+        EXPECT_EQ(commits, 1);
+        const auto found = repository.searchText("copy 1234", marrowdeck::SearchScope::all(), 5);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front().text, "copy 1234");
+
+        // Copies that pile up beyond the bound are dropped and said, not kept.
+        for (std::size_t i = 0; i <= CaptureCoordinator::maxPendingTexts; ++i)
+            coordinator.handleCapture(CapturedContent::text(QString("pile %1").arg(i)), SourceApp{});
+        clock.advance(0);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures[0].contains("faster than the history"));
+        recording.runAll();
+        EXPECT_EQ(repository.itemCount(), 1500 + qint64(CaptureCoordinator::maxPendingTexts));
+        // Texts still waiting when the coordinator goes are written first.
+        coordinator.handleCapture(CapturedContent::text("the last one"), SourceApp{});
+        worker = std::thread([&] { recording.runAll(); });
+    }
+    worker.join();
+    EXPECT_EQ(repository.searchText("the last one", marrowdeck::SearchScope::all(), 5).size(), 1u);
 }
 
 }  // namespace

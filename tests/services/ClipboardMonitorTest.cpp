@@ -102,6 +102,19 @@ TEST_F(ClipboardMonitorTest, CapturesCopiesMadeAfterLaunchWithTheFrontApplicatio
     EXPECT_EQ(captured[2].second, SourceApp{});
 }
 
+// Another program copying as fast as it can: the states it passed through
+// are gone from the clipboard by the time any read reaches it, so the burst
+// costs one read, made after whatever else was waiting to run.
+TEST_F(ClipboardMonitorTest, ABurstOfAnnouncedCopiesIsReadOnceAfterTheQueuedWork) {
+    for (int i = 0; i < 500; ++i) pasteboard.copyTextFromElsewhere(QString("burst %1").arg(i));
+    EXPECT_TRUE(captured.empty()) << "no read inside the announcement";
+    clock.advance(0);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(captured[0].first, CapturedContent::text(QStringLiteral("burst 499")));
+    copyText(QStringLiteral("after the burst"));
+    ASSERT_EQ(captured.size(), 2u);
+}
+
 TEST_F(ClipboardMonitorTest, SkipsMarkedFilesBlankAndExcludedStates) {
     struct Case {
         const char* what;
@@ -273,8 +286,13 @@ TEST_F(ClipboardMonitorTest, AnnouncedChangesAreReadAtOnceAndNothingPolls) {
     // while the user copies nothing.
     EXPECT_FALSE(monitor->isPolling());
     EXPECT_EQ(clock.pending(), 0);
-    for (int i = 0; i < 5; ++i) pasteboard.copyTextFromElsewhere(QStringLiteral("copy %1").arg(i));
+    // Each is read on the event loop's next turn.
+    for (int i = 0; i < 5; ++i) {
+        pasteboard.copyTextFromElsewhere(QStringLiteral("copy %1").arg(i));
+        clock.advance(0);
+    }
     ASSERT_EQ(captured.size(), 5u);  // no time has passed
+    EXPECT_EQ(clock.pending(), 0);
     EXPECT_EQ(captured[4].first, CapturedContent::text(QStringLiteral("copy 4")));
 
     // Without announcements the clipboard is polled, and copies between two

@@ -9,7 +9,9 @@ public:
     explicit FakeUserDefaults(QVariantMap stored = {}) : UserDefaults(std::move(stored)) {}
     int writeCount() const { return writeCount_; }
     std::optional<QString> loadError() const override { return failedLoad; }
+    std::optional<QString> setAsidePath() const override { return setAside; }
     std::optional<QString> failedLoad;  // what a backend that could not read its file says
+    std::optional<QString> setAside;    // where a backend kept a file it could not read
 
 protected:
     void persist(const QVariantMap&) override { ++writeCount_; }

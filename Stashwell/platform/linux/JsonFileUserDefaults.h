@@ -48,7 +48,7 @@ public:
     // Settings you change now won't be saved."; none when it could.
     std::optional<QString> loadError() const override;
     // Where a damaged file was moved on reading, if one was.
-    std::optional<QString> setAsidePath() const;
+    std::optional<QString> setAsidePath() const override;
 
     // Why the latest change could not be saved, as a sentence for the user
     // ("Stashwell couldn't save its settings to <path>: <reason>."); none

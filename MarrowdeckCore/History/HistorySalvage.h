@@ -1,0 +1,31 @@
+#pragma once
+// Starting a new history from a damaged one. The damaged file is kept aside
+// exactly as it is, and the new history gets every row that can still be
+// read from it: a damaged page costs the rows on it, not the rest.
+#include <cstdint>
+#include <filesystem>
+
+namespace marrowdeck {
+
+struct SalvageResult {
+    std::filesystem::path keptAs;  // where the damaged file now is
+    std::int64_t items = 0;        // rows carried over, per table
+    std::int64_t folders = 0;
+    std::int64_t savedItems = 0;
+};
+
+// Makes a new history beside the file ("<file>.repairing") and copies into
+// it, read-only from the damaged file, the folders, saved items and items it
+// can read. Rows that break the new file's rules are left out; an item's
+// folder that could not be read is dropped from it. Once the new file is
+// complete and passes SQLite's integrity check, the damaged file (with its
+// write-ahead log and shared-memory index, which go first, so that the new
+// file never meets an old log) is renamed to the first free name of
+// "<file>.damaged", "<file>.damaged-2", …, and the new file takes its name.
+// Throws when any step fails (the new history's errors, the file system's);
+// the damaged file is then where it was, byte for byte, and the half-made
+// new file is gone. A missing file just becomes a new history. Must not run
+// while the file is open.
+SalvageResult salvageHistory(const std::filesystem::path& file);
+
+}  // namespace marrowdeck

@@ -1,0 +1,188 @@
+// The shell with a damaged history file on disk: damaged before the start,
+// or found damaged while in use.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <random>
+
+#include "MarrowdeckCore/History/HistoryDatabase.h"
+#include "MarrowdeckCore/History/HistoryRepository.h"
+#include "ShellFixture.h"
+#include "app/DamagedHistory.h"
+
+using namespace stashwell;
+using testsupport::ShellFixture;
+
+namespace {
+
+constexpr int storedItems = 2000;
+
+QString historyFile(const ShellFixture& f) { return f.dataFolder() + "/history.sqlite"; }
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A history as the application leaves it, closed, with its log copied in.
+void makeHistory(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    auto database = std::make_shared<marrowdeck::HistoryDatabase>(std::filesystem::path(path.toStdString()));
+    marrowdeck::HistoryRepository repository(database);
+    std::vector<marrowdeck::ClipboardItem> items;
+    for (int i = 0; i < storedItems; ++i)
+        items.push_back(marrowdeck::ClipboardItem::textItem(
+            "stored text " + std::to_string(i) + std::string(400, 'x'), std::nullopt, std::nullopt,
+            // The day before the shell's clock starts, so that its copies
+            // come first and no retention takes these.
+            std::chrono::sys_days{std::chrono::year{2026} / 3 / 1}));
+    repository.recordItems(items);
+    database->writer().writeWithoutTransaction(
+        [](const marrowdeck::Connection& c) { c.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
+}
+
+// 8 KB of random bytes over whole pages, from the one holding the middle
+// item: where a walk over the items must meet the damage.
+void overwriteMiddle(const QString& path) {
+    QByteArray bytes = bytesOf(path);
+    const qsizetype pageSize = qsizetype(quint8(bytes[16])) << 8 | quint8(bytes[17]);
+    const qsizetype middle =
+        bytes.indexOf(QByteArray("stored text ") + QByteArray::number(storedItems / 2) + "x");
+    ASSERT_GE(middle, 0);
+    std::mt19937 random(11);
+    for (qsizetype i = middle / pageSize * pageSize, end = i + 8 * 1024; i < end && i < bytes.size(); ++i)
+        bytes[i] = char(random());
+    writeBytes(path, bytes);
+}
+
+QStringList alertMessages(const ShellFixture& f) {
+    QStringList messages;
+    for (const AlertRequest& alert : f.fake.dialogs->alerts) messages << alert.message;
+    return messages;
+}
+
+}  // namespace
+
+TEST(DamagedHistoryTest, AtStartTheUserIsOfferedARepairThatKeepsTheDamagedFileAndCarriesWhatCanBeRead) {
+    struct Case {
+        const char* what;
+        void (*damage)(const QString&);
+        bool repair;
+        qint64 leastCarried;
+    };
+    const auto cutInHalf = [](const QString& path) {
+        makeHistory(path);
+        writeBytes(path, bytesOf(path).left(bytesOf(path).size() / 2));
+    };
+    const auto noise = [](const QString& path) { writeBytes(path, "not a database, nor anything else"); };
+    const Case cases[] = {
+        {"cut in half, left alone", cutInHalf, false, 0},
+        {"cut in half, repaired", cutInHalf, true, storedItems / 4},
+        {"noise, repaired", noise, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFixture f;
+        c.damage(historyFile(f));
+        const QByteArray damaged = bytesOf(historyFile(f));
+        f.fake.dialogs->confirmAnswer = c.repair;
+
+        EXPECT_EQ(f.launch(), c.repair);
+
+        ASSERT_EQ(f.fake.dialogs->confirmAlerts.size(), 1u);
+        EXPECT_EQ(f.fake.dialogs->confirmAlerts[0],
+                  (ConfirmAlert{DamagedHistory::message, DamagedHistory::startDetail,
+                                DamagedHistory::repairTitle}));
+        EXPECT_FALSE(alertMessages(f).contains(AppDelegate::databaseAlert));
+        EXPECT_EQ(f.log.lines().filter("[app] error: the history file is damaged: ").size(), 1);
+        if (!c.repair) {
+            EXPECT_EQ(f.fake.application->terminateCount, 1);
+            EXPECT_EQ(f.delegate->monitor(), nullptr);
+            EXPECT_EQ(bytesOf(historyFile(f)), damaged);
+            EXPECT_FALSE(QFile::exists(historyFile(f) + ".damaged"));
+            continue;
+        }
+        EXPECT_EQ(bytesOf(historyFile(f) + ".damaged"), damaged);
+        ASSERT_EQ(alertMessages(f), QStringList{DamagedHistory::repairedMessage});
+        EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(historyFile(f) + ".damaged"));
+        EXPECT_GE(f.repository().itemCount(), c.leastCarried);
+        f.pasteboard.copyTextFromElsewhere("copied after the repair");
+        f.settle();
+        EXPECT_EQ(f.items().front().text, "copied after the repair");
+    }
+}
+
+TEST(DamagedHistoryTest, DamageFoundInUseIsToldOnceAndNothingMoreIsWrittenIntoTheFile) {
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "the user wants the repair" : "the user puts it off");
+        ShellFixture f;
+        makeHistory(historyFile(f));
+        overwriteMiddle(historyFile(f));
+        f.fake.dialogs->confirmAnswer = repair;
+        ASSERT_TRUE(f.launch());
+
+        // Whatever first walks over the damaged pages finds it.
+        EXPECT_THROW(f.repository().searchText("", marrowdeck::SearchScope::all(), storedItems * 2),
+                     marrowdeck::DatabaseError);
+        for (int i = 0; i < 15; ++i) {
+            f.pasteboard.copyTextFromElsewhere(QString("copy %1").arg(i));
+            f.settle();
+        }
+
+        ASSERT_EQ(f.fake.dialogs->confirmAlerts.size(), 1u);
+        EXPECT_EQ(f.fake.dialogs->confirmAlerts[0].informativeText, DamagedHistory::inUseDetail);
+        EXPECT_EQ(f.log.lines().filter("the history file is damaged; nothing more is written to it").size(),
+                  1);
+        EXPECT_TRUE(f.fake.notifications->shown.isEmpty()) << "the damage has said so in its own words";
+        EXPECT_EQ(f.delegate->restartForRepair(), repair);
+        EXPECT_EQ(f.fake.application->terminateCount, repair ? 1 : 0);
+
+        const QByteArray whenFound = bytesOf(historyFile(f));
+        f.delegate.reset();
+        EXPECT_EQ(bytesOf(historyFile(f)), whenFound);
+        const QByteArray log = bytesOf(historyFile(f) + "-wal");
+        const auto rows = [&] {
+            auto database = std::make_shared<marrowdeck::HistoryDatabase>(
+                std::filesystem::path(historyFile(f).toStdString()));
+            return marrowdeck::HistoryRepository(database).searchText("copy", marrowdeck::SearchScope::all(),
+                                                                      100);
+        };
+        EXPECT_TRUE(log.isEmpty() || rows().empty()) << "no copy went into the damaged file";
+    }
+}
+
+TEST(DamagedHistoryTest, TheRestartedApplicationRepairsBeforeItOpens) {
+    ShellFixture f;
+    makeHistory(historyFile(f));
+    overwriteMiddle(historyFile(f));
+    const QByteArray damaged = bytesOf(historyFile(f));
+    f.delegate = std::make_unique<AppDelegate>(
+        f.fake.platform, f.prefs,
+        AppDelegate::Options{f.dataFolder(), true, true, {}, /*repairHistory=*/true});
+
+    ASSERT_TRUE(f.launch());
+
+    EXPECT_TRUE(f.fake.dialogs->confirmAlerts.empty()) << "the user said yes before the restart";
+    EXPECT_EQ(bytesOf(historyFile(f) + ".damaged"), damaged);
+    EXPECT_EQ(alertMessages(f), QStringList{DamagedHistory::repairedMessage});
+    EXPECT_GT(f.repository().itemCount(), storedItems / 2);
+}
+
+TEST(DamagedHistoryTest, SettingsThatCouldNotBeReadAreToldWithWhereTheOldFileIs) {
+    ShellFixture f;
+    f.defaults.setAside = QString("/home/someone/.config/Stashwell/preferences.json.unreadable");
+    ASSERT_TRUE(f.launch());
+    ASSERT_EQ(alertMessages(f), QStringList{AppDelegate::settingsAlert});
+    EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(*f.defaults.setAside));
+    EXPECT_EQ(
+        f.log.lines().filter("[settings] error: the settings file could not be read; kept it as").size(), 1);
+}

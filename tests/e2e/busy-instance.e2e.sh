@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A second start never becomes a second application on the same history:
+# not when the running instance is too busy to answer it, and not when the
+# runtime folder cannot be used to ask it at all. The running instance's
+# lock in the data folder decides, not a timed answer.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+e2e_program="$build/Stashwell/stashwell"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../e2e/desktop-session.sh
+source "$here/../e2e/desktop-session.sh"
+e2e_start_desktop
+
+log_of() { echo "$1/.local/state/Stashwell/diagnostics.log"; }
+launches() { local n; n=$(grep -c 'launched version=' "$(log_of "$1")" 2>/dev/null) || true; echo "${n:-0}"; }
+launched() { [ "$(launches "$1")" -ge 1 ]; }
+# Starts a second copy in the background and leaves its exit status in
+# second_status once it has ended.
+second_start() {
+    local home=$1; shift
+    e2e_launch "$home" "$@"
+    local pid=$e2e_pid
+    e2e_wait_for "$e2e_deadline" e2e_exited "$pid" || true
+    second_status=0
+    wait "$pid" || second_status=$?
+}
+
+home=$(e2e_new_home)
+e2e_launch "$home" --login-item
+first=$e2e_pid
+e2e_check "the first start launches" e2e_wait_for "$e2e_deadline" launched "$home"
+
+# A running instance that cannot answer in time (here: stopped).
+kill -STOP "$first"
+second_start "$home" stashwell://open
+kill -CONT "$first"
+e2e_check "a start the busy instance could not answer ends with a failure" test "$second_status" -ne 0
+e2e_check "it never launched a second application" test "$(launches "$home")" = 1
+e2e_check "it says why in the log" grep -q "already runs with this history" "$(log_of "$home")"
+e2e_check "and on its terminal" grep -q "^stashwell: Stashwell already runs with this history" "$home/stashwell.out"
+
+# A runtime folder that others may enter cannot be used to ask.
+open_runtime="$e2e_work/open-runtime"
+mkdir -m 755 "$open_runtime"
+XDG_RUNTIME_DIR="$open_runtime" second_start "$home" --login-item
+e2e_check "a start without a private runtime folder ends with a failure" test "$second_status" -ne 0
+e2e_check "it never launched either" test "$(launches "$home")" = 1
+running() { ! e2e_exited "$1"; }
+e2e_check "the first instance keeps running" running "$first"
+
+echo "$((8 - e2e_failures)) passed, $e2e_failures failed"
+[ "$e2e_failures" = 0 ]
