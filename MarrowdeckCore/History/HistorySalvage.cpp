@@ -187,7 +187,14 @@ private:
             const std::int64_t roundStart = after;
             int code;
             while ((code = sqlite3_step(rows.statement)) == SQLITE_ROW) {
-                after = sqlite3_column_int64(rows.statement, 0);
+                const std::int64_t rowid = sqlite3_column_int64(rows.statement, 0);
+                // A damaged tree can lead back to rows already passed, round
+                // and round: that is damage too, to be stepped over.
+                if (rowid <= after) {
+                    code = SQLITE_CORRUPT;
+                    break;
+                }
+                after = rowid;
                 take(rows.statement, 1, after);
             }
             if (code == SQLITE_DONE) return;
@@ -211,7 +218,10 @@ private:
             sqlite3_reset(probe.statement);
             sqlite3_bind_int64(probe.statement, 1, after + skip);
             const int code = sqlite3_step(probe.statement);
-            if (code == SQLITE_ROW) return sqlite3_column_int64(probe.statement, 0);
+            // A seek that leads back (a damaged tree) counts as landing on damage.
+            if (code == SQLITE_ROW && sqlite3_column_int64(probe.statement, 0) > after + skip)
+                return sqlite3_column_int64(probe.statement, 0);
+            if (code == SQLITE_ROW) continue;
             if (code == SQLITE_DONE) return std::nullopt;
         }
         return std::nullopt;
@@ -243,8 +253,12 @@ private:
             Prepared rowids(from_, "SELECT rowid FROM \"" + table_ + "\" INDEXED BY \"" + index +
                                        "\" ORDER BY \"" + first + "\"");
             if (!rowids) return;
+            // An index lists each row once; a rowid met again means the
+            // walk goes round a damaged tree, and stops there.
+            std::set<std::int64_t> listed;
             while (sqlite3_step(rowids.statement) == SQLITE_ROW) {
                 const std::int64_t rowid = sqlite3_column_int64(rowids.statement, 0);
+                if (!listed.insert(rowid).second) break;
                 if (!seen_.count(rowid)) missed.push_back(rowid);
             }
         }
