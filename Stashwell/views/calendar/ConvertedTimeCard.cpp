@@ -8,20 +8,11 @@
 #include <QVBoxLayout>
 
 #include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
 
 namespace {
-
-QLabel* lineLabel(QWidget* parent, const QFont& font, const QString& text, const QColor& color,
-                  const QString& objectName) {
-    QLabel* label = plainLabel(parent, font, objectName);
-    label->setText(text);
-    setTextColor(*label, color);
-    return label;
-}
 
 // The small yellow capsule after the city ("now", "typed").
 class Badge : public QLabel {
@@ -71,22 +62,22 @@ ConvertedTimeCard::ConvertedTimeCard(const ConvertedTime& card, const QString& b
 
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(4);
-    nameLine->addWidget(lineLabel(this, Theme::font(11.5, QFont::DemiBold), card.name, theme.primary(),
+    nameLine->addWidget(textLabel(this, card.name, Theme::font(11.5, QFont::DemiBold), theme.primary(),
                                   QStringLiteral("zoneName")));
     if (!badge.isEmpty()) nameLine->addWidget(new Badge(badge, this));
     nameLine->addStretch(1);
     column->addLayout(nameLine);
 
-    column->addWidget(lineLabel(this, Theme::font(24, QFont::DemiBold), card.time, theme.primary(),
+    column->addWidget(textLabel(this, card.time, Theme::font(24, QFont::DemiBold), theme.primary(),
                                 QStringLiteral("time")));
 
     auto* detailLine = new QHBoxLayout;
     detailLine->setSpacing(4);
     const QFont detailFont = Theme::font(10.5);
     detailLine->addWidget(
-        lineLabel(this, detailFont, card.detail, theme.secondary(), QStringLiteral("detail")));
+        textLabel(this, card.detail, detailFont, theme.secondary(), QStringLiteral("detail")));
     if (card.dayNote)
-        detailLine->addWidget(lineLabel(this, detailFont, QStringLiteral("· ") + *card.dayNote,
+        detailLine->addWidget(textLabel(this, QStringLiteral("· ") + *card.dayNote, detailFont,
                                         theme.orange(), QStringLiteral("dayNote")));
     detailLine->addStretch(1);
     column->addLayout(detailLine);
