@@ -25,7 +25,15 @@ e2e_cleanup() {
         e2e_stop "$pid" KILL
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$e2e_work"
+    # A service the session bus started may still write into the folder as
+    # it ends: try again shortly. What stays behind is said, and is no
+    # verdict on the test, which its checks gave.
+    for _ in 1 2 3 4 5; do
+        rm -rf "$e2e_work" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    echo "warning: could not remove $e2e_work" >&2
+    return 0
 }
 trap e2e_cleanup EXIT
 # A test runner's timeout ends the test with a signal: clean up then too.
