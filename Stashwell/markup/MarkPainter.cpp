@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "markup/Mark.h"
+#include "markup/MarkShadowCache.h"
 #include "markup/MarkText.h"
 #include "markup/ShadowLayer.h"
 
@@ -21,11 +22,25 @@ Shadow markShadow(double unit) {
     return Shadow{QColor::fromRgbF(0, 0, 0, 0.28f), 1.4 * unit, QPointF(0, -0.4 * unit)};
 }
 
+// Paints what `paint` draws within `bounds` over its shadow, reusing the
+// layers `shadows` kept for the mark when there is a cache.
+void paintShadowed(QPainter& painter, const Mark& mark, double unit, MarkShadowCache* shadows,
+                   const QRectF& bounds, const std::function<void(QPainter&)>& paint) {
+    if (!shadows) {
+        paintWithShadow(painter, bounds, markShadow(unit), paint);
+        return;
+    }
+    const ShadowTarget target = ShadowTarget::of(painter);
+    drawShadowedLayers(painter, shadows->layers(mark, unit, target, [&] {
+        return renderWithShadow(target, bounds, markShadow(unit), paint);
+    }));
+}
+
 QPen roundPen(const QColor& color, double width, Qt::PenJoinStyle join = Qt::RoundJoin) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, join);
 }
 
-void drawArrow(QPainter& painter, const Mark& mark, double unit) {
+void drawArrow(QPainter& painter, const Mark& mark, double unit, MarkShadowCache* shadows) {
     const double w = unit * MarkMetrics::lineWidth(mark.size);
     const QPointF start = mark.start, end = mark.end;
     const double length = QLineF(start, end).length();
@@ -38,7 +53,7 @@ void drawArrow(QPainter& painter, const Mark& mark, double unit) {
     const QPointF shaftEnd = end - 0.75 * head * QPointF(std::cos(a), std::sin(a));
     const QColor color = markupColorValue(mark.color);
     const QRectF area = mark.bounds(unit);
-    paintWithShadow(painter, area, markShadow(unit), [&](QPainter& p) {
+    paintShadowed(painter, mark, unit, shadows, area, [&](QPainter& p) {
         p.setPen(roundPen(color, w));
         p.drawLine(start, shaftEnd);
         QPainterPath headPath;
@@ -52,13 +67,13 @@ void drawArrow(QPainter& painter, const Mark& mark, double unit) {
     });
 }
 
-void drawBox(QPainter& painter, const Mark& mark, double unit) {
+void drawBox(QPainter& painter, const Mark& mark, double unit, MarkShadowCache* shadows) {
     const double w = unit * MarkMetrics::lineWidth(mark.size);
     const QRectF r = mark.rect.normalized();
     const double rx = std::min(r.width() / 2, 1.6 * w);
     const double ry = std::min(r.height() / 2, 1.6 * w);
     const QColor color = markupColorValue(mark.color);
-    paintWithShadow(painter, r.adjusted(-w, -w, w, w), markShadow(unit), [&](QPainter& p) {
+    paintShadowed(painter, mark, unit, shadows, r.adjusted(-w, -w, w, w), [&](QPainter& p) {
         p.setPen(QPen(color, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r, rx, ry);
@@ -75,12 +90,12 @@ void drawHighlight(QPainter& painter, const Mark& mark, double unit) {
     painter.drawPath(highlightPath(mark.points));
 }
 
-void drawNumber(QPainter& painter, const Mark& mark, double unit) {
+void drawNumber(QPainter& painter, const Mark& mark, double unit, MarkShadowCache* shadows) {
     const double r = unit * MarkMetrics::badgeRadius(mark.size);
     const QPointF c = mark.point;
     const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
     const QColor color = markupColorValue(mark.color);
-    paintWithShadow(painter, circle, markShadow(unit), [&](QPainter& p) {
+    paintShadowed(painter, mark, unit, shadows, circle, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawEllipse(circle);
@@ -101,15 +116,15 @@ void drawNumber(QPainter& painter, const Mark& mark, double unit) {
 
 }  // namespace
 
-void drawMark(QPainter& painter, const Mark& mark, double unit) {
+void drawMark(QPainter& painter, const Mark& mark, double unit, MarkShadowCache* shadows) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     switch (mark.kind) {
         case Mark::Kind::arrow:
-            drawArrow(painter, mark, unit);
+            drawArrow(painter, mark, unit, shadows);
             break;
         case Mark::Kind::box:
-            drawBox(painter, mark, unit);
+            drawBox(painter, mark, unit, shadows);
             break;
         case Mark::Kind::blur:
             break;  // drawn with the screenshot
@@ -120,7 +135,7 @@ void drawMark(QPainter& painter, const Mark& mark, double unit) {
             MarkText(mark, unit).draw(painter);
             break;
         case Mark::Kind::number:
-            drawNumber(painter, mark, unit);
+            drawNumber(painter, mark, unit, shadows);
             break;
     }
     painter.restore();

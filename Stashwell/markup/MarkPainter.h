@@ -11,9 +11,11 @@ class QPainter;
 namespace stashwell {
 
 struct Mark;
+class MarkShadowCache;
 
 // Draws `mark` with the document's `unit`; leaves the painter as it found it.
-void drawMark(QPainter& painter, const Mark& mark, double unit);
+// With `shadows` its shadow is taken from (and kept in) that cache.
+void drawMark(QPainter& painter, const Mark& mark, double unit, MarkShadowCache* shadows = nullptr);
 
 // The path of a highlighter stroke through two or more points: quadratic
 // curves through the midpoints of neighbouring points, a straight line to

@@ -22,6 +22,7 @@
 
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "markup/Mark.h"
+#include "markup/MarkShadowCache.h"
 #include "markup/MarkupTool.h"
 
 class QPainter;
@@ -161,6 +162,9 @@ public:
     // blur mark shows, cached by rectangle and unit.
     std::optional<QImage> redaction(const QRect& rect);
     int redactionCacheSize() const { return int(redactionCache_.size()); }
+    // The marks' shadows as last drawn: a mark's shadow is blurred again
+    // only when the mark, the unit or the painter's target changed.
+    const MarkShadowCache& shadowCache() const { return shadowCache_; }
     // The noise of the redaction, numbers in [0, 1]; the system's random
     // source when unset. Tests set a fixed one.
     void setRedactionNoise(std::function<double()> noise);
@@ -203,6 +207,7 @@ private:
 
     QImage image_;
     QHash<QString, QImage> redactionCache_;
+    MarkShadowCache shadowCache_;
     std::function<double()> redactionNoise_;
     std::optional<marrowdeck::ClipboardItem> source_;
     double pixelsPerPoint_;

@@ -42,9 +42,10 @@ void MarkupDocument::draw(QPainter& painter, const std::optional<QString>& exclu
     }
     painter.restore();
 
+    shadowCache_.keepOnly(marks_);
     for (const Mark& mark : marks_) {
         if (mark.kind == Mark::Kind::blur || (excluding && mark.id == *excluding)) continue;
-        drawMark(painter, mark, u);
+        drawMark(painter, mark, u, &shadowCache_);
     }
 }
 

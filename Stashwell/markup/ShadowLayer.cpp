@@ -1,8 +1,6 @@
 #include "markup/ShadowLayer.h"
 
-#include <QImage>
 #include <QPaintDevice>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -12,26 +10,31 @@
 
 namespace stashwell {
 
-void paintWithShadow(QPainter& painter, const QRectF& bounds, const Shadow& shadow,
-                     const std::function<void(QPainter&)>& paint) {
-    const QTransform toDevice = painter.combinedTransform();
+ShadowTarget ShadowTarget::of(const QPainter& painter) {
+    return {painter.combinedTransform(), painter.device() ? painter.device()->devicePixelRatioF() : 1.0,
+            painter.renderHints()};
+}
+
+ShadowedLayers renderWithShadow(const ShadowTarget& target, const QRectF& bounds, const Shadow& shadow,
+                                const std::function<void(QPainter&)>& paint) {
+    const QTransform& toDevice = target.toDevice;
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const double blur = shadow.blur * scale;
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double dpr = target.devicePixelRatio;
     // Three box passes approach a Gaussian whose deviation is half the
     // blur radius; the layer leaves room for its spread.
     const int radius = std::max(0, int(std::lround(blur / 2 * dpr)));
     const double margin = std::ceil(3.0 * radius / dpr) + 2;
     const QRect area = toDevice.mapRect(bounds).adjusted(-margin, -margin, margin, margin).toAlignedRect();
-    if (area.isEmpty()) return;
+    if (area.isEmpty()) return {};
 
     QImage layer(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return;
+    if (layer.isNull()) return {};
     layer.setDevicePixelRatio(dpr);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
-        p.setRenderHints(painter.renderHints());
+        p.setRenderHints(target.renderHints);
         p.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
         paint(p);
     }
@@ -56,11 +59,21 @@ void paintWithShadow(QPainter& painter, const QRectF& bounds, const Shadow& shad
     }
 
     const QPointF offset = toDevice.map(shadow.offset) - toDevice.map(QPointF());
+    return {area.topLeft(), offset, std::move(cast), std::move(layer)};
+}
+
+void drawShadowedLayers(QPainter& painter, const ShadowedLayers& layers) {
+    if (layers.drawing.isNull()) return;
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(area.topLeft()) + offset, cast);
-    painter.drawImage(area.topLeft(), layer);
+    painter.drawImage(QPointF(layers.origin) + layers.shadowOffset, layers.shadow);
+    painter.drawImage(layers.origin, layers.drawing);
     painter.restore();
+}
+
+void paintWithShadow(QPainter& painter, const QRectF& bounds, const Shadow& shadow,
+                     const std::function<void(QPainter&)>& paint) {
+    drawShadowedLayers(painter, renderWithShadow(ShadowTarget::of(painter), bounds, shadow, paint));
 }
 
 }  // namespace stashwell

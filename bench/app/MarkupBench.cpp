@@ -1,6 +1,7 @@
 // What the markup editor costs: one frame of the canvas while a mark is
-// dragged (the blurred regions already made), the redaction of a region,
-// and the export of a marked-up full-screen screenshot to PNG.
+// dragged (the blurred regions already made), with the guide's marks and
+// with 24 shadowed marks, the redaction of a region, and the export of a
+// marked-up full-screen screenshot to PNG.
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QPainter>
@@ -29,25 +30,52 @@ std::unique_ptr<MarkupDocument> markedUpScreenshot() {
     return doc;
 }
 
-void BM_CanvasFrame(benchmark::State& state) {
+// 24 shadowed marks (arrows, boxes and step badges) over the screenshot.
+std::unique_ptr<MarkupDocument> crowdedScreenshot() {
     auto doc = markedUpScreenshot();
+    QList<Mark> marks;
+    for (int i = 0; i < 24; ++i) {
+        const QPointF at(180 + (i % 6) * 440, 200 + (i / 6) * 380);
+        Mark mark = i % 3 == 0   ? Mark::arrow(at, at + QPointF(260, 140))
+                    : i % 3 == 1 ? Mark::box(QRectF(at, QSizeF(300, 180)))
+                                 : Mark::step(at + QPointF(100, 100), i / 3 + 1);
+        mark.id = QString::number(i);
+        marks.append(mark);
+    }
+    doc->setMarks(marks);
+    return doc;
+}
+
+// One frame of the canvas while the document's second mark is dragged.
+void paintFramesWhileDragging(benchmark::State& state, MarkupDocument& doc) {
     // The canvas's picture: 760 × 386 points less the margins.
-    const QRectF canvas = doc->canvasRect();
+    const QRectF canvas = doc.canvasRect();
     const double scale = std::min(732 / canvas.width(), 358 / canvas.height());
     QImage frame(int(canvas.width() * scale), int(canvas.height() * scale),
                  QImage::Format_ARGB32_Premultiplied);
-    const Mark box = doc->marks()[1];
+    const Mark box = doc.marks()[1];
     int step = 0;
     for (auto _ : state) {
-        doc->replaceMark(box.offsetBy(++step % 40, 0));  // a drag moves the box
+        doc.replaceMark(box.offsetBy(++step % 40, 0));  // a drag moves the box
         frame.fill(Qt::transparent);
         QPainter painter(&frame);
         painter.scale(scale, scale);
         painter.translate(-canvas.topLeft());
-        doc->draw(painter);
+        doc.draw(painter);
     }
 }
+
+void BM_CanvasFrame(benchmark::State& state) {
+    auto doc = markedUpScreenshot();
+    paintFramesWhileDragging(state, *doc);
+}
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFrameWith24Shadows(benchmark::State& state) {
+    auto doc = crowdedScreenshot();
+    paintFramesWhileDragging(state, *doc);
+}
+BENCHMARK(BM_CanvasFrameWith24Shadows)->Unit(benchmark::kMillisecond);
 
 void BM_Redaction(benchmark::State& state) {
     const QImage screenshot = makeSampleScreenshot(2880, 1800);
