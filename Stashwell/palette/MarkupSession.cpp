@@ -6,7 +6,7 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "platform/Clock.h"
 #include "services/ImageStore.h"
 #include "services/TimeSavedTracker.h"
@@ -27,10 +27,10 @@ MarkupSession::MarkupSession(Dependencies d, Palette& palette, QObject* parent)
 
 MarkupSession::~MarkupSession() = default;
 
-void MarkupSession::setDocument(std::unique_ptr<MarkupDocument> document) {
-    if (document == document_) return;
-    document_ = std::move(document);
-    emit documentChanged();
+void MarkupSession::setEditor(std::unique_ptr<MarkupEditor> editor) {
+    if (editor == editor_) return;
+    editor_ = std::move(editor);
+    emit editorChanged();
 }
 
 bool MarkupSession::pasteOffered() const {
@@ -54,61 +54,60 @@ void MarkupSession::open(const marrowdeck::ClipboardItem& item) {
     const double pixelsPerPoint =
         item.imageWidth && *item.imageWidth > 0 ? double(image.width()) / double(*item.imageWidth) : 2.0;
     palette_.settlePendingEdit();
-    setDocument(std::make_unique<MarkupDocument>(std::move(image), item, pixelsPerPoint));
+    setEditor(std::make_unique<MarkupEditor>(std::move(image), item, pixelsPerPoint));
     palette_.showEditor(true);
 }
 
 void MarkupSession::close() {
-    setDocument(nullptr);
+    setEditor(nullptr);
     palette_.showEditor(false);
     palette_.focusSearchField();
 }
 
 void MarkupSession::finish(bool paste) {
-    if (!document_) return;
-    const std::optional<QByteArray> png = document_->exportPNG();
+    if (!editor_) return;
+    const std::optional<QByteArray> png = editor_->exportPNG();
     if (!png) {
         palette_.showFailure(QStringLiteral("Couldn't create the image"));
         return;
     }
     timeSaved_.record(TimeSavedTracker::Event::markup, historyDate(clock_.now()));
-    const std::optional<marrowdeck::ClipboardItem> source = document_->source();
-    setDocument(nullptr);
+    const std::optional<marrowdeck::ClipboardItem> source = editor_->document().source();
+    setEditor(nullptr);
     palette_.showEditor(false);
     palette_.send(command::MarkupDone{*png, source, paste});
 }
 
 bool MarkupSession::handleKey(const PaletteKeyEvent& event) {
-    if (!document_) {
+    if (!editor_) {
         palette_.showEditor(false);
         return true;
     }
-    MarkupDocument& document = *document_;
+    MarkupEditor& editor = *editor_;
     const bool isReturn = event.key == PaletteKey::returnKey;
     const bool isEscape = event.key == PaletteKey::escape;
-    if (document.editingTextID()) {
+    if (editor.editingTextID()) {
         if (isEscape || (isReturn && !event.shift && !event.option)) {
-            document.commitTextDraft();
+            editor.commitTextDraft();
             return true;
         }
         if (event.command && event.chars == u"s") {
-            document.commitTextDraft();
+            editor.commitTextDraft();
             finish(false);
             return true;
         }
         return false;  // the label's text field types it
     }
     if (isEscape) {
-        if (document.tool() == MarkupTool::crop) {
-            document.cancelCrop();
-        } else if (document.selectedID()) {
-            document.setSelectedID(std::nullopt);
-        } else if (!document.hasEdits() || document.confirmingDiscard()) {
+        if (editor.tool() == MarkupTool::crop) {
+            editor.cancelCrop();
+        } else if (editor.selectedID()) {
+            editor.setSelectedID(std::nullopt);
+        } else if (!editor.document().hasEdits() || editor.confirmingDiscard()) {
             close();
         } else {
-            document.setConfirmingDiscard(true);
-            clock_.after(discardWindowSeconds, &document,
-                         [&document] { document.setConfirmingDiscard(false); });
+            editor.setConfirmingDiscard(true);
+            clock_.after(discardWindowSeconds, &editor, [&editor] { editor.setConfirmingDiscard(false); });
         }
         return true;
     }
@@ -120,13 +119,13 @@ bool MarkupSession::handleKey(const PaletteKeyEvent& event) {
         if (event.chars == u"s" || event.chars == u"c")
             finish(false);
         else if (event.chars == u"z")
-            event.shift ? document.redo() : document.undo();
+            event.shift ? editor.redo() : editor.undo();
         else if (event.chars == u"w")
             palette_.send(command::Hide{});
         return true;
     }
     if (event.key == PaletteKey::deleteKey || event.key == PaletteKey::forwardDelete) {
-        document.deleteSelection();
+        editor.deleteSelection();
         return true;
     }
     double dx = 0;
@@ -148,18 +147,18 @@ bool MarkupSession::handleKey(const PaletteKeyEvent& event) {
             break;
     }
     if (dx != 0 || dy != 0) {
-        if (const std::optional<Mark> mark = document.selectedMark()) {
-            const double step = document.pixelsPerPoint() * (event.shift ? 10 : 1);
-            document.checkpoint();
-            document.replaceMark(mark->offsetBy(dx * step, dy * step));
+        if (const std::optional<Mark> mark = editor.selectedMark()) {
+            const double step = editor.document().pixelsPerPoint() * (event.shift ? 10 : 1);
+            editor.recordUndoStep();
+            editor.document().replaceMark(mark->offsetBy(dx * step, dy * step));
         }
         return true;
     }
     if (event.chars.size() == 1 && event.chars[0] >= u'1' && event.chars[0] <= u'6') {
-        document.setColor(*markupColorFromRawValue(event.chars[0].unicode() - u'1'));
+        editor.setColor(*markupColorFromRawValue(event.chars[0].unicode() - u'1'));
         return true;
     }
-    if (const std::optional<MarkupTool> tool = markupToolForKeyLetter(event.chars)) document.setTool(*tool);
+    if (const std::optional<MarkupTool> tool = markupToolForKeyLetter(event.chars)) editor.setTool(*tool);
     return true;
 }
 

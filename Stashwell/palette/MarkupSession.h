@@ -2,8 +2,8 @@
 // The markup session: the image open in the markup editor, if any, and the
 // editor's keys. Opening reads the image as the palette shows it (the
 // blurred copy when there is one); finishing exports the marked-up image and
-// hands it to the shell, counting the time saved. The document has its own
-// change signal, which fires only when another document (or none) is open.
+// hands it to the shell, counting the time saved. The editor has its own
+// change signal, which fires only when another editor (or none) is open.
 // The palette model owns the session and asks it for keys while the editor
 // covers the palette; the session reaches the palette around it through its
 // small Palette interface. Main thread only.
@@ -22,7 +22,7 @@ namespace stashwell {
 
 class Clock;
 class ImageStore;
-class MarkupDocument;
+class MarkupEditor;
 class Preferences;
 class TimeSavedTracker;
 
@@ -63,14 +63,14 @@ public:
     MarkupSession(Dependencies dependencies, Palette& palette, QObject* parent = nullptr);
     ~MarkupSession() override;
 
-    // The open document; none while the editor is closed.
-    MarkupDocument* document() const { return document_.get(); }
+    // The open editor with its document; none while the editor is closed.
+    MarkupEditor* editor() const { return editor_.get(); }
     const Clock& clock() const { return clock_; }
 
     // Opens an image item in the editor; a toast says so when the image
     // cannot be read. Anything but an image is ignored.
     void open(const marrowdeck::ClipboardItem& item);
-    // Closes the editor, dropping the document.
+    // Closes the editor, dropping its document.
     void close();
     // Saves to the history and copies the image; pastes it too when asked.
     void finish(bool paste);
@@ -87,20 +87,20 @@ public:
     void resetPanelPosition() { palette_.send(command::ResetPanelPosition{}); }
 
 signals:
-    void documentChanged();
+    void editorChanged();
     // pasteOffered or pasteTargetName may have changed; the palette emits it
     // too when its trust or the application in front changed.
     void pasteOfferChanged();
 
 private:
-    void setDocument(std::unique_ptr<MarkupDocument> document);
+    void setEditor(std::unique_ptr<MarkupEditor> editor);
 
     ImageStore& images_;
     Preferences& preferences_;
     Clock& clock_;
     TimeSavedTracker& timeSaved_;
     Palette& palette_;
-    std::unique_ptr<MarkupDocument> document_;
+    std::unique_ptr<MarkupEditor> editor_;
 };
 
 }  // namespace stashwell

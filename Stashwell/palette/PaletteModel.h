@@ -187,7 +187,7 @@ public:
     qint64 textSavedToken() const { return textEditDraft_.savedToken(); }
     // The markup session: the image open in the editor and the editor's keys.
     MarkupSession& markupSession() { return markup_; }
-    MarkupDocument* markup() const { return markup_.document(); }
+    MarkupEditor* markup() const { return markup_.editor(); }
     // The weekly recap and its banner, which the recap's views draw.
     RecapState& recapState() { return recap_; }
     const RecapState& recapState() const { return recap_; }

@@ -39,7 +39,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
-    setOverlay(markup_.document() ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
+    setOverlay(markup_.editor() ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
     setTransform(std::nullopt);
     if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
 

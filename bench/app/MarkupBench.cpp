@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "markup/MarkupSamples.h"
 #include "markup/RedactionFilter.h"
 
@@ -16,23 +16,24 @@ namespace {
 
 // The guide's example marks on a 2880 × 1800 screenshot, with a border.
 // A screenshot read from a PNG file has no alpha channel.
-std::unique_ptr<MarkupDocument> markedUpScreenshot() {
+std::unique_ptr<MarkupEditor> markedUpScreenshot() {
     const auto sample = makeGuideSampleDocument(2880, 1800);
-    auto doc = std::make_unique<MarkupDocument>(sample->image().convertToFormat(QImage::Format_RGB32),
-                                                std::nullopt, 2);
-    doc->setBorder(sample->border());
+    auto editor = std::make_unique<MarkupEditor>(sample->image().convertToFormat(QImage::Format_RGB32),
+                                                 std::nullopt, 2);
+    MarkupDocument& doc = editor->document();
+    doc.setBorder(sample->border());
     QList<Mark> marks = sample->marks();
     Mark stroke = Mark::highlight({QPointF(900, 500), QPointF(1400, 520), QPointF(1900, 500)});
     stroke.id = QStringLiteral("stroke");
     stroke.color = MarkupColor::yellow;
     marks.append(stroke);
-    doc->setMarks(marks);
-    return doc;
+    doc.setMarks(marks);
+    return editor;
 }
 
 // 24 shadowed marks (arrows, boxes and step badges) over the screenshot.
-std::unique_ptr<MarkupDocument> crowdedScreenshot() {
-    auto doc = markedUpScreenshot();
+std::unique_ptr<MarkupEditor> crowdedScreenshot() {
+    auto editor = markedUpScreenshot();
     QList<Mark> marks;
     for (int i = 0; i < 24; ++i) {
         const QPointF at(180 + (i % 6) * 440, 200 + (i / 6) * 380);
@@ -42,17 +43,20 @@ std::unique_ptr<MarkupDocument> crowdedScreenshot() {
         mark.id = QString::number(i);
         marks.append(mark);
     }
-    doc->setMarks(marks);
-    return doc;
+    editor->document().setMarks(marks);
+    return editor;
 }
 
-// One frame of the canvas while the document's second mark is dragged.
-void paintFramesWhileDragging(benchmark::State& state, MarkupDocument& doc) {
+// One frame of the canvas while the document's second mark is dragged, on
+// a screen of `dpr` device pixels per point.
+void paintFramesWhileDragging(benchmark::State& state, MarkupEditor& editor, int dpr = 1) {
+    MarkupDocument& doc = editor.document();
     // The canvas's picture: 760 × 386 points less the margins.
-    const QRectF canvas = doc.canvasRect();
+    const QRectF canvas = editor.canvasRect();
     const double scale = std::min(732 / canvas.width(), 358 / canvas.height());
-    QImage frame(int(canvas.width() * scale), int(canvas.height() * scale),
+    QImage frame(int(canvas.width() * scale) * dpr, int(canvas.height() * scale) * dpr,
                  QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
     const Mark box = doc.marks()[1];
     int step = 0;
     for (auto _ : state) {
@@ -61,21 +65,21 @@ void paintFramesWhileDragging(benchmark::State& state, MarkupDocument& doc) {
         QPainter painter(&frame);
         painter.scale(scale, scale);
         painter.translate(-canvas.topLeft());
-        doc.draw(painter);
+        editor.picture().draw(painter);
     }
 }
 
 void BM_CanvasFrame(benchmark::State& state) {
-    auto doc = markedUpScreenshot();
-    paintFramesWhileDragging(state, *doc);
+    auto editor = markedUpScreenshot();
+    paintFramesWhileDragging(state, *editor);
 }
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasFrameWith24Shadows(benchmark::State& state) {
-    auto doc = crowdedScreenshot();
-    paintFramesWhileDragging(state, *doc);
+    auto editor = crowdedScreenshot();
+    paintFramesWhileDragging(state, *editor, int(state.range(0)));
 }
-BENCHMARK(BM_CanvasFrameWith24Shadows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrameWith24Shadows)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_Redaction(benchmark::State& state) {
     const QImage screenshot = makeSampleScreenshot(2880, 1800);
@@ -85,14 +89,14 @@ void BM_Redaction(benchmark::State& state) {
 BENCHMARK(BM_Redaction)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPNG(benchmark::State& state) {
-    auto doc = markedUpScreenshot();
-    for (auto _ : state) benchmark::DoNotOptimize(doc->exportPNG());
+    auto editor = markedUpScreenshot();
+    for (auto _ : state) benchmark::DoNotOptimize(editor->exportPNG());
 }
 BENCHMARK(BM_ExportPNG)->Unit(benchmark::kMillisecond);
 
 void BM_RenderImage(benchmark::State& state) {
-    auto doc = markedUpScreenshot();
-    for (auto _ : state) benchmark::DoNotOptimize(doc->renderImage());
+    auto editor = markedUpScreenshot();
+    for (auto _ : state) benchmark::DoNotOptimize(editor->picture().renderImage());
 }
 BENCHMARK(BM_RenderImage)->Unit(benchmark::kMillisecond);
 

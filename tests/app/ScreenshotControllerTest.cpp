@@ -6,7 +6,7 @@
 #include "ShellFixture.h"
 #include "app/KeyGestureController.h"
 #include "app/ScreenshotController.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "platform/Pasteboard.h"
 #include "services/CaptureCoordinator.h"
 #include "services/HistoryUpkeep.h"
@@ -197,7 +197,7 @@ TEST(ScreenshotControllerTest, MarkupKeyOpensTheLatestScreenshotWithinItsWindow)
     emit f.delegate->interceptor().markupKeyPressed();
     EXPECT_TRUE(f.panel().isVisible());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
-    EXPECT_EQ(f.model().markup()->source()->id, shot.id);
+    EXPECT_EQ(f.model().markup()->document().source()->id, shot.id);
 }
 
 TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHoldsBackAQuickPaste) {

@@ -4,26 +4,26 @@
 
 #include "MarkupTestDocuments.h"
 #include "markup/Mark.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 
 namespace stashwell {
 namespace {
 
-using markuptest::makeDocument;
+using markuptest::makeEditor;
 
 TEST(MarkGeometryTest, TheTopmostMarkIsHit) {
-    auto doc = makeDocument();
-    const Mark lower = doc->add(Mark::box(QRectF(0, 0, 100, 100)));
-    const Mark upper = doc->add(Mark::box(QRectF(50, 50, 100, 100)));
-    EXPECT_EQ(doc->hitTest(QPointF(75, 75), 0)->id, upper.id);
-    EXPECT_EQ(doc->hitTest(QPointF(25, 25), 0)->id, lower.id)
+    auto editor = makeEditor();
+    const Mark lower = editor->add(Mark::box(QRectF(0, 0, 100, 100)));
+    const Mark upper = editor->add(Mark::box(QRectF(50, 50, 100, 100)));
+    EXPECT_EQ(editor->document().hitTest(QPointF(75, 75), 0)->id, upper.id);
+    EXPECT_EQ(editor->document().hitTest(QPointF(25, 25), 0)->id, lower.id)
         << "a box is hit inside, not only on its outline";
-    EXPECT_FALSE(doc->hitTest(QPointF(300, 300), 6));
+    EXPECT_FALSE(editor->document().hitTest(QPointF(300, 300), 6));
 }
 
 TEST(MarkGeometryTest, AnArrowIsHitNearItsSegmentOnly) {
-    auto doc = makeDocument();  // unit 3.53, a medium line 7.06 wide
-    doc->add(Mark::arrow(QPointF(100, 100), QPointF(300, 100)));
+    auto editor = makeEditor();  // unit 3.53, a medium line 7.06 wide
+    editor->add(Mark::arrow(QPointF(100, 100), QPointF(300, 100)));
     const struct {
         QPointF point;
         bool hit;
@@ -34,18 +34,20 @@ TEST(MarkGeometryTest, AnArrowIsHitNearItsSegmentOnly) {
         {{320, 100}, false},  // in line but 20 past the tip: measured to the tip
     };
     for (const auto& c : cases)
-        EXPECT_EQ(doc->hitTest(c.point, 6).has_value(), c.hit) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(editor->document().hitTest(c.point, 6).has_value(), c.hit)
+            << c.point.x() << "," << c.point.y();
 }
 
 TEST(MarkGeometryTest, AOnePointStrokeHasBoundsButIsNeverHit) {
-    auto doc = makeDocument();
-    doc->add(Mark::highlight({QPointF(50, 50)}));
-    EXPECT_FALSE(doc->hitTest(QPointF(50, 50), 6));
-    const double half = doc->unit() * 9 / 2;
-    EXPECT_EQ(doc->marks()[0].bounds(doc->unit()), QRectF(50 - half, 50 - half, 2 * half, 2 * half));
+    auto editor = makeEditor();
+    editor->add(Mark::highlight({QPointF(50, 50)}));
+    EXPECT_FALSE(editor->document().hitTest(QPointF(50, 50), 6));
+    const double half = editor->document().unit() * 9 / 2;
+    EXPECT_EQ(editor->document().marks()[0].bounds(editor->document().unit()),
+              QRectF(50 - half, 50 - half, 2 * half, 2 * half));
     EXPECT_EQ(Mark::highlight({}).bounds(3), QRectF());
-    doc->add(Mark::highlight({QPointF(0, 200), QPointF(100, 200)}));
-    EXPECT_TRUE(doc->hitTest(QPointF(50, 220), 6)) << "within half the width and the tolerance";
+    editor->add(Mark::highlight({QPointF(0, 200), QPointF(100, 200)}));
+    EXPECT_TRUE(editor->document().hitTest(QPointF(50, 220), 6)) << "within half the width and the tolerance";
 }
 
 TEST(MarkGeometryTest, BoundsByKind) {

@@ -1,5 +1,5 @@
 #pragma once
-// Rendered documents compared with pictures kept beside the tests, in
+// Rendered pictures compared with pictures kept beside the tests, in
 // tests/markup/golden. STASHWELL_UPDATE_GOLDEN=1 writes them anew (look at
 // them before committing).
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-#include "markup/MarkupDocument.h"
 
 namespace stashwell::markuptest {
 
@@ -37,8 +35,7 @@ inline int largestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
-inline void expectGolden(MarkupDocument& doc, const QString& name, int tolerance) {
-    const QImage rendered = doc.renderImage();
+inline void expectGolden(const QImage& rendered, const QString& name, int tolerance) {
     ASSERT_FALSE(rendered.isNull());
     if (qEnvironmentVariableIsSet("STASHWELL_UPDATE_GOLDEN")) {
         QDir().mkpath(QFileInfo(goldenPath(name)).path());

@@ -7,21 +7,21 @@
 
 #include "MarkupGolden.h"
 #include "MarkupTestDocuments.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 
 namespace stashwell {
 namespace {
 
 // A light screenshot with grey lines, so that multiplied highlights and
 // shadows show.
-std::unique_ptr<MarkupDocument> canvas(int width, int height) {
+std::unique_ptr<MarkupEditor> canvas(int width, int height) {
     QImage image = markuptest::plainScreenshot(width, height, QColor(236, 238, 242));
     QPainter painter(&image);
     for (int y = 12; y < height; y += 24) painter.fillRect(8, y, width - 16, 6, QColor(160, 164, 172));
     painter.end();
-    auto doc = std::make_unique<MarkupDocument>(image, std::nullopt, 2);
-    doc->setRedactionNoise([n = 0]() mutable { return double((n++ * 7919) % 101) / 100.0; });
-    return doc;
+    auto editor = std::make_unique<MarkupEditor>(image, std::nullopt, 2);
+    editor->picture().redactions().setNoise([n = 0]() mutable { return double((n++ * 7919) % 101) / 100.0; });
+    return editor;
 }
 
 // One cell per size (rows) and colour (columns), each holding the mark that
@@ -61,18 +61,20 @@ TEST(MarkupRenderingTest, EachKindInEverySizeAndColour) {
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        auto doc = canvas(480, 180);
-        fillGrid(*doc, kind.make);
-        markuptest::expectGolden(*doc, QStringLiteral("kind-") + kind.name, antialiasing);
+        auto editor = canvas(480, 180);
+        fillGrid(editor->document(), kind.make);
+        markuptest::expectGolden(markuptest::rendered(*editor), QStringLiteral("kind-") + kind.name,
+                                 antialiasing);
     }
 }
 
 TEST(MarkupRenderingTest, BlurredRegionsAreExactWithSeededNoise) {
-    auto doc = canvas(480, 180);
-    doc->setMarks({Mark::blur(QRectF(20, 20, 120, 40)), Mark::blur(QRectF(300, 140, -100, -60)),
-                   Mark::blur(QRectF(420, 100, 120, 60)), Mark::arrow(QPointF(60, 150), QPointF(90, 60))});
+    auto editor = canvas(480, 180);
+    editor->document().setMarks({Mark::blur(QRectF(20, 20, 120, 40)), Mark::blur(QRectF(300, 140, -100, -60)),
+                                 Mark::blur(QRectF(420, 100, 120, 60)),
+                                 Mark::arrow(QPointF(60, 150), QPointF(90, 60))});
     // The arrow is listed before the last blur but lies over all of them.
-    markuptest::expectGolden(*doc, QStringLiteral("blur"), 0);
+    markuptest::expectGolden(markuptest::rendered(*editor), QStringLiteral("blur"), 0);
 }
 
 TEST(MarkupRenderingTest, CropAndBorderCases) {
@@ -88,48 +90,48 @@ TEST(MarkupRenderingTest, CropAndBorderCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = canvas(480, 180);
-        doc->setMarks(
+        auto editor = canvas(480, 180);
+        editor->document().setMarks(
             {Mark::box(QRectF(120, 50, 120, 60)), Mark::label(QPointF(100, 10), "A note in the border")});
-        doc->setCrop(QRectF(100, 40, 240, 100));
-        doc->setBorder(40);
-        doc->setBorderStyle(c.style);
-        if (c.cropTool) doc->setTool(MarkupTool::crop);
-        markuptest::expectGolden(*doc, QString::fromUtf8(c.name), antialiasing);
+        editor->document().setCrop(QRectF(100, 40, 240, 100));
+        editor->document().setBorder(40);
+        editor->document().setBorderStyle(c.style);
+        if (c.cropTool) editor->setTool(MarkupTool::crop);
+        markuptest::expectGolden(markuptest::rendered(*editor), QString::fromUtf8(c.name), antialiasing);
     }
 }
 
 TEST(MarkupRenderingTest, TheMarkBeingTypedIsLeftOutButBlursAreNot) {
-    auto doc = canvas(200, 100);
+    auto editor = canvas(200, 100);
     Mark blur = Mark::blur(QRectF(0, 0, 100, 100));
     blur.id = "blur";
     Mark label = Mark::label(QPointF(120, 20), "Typed");
     label.id = "label";
-    doc->setMarks({blur, label});
+    editor->document().setMarks({blur, label});
     QImage all(200, 100, QImage::Format_ARGB32_Premultiplied);
     all.fill(Qt::transparent);
     QImage without = all;
     {
         QPainter painter(&all);
-        doc->draw(painter);
+        editor->picture().draw(painter);
     }
     {
         QPainter painter(&without);
-        doc->draw(painter, QStringLiteral("label"));
+        editor->picture().draw(painter, MarkupPicture::Framing::finished, QStringLiteral("label"));
     }
     EXPECT_NE(all, without);
     EXPECT_EQ(all.copy(0, 0, 100, 100), without.copy(0, 0, 100, 100)) << "the blur is drawn either way";
     EXPECT_EQ(without.copy(110, 0, 90, 100),
-              doc->image().copy(110, 0, 90, 100).convertToFormat(all.format()));
+              editor->document().image().copy(110, 0, 90, 100).convertToFormat(all.format()));
 }
 
 TEST(MarkupRenderingTest, TheUnitFollowsTheLongerSide) {
-    EXPECT_DOUBLE_EQ(markuptest::makeDocument(3400, 2000)->unit(), 10);
-    EXPECT_DOUBLE_EQ(markuptest::makeDocument(600, 400)->unit(), 2.5);
-    auto doc = markuptest::makeDocument(3400, 2000);
-    doc->setCrop(QRectF(0, 0, 1700, 100));
-    doc->setTool(MarkupTool::crop);
-    EXPECT_DOUBLE_EQ(doc->unit(), 5) << "the crop tool does not change it";
+    EXPECT_DOUBLE_EQ(markuptest::makeEditor(3400, 2000)->document().unit(), 10);
+    EXPECT_DOUBLE_EQ(markuptest::makeEditor(600, 400)->document().unit(), 2.5);
+    auto editor = markuptest::makeEditor(3400, 2000);
+    editor->document().setCrop(QRectF(0, 0, 1700, 100));
+    editor->setTool(MarkupTool::crop);
+    EXPECT_DOUBLE_EQ(editor->document().unit(), 5) << "the crop tool does not change it";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MarkupGolden.h"
+#include "markup/MarkupPicture.h"
 
 namespace stashwell {
 namespace {
@@ -16,16 +17,16 @@ TEST(MarkupSamplesTest, TheGuideExampleHasABorderAndANoteInIt) {
     EXPECT_EQ(note.kind, Mark::Kind::text);
     EXPECT_EQ(note.color, MarkupColor::black);
     EXPECT_NEAR(note.point.y(), -93.2, 0.05);
-    EXPECT_FALSE(doc->selectedID());
     EXPECT_TRUE(doc->undoStack().isEmpty());
     EXPECT_TRUE(doc->redoStack().isEmpty());
-    EXPECT_EQ(doc->renderImage().size(), QSize(1488, 1008));
+    EXPECT_EQ(MarkupPicture(*doc).renderImage().size(), QSize(1488, 1008));
 }
 
 TEST(MarkupSamplesTest, TheGuideExampleLooksTheSame) {
     auto doc = makeGuideSampleDocument(600, 360);
-    doc->setRedactionNoise([] { return 0.5; });
-    markuptest::expectGolden(*doc, QStringLiteral("guide-example"), 6);
+    MarkupPicture picture(*doc);
+    picture.redactions().setNoise([] { return 0.5; });
+    markuptest::expectGolden(picture.renderImage(), QStringLiteral("guide-example"), 6);
 }
 
 TEST(MarkupSamplesTest, ToolSamplesHaveTheirMarksAndFocus) {

@@ -1,10 +1,11 @@
 #pragma once
-// Small documents for the markup tests: a plain screenshot of a given size.
+// Small editors for the markup tests: a plain screenshot of a given size
+// opened in an editor.
 #include <QImage>
 
 #include <memory>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 
 namespace stashwell::markuptest {
 
@@ -14,9 +15,13 @@ inline QImage plainScreenshot(int width, int height, QColor fill = QColor(240, 2
     return image;
 }
 
-inline std::unique_ptr<MarkupDocument> makeDocument(int width = 1200, int height = 720,
-                                                    double pixelsPerPoint = 2) {
-    return std::make_unique<MarkupDocument>(plainScreenshot(width, height), std::nullopt, pixelsPerPoint);
+inline std::unique_ptr<MarkupEditor> makeEditor(int width = 1200, int height = 720,
+                                                double pixelsPerPoint = 2) {
+    return std::make_unique<MarkupEditor>(plainScreenshot(width, height), std::nullopt, pixelsPerPoint);
 }
+
+// The picture as the editor shows it: the whole screenshot while cropping.
+inline QImage rendered(MarkupEditor& editor) { return editor.picture().renderImage(editor.framing()); }
+inline QImage rendered(MarkupEditor&& editor) { return rendered(editor); }
 
 }  // namespace stashwell::markuptest

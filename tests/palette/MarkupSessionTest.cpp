@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
@@ -30,37 +30,37 @@ struct Session {
     PaletteFixture f;
     RecordingPalette palette;
     MarkupSession session{{*f.images, f.prefs, f.clock, f.timeSaved}, palette};
-    int documentChanges = 0;
+    int editorChanges = 0;
     int offerChanges = 0;
 
     Session() {
-        QObject::connect(&session, &MarkupSession::documentChanged, [this] { ++documentChanges; });
+        QObject::connect(&session, &MarkupSession::editorChanged, [this] { ++editorChanges; });
         QObject::connect(&session, &MarkupSession::pasteOfferChanged, [this] { ++offerChanges; });
     }
 };
 
 }  // namespace
 
-TEST(MarkupSessionTest, TheDocumentIsAnnouncedOnlyWhenItChanges) {
+TEST(MarkupSessionTest, TheEditorIsAnnouncedOnlyWhenItChanges) {
     Session s;
     s.session.close();  // nothing open: nothing to announce
-    EXPECT_EQ(s.documentChanges, 0);
+    EXPECT_EQ(s.editorChanges, 0);
     EXPECT_EQ(s.palette.calls, QStringList({"hide editor", "focus"}));
 
     s.palette.calls.clear();
     s.session.open(s.f.addText("words"));  // not an image: ignored
-    EXPECT_EQ(s.documentChanges, 0);
+    EXPECT_EQ(s.editorChanges, 0);
     EXPECT_TRUE(s.palette.calls.isEmpty());
 
     s.session.open(s.f.addImage("shot"));
-    EXPECT_EQ(s.documentChanges, 1);
-    ASSERT_TRUE(s.session.document());
+    EXPECT_EQ(s.editorChanges, 1);
+    ASSERT_TRUE(s.session.editor());
     EXPECT_EQ(s.palette.calls, QStringList({"settle", "show editor"}));
 
     s.palette.calls.clear();
     EXPECT_TRUE(s.session.handleKey(key("ctrl+s")));
-    EXPECT_EQ(s.documentChanges, 2);
-    EXPECT_FALSE(s.session.document());
+    EXPECT_EQ(s.editorChanges, 2);
+    EXPECT_FALSE(s.session.editor());
     EXPECT_EQ(s.palette.calls, QStringList({"hide editor", "markupDone"}));
     EXPECT_EQ(s.f.timeSaved.count(TimeSavedTracker::Event::markup), 1);
 }

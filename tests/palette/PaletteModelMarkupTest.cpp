@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
@@ -21,12 +21,12 @@ struct Marking : PaletteFixture {
         show();
         model().openMarkup(item);
     }
-    MarkupDocument& document() { return *model().markup(); }
+    MarkupEditor& editor() { return *model().markup(); }
     void addMark() {
         Mark mark;
         mark.id = "m1";
         mark.rect = QRectF(10, 10, 4, 4);
-        document().add(mark);
+        editor().add(mark);
     }
 };
 
@@ -75,24 +75,24 @@ TEST(PaletteModelMarkupTest, NudgesFollowThePixelsPerPoint) {
         Marking f(c.pointWidth);
         f.addMark();
         EXPECT_TRUE(f.press(c.key));
-        EXPECT_EQ(f.document().selectedMark()->rect.topLeft(), c.moved);
+        EXPECT_EQ(f.editor().selectedMark()->rect.topLeft(), c.moved);
         f.press("ctrl+z");
-        EXPECT_EQ(f.document().selectedMark()->rect.topLeft(), QPointF(10, 10));
+        EXPECT_EQ(f.editor().selectedMark()->rect.topLeft(), QPointF(10, 10));
     }
 }
 
 TEST(PaletteModelMarkupTest, EscapeStepsBackOneThingAtATime) {
     Marking f;
-    f.document().setTool(MarkupTool::crop);
+    f.editor().setTool(MarkupTool::crop);
     f.press("escape");
-    EXPECT_EQ(f.document().tool(), MarkupTool::arrow);
+    EXPECT_EQ(f.editor().tool(), MarkupTool::arrow);
     f.addMark();
     f.press("escape");
-    EXPECT_FALSE(f.document().selectedID());
+    EXPECT_FALSE(f.editor().selectedID());
     f.press("escape");  // edits: the first Escape only arms the discard
-    EXPECT_TRUE(f.document().confirmingDiscard());
+    EXPECT_TRUE(f.editor().confirmingDiscard());
     f.settle(2.5);
-    EXPECT_FALSE(f.document().confirmingDiscard());
+    EXPECT_FALSE(f.editor().confirmingDiscard());
     f.press("escape");
     f.settle(1);
     f.press("escape");
@@ -137,40 +137,40 @@ TEST(PaletteModelMarkupTest, KeysWhileTypingALabelGoToTheLabel) {
     Mark label;
     label.id = "t1";
     label.kind = Mark::Kind::text;
-    f.document().add(label);
-    f.document().beginTextEditing("t1");
-    f.document().setTextDraft("Hi");
+    f.editor().add(label);
+    f.editor().beginTextEditing("t1");
+    f.editor().setTextDraft("Hi");
     EXPECT_FALSE(f.press("v"));
     EXPECT_FALSE(f.press("ctrl+z"));
     EXPECT_FALSE(f.press("shift+return"));
     EXPECT_FALSE(f.press("alt+return"));
-    EXPECT_EQ(f.document().tool(), MarkupTool::arrow);
+    EXPECT_EQ(f.editor().tool(), MarkupTool::arrow);
     EXPECT_TRUE(f.press("return"));
-    EXPECT_FALSE(f.document().editingTextID());
-    EXPECT_EQ(f.document().marks().first().text, "Hi");
+    EXPECT_FALSE(f.editor().editingTextID());
+    EXPECT_EQ(f.editor().document().marks().first().text, "Hi");
 }
 
 TEST(PaletteModelMarkupTest, LettersAndDigitsPickToolsAndColours) {
     Marking f;
     f.addMark();
     EXPECT_TRUE(f.press("b"));
-    EXPECT_EQ(f.document().tool(), MarkupTool::blur);
+    EXPECT_EQ(f.editor().tool(), MarkupTool::blur);
     EXPECT_TRUE(f.press("v"));
-    EXPECT_EQ(f.document().tool(), MarkupTool::select);
+    EXPECT_EQ(f.editor().tool(), MarkupTool::select);
     EXPECT_TRUE(f.press("4"));
-    EXPECT_EQ(f.document().color(), MarkupColor::blue);
-    EXPECT_EQ(f.document().selectedMark()->color, MarkupColor::blue);
+    EXPECT_EQ(f.editor().color(), MarkupColor::blue);
+    EXPECT_EQ(f.editor().selectedMark()->color, MarkupColor::blue);
     EXPECT_TRUE(f.press("7"));
     EXPECT_TRUE(f.press("0"));
     EXPECT_TRUE(f.press("q"));
-    EXPECT_EQ(f.document().color(), MarkupColor::blue);
-    EXPECT_EQ(f.document().tool(), MarkupTool::select);
+    EXPECT_EQ(f.editor().color(), MarkupColor::blue);
+    EXPECT_EQ(f.editor().tool(), MarkupTool::select);
     EXPECT_TRUE(f.press("delete"));
-    EXPECT_TRUE(f.document().marks().isEmpty());
+    EXPECT_TRUE(f.editor().document().marks().isEmpty());
     EXPECT_TRUE(f.press("ctrl+z"));
-    EXPECT_EQ(f.document().marks().size(), 1);
+    EXPECT_EQ(f.editor().document().marks().size(), 1);
     EXPECT_TRUE(f.press("ctrl+shift+z"));
-    EXPECT_TRUE(f.document().marks().isEmpty());
+    EXPECT_TRUE(f.editor().document().marks().isEmpty());
     EXPECT_TRUE(f.press("ctrl+w"));
     EXPECT_EQ(f.commandNames(), QStringList({"hide"}));
     EXPECT_TRUE(f.model().markup());  // the document waits behind the hidden panel

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/PreferenceKeys.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "markup/MarkupSamples.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/markup/MarkupGuide.h"
@@ -16,13 +16,15 @@ namespace screenshots {
 using palettetest::PaletteFixture;
 using stashwell::Mark;
 using stashwell::MarkupDocument;
+using stashwell::MarkupEditor;
+using stashwell::MarkupPicture;
 using stashwell::MarkupTool;
 
 namespace {
 
 // A 1200 × 720 screenshot of a made-up application (600 × 360 points),
 // opened in the editor with the paste offered into Mail.
-MarkupDocument& openSample(PaletteFixture& f) {
+MarkupEditor& openSample(PaletteFixture& f) {
     f.desktop.trusted = true;
     f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
     f.prefs.set(stashwell::pref::autoPaste, true);
@@ -56,36 +58,36 @@ QList<PaletteState> markupStates() {
     return {
         {"markup-editor",
          [](PaletteFixture& f) {
-             MarkupDocument& doc = openSample(f);
-             markLikeTheGuide(doc, false);
-             doc.checkpoint();
-             doc.setSelectedID(doc.marks()[1].id);  // the box, with its handles
+             MarkupEditor& editor = openSample(f);
+             markLikeTheGuide(editor.document(), false);
+             editor.recordUndoStep();
+             editor.setSelectedID(editor.document().marks()[1].id);  // the box, with its handles
          }},
         {"markup-border",
          [](PaletteFixture& f) {
-             MarkupDocument& doc = openSample(f);
-             markLikeTheGuide(doc, true);
-             doc.checkpoint();
+             MarkupEditor& editor = openSample(f);
+             markLikeTheGuide(editor.document(), true);
+             editor.recordUndoStep();
          }},
         {"markup-text",
          [](PaletteFixture& f) {
-             MarkupDocument& doc = openSample(f);
-             doc.setTool(MarkupTool::text);
-             doc.addText(QPointF(700, 470));
-             doc.setTextDraft(QStringLiteral("Make this green"));
+             MarkupEditor& editor = openSample(f);
+             editor.setTool(MarkupTool::text);
+             editor.addText(QPointF(700, 470));
+             editor.setTextDraft(QStringLiteral("Make this green"));
          }},
         {"markup-crop",
          [](PaletteFixture& f) {
-             MarkupDocument& doc = openSample(f);
-             markLikeTheGuide(doc, false);
-             doc.setTool(MarkupTool::crop);
-             doc.setPendingCrop(QRectF(300, 110, 600, 500));
+             MarkupEditor& editor = openSample(f);
+             markLikeTheGuide(editor.document(), false);
+             editor.setTool(MarkupTool::crop);
+             editor.setPendingCrop(QRectF(300, 110, 600, 500));
          }},
         {"markup-discard",
          [](PaletteFixture& f) {
-             MarkupDocument& doc = openSample(f);
-             markLikeTheGuide(doc, false);
-             doc.setConfirmingDiscard(true);
+             MarkupEditor& editor = openSample(f);
+             markLikeTheGuide(editor.document(), false);
+             editor.setConfirmingDiscard(true);
          }},
     };
 }
@@ -108,11 +110,13 @@ QList<Picture> markupPictures() {
                          return page.grab().toImage();
                      }});
     for (MarkupTool tool : stashwell::allMarkupTools()) {
-        pictures.append({QStringLiteral("markup-sample-") + stashwell::markupToolRawValue(tool),
-                         [tool] { return stashwell::makeToolSample(tool).document->renderImage(); }});
+        pictures.append({QStringLiteral("markup-sample-") + stashwell::markupToolRawValue(tool), [tool] {
+                             return MarkupPicture(*stashwell::makeToolSample(tool).document).renderImage();
+                         }});
     }
-    pictures.append(
-        {"markup-example", [] { return stashwell::makeGuideSampleDocument(1200, 720)->renderImage(); }});
+    pictures.append({"markup-example", [] {
+                         return MarkupPicture(*stashwell::makeGuideSampleDocument(1200, 720)).renderImage();
+                     }});
     return pictures;
 }
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "markup/MarkText.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "markup/ShadowLayer.h"
 #include "views/markup/CropShade.h"
 #include "views/palette/AccentColor.h"
@@ -23,8 +23,8 @@ const QString placeholderText = QStringLiteral("Type here");
 
 }  // namespace
 
-MarkupCanvas::MarkupCanvas(MarkupDocument& document, const Clock& clock, QWidget* parent)
-    : QWidget(parent), document_(document), rules_(document, clock) {
+MarkupCanvas::MarkupCanvas(MarkupEditor& editor, const Clock& clock, QWidget* parent)
+    : QWidget(parent), editor_(editor), document_(editor.document()), rules_(editor, clock) {
     setObjectName(QStringLiteral("markupCanvas"));
     setAccessibleName(QStringLiteral("Screenshot being marked up"));
     setMouseTracking(false);
@@ -36,22 +36,26 @@ MarkupCanvas::MarkupCanvas(MarkupDocument& document, const Clock& clock, QWidget
     field_->setPlaceholderText(placeholderText);
     field_->setFrame(false);
     field_->hide();
-    connect(field_, &QLineEdit::textEdited, &document_, &MarkupDocument::setTextDraft);
-    connect(field_, &QLineEdit::returnPressed, &document_, &MarkupDocument::commitTextDraft);
+    connect(field_, &QLineEdit::textEdited, &editor_, &MarkupEditor::setTextDraft);
+    connect(field_, &QLineEdit::returnPressed, &editor_, &MarkupEditor::commitTextDraft);
 
     const auto redraw = [this] { update(); };
-    for (auto signal :
-         {&MarkupDocument::marksChanged, &MarkupDocument::cropChanged, &MarkupDocument::borderChanged,
-          &MarkupDocument::borderStyleChanged, &MarkupDocument::toolChanged,
-          &MarkupDocument::selectedIDChanged, &MarkupDocument::pendingCropChanged})
+    for (auto signal : {&MarkupDocument::marksChanged, &MarkupDocument::cropChanged,
+                        &MarkupDocument::borderChanged, &MarkupDocument::borderStyleChanged})
         connect(&document_, signal, this, redraw);
-    for (auto signal : {&MarkupDocument::editingTextIDChanged, &MarkupDocument::textDraftChanged,
-                        &MarkupDocument::marksChanged, &MarkupDocument::cropChanged,
-                        &MarkupDocument::borderChanged, &MarkupDocument::toolChanged})
-        connect(&document_, signal, this, [this] {
-            refreshTextField();
-            update();
-        });
+    for (auto signal :
+         {&MarkupEditor::toolChanged, &MarkupEditor::selectedIDChanged, &MarkupEditor::pendingCropChanged})
+        connect(&editor_, signal, this, redraw);
+    const auto refreshField = [this] {
+        refreshTextField();
+        update();
+    };
+    for (auto signal :
+         {&MarkupEditor::editingTextIDChanged, &MarkupEditor::textDraftChanged, &MarkupEditor::toolChanged})
+        connect(&editor_, signal, this, refreshField);
+    for (auto signal :
+         {&MarkupDocument::marksChanged, &MarkupDocument::cropChanged, &MarkupDocument::borderChanged})
+        connect(&document_, signal, this, refreshField);
     refreshTextField();
 }
 
@@ -62,22 +66,22 @@ double MarkupCanvas::fitScale(QSizeF area, const QRectF& canvas, double pixelsPe
 }
 
 double MarkupCanvas::scale() const {
-    return fitScale(QSizeF(size()), document_.canvasRect(), document_.pixelsPerPoint());
+    return fitScale(QSizeF(size()), editor_.canvasRect(), document_.pixelsPerPoint());
 }
 
 QRectF MarkupCanvas::pictureRect() const {
-    const QRectF canvas = document_.canvasRect();
+    const QRectF canvas = editor_.canvasRect();
     const double s = scale();
     const QSizeF shown(canvas.width() * s, canvas.height() * s);
     return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }
 
 QPointF MarkupCanvas::toView(QPointF p) const {
-    return pictureRect().topLeft() + (p - document_.canvasRect().topLeft()) * scale();
+    return pictureRect().topLeft() + (p - editor_.canvasRect().topLeft()) * scale();
 }
 
 QPointF MarkupCanvas::toImage(QPointF v) const {
-    return document_.canvasRect().topLeft() + (v - pictureRect().topLeft()) / scale();
+    return editor_.canvasRect().topLeft() + (v - pictureRect().topLeft()) / scale();
 }
 
 QLineEdit* MarkupCanvas::textField() const { return field_->isVisible() ? field_ : nullptr; }
@@ -101,16 +105,16 @@ void MarkupCanvas::paintEvent(QPaintEvent*) {
     painter.setClipRect(picture);
     painter.translate(picture.topLeft());
     painter.scale(scale(), scale());
-    painter.translate(-document_.canvasRect().topLeft());
-    document_.draw(painter, document_.editingTextID());
+    painter.translate(-editor_.canvasRect().topLeft());
+    editor_.picture().draw(painter, editor_.framing(), editor_.editingTextID());
     painter.restore();
     paintSelection(painter);
     paintCrop(painter);
 }
 
 void MarkupCanvas::paintSelection(QPainter& painter) const {
-    const std::optional<Mark> selected = document_.selectedMark();
-    if (!selected || document_.editingTextID() || document_.tool() == MarkupTool::crop) return;
+    const std::optional<Mark> selected = editor_.selectedMark();
+    if (!selected || editor_.editingTextID() || editor_.tool() == MarkupTool::crop) return;
     const QRectF b = selected->bounds(document_.unit());
     const QRectF outline = QRectF(toView(b.topLeft()), b.size() * scale()).adjusted(-4, -4, 4, 4);
     QPen dashed(accentColor(), 1);
@@ -127,9 +131,9 @@ void MarkupCanvas::paintSelection(QPainter& painter) const {
 }
 
 void MarkupCanvas::paintCrop(QPainter& painter) const {
-    if (document_.tool() != MarkupTool::crop) return;
+    if (editor_.tool() != MarkupTool::crop) return;
     const QRectF picture = pictureRect();
-    const std::optional<QRectF> chosen = document_.pendingCrop() ? document_.pendingCrop() : document_.crop();
+    const std::optional<QRectF> chosen = editor_.pendingCrop() ? editor_.pendingCrop() : document_.crop();
     if (!chosen) {
         QColor accent = accentColor();
         accent.setAlphaF(0.6f);
@@ -147,9 +151,9 @@ void MarkupCanvas::paintCrop(QPainter& painter) const {
 
 void MarkupCanvas::refreshTextField() {
     std::optional<Mark> label;
-    if (document_.editingTextID())
+    if (editor_.editingTextID())
         for (const Mark& mark : document_.marks())
-            if (mark.id == *document_.editingTextID() && mark.kind == Mark::Kind::text) label = mark;
+            if (mark.id == *editor_.editingTextID() && mark.kind == Mark::Kind::text) label = mark;
     if (!label) {
         field_->hide();
         return;
@@ -157,7 +161,7 @@ void MarkupCanvas::refreshTextField() {
     const double s = scale();
     const double imagePixels = document_.unit() * MarkMetrics::fontSize(label->size);
     const double fontPixels = std::max(9.0, imagePixels * s);
-    const QString measured = document_.textDraft().isEmpty() ? placeholderText : document_.textDraft();
+    const QString measured = editor_.textDraft().isEmpty() ? placeholderText : editor_.textDraft();
     const double w = std::ceil(MarkText::measure(measured, imagePixels).width());
     const double fieldWidth = std::min(680.0, std::max(80.0, s * w + 1.5 * fontPixels));
     field_->setFont(MarkText::labelFont(fontPixels));
@@ -167,7 +171,7 @@ void MarkupCanvas::refreshTextField() {
                               "border-radius: 3px; padding: 1px; }")
                               .arg(colour.name(), accentColor().name());
     if (field_->styleSheet() != style) field_->setStyleSheet(style);
-    if (field_->text() != document_.textDraft()) field_->setText(document_.textDraft());
+    if (field_->text() != editor_.textDraft()) field_->setText(editor_.textDraft());
     const QPointF topLeft = toView(label->point) - QPointF(fieldMargin, fieldMargin);
     field_->setGeometry(QRectF(topLeft, QSizeF(fieldWidth, field_->sizeHint().height())).toRect());
     if (!field_->isVisible()) {
@@ -181,12 +185,12 @@ void MarkupCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     pressed_ = true;
     pressPoint_ = inPicture(event->position());
-    rules_.dragChanged(pressPoint_, pressPoint_, scale(), document_.canvasRect().topLeft());
+    rules_.dragChanged(pressPoint_, pressPoint_, scale(), editor_.canvasRect().topLeft());
 }
 
 void MarkupCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_) return;
-    rules_.dragChanged(pressPoint_, inPicture(event->position()), scale(), document_.canvasRect().topLeft());
+    rules_.dragChanged(pressPoint_, inPicture(event->position()), scale(), editor_.canvasRect().topLeft());
 }
 
 void MarkupCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -198,7 +202,7 @@ void MarkupCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void MarkupCanvas::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     // Chosen on entry only, as the pointer comes over the picture.
-    setCursor(document_.tool() == MarkupTool::text ? Qt::IBeamCursor : Qt::CrossCursor);
+    setCursor(editor_.tool() == MarkupTool::text ? Qt::IBeamCursor : Qt::CrossCursor);
 }
 
 void MarkupCanvas::resizeEvent(QResizeEvent* event) {

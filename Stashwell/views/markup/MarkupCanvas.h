@@ -2,8 +2,8 @@
 // The markup editor's drawing surface: the screenshot with its marks at a
 // scale that fits the space it is given, the selected mark's outline and
 // handles, the dimmed outside of the crop while cropping, and a field over a
-// label being typed. It keeps no document state: it draws the document, and
-// its pointer rules change it through the document's operations.
+// label being typed. It keeps no document state: it draws the editor's
+// picture, and its pointer rules change it through the editor's operations.
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -17,6 +17,7 @@ namespace stashwell {
 
 class Clock;
 class MarkupDocument;
+class MarkupEditor;
 
 class MarkupCanvas : public QWidget {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     // At least this much stays free on every side of the picture.
     static constexpr double margin = 14;
 
-    MarkupCanvas(MarkupDocument& document, const Clock& clock, QWidget* parent = nullptr);
+    MarkupCanvas(MarkupEditor& editor, const Clock& clock, QWidget* parent = nullptr);
 
     // View points per image pixel for a canvas rectangle `canvas` shown in
     // `area`: fitted with the margins, never above 1.5 times the image's
@@ -57,6 +58,7 @@ private:
     // The press point in the picture's own view coordinates.
     QPointF inPicture(QPointF widgetPoint) const { return widgetPoint - pictureRect().topLeft(); }
 
+    MarkupEditor& editor_;
     MarkupDocument& document_;
     MarkupPointerRules rules_;
     QLineEdit* field_ = nullptr;

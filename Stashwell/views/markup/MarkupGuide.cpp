@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "markup/MarkupPicture.h"
 #include "markup/MarkupSamples.h"
 #include "platform/Symbols.h"
 #include "views/markup/CropShade.h"
@@ -123,10 +124,10 @@ std::optional<QImage> guideImage(const QString& key) {
     if (const auto cached = imageCache().constFind(key); cached != imageCache().constEnd()) return *cached;
     QImage image;
     if (key == QStringLiteral("full")) {
-        image = makeGuideSampleDocument(1200, 720)->renderImage();
+        image = MarkupPicture(*makeGuideSampleDocument(1200, 720)).renderImage();
     } else {
         for (MarkupTool tool : allMarkupTools())
-            if (tileKey(tool) == key) image = makeToolSample(tool).document->renderImage();
+            if (tileKey(tool) == key) image = MarkupPicture(*makeToolSample(tool).document).renderImage();
     }
     if (image.isNull()) return std::nullopt;
     ++renderedCount;

@@ -2,7 +2,7 @@
 
 #include <QLineF>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "platform/Clock.h"
 
 namespace stashwell {
@@ -18,8 +18,8 @@ double length(QPointF v) { return std::hypot(v.x(), v.y()); }
 
 }  // namespace
 
-MarkupPointerRules::MarkupPointerRules(MarkupDocument& document, const Clock& clock)
-    : document_(document), clock_(clock) {}
+MarkupPointerRules::MarkupPointerRules(MarkupEditor& editor, const Clock& clock)
+    : editor_(editor), document_(editor.document()), clock_(clock) {}
 
 void MarkupPointerRules::dragChanged(QPointF start, QPointF location, double scale, QPointF canvasOrigin) {
     const QPointF S = canvasOrigin + start / scale;
@@ -29,36 +29,36 @@ void MarkupPointerRules::dragChanged(QPointF start, QPointF location, double sca
 }
 
 MarkupPointerRules::Drag MarkupPointerRules::beginDrag(QPointF S, double scale) {
-    if (document_.editingTextID()) {
-        document_.commitTextDraft();
+    if (editor_.editingTextID()) {
+        editor_.commitTextDraft();
         // With any tool but text the press only ends the editing.
-        if (document_.tool() != MarkupTool::text) return Ignore{};
+        if (editor_.tool() != MarkupTool::text) return Ignore{};
     }
-    if (document_.tool() == MarkupTool::crop) return Crop{S};
-    if (const std::optional<Mark> selected = document_.selectedMark()) {
+    if (editor_.tool() == MarkupTool::crop) return Crop{S};
+    if (const std::optional<Mark> selected = editor_.selectedMark()) {
         for (const auto& [handle, point] : selected->handles()) {
             if (QLineF(S, point).length() <= handleRadius / scale) {
-                document_.checkpoint();
+                editor_.recordUndoStep();
                 return Resize{*selected, handle};
             }
         }
     }
     const std::optional<Mark> hit = document_.hitTest(S, hitTolerance / scale);
-    const bool selectTool = document_.tool() == MarkupTool::select;
-    if (hit && (hit->id == document_.selectedID() || selectTool)) {
-        document_.setSelectedID(hit->id);
-        document_.checkpoint();
+    const bool selectTool = editor_.tool() == MarkupTool::select;
+    if (hit && (hit->id == editor_.selectedID() || selectTool)) {
+        editor_.setSelectedID(hit->id);
+        editor_.recordUndoStep();
         return Move{*hit, S};
     }
     if (!hit && selectTool) {
-        document_.setSelectedID(std::nullopt);
+        editor_.setSelectedID(std::nullopt);
         return Ignore{};
     }
     return Pending{S, hit};
 }
 
 std::optional<Mark> MarkupPointerRules::newKind(QPointF from, QPointF to) const {
-    switch (document_.tool()) {
+    switch (editor_.tool()) {
         case MarkupTool::arrow:
             return Mark::arrow(from, to);
         case MarkupTool::box:
@@ -80,7 +80,7 @@ void MarkupPointerRules::continueDrag(QPointF P, double scale, double translatio
     if (auto* pending = std::get_if<Pending>(&*drag_)) {
         if (translation <= dragThreshold) return;
         if (const std::optional<Mark> kind = newKind(pending->start, P)) {
-            const Mark added = document_.add(*kind);
+            const Mark added = editor_.add(*kind);
             drag_ = Drawing{added.id, pending->start};
         }
         return;
@@ -130,7 +130,7 @@ void MarkupPointerRules::continueDrag(QPointF P, double scale, double translatio
         return;
     }
     if (const auto* crop = std::get_if<Crop>(&*drag_)) {
-        document_.setPendingCrop(spanned(crop->start, P));
+        editor_.setPendingCrop(spanned(crop->start, P));
         return;
     }
 }
@@ -140,7 +140,7 @@ void MarkupPointerRules::dragEnded(QPointF translation) {
     const Drag ended = *drag_;
     drag_.reset();
     if (std::holds_alternative<Crop>(ended)) {
-        if (const std::optional<QRectF> pending = document_.pendingCrop()) document_.applyCrop(*pending);
+        if (const std::optional<QRectF> pending = editor_.pendingCrop()) editor_.applyCrop(*pending);
     } else if (const auto* move = std::get_if<Move>(&ended)) {
         if (length(translation) <= dragThreshold) {
             document_.replaceMark(move->original);
@@ -155,12 +155,12 @@ void MarkupPointerRules::dragEnded(QPointF translation) {
 void MarkupPointerRules::handleClick(const std::optional<Mark>& mark, bool wasMove, QPointF at) {
     if (!mark) {
         lastClick_.reset();
-        switch (document_.tool()) {
+        switch (editor_.tool()) {
             case MarkupTool::text:
-                document_.addText(at);
+                editor_.addText(at);
                 break;
             case MarkupTool::number:
-                document_.add(Mark::step(at, document_.nextStepNumber()));
+                editor_.add(Mark::step(at, document_.nextStepNumber()));
                 break;
             case MarkupTool::select:
             case MarkupTool::arrow:
@@ -168,7 +168,7 @@ void MarkupPointerRules::handleClick(const std::optional<Mark>& mark, bool wasMo
             case MarkupTool::blur:
             case MarkupTool::highlight:
             case MarkupTool::crop:
-                document_.setSelectedID(std::nullopt);
+                editor_.setSelectedID(std::nullopt);
                 break;
         }
         return;
@@ -176,12 +176,12 @@ void MarkupPointerRules::handleClick(const std::optional<Mark>& mark, bool wasMo
     const double now = clock_.uptime();
     const bool isDouble =
         lastClick_ && lastClick_->id == mark->id && now - lastClick_->at < doubleClickSeconds;
-    if (mark->kind == Mark::Kind::text && (isDouble || document_.tool() == MarkupTool::text || wasMove)) {
-        document_.beginTextEditing(*mark);
+    if (mark->kind == Mark::Kind::text && (isDouble || editor_.tool() == MarkupTool::text || wasMove)) {
+        editor_.beginTextEditing(*mark);
         lastClick_.reset();
         return;
     }
-    document_.setSelectedID(mark->id);
+    editor_.setSelectedID(mark->id);
     lastClick_ = LastClick{mark->id, now};
 }
 

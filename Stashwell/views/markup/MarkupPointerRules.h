@@ -1,6 +1,6 @@
 #pragma once
 // How the markup canvas turns a press, drag and release of the pointer into
-// document operations: drawing a new mark, moving the selected mark,
+// the editor's operations: drawing a new mark, moving the selected mark,
 // dragging its handles, choosing the crop, and the clicks that select,
 // deselect, drop a step badge, place a label or open one for editing.
 //
@@ -20,6 +20,7 @@ namespace stashwell {
 
 class Clock;
 class MarkupDocument;
+class MarkupEditor;
 
 class MarkupPointerRules {
 public:
@@ -57,7 +58,7 @@ public:
     static constexpr double highlighterSpacing = 2;
     static constexpr double doubleClickSeconds = 0.4;
 
-    MarkupPointerRules(MarkupDocument& document, const Clock& clock);
+    MarkupPointerRules(MarkupEditor& editor, const Clock& clock);
 
     // `start` and `location` in view points; `scale` view points per image
     // pixel; `canvasOrigin` the image point at the view's top-left corner.
@@ -77,6 +78,7 @@ private:
     void continueDrag(QPointF point, double scale, double translation);
     void handleClick(const std::optional<Mark>& mark, bool wasMove, QPointF at);
 
+    MarkupEditor& editor_;
     MarkupDocument& document_;
     const Clock& clock_;
     std::optional<Drag> drag_;

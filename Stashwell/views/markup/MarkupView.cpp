@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "platform/Symbols.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupEditorHost.h"
@@ -69,8 +69,8 @@ QPushButton* labelledButton(const QString& text, const QStringList& keys, bool o
 
 }  // namespace
 
-MarkupView::MarkupView(MarkupDocument& document, std::unique_ptr<MarkupEditorHost> host, QWidget* parent)
-    : QWidget(parent), document_(document), host_(std::move(host)) {
+MarkupView::MarkupView(MarkupEditor& editor, std::unique_ptr<MarkupEditorHost> host, QWidget* parent)
+    : QWidget(parent), editor_(editor), document_(editor.document()), host_(std::move(host)) {
     setObjectName(QStringLiteral("markupView"));
     setAccessibleName(QStringLiteral("Mark Up"));
     setFixedSize(width, height);
@@ -79,7 +79,7 @@ MarkupView::MarkupView(MarkupDocument& document, std::unique_ptr<MarkupEditorHos
     column->setSpacing(0);
     column->addWidget(buildTopBar());
     column->addWidget(new HairlineRule(this));
-    canvas_ = new MarkupCanvas(document_, host_->clock(), this);
+    canvas_ = new MarkupCanvas(editor_, host_->clock(), this);
     canvas_->setAutoFillBackground(true);
     QPalette canvasPalette = canvas_->palette();
     canvasPalette.setColor(QPalette::Window, Theme::of(*this).faintFill());
@@ -88,14 +88,14 @@ MarkupView::MarkupView(MarkupDocument& document, std::unique_ptr<MarkupEditorHos
     column->addWidget(new HairlineRule(this));
     column->addWidget(buildBottomBar());
 
-    for (auto signal :
-         {&MarkupDocument::toolChanged, &MarkupDocument::colorChanged, &MarkupDocument::sizeChanged,
-          &MarkupDocument::borderChanged, &MarkupDocument::borderStyleChanged, &MarkupDocument::cropChanged,
-          &MarkupDocument::confirmingDiscardChanged, &MarkupDocument::historyChanged})
+    for (auto signal : {&MarkupEditor::toolChanged, &MarkupEditor::colorChanged, &MarkupEditor::sizeChanged,
+                        &MarkupEditor::confirmingDiscardChanged})
+        connect(&editor_, signal, this, &MarkupView::refresh);
+    for (auto signal : {&MarkupDocument::borderChanged, &MarkupDocument::borderStyleChanged,
+                        &MarkupDocument::cropChanged, &MarkupDocument::historyChanged})
         connect(&document_, signal, this, &MarkupView::refresh);
     // The number tool's hint counts the badges; marks change at every move of a drag.
-    connect(&document_, &MarkupDocument::marksChanged, this,
-            [this] { hint_->setText(document_.toolHint()); });
+    connect(&document_, &MarkupDocument::marksChanged, this, [this] { hint_->setText(editor_.toolHint()); });
     connect(host_.get(), &MarkupEditorHost::pasteOfferChanged, this, &MarkupView::refreshPaste);
     refresh();
     refreshPaste();
@@ -137,7 +137,7 @@ QWidget* MarkupView::buildTopBar() {
                                              "transparent; } QToolButton:checked { background: %1; }")
                                   .arg(accentColor().name()));
         connect(button, &QToolButton::clicked, this, [this, tool] {
-            document_.setTool(tool);
+            editor_.setTool(tool);
             refresh();  // a click on the current tool leaves it checked
         });
         tools->addWidget(button);
@@ -156,7 +156,7 @@ QWidget* MarkupView::buildTopBar() {
                            QStringLiteral(")"));
         button->setAccessibleName(markupColorName(color));
         connect(button, &QAbstractButton::clicked, this, [this, color] {
-            document_.setColor(color);
+            editor_.setColor(color);
             refresh();
         });
         colors->addWidget(button);
@@ -172,7 +172,7 @@ QWidget* MarkupView::buildTopBar() {
             new MarkupSwatchButton(MarkupSwatchButton::Shape::size, QColor(), 0, 2.0 * (int(size) + 1), bar);
         button->setToolTip(markSizeLabel(size));
         button->setAccessibleName(markSizeLabel(size));
-        connect(button, &QAbstractButton::clicked, this, [this, size] { document_.setSize(size); });
+        connect(button, &QAbstractButton::clicked, this, [this, size] { editor_.setSize(size); });
         sizes->addWidget(button);
         sizes_.append(button);
     }
@@ -182,7 +182,7 @@ QWidget* MarkupView::buildTopBar() {
     border_ = symbolButton(QStringLiteral("rectangle.inset.filled"), QSize(28, 26), bar);
     border_->setToolTip(QStringLiteral("Border: add space around the screenshot for notes"));
     border_->setAccessibleName(QStringLiteral("Border"));
-    connect(border_, &QToolButton::clicked, &document_, &MarkupDocument::toggleBorder);
+    connect(border_, &QToolButton::clicked, &editor_, &MarkupEditor::toggleBorder);
     row->addWidget(border_);
     row->addStretch(1);
 
@@ -190,13 +190,13 @@ QWidget* MarkupView::buildTopBar() {
     undo_->setToolTip(
         tooltipWithShortcut(QStringLiteral("Undo"), {QStringLiteral("⌘"), QStringLiteral("Z")}));
     undo_->setAccessibleName(QStringLiteral("Undo"));
-    connect(undo_, &QToolButton::clicked, &document_, &MarkupDocument::undo);
+    connect(undo_, &QToolButton::clicked, &editor_, &MarkupEditor::undo);
     row->addWidget(undo_);
     redo_ = symbolButton(QStringLiteral("arrow.uturn.forward"), QSize(26, 26), bar);
     redo_->setToolTip(tooltipWithShortcut(QStringLiteral("Redo"),
                                           {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("Z")}));
     redo_->setAccessibleName(QStringLiteral("Redo"));
-    connect(redo_, &QToolButton::clicked, &document_, &MarkupDocument::redo);
+    connect(redo_, &QToolButton::clicked, &editor_, &MarkupEditor::redo);
     row->addWidget(redo_);
 
     // The drag handle lies behind the controls, over the whole bar.
@@ -242,7 +242,7 @@ QWidget* MarkupView::buildBottomBar() {
     slider_->setRange(0, sliderSteps);
     slider_->setAccessibleName(QStringLiteral("Border size"));
     slider_->setFocusPolicy(Qt::NoFocus);
-    connect(slider_, &QSlider::sliderPressed, &document_, &MarkupDocument::checkpoint);
+    connect(slider_, &QSlider::sliderPressed, &editor_, &MarkupEditor::recordUndoStep);
     connect(slider_, &QSlider::valueChanged, this, &MarkupView::setBorderFromSlider);
     controlsRow->addWidget(slider_);
     for (BorderStyle style : allBorderStyles()) {
@@ -316,13 +316,13 @@ QString MarkupView::leadingElement() const {
 QString MarkupView::hintText() const { return hint_->text(); }
 
 void MarkupView::selectBorderStyle(BorderStyle style) {
-    document_.checkpoint();
+    editor_.recordUndoStep();
     document_.setBorderStyle(style);
 }
 
 void MarkupView::resetCrop() {
     if (!document_.crop()) return;
-    document_.checkpoint();
+    editor_.recordUndoStep();
     document_.setCrop(std::nullopt);
 }
 
@@ -330,7 +330,7 @@ void MarkupView::setBorderFromSlider(int value) {
     if (refreshing_) return;
     // A drag is one undo step, taken as it starts; a click or a key on the
     // slider is a step of its own.
-    if (!slider_->isSliderDown()) document_.checkpoint();
+    if (!slider_->isSliderDown()) editor_.recordUndoStep();
     document_.setBorder(document_.maxBorderWidth() * value / sliderSteps);
 }
 
@@ -339,18 +339,18 @@ void MarkupView::refresh() {
     const Theme& theme = Theme::of(*this);
     for (MarkupTool tool : allMarkupTools()) {
         QToolButton* button = toolButton(tool);
-        const bool current = document_.tool() == tool;
+        const bool current = editor_.tool() == tool;
         button->setChecked(current);
-        if (shownTool_ != document_.tool())
+        if (shownTool_ != editor_.tool())
             button->setIcon(
                 symbols::icon(markupToolLook(tool).symbol, current ? QColor(Qt::white) : theme.primary()));
     }
-    shownTool_ = document_.tool();
+    shownTool_ = editor_.tool();
     for (MarkupColor color : allMarkupColors()) {
-        colorButton(color)->setChecked(document_.color() == color);
-        colorButton(color)->setCurrent(document_.color() == color);
+        colorButton(color)->setChecked(editor_.color() == color);
+        colorButton(color)->setCurrent(editor_.color() == color);
     }
-    for (MarkSize size : allMarkSizes()) sizeButton(size)->setCurrent(document_.size() == size);
+    for (MarkSize size : allMarkSizes()) sizeButton(size)->setCurrent(editor_.size() == size);
     for (BorderStyle style : allBorderStyles())
         borderStyleButton(style)->setCurrent(document_.borderStyle() == style);
 
@@ -369,17 +369,17 @@ void MarkupView::refresh() {
     undo_->setEnabled(!document_.undoStack().isEmpty());
     redo_->setEnabled(!document_.redoStack().isEmpty());
 
-    if (document_.confirmingDiscard())
+    if (editor_.confirmingDiscard())
         leading_->setCurrentIndex(0);
-    else if (bordered && document_.tool() != MarkupTool::crop)
+    else if (bordered && editor_.tool() != MarkupTool::crop)
         leading_->setCurrentIndex(1);
     else
         leading_->setCurrentIndex(2);
-    hint_->setText(document_.toolHint());
+    hint_->setText(editor_.toolHint());
     const double maxBorder = document_.maxBorderWidth();
     if (!slider_->isSliderDown())
         slider_->setValue(maxBorder > 0 ? int(std::lround(document_.border() / maxBorder * sliderSteps)) : 0);
-    resetCrop_->setVisible(document_.crop() && document_.tool() == MarkupTool::crop);
+    resetCrop_->setVisible(document_.crop() && editor_.tool() == MarkupTool::crop);
     refreshing_ = false;
 }
 

@@ -3,9 +3,10 @@
 // screenshot: a bar of tools, colours, sizes, the border and undo at the
 // top, the canvas in the middle, and at the bottom the tool's hint (or the
 // border's controls, or the discard warning) beside the buttons that finish.
-// It keeps no state: every control shows a field of the document and calls
-// one of its operations, or the host's. Keys reach the palette's own key
-// handling, not this screen; its texts only name them.
+// It keeps no state: every control shows a field of the editor or its
+// document and calls one of the editor's operations, or the host's. Keys
+// reach the palette's own key handling, not this screen; its texts only
+// name them.
 #include <QList>
 #include <QWidget>
 
@@ -25,6 +26,7 @@ namespace stashwell {
 
 class MarkupCanvas;
 class MarkupDocument;
+class MarkupEditor;
 class MarkupEditorHost;
 class MarkupSwatchButton;
 
@@ -38,10 +40,10 @@ public:
     static constexpr int sliderSteps = 1000;
 
     // Takes the host, which lives as long as the screen.
-    MarkupView(MarkupDocument& document, std::unique_ptr<MarkupEditorHost> host, QWidget* parent = nullptr);
+    MarkupView(MarkupEditor& editor, std::unique_ptr<MarkupEditorHost> host, QWidget* parent = nullptr);
     ~MarkupView() override;
 
-    MarkupDocument& document() const { return document_; }
+    MarkupEditor& editor() const { return editor_; }
     MarkupCanvas* canvas() const { return canvas_; }
     QToolButton* toolButton(MarkupTool tool) const;
     MarkupSwatchButton* colorButton(MarkupColor color) const;
@@ -71,6 +73,7 @@ private:
     void refreshPaste();
     void setBorderFromSlider(int value);
 
+    MarkupEditor& editor_;
     MarkupDocument& document_;
     std::unique_ptr<MarkupEditorHost> host_;
     MarkupCanvas* canvas_ = nullptr;

@@ -102,7 +102,7 @@ PaletteView::PaletteView(PaletteModel& model, const PaletteViewServices& service
     column_ = new PaletteColumn(model, services, this);
     if (services.updates) updateCover_ = new UpdateRequiredView(*services.updates, this);
     connect(&model_, &PaletteModel::overlayChanged, this, &PaletteView::refresh);
-    connect(&model_.markupSession(), &MarkupSession::documentChanged, this, &PaletteView::refresh);
+    connect(&model_.markupSession(), &MarkupSession::editorChanged, this, &PaletteView::refresh);
     connect(&model_, &PaletteModel::searchFocusTokenChanged, this, &PaletteView::focusSearch);
     connect(qApp, &QApplication::focusChanged, this, &PaletteView::focusLost);
     dark_ = Theme::of(*this).isDark();
@@ -118,10 +118,10 @@ PaletteView::~PaletteView() {
 void PaletteView::refresh() {
     const Surface wanted = surface(model_);
     const bool coveredBefore = shownSurface_ != Surface::column || shownCard_;
-    // A markup document opened over another needs an editor of its own.
-    const auto* editor = qobject_cast<MarkupView*>(surface_);
-    const bool otherDocument = editor && &editor->document() != model_.markup();
-    if (wanted != shownSurface_ || (wanted != Surface::column && !surface_) || otherDocument) {
+    // A markup editor opened over another needs a view of its own.
+    const auto* markupView = qobject_cast<MarkupView*>(surface_);
+    const bool otherEditor = markupView && &markupView->editor() != model_.markup();
+    if (wanted != shownSurface_ || (wanted != Surface::column && !surface_) || otherEditor) {
         retire(surface_);
         surface_ = nullptr;
         shownSurface_ = wanted;

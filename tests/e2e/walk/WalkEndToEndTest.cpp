@@ -36,7 +36,7 @@
 #include "app/AppDelegate.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelController.h"
 #include "platform/KeyTap.h"
@@ -453,8 +453,9 @@ void WalkEndToEndTest::markUpTheImageAndSaveIt() {
     for (int step = 1; step <= 8; ++step)
         hands.moveTo(onScreen(QPointF(100, 100) + QPointF(300, 200) * step / 8.0));
     hands.button(1, false);
-    ASSERT_TRUE(waitFor([this] { return model().markup() && model().markup()->marks().size() == 1; }))
-        << "the pointer drew nothing";
+    ASSERT_TRUE(waitFor([this] {
+        return model().markup() && model().markup()->document().marks().size() == 1;
+    })) << "the pointer drew nothing";
 
     const std::int64_t before = delegate->repository()->itemCount();
     hands.control(XK_s);

@@ -38,35 +38,35 @@ TEST(MarkupCanvasTest, DraggingWithThePointerDrawsInImagePixels) {
     QTest::mouseMove(canvas, (from + to) / 2);
     QTest::mouseMove(canvas, to);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
-    ASSERT_EQ(rig.doc->marks().size(), 1);
-    const Mark arrow = rig.doc->marks()[0];
+    ASSERT_EQ(rig.editor->document().marks().size(), 1);
+    const Mark arrow = rig.editor->document().marks()[0];
     EXPECT_EQ(arrow.kind, Mark::Kind::arrow);
     EXPECT_NEAR(arrow.start.x(), 100, 2.1);
     EXPECT_NEAR(arrow.end.y(), 300, 2.1);
-    EXPECT_EQ(rig.doc->undoStack().size(), 1);
+    EXPECT_EQ(rig.editor->document().undoStack().size(), 1);
 }
 
 TEST(MarkupCanvasTest, ALabelIsTypedInAFieldWhereItIsDrawn) {
     EditorRig rig;
     rig.view->show();
     MarkupCanvas* canvas = rig.view->canvas();
-    rig.doc->setTool(MarkupTool::text);
-    rig.doc->addText(QPointF(200, 100));
+    rig.editor->setTool(MarkupTool::text);
+    rig.editor->addText(QPointF(200, 100));
     QLineEdit* field = canvas->textField();
     ASSERT_TRUE(field);
     EXPECT_EQ(field->placeholderText(), "Type here");
     EXPECT_EQ(field->pos(), (canvas->toView(QPointF(200, 100)) - QPointF(2, 2)).toPoint());
     EXPECT_GE(field->width(), 80);
     QTest::keyClicks(field, "Hello");
-    EXPECT_EQ(rig.doc->textDraft(), "Hello");
+    EXPECT_EQ(rig.editor->textDraft(), "Hello");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_FALSE(rig.doc->editingTextID());
-    EXPECT_EQ(rig.doc->marks()[0].text, "Hello");
+    EXPECT_FALSE(rig.editor->editingTextID());
+    EXPECT_EQ(rig.editor->document().marks()[0].text, "Hello");
     EXPECT_FALSE(canvas->textField());
-    rig.doc->beginTextEditing(rig.doc->marks()[0]);
-    rig.doc->setTextDraft(QString(400, QChar('W')));
+    rig.editor->beginTextEditing(rig.editor->document().marks()[0]);
+    rig.editor->setTextDraft(QString(400, QChar('W')));
     EXPECT_EQ(canvas->textField()->width(), 680) << "a long line stops growing";
-    rig.doc->setMarks({});
+    rig.editor->document().setMarks({});
     EXPECT_FALSE(canvas->textField()) << "no field for a label that is gone";
 }
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "platform/fake/FakeClock.h"
 #include "views/markup/MarkupEditorHost.h"
 #include "views/markup/MarkupView.h"
@@ -36,17 +36,17 @@ private:
 struct EditorRig {
     FakeClock clock;
     QStringList calls;
-    std::unique_ptr<MarkupDocument> doc;
+    std::unique_ptr<MarkupEditor> editor;
     RecordingHost* host = nullptr;
     std::unique_ptr<MarkupView> view;
 
     explicit EditorRig(QSize size = QSize(1200, 720), double pixelsPerPoint = 2) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(230, 232, 236));
-        doc = std::make_unique<MarkupDocument>(image, std::nullopt, pixelsPerPoint);
+        editor = std::make_unique<MarkupEditor>(image, std::nullopt, pixelsPerPoint);
         auto recording = std::make_unique<RecordingHost>(calls, clock);
         host = recording.get();
-        view = std::make_unique<MarkupView>(*doc, std::move(recording));
+        view = std::make_unique<MarkupView>(*editor, std::move(recording));
     }
 };
 

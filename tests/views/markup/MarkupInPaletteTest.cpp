@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "foundation/PreferenceKeys.h"
-#include "markup/MarkupDocument.h"
+#include "markup/MarkupEditor.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
@@ -39,7 +39,7 @@ TEST(MarkupInPaletteTest, TheEditorTakesThePaletteAndFinishesThroughTheModel) {
         f.model().openMarkup(item);
         MarkupView* editor = editorIn(view);
         ASSERT_TRUE(editor);
-        EXPECT_EQ(&editor->document(), f.model().markup());
+        EXPECT_EQ(&editor->editor(), f.model().markup());
         EXPECT_EQ(editor->pasteButton()->isHidden(), !c.pasteOffered);
         EXPECT_EQ(editor->pasteButton()->accessibleName(), "Paste to Mail");
         // Return does what the screen offers: the paste when its button
@@ -76,8 +76,8 @@ TEST(MarkupInPaletteTest, AnotherImageOpenedOverTheEditorGetsAnEditorOfItsOwn) {
     f.model().openMarkup(second);
     MarkupView* editor = editorIn(view);
     ASSERT_TRUE(editor);
-    EXPECT_EQ(&editor->document(), f.model().markup());
-    EXPECT_EQ(f.model().markup()->source()->id, second.id);
+    EXPECT_EQ(&editor->editor(), f.model().markup());
+    EXPECT_EQ(f.model().markup()->document().source()->id, second.id);
     editor->toolButton(MarkupTool::box)->click();  // the editor drives the open document
     EXPECT_EQ(f.model().markup()->tool(), MarkupTool::box);
 }

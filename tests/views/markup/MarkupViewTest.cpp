@@ -53,25 +53,25 @@ TEST(MarkupViewTest, EveryControlHasANameAndATip) {
 TEST(MarkupViewTest, ButtonsDriveTheDocument) {
     EditorRig rig;
     rig.view->toolButton(MarkupTool::box)->click();
-    EXPECT_EQ(rig.doc->tool(), MarkupTool::box);
+    EXPECT_EQ(rig.editor->tool(), MarkupTool::box);
     EXPECT_TRUE(rig.view->toolButton(MarkupTool::box)->isChecked());
     EXPECT_FALSE(rig.view->toolButton(MarkupTool::arrow)->isChecked());
     rig.view->toolButton(MarkupTool::box)->click();
     EXPECT_TRUE(rig.view->toolButton(MarkupTool::box)->isChecked()) << "the current tool stays chosen";
     rig.view->colorButton(MarkupColor::blue)->click();
     rig.view->sizeButton(MarkSize::large)->click();
-    EXPECT_EQ(rig.doc->color(), MarkupColor::blue);
-    EXPECT_EQ(rig.doc->size(), MarkSize::large);
-    rig.doc->add(Mark::box(QRectF(10, 10, 50, 50)));
+    EXPECT_EQ(rig.editor->color(), MarkupColor::blue);
+    EXPECT_EQ(rig.editor->size(), MarkSize::large);
+    rig.editor->add(Mark::box(QRectF(10, 10, 50, 50)));
     EXPECT_TRUE(rig.view->undoButton()->isEnabled());
     rig.view->colorButton(MarkupColor::green)->click();
-    EXPECT_EQ(rig.doc->marks()[0].color, MarkupColor::green);
-    EXPECT_EQ(rig.doc->undoStack().size(), 2);
+    EXPECT_EQ(rig.editor->document().marks()[0].color, MarkupColor::green);
+    EXPECT_EQ(rig.editor->document().undoStack().size(), 2);
     rig.view->undoButton()->click();
-    EXPECT_EQ(rig.doc->marks()[0].color, MarkupColor::blue);
+    EXPECT_EQ(rig.editor->document().marks()[0].color, MarkupColor::blue);
     EXPECT_TRUE(rig.view->redoButton()->isEnabled());
     rig.view->redoButton()->click();
-    EXPECT_EQ(rig.doc->marks()[0].color, MarkupColor::green);
+    EXPECT_EQ(rig.editor->document().marks()[0].color, MarkupColor::green);
     rig.view->closeButton()->click();
     rig.view->saveButton()->click();
     EXPECT_EQ(rig.calls, QStringList({"close", "finish"}));
@@ -80,19 +80,19 @@ TEST(MarkupViewTest, ButtonsDriveTheDocument) {
 TEST(MarkupViewTest, BorderShowsItsControlsExceptWhileCropping) {
     EditorRig rig;
     rig.view->borderButton()->click();
-    EXPECT_DOUBLE_EQ(rig.doc->border(), 144);
+    EXPECT_DOUBLE_EQ(rig.editor->document().border(), 144);
     EXPECT_EQ(rig.view->leadingElement(), "border");
     rig.view->toolButton(MarkupTool::crop)->click();
     EXPECT_EQ(rig.view->leadingElement(), "hint");
     EXPECT_EQ(rig.view->hintText(), "Drag to choose the part to keep · esc to cancel");
-    rig.doc->cancelCrop();
+    rig.editor->cancelCrop();
     rig.view->borderButton()->click();
-    EXPECT_EQ(rig.doc->border(), 0);
+    EXPECT_EQ(rig.editor->document().border(), 0);
     EXPECT_EQ(rig.view->leadingElement(), "hint");
-    EXPECT_EQ(rig.doc->undoStack().size(), 2);
-    rig.doc->setConfirmingDiscard(true);
+    EXPECT_EQ(rig.editor->document().undoStack().size(), 2);
+    rig.editor->setConfirmingDiscard(true);
     EXPECT_EQ(rig.view->leadingElement(), "discard");
-    rig.doc->add(Mark::box(QRectF(1, 1, 20, 20)));
+    rig.editor->add(Mark::box(QRectF(1, 1, 20, 20)));
     EXPECT_EQ(rig.view->leadingElement(), "hint") << "a change ends the warning";
 }
 
@@ -100,43 +100,43 @@ TEST(MarkupViewTest, TheStepHintCountsTheBadges) {
     EditorRig rig;
     rig.view->toolButton(MarkupTool::number)->click();
     EXPECT_EQ(rig.view->hintText(), "Click to drop step 1");
-    rig.doc->add(Mark::step(QPointF(10, 10), 1));
+    rig.editor->add(Mark::step(QPointF(10, 10), 1));
     EXPECT_EQ(rig.view->hintText(), "Click to drop step 2");
-    rig.doc->undo();
+    rig.editor->undo();
     EXPECT_EQ(rig.view->hintText(), "Click to drop step 1");
 }
 
 TEST(MarkupViewTest, ASliderDragIsOneUndoStep) {
     EditorRig rig;
     rig.view->borderButton()->click();
-    const qsizetype steps = rig.doc->undoStack().size();
+    const qsizetype steps = rig.editor->document().undoStack().size();
     QSlider* slider = rig.view->borderSlider();
     slider->setSliderDown(true);
     for (int value : {100, 500, 1000}) slider->setValue(value);
     slider->setSliderDown(false);
-    EXPECT_DOUBLE_EQ(rig.doc->border(), rig.doc->maxBorderWidth());
-    EXPECT_EQ(rig.doc->undoStack().size(), steps + 1);
-    rig.doc->undo();
-    EXPECT_DOUBLE_EQ(rig.doc->border(), 144);
+    EXPECT_DOUBLE_EQ(rig.editor->document().border(), rig.editor->document().maxBorderWidth());
+    EXPECT_EQ(rig.editor->document().undoStack().size(), steps + 1);
+    rig.editor->undo();
+    EXPECT_DOUBLE_EQ(rig.editor->document().border(), 144);
 }
 
 TEST(MarkupViewTest, BorderStylesAndResetCropAreUndoSteps) {
     EditorRig rig;
     rig.view->borderButton()->click();
     rig.view->borderStyleButton(BorderStyle::white)->click();
-    EXPECT_EQ(rig.doc->undoStack().size(), 2) << "even the current style adds a step";
+    EXPECT_EQ(rig.editor->document().undoStack().size(), 2) << "even the current style adds a step";
     rig.view->borderStyleButton(BorderStyle::dark)->click();
-    EXPECT_EQ(rig.doc->borderStyle(), BorderStyle::dark);
+    EXPECT_EQ(rig.editor->document().borderStyle(), BorderStyle::dark);
     EXPECT_TRUE(rig.view->borderStyleButton(BorderStyle::dark)->isCurrent());
 
-    rig.doc->applyCrop(QRectF(0, 0, 600, 300));
+    rig.editor->applyCrop(QRectF(0, 0, 600, 300));
     EXPECT_TRUE(rig.view->resetCropButton()->isHidden()) << "only while cropping";
     rig.view->toolButton(MarkupTool::crop)->click();
     EXPECT_FALSE(rig.view->resetCropButton()->isHidden());
     rig.view->resetCropButton()->click();
-    EXPECT_FALSE(rig.doc->crop());
-    rig.doc->undo();
-    EXPECT_TRUE(rig.doc->crop());
+    EXPECT_FALSE(rig.editor->document().crop());
+    rig.editor->undo();
+    EXPECT_TRUE(rig.editor->document().crop());
 }
 
 TEST(MarkupViewTest, ThePasteButtonNamesTheAppWhenPastingIsOffered) {
