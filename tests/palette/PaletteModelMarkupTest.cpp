@@ -57,8 +57,8 @@ TEST(PaletteModelMarkupTest, AnImageShownBlurredIsMarkedUpBlurred) {
     f.images->setSensitive(png, item);
     f.model().openMarkup(item);
     ASSERT_TRUE(f.model().markup());
-    EXPECT_EQ(f.model().markup()->image().pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(f.model().markup()->source()->id, item.id);
+    EXPECT_EQ(f.model().markup()->document().image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(f.model().markup()->document().source()->id, item.id);
 }
 
 TEST(PaletteModelMarkupTest, NudgesFollowThePixelsPerPoint) {
