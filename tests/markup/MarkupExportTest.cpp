@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QSignalSpy>
 
 #include "MarkupTestDocuments.h"
 #include "markup/MarkupEditor.h"
@@ -45,9 +46,11 @@ TEST(MarkupExportTest, ExportingWhileCroppingAppliesTheCropAndKeepsTheTool) {
     editor->applyCrop(QRectF(0, 0, 200, 100));
     editor->setTool(MarkupTool::crop);
     editor->setPendingCrop(QRectF(1, 1, 20, 20));
+    QSignalSpy tool(editor.get(), &MarkupEditor::toolChanged);
     const QImage image = decode(*editor->exportPNG());
     EXPECT_EQ(image.size(), QSize(200, 100));
     EXPECT_EQ(editor->tool(), MarkupTool::crop);
+    EXPECT_EQ(tool.count(), 0) << "the tool never changed";
     EXPECT_EQ(editor->pendingCrop(), QRectF(1, 1, 20, 20));
 }
 
