@@ -43,7 +43,7 @@ cmake --build "$build" --target stashwell 2>&1 | tee -a "$log" | awk -v tty="$tt
     split(substr($0, 2, RLENGTH - 2), n, "/")
     percent = int(100 * n[1] / n[2])
     if (tty == "true") { printf "\r  %d of %d steps (%d%%)", n[1], n[2], percent; fflush() }
-    else if (percent >= shown + 10 || n[1] == n[2]) { printf "  %d of %d steps (%d%%)\n", n[1], n[2], percent; shown = percent }
+    else if (percent >= shown + 10 || n[1] == n[2]) { printf "  %d of %d steps (%d%%)\n", n[1], n[2], percent; fflush(); shown = percent }
     next
   }
   /^FAILED:/ { failed = 1 }

@@ -11,9 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop-session.sh"
 e2e_start_desktop
 
-log_of() { echo "$1/.local/state/Stashwell/diagnostics.log"; }
-launches() { local n; n=$(grep -c 'launched version=' "$(log_of "$1")" 2>/dev/null) || true; echo "${n:-0}"; }
-launched() { [ "$(launches "$1")" -ge 1 ]; }
 # Starts a second copy in the background and leaves its exit status in
 # second_status once it has ended.
 second_start() {
@@ -28,15 +25,15 @@ second_start() {
 home=$(e2e_new_home)
 e2e_launch "$home" --login-item
 first=$e2e_pid
-e2e_check "the first start launches" e2e_wait_for "$e2e_deadline" launched "$home"
+e2e_check "the first start launches" e2e_wait_for "$e2e_deadline" e2e_launched "$home"
 
 # A running instance that cannot answer in time (here: stopped).
 kill -STOP "$first"
 second_start "$home" stashwell://open
 kill -CONT "$first"
 e2e_check "a start the busy instance could not answer ends with a failure" test "$second_status" -ne 0
-e2e_check "it never launched a second application" test "$(launches "$home")" = 1
-e2e_check "it says why in the log" grep -q "already runs with this history" "$(log_of "$home")"
+e2e_check "it never launched a second application" test "$(e2e_launches "$home")" = 1
+e2e_check "it says why in the log" grep -q "already runs with this history" "$(e2e_log_of "$home")"
 e2e_check "and on its terminal" grep -q "^stashwell: Stashwell already runs with this history" "$home/stashwell.out"
 
 # A runtime folder that others may enter cannot be used to ask.
@@ -44,9 +41,8 @@ open_runtime="$e2e_work/open-runtime"
 mkdir -m 755 "$open_runtime"
 XDG_RUNTIME_DIR="$open_runtime" second_start "$home" --login-item
 e2e_check "a start without a private runtime folder ends with a failure" test "$second_status" -ne 0
-e2e_check "it never launched either" test "$(launches "$home")" = 1
-running() { ! e2e_exited "$1"; }
-e2e_check "the first instance keeps running" running "$first"
+e2e_check "it never launched either" test "$(e2e_launches "$home")" = 1
+e2e_check "the first instance keeps running" e2e_running "$first"
 
 echo "$((8 - e2e_failures)) passed, $e2e_failures failed"
 [ "$e2e_failures" = 0 ]

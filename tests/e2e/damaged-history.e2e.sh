@@ -12,7 +12,7 @@ e2e_start_desktop
 
 home=$(e2e_new_home)
 history="$home/.local/share/Stashwell/history.sqlite"
-log="$home/.local/state/Stashwell/diagnostics.log"
+log=$(e2e_log_of "$home")
 STASHWELL_QUIT_AFTER_START=1 e2e_launch "$home" --login-item
 status=0
 wait "$e2e_pid" || status=$?

@@ -118,3 +118,10 @@ e2e_exited() {
     state=$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)
     [ -z "$state" ] || [ "$state" = Z ]
 }
+e2e_running() { ! e2e_exited "$1"; }
+
+# The program's diagnostic log for a HOME, and how many times a program
+# with that HOME finished launching (each launch logs one line).
+e2e_log_of() { echo "$1/.local/state/Stashwell/diagnostics.log"; }
+e2e_launches() { local n; n=$(grep -c 'launched version=' "$(e2e_log_of "$1")" 2>/dev/null) || true; echo "${n:-0}"; }
+e2e_launched() { [ "$(e2e_launches "$1")" -ge 1 ]; }

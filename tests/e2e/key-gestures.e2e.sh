@@ -25,7 +25,7 @@ home=$(e2e_new_home)
 mkdir -p "$home/.config/Stashwell"
 echo '{"hasSeenWelcome": true, "hasCompletedOnboarding": true, "pasteTrigger": "holdCommandV", "doubleCommandEnabled": true}' \
     >"$home/.config/Stashwell/preferences.json"
-log="$home/.local/state/Stashwell/diagnostics.log"
+log=$(e2e_log_of "$home")
 db="$home/.local/share/Stashwell/history.sqlite"
 
 e2e_launch "$home" --login-item

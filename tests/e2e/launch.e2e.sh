@@ -12,7 +12,6 @@ source "$here/desktop-session.sh"
 e2e_start_desktop
 
 database_of() { echo "$1/.local/share/Stashwell/history.sqlite"; }
-log_of() { echo "$1/.local/state/Stashwell/diagnostics.log"; }
 
 has_schema() {
     python3 - "$1" <<'PY'
@@ -33,7 +32,7 @@ e2e_launch "$home" --login-item
 first=$e2e_pid
 e2e_check "the history database appears" e2e_wait_for 20 test -s "$(database_of "$home")"
 e2e_check "the database has its tables" e2e_wait_for 10 has_schema "$(database_of "$home")"
-e2e_check "the launch line is in the diagnostic log" e2e_wait_for 20 has_launch_line "$(log_of "$home")"
+e2e_check "the launch line is in the diagnostic log" e2e_wait_for 20 has_launch_line "$(e2e_log_of "$home")"
 e2e_check "no palette shows after a login-item launch" bash -c "sleep 1; ! xdotool search --onlyvisible --pid $first >/dev/null 2>&1"
 # The text recognizer's libraries load with the first image, not at start.
 e2e_check "the text recognizer is not loaded at launch" bash -c "! grep -q libtesseract /proc/$first/maps"
@@ -44,9 +43,8 @@ second=$e2e_pid
 e2e_check "the second launch exits" e2e_wait_for 10 e2e_exited "$second"
 e2e_check "the second launch exits successfully" wait "$second"
 e2e_check "the running instance shows the palette for the link" e2e_wait_for 10 visible_window_of "$first"
-running() { ! e2e_exited "$1"; }
-e2e_check "the first instance keeps running" running "$first"
-e2e_check "only one instance launched" test "$(grep -cs 'launched version=' "$(log_of "$home")")" = 1
+e2e_check "the first instance keeps running" e2e_running "$first"
+e2e_check "only one instance launched" test "$(e2e_launches "$home")" = 1
 
 e2e_stop "$first"
 e2e_check "the program ends on SIGTERM" e2e_wait_for 10 e2e_exited "$first"
@@ -62,8 +60,8 @@ e2e_check "one of two simultaneous launches ends" e2e_wait_for 20 one_left
 one_running() { ! e2e_exited "$one" || ! e2e_exited "$other"; }
 sleep 1
 e2e_check "the other keeps running" one_running
-e2e_check "a single launch line for both" e2e_wait_for 10 has_launch_line "$(log_of "$twins")"
-e2e_check "only one of them opened the history" test "$(grep -cs 'launched version=' "$(log_of "$twins")")" = 1
+e2e_check "a single launch line for both" e2e_wait_for 10 has_launch_line "$(e2e_log_of "$twins")"
+e2e_check "only one of them opened the history" test "$(e2e_launches "$twins")" = 1
 e2e_stop "$one"
 e2e_stop "$other"
 
@@ -84,6 +82,6 @@ fi
 e2e_check "the program ends after the alert" e2e_wait_for 10 e2e_exited "$third"
 after=$(sha256sum "$(database_of "$broken")" | cut -d' ' -f1)
 e2e_check "the database file is untouched" test "$before" = "$after"
-e2e_check "no launch line after a failed open" bash -c "! grep -q 'launched version=' '$(log_of "$broken")' 2>/dev/null"
+e2e_check "no launch line after a failed open" bash -c "! grep -q 'launched version=' '$(e2e_log_of "$broken")' 2>/dev/null"
 
 [ "$e2e_failures" -eq 0 ]

@@ -11,14 +11,13 @@ source "$here/../e2e/desktop-session.sh"
 e2e_start_desktop
 
 data_of() { echo "$1/.local/share"; }
-launched() { grep -qs 'launched version=' "$1/.local/state/Stashwell/diagnostics.log"; }
 
 # The instance that runs moves the earlier folder under the new name.
 moved=$(e2e_new_home)
 mkdir -p "$(data_of "$moved")/Marrowdeck"
 echo earlier >"$(data_of "$moved")/Marrowdeck/marker"
 e2e_launch "$moved" --login-item
-e2e_check "a start with an earlier folder launches" e2e_wait_for 20 launched "$moved"
+e2e_check "a start with an earlier folder launches" e2e_wait_for 20 e2e_launched "$moved"
 e2e_check "the earlier folder is now the history folder" test -f "$(data_of "$moved")/Stashwell/marker"
 e2e_check "the earlier folder is gone" test ! -e "$(data_of "$moved")/Marrowdeck"
 e2e_stop "$e2e_pid"
@@ -28,7 +27,7 @@ e2e_stop "$e2e_pid"
 home=$(e2e_new_home)
 e2e_launch "$home" --login-item
 first=$e2e_pid
-e2e_check "the first start launches" e2e_wait_for 20 launched "$home"
+e2e_check "the first start launches" e2e_wait_for 20 e2e_launched "$home"
 mkdir -p "$(data_of "$home")/Marrowdeck"
 echo late >"$(data_of "$home")/Marrowdeck/late"
 folder_before=$(stat -c %i "$(data_of "$home")/Stashwell")
@@ -39,8 +38,7 @@ e2e_check "the running history folder is the same folder" \
     test "$(stat -c %i "$(data_of "$home")/Stashwell")" = "$folder_before"
 e2e_check "its database is still there" test -s "$(data_of "$home")/Stashwell/history.sqlite"
 e2e_check "the earlier folder is left alone" test -f "$(data_of "$home")/Marrowdeck/late"
-running() { ! e2e_exited "$1"; }
-e2e_check "the first instance keeps running" running "$first"
+e2e_check "the first instance keeps running" e2e_running "$first"
 
 echo "$((9 - e2e_failures)) passed, $e2e_failures failed"
 [ "$e2e_failures" = 0 ]

@@ -15,6 +15,7 @@
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingView.h"
 #include "views/palette/BrandMark.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
 #include "views/palette/SymbolTile.h"
 #include "views/palette/TextColor.h"
@@ -32,12 +33,8 @@ constexpr int titleWidth = 640;
 // Centred lines wrapped at `width`, the label exactly as tall as they are:
 // the page centres its parts at the size they ask for.
 QLabel* text(const QString& content, const QFont& font, const QColor& colour, int width, QWidget* parent) {
-    auto* label = new QLabel(content, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(true);
+    QLabel* label = wrappingLabel(parent, content, font, colour);
     label->setAlignment(Qt::AlignHCenter);
-    setTextColor(*label, colour);
     label->setFixedWidth(width);
     label->setFixedHeight(label->heightForWidth(width));
     return label;

@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "views/palette/PlainLabel.h"
+
 namespace stashwell {
 
 QLabel* centredText(const QFont& font, int maxWidth, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    QLabel* label = plainLabel(parent, font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setMaximumWidth(maxWidth);

@@ -8,6 +8,7 @@
 #include "views/palette/ItemDetail.h"
 #include "views/palette/ItemDetailHost.h"
 #include "views/palette/KeyHint.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/SavedItemDetail.h"
 #include "views/palette/Theme.h"
 
@@ -16,13 +17,8 @@ namespace stashwell {
 namespace {
 
 QLabel* centredLabel(const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    QLabel* label = textLabel(parent, QString(), font, color);
     label->setAlignment(Qt::AlignCenter);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
     return label;
 }
 

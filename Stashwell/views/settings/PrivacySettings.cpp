@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WorkQueue.h"
 #include "services/HistoryUpkeep.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 #include "views/settings/ScreenshotSettingsPage.h"
@@ -28,9 +29,7 @@ namespace {
 constexpr int diskBarWidth = 180;
 
 QLabel* figure(QWidget* parent, const QFont& font, Qt::Alignment alignment = Qt::AlignRight) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    QLabel* label = plainLabel(parent, font);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/Preferences.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 
@@ -80,12 +81,8 @@ SettingsGroup* SettingsForm::addSection(const QString& header, const QString& fo
 }
 
 QLabel* settingsCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = wrappingLabel(parent, text, Theme::captionFont(), Theme::of(*parent).secondary());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(Theme::captionFont());
-    setTextColor(*label, Theme::of(*parent).secondary());
     return label;
 }
 
