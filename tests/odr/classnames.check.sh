@@ -3,14 +3,15 @@
 # the one-definition rule: the linker keeps one vtable and one type record for
 # the name, and the other class quietly uses them. Nothing else catches it
 # (-Wodr needs link-time optimisation), so every class or struct defined at
-# namespace scope in a header of the program or of the tests' support must
-# have a name of its own there. Classes in anonymous namespaces are private to
-# their file and do not count.
+# namespace scope in a header or source file of the program or of the tests'
+# support must have a name of its own there (a helper class written outside an
+# anonymous namespace in a .cpp file clashes as surely as one in a header).
+# Classes in anonymous namespaces are private to their file and do not count.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-headers=$(find MarrowdeckCore Stashwell tests/support -name '*.h' | sort)
+sources=$(find MarrowdeckCore Stashwell tests/support \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 # Every definition as "namespace::Name<TAB>file".
 # shellcheck disable=SC2086
@@ -61,7 +62,7 @@ definitions=$(awk '
             }
         }
     }
-' $headers)
+' $sources)
 
 clashes=$(awk -F'\t' '
     { files[$1] = files[$1] ? files[$1] ", " $2 : $2; count[$1]++ }
