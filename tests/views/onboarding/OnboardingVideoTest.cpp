@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/fake/FakeHttpClient.h"
 #include "support/qt/PaletteFixture.h"
