@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
@@ -82,12 +81,11 @@ AppDelegate::AppDelegate(Platform& platform, Preferences& preferences, Options o
       preferences_(preferences),
       options_(std::move(options)),
       telemetry_(std::make_unique<Telemetry>(Telemetry::Service{
-          *platform.userDefaults, *platform.clock,
+          *platform.userDefaults, *platform.clock, *platform.http,
           [&defaults = *platform.userDefaults] {
               return serviceEndpoint(defaults, QStringLiteral("api/app/telemetry"));
           },
           appShortVersion(), buildNumber(), options_.developerBuild, CaptureCoordinator::ownBundleID})),
-      network_(std::make_unique<QNetworkAccessManager>()),
       mainThread_(std::make_shared<MainThreadScheduler>(*platform.clock)),
       watcherQueue_(platform.workQueues->makeSerialQueue()),
       recordQueue_(platform.workQueues->makeSerialQueue()),
@@ -236,7 +234,7 @@ bool AppDelegate::finishLaunching() {
     // 15–16. Updates with the minimum-version gate, and usage counts.
     updates_ = std::make_unique<UpdateManager>(
         platform_.updateController.get(), platform_.application.get(),
-        VersionGate::Environment{*platform_.userDefaults, *network_, clock, platform_.wakeMonitor.get(),
+        VersionGate::Environment{*platform_.userDefaults, *platform_.http, clock, platform_.wakeMonitor.get(),
                                  [this] {
                                      return serviceEndpoint(*platform_.userDefaults,
                                                             QStringLiteral("updates/minimum.json"));
@@ -442,10 +440,11 @@ void AppDelegate::connectKeyGestures() {
 
 PaletteView* AppDelegate::makePaletteView(QWidget* parent) const {
     const SettingsServices settings = settingsServices();
-    return new PaletteView(*model_,
-                           {*images_, preferences_, *timeSaved_, *platform_.clock,
-                            platform_.workQueues->concurrent(), *appIcons_, updates_.get(), &settings},
-                           parent);
+    return new PaletteView(
+        *model_,
+        {*images_, preferences_, *timeSaved_, *platform_.clock, platform_.workQueues->concurrent(),
+         *appIcons_, *platform_.http, updates_.get(), &settings},
+        parent);
 }
 
 SettingsServices AppDelegate::settingsServices() const {

@@ -16,7 +16,6 @@ class HistoryRepository;
 class Scheduler;
 }  // namespace marrowdeck
 
-class QNetworkAccessManager;
 class QWidget;
 
 namespace stashwell {
@@ -157,7 +156,6 @@ private:
 
     // Made at creation: what needs no history.
     std::unique_ptr<Telemetry> telemetry_;
-    std::unique_ptr<QNetworkAccessManager> network_;
     std::shared_ptr<marrowdeck::Scheduler> mainThread_;
     std::unique_ptr<WorkQueue> watcherQueue_;
     // Copied texts on their way into the history, in order.

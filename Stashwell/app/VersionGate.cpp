@@ -2,13 +2,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <cmath>
 
 #include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
+#include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
 #include "platform/WakeMonitor.h"
 
@@ -48,24 +46,20 @@ void VersionGate::start() {
 void VersionGate::fetch() {
     const std::optional<QUrl> url = env_.url();
     if (!url) return;
-    QNetworkRequest request(*url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(15000);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Stashwell/") + env_.shortVersion);
-    QNetworkReply* reply = env_.network.get(request);
-    // The reply is owned by the gate, so an answer that arrives after the
-    // gate is gone goes with it.
-    reply->setParent(this);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        handleReply(reply);
+    HttpRequest request;
+    request.url = *url;
+    request.headers = {{"User-Agent", QByteArray("Stashwell/") + env_.shortVersion.toUtf8()}};
+    request.timeoutMs = 15000;
+    request.followRedirects = true;
+    // An answer that arrives after the gate is gone goes with it.
+    env_.http.send(request, this, [this](Result<HttpResponse> answer) {
+        if (answer) handleAnswer(*answer);
     });
 }
 
-void VersionGate::handleReply(QNetworkReply* reply) {
-    if (reply->error() != QNetworkReply::NoError) return;
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
-    const auto minimum = Minimum::decode(reply->readAll());
+void VersionGate::handleAnswer(const HttpResponse& answer) {
+    if (answer.status != 200) return;
+    const auto minimum = Minimum::decode(answer.body);
     if (!minimum) return;
     storeValue(env_.defaults, stored::minimumBuildSeen, minimum->minimumBuild);
     apply(minimum->minimumBuild, minimum->message);

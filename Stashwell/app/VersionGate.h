@@ -13,11 +13,10 @@
 
 #include "platform/Clock.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace stashwell {
 
+class HttpClient;
+struct HttpResponse;
 class UserDefaults;
 class WakeMonitor;
 
@@ -40,7 +39,7 @@ public:
 
     struct Environment {
         UserDefaults& defaults;
-        QNetworkAccessManager& network;
+        HttpClient& http;
         Clock& clock;
         WakeMonitor* wake = nullptr;
         // The minimum-version file's URL, worked out per fetch; none while no
@@ -65,7 +64,7 @@ signals:
     void messageChanged(const QString& message);
 
 private:
-    void handleReply(QNetworkReply* reply);
+    void handleAnswer(const HttpResponse& answer);
 
     Environment env_;
     bool blocked_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// HTTP requests for the Google client: answers never come from a cache, no
-// cookies are kept, and redirects are never followed (a request carrying a
-// token must not carry it elsewhere).
+// The program's one way to make HTTP requests: answers never come from a
+// cache, no cookies are kept, and redirects are followed only where a request
+// asks for it (one carrying a token must not carry it elsewhere). The program
+// makes one client; it lives on the main thread and is used from there.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -28,10 +29,12 @@ struct HttpRequest {
     // An answer whose body would be larger is not read on: the request
     // fails with the code answerTooLarge.
     qint64 maxBodyBytes = defaultMaxBodyBytes;
+    // Only for requests that carry no secret; never from https to http.
+    bool followRedirects = false;
 };
 
 struct HttpResponse {
-    int status = 0;  // a redirect is an answer like any other
+    int status = 0;  // a redirect not followed is an answer like any other
     QByteArray body;
 };
 
@@ -43,8 +46,9 @@ public:
     virtual ~HttpClient() = default;
 
     // Calls `done` once on the main thread with the answer, or with the
-    // transport's failure (no connection, time-out); never when `context`
-    // is gone by then.
+    // transport's failure (no connection, time-out, an answer cut off on the
+    // way). A request whose `context` goes first is abandoned: the transfer
+    // stops and `done` is never called.
     virtual void send(const HttpRequest& request, QObject* context,
                       std::function<void(Result<HttpResponse>)> done) = 0;
 };

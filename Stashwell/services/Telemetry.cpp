@@ -2,9 +2,6 @@
 
 #include <QEventLoop>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSysInfo>
 #include <QTimeZone>
 #include <QTimer>
@@ -13,6 +10,7 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
 #include "services/TelemetryReport.h"
 
@@ -36,8 +34,7 @@ QString countryCode() {
 
 Telemetry::Telemetry() = default;
 
-Telemetry::Telemetry(Service service, QObject* parent)
-    : QObject(parent), service_(std::move(service)), network_(new QNetworkAccessManager(this)) {}
+Telemetry::Telemetry(Service service, QObject* parent) : QObject(parent), service_(std::move(service)) {}
 
 Telemetry::~Telemetry() = default;
 
@@ -159,7 +156,7 @@ void Telemetry::mergeBack(const UsageCounts& snapshot) {
 
 void Telemetry::send(const QString& event, const Extra& extra) { post(event, extra); }
 
-QNetworkReply* Telemetry::post(const QString& event, const Extra& extra, std::function<void(bool)> done) {
+QObject* Telemetry::post(const QString& event, const Extra& extra, std::function<void(bool)> done) {
     // Off means off: no request and no identifier; the counts wait in memory.
     if (!isEnabled()) return nullptr;
     const std::optional<QUrl> url = service_->reportURL();
@@ -179,26 +176,35 @@ QNetworkReply* Telemetry::post(const QString& event, const Extra& extra, std::fu
     report.extra = extra;
     report.usage = takeUnsent();
 
-    QNetworkRequest request(*url);
-    request.setTransferTimeout(requestTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Stashwell/") + service_->version);
-    QNetworkReply* reply = network_->post(request, reportJson(report));
+    HttpRequest request;
+    request.method = "POST";
+    request.url = *url;
+    request.headers = {{"Content-Type", "application/json"},
+                       {"User-Agent", QByteArray("Stashwell/") + service_->version.toUtf8()}};
+    request.body = reportJson(report);
+    request.timeoutMs = requestTimeoutMs;
+    request.followRedirects = true;
     sentEvents << event;
     lastAttempt_ = service_->clock.uptime();
     ++inFlight_;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, snapshot = report.usage, done = std::move(done)] {
-                --inFlight_;
-                reply->deleteLater();
-                // Only "204 No Content" is a delivery; the body is never read.
-                const bool delivered =
-                    reply->error() == QNetworkReply::NoError &&
-                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 204;
-                if (!delivered) mergeBack(snapshot);
-                if (done) done(delivered);
-            });
-    return reply;
+    // The report's request: it settles once, by its answer or by being
+    // abandoned (deleted) before one came.
+    auto* exchange = new QObject(this);
+    auto settled = std::make_shared<bool>(false);
+    const auto settle = [this, settled, snapshot = report.usage, done = std::move(done)](bool delivered) {
+        if (*settled) return;
+        *settled = true;
+        --inFlight_;
+        if (!delivered) mergeBack(snapshot);
+        if (done) done(delivered);
+    };
+    connect(exchange, &QObject::destroyed, this, [settle] { settle(false); });
+    service_->http.send(request, exchange, [exchange, settle](Result<HttpResponse> answer) {
+        // Only "204 No Content" is a delivery; the body is never read.
+        settle(answer && answer->status == 204);
+        exchange->deleteLater();
+    });
+    return exchange;
 }
 
 void Telemetry::sendFinalHeartbeat(std::chrono::milliseconds wait) {
@@ -206,18 +212,20 @@ void Telemetry::sendFinalHeartbeat(std::chrono::milliseconds wait) {
     // Kept before posting: if the answer does not come while the process
     // still runs, the next launch sends these counts.
     storeValue(service_->defaults, stored::telemetryPending, unsent().toVariant());
-    // Shared with the answer, which may come after this returns.
-    auto delivered = std::make_shared<std::optional<bool>>();
-    QNetworkReply* reply = post(QStringLiteral("heartbeat"), {}, [delivered](bool ok) { *delivered = ok; });
-    if (!reply) return;
-    if (!delivered->has_value()) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    std::optional<bool> delivered;
+    QEventLoop loop;
+    QObject* exchange = post(QStringLiteral("heartbeat"), {}, [&delivered, &loop](bool ok) {
+        delivered = ok;
+        loop.quit();
+    });
+    if (!exchange) return;
+    if (!delivered) {
         QTimer::singleShot(wait, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!delivered->has_value()) reply->abort();
-    if (delivered->value_or(false)) removeValue(service_->defaults, stored::telemetryPending);
+    // No answer in time: the request is abandoned, its counts undelivered.
+    if (!delivered) delete exchange;
+    if (delivered.value_or(false)) removeValue(service_->defaults, stored::telemetryPending);
 }
 
 }  // namespace stashwell

@@ -23,12 +23,10 @@
 #include "platform/Workspace.h"
 #include "services/UsageCounts.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace stashwell {
 
 class Clock;
+class HttpClient;
 class ScheduledWork;
 class UserDefaults;
 
@@ -43,6 +41,7 @@ public:
     struct Service {
         UserDefaults& defaults;
         Clock& clock;
+        HttpClient& http;
         // Where the next report goes; none while no service is configured.
         std::function<std::optional<QUrl>()> reportURL;
         QString version;
@@ -114,13 +113,13 @@ private:
     UsageCounts unsent() const { return {counts, secondsSaved, apps}; }
     UsageCounts takeUnsent();
     void mergeBack(const UsageCounts& snapshot);
-    // Posts the report; `done` hears whether it was delivered. None when
-    // nothing may be sent.
-    QNetworkReply* post(const QString& event, const Extra& extra, std::function<void(bool)> done = {});
+    // Posts the report; `done` hears whether it was delivered. Returns the
+    // report's request, whose deletion abandons it as not delivered; none
+    // when nothing may be sent.
+    QObject* post(const QString& event, const Extra& extra, std::function<void(bool)> done = {});
     void addToStored(const Setting<qint64>& counter, qint64 amount);
 
     std::optional<Service> service_;
-    QNetworkAccessManager* network_ = nullptr;
     LifetimeProvider provider_;
     QString launchKind_ = QStringLiteral("launch");
     std::optional<QDateTime> panelShownAt_;

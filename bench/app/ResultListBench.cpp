@@ -54,7 +54,7 @@ struct Setup {
         list.reset(PaletteColumn::makeResultList(
             *model,
             PaletteViewServices{services.images, services.prefs, services.timeSaved, clock,
-                                services.imageWork, appIcons},
+                                services.imageWork, appIcons, services.http},
             nullptr));
         list->resize(330, 380);
         list->show();

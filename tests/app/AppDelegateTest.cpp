@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "ShellFixture.h"
 #include "app/CaptureFailureNotice.h"
@@ -199,6 +200,12 @@ TEST(AppDelegateTest, TerminationSendsPendingCountsAndRestoresSounds) {
     EXPECT_TRUE(f.delegate->telemetry().sentEvents.isEmpty());
     EXPECT_EQ(f.fake.soundSettings->sounds, true);  // the shutter sound is back
     f.delegate->telemetry().recordOpen("hotkey");
+    // Nothing listens at the service's address: the report is refused while
+    // the quit waits for it.
+    QTimer::singleShot(0, f.delegate.get(), [&f] {
+        while (!f.fake.http->pending.isEmpty())
+            f.fake.http->answer(stashwell::PlatformError{"Connection refused", 1});
+    });
     f.delegate->willTerminate();
     EXPECT_EQ(f.delegate->telemetry().sentEvents, QStringList{"heartbeat"});
 }

@@ -30,7 +30,8 @@ namespace testsupport {
 
 struct ShellFixture {
     explicit ShellFixture(bool withUpdateController = false) : fake(withUpdateController) {
-        // The gate asks this machine only, and nobody answers.
+        // A service is configured; its requests wait in the fake HTTP client,
+        // unanswered unless a test answers them.
         defaults.setValue("serverURL", QString("http://localhost:1"));
         delegate = std::make_unique<stashwell::AppDelegate>(
             fake.platform, prefs, stashwell::AppDelegate::Options{dataFolder(), !withUpdateController});

@@ -1,30 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 
 #include "app/ServiceEndpoint.h"
 #include "app/UpdateManager.h"
 #include "platform/fake/FakeApplication.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeUpdateController.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWakeMonitor.h"
-#include "support/qt/FakeHttpServer.h"
 #include "support/qt/LogCapture.h"
 
 using namespace stashwell;
-using testsupport::FakeHttpServer;
 
 namespace {
 
+// The service behind the fake client: each request is answered with
+// `status` and `body` when the test settles.
 struct GateFixture {
-    FakeHttpServer server;
+    FakeHttpClient http;
+    int status = 200;  // 0: the service can't be reached
+    QByteArray body;
     FakeUserDefaults defaults;
-    QNetworkAccessManager network;
     FakeClock clock;
     FakeWakeMonitor wake;
     testsupport::LogCapture log;
@@ -33,33 +31,25 @@ struct GateFixture {
 
     VersionGate::Environment environment(qint64 build = 412, bool developer = false) {
         return {defaults,
-                network,
+                http,
                 clock,
                 &wake,
                 [this]() -> std::optional<QUrl> {
                     if (!serviceConfigured) return std::nullopt;
-                    return endpoint(server.baseUrl(), "updates/minimum.json", {});
+                    return endpoint(QUrl("http://127.0.0.1:9"), "updates/minimum.json", {});
                 },
                 build,
                 "1.4.2",
                 developer};
     }
 
-    // Waits for every reply the gate has in flight to be handled.
-    static void settle(QObject& gate) {
-        for (int round = 0; round < 50; ++round) {
-            const auto replies = gate.findChildren<QNetworkReply*>();
-            bool pending = false;
-            for (QNetworkReply* reply : replies) {
-                if (reply->isFinished()) continue;
-                pending = true;
-                QEventLoop loop;
-                QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-                QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // a broken test must not hang
-                loop.exec();
-            }
-            QCoreApplication::processEvents();
-            if (!pending) return;
+    // Answers every request the gate has in flight.
+    void settle() {
+        while (!http.pending.isEmpty()) {
+            if (status == 0)
+                http.answer(PlatformError{"Connection refused", 1});
+            else
+                http.answer(HttpResponse{status, body});
         }
     }
 };
@@ -116,17 +106,18 @@ TEST(VersionGateTest, ApplyBlocksOnlyOlderBuildsAndLogsChanges) {
 
 TEST(VersionGateTest, FetchStoresTheMinimumAndBlocks) {
     GateFixture f;
-    f.server.body = R"({"minimumBuild": 413, "message": "Too old"})";
+    f.body = R"({"minimumBuild": 413, "message": "Too old"})";
     VersionGate gate(f.environment(412));
     int blockedCalls = 0;
     QObject::connect(&gate, &VersionGate::blockedChanged,
                      [&](bool blocked) { blockedCalls += blocked ? 1 : 0; });
     gate.start();
-    GateFixture::settle(gate);
-    ASSERT_EQ(f.server.requests.size(), 1);
-    EXPECT_EQ(f.server.requests[0].method, "GET");
-    EXPECT_EQ(f.server.requests[0].path, "/updates/minimum.json");
-    EXPECT_EQ(f.server.requests[0].headers.value("user-agent"), "Stashwell/1.4.2");
+    f.settle();
+    ASSERT_EQ(f.http.sent.size(), 1);
+    EXPECT_EQ(f.http.sent[0].method, "GET");
+    EXPECT_EQ(f.http.sent[0].url, QUrl("http://127.0.0.1:9/updates/minimum.json"));
+    EXPECT_EQ(f.http.sent[0].headers,
+              (QList<QPair<QByteArray, QByteArray>>{{"User-Agent", "Stashwell/1.4.2"}}));
     EXPECT_TRUE(gate.isBlocked());
     EXPECT_EQ(gate.message(), "Too old");
     EXPECT_EQ(f.defaults.integerValue("minimumBuildSeen"), 413);
@@ -134,15 +125,15 @@ TEST(VersionGateTest, FetchStoresTheMinimumAndBlocks) {
 
     // A second identical file: no new log line and no second update check.
     f.clock.advance(VersionGate::checkInterval);
-    GateFixture::settle(gate);
-    EXPECT_EQ(f.server.requests.size(), 2);
+    f.settle();
+    EXPECT_EQ(f.http.sent.size(), 2);
     EXPECT_EQ(blockedCalls, 1);
     EXPECT_EQ(f.log.lines().size(), 1);
 
     // Waking fetches again; the server lowered the minimum.
-    f.server.body = R"({"minimumBuild": 400})";
+    f.body = R"({"minimumBuild": 400})";
     f.wake.wake();
-    GateFixture::settle(gate);
+    f.settle();
     EXPECT_FALSE(gate.isBlocked());
     EXPECT_EQ(f.log.lines().last(), "[updates] version gate blocked=false build=412 minimum=400");
 }
@@ -152,30 +143,43 @@ TEST(VersionGateTest, BadAnswersChangeNothing) {
         int status;
         QByteArray body;
     };
-    const Case cases[] = {{404, R"({"minimumBuild": 999})"}, {500, ""}, {200, "plain text"}, {200, ""}};
+    const Case cases[] = {
+        {404, R"({"minimumBuild": 999})"}, {500, ""}, {200, "plain text"}, {200, ""}, {0, ""}};
     for (const Case& c : cases) {
         GateFixture f;
         f.defaults.setValue("minimumBuildSeen", qint64(100));
-        f.server.status = c.status;
-        f.server.body = c.body;
+        f.status = c.status;
+        f.body = c.body;
         VersionGate gate(f.environment(412));
         gate.start();
-        GateFixture::settle(gate);
-        EXPECT_EQ(f.server.requests.size(), 1);
+        f.settle();
+        EXPECT_EQ(f.http.sent.size(), 1);
         EXPECT_FALSE(gate.isBlocked()) << c.status;
         EXPECT_EQ(f.defaults.integerValue("minimumBuildSeen"), 100);
         EXPECT_TRUE(f.log.lines().isEmpty());
     }
 }
 
+TEST(VersionGateTest, AnAnswerAfterTheGateIsGoneIsDropped) {
+    GateFixture f;
+    f.body = R"({"minimumBuild": 413})";
+    {
+        VersionGate gate(f.environment(412));
+        gate.start();
+    }
+    f.settle();
+    EXPECT_EQ(f.http.sent.size(), 1);
+    EXPECT_FALSE(f.defaults.hasStoredValue("minimumBuildSeen"));
+}
+
 TEST(VersionGateTest, CachedMinimumBlocksBeforeAnyAnswer) {
     GateFixture f;
     f.defaults.setValue("minimumBuildSeen", qint64(500));
-    f.server.status = 404;
+    f.status = 404;
     VersionGate gate(f.environment(412));
     gate.start();
     EXPECT_TRUE(gate.isBlocked());  // before the network answers
-    GateFixture::settle(gate);
+    f.settle();
     EXPECT_TRUE(gate.isBlocked());
 }
 
@@ -183,19 +187,19 @@ TEST(VersionGateTest, WithoutAServiceNobodyIsAskedAndNothingBlocks) {
     GateFixture f;
     f.serviceConfigured = false;
     f.defaults.setValue("minimumBuildSeen", qint64(500));  // kept from a host once configured
-    f.server.body = R"({"minimumBuild": 999})";
+    f.body = R"({"minimumBuild": 999})";
     VersionGate gate(f.environment(412));
     gate.start();
     f.clock.advance(2 * VersionGate::checkInterval);
     f.wake.wake();
-    GateFixture::settle(gate);
-    EXPECT_TRUE(f.server.requests.isEmpty());
+    f.settle();
+    EXPECT_TRUE(f.http.sent.isEmpty());
     EXPECT_FALSE(gate.isBlocked());
 
     f.serviceConfigured = true;  // an address set while running counts from the next fetch
     f.clock.advance(VersionGate::checkInterval);
-    GateFixture::settle(gate);
-    EXPECT_EQ(f.server.requests.size(), 1);
+    f.settle();
+    EXPECT_EQ(f.http.sent.size(), 1);
     EXPECT_TRUE(gate.isBlocked());
 }
 
@@ -217,7 +221,7 @@ TEST(UpdateManagerTest, DeveloperBuildHasNoControllerAndNoGate) {
     f.clock.advance(2 * VersionGate::checkInterval);
     f.wake.wake();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.server.requests.isEmpty());
+    EXPECT_TRUE(f.http.sent.isEmpty());
     manager.checkForUpdates();
     EXPECT_EQ(f.log.lines(), QStringList{"[updates] developer build: updates are off"});
     EXPECT_EQ(controller.checks, 0);
@@ -226,12 +230,12 @@ TEST(UpdateManagerTest, DeveloperBuildHasNoControllerAndNoGate) {
 TEST(UpdateManagerTest, BlockingStartsAnUpdateCheck) {
     GateFixture f;
     f.defaults.setValue("minimumBuildSeen", qint64(500));
-    f.server.status = 404;
+    f.status = 404;
     FakeUpdateController controller;
     FakeApplication application;
     UpdateManager manager(&controller, &application, f.environment(412));
     EXPECT_TRUE(manager.gate().isBlocked());
     EXPECT_EQ(controller.checks, 1);
     EXPECT_GE(application.activateCount, 1);
-    GateFixture::settle(manager.gate());
+    f.settle();
 }

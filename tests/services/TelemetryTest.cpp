@@ -2,38 +2,53 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
-#include <QTcpServer>
-#include <QTest>
+#include <QTimer>
 
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "services/Telemetry.h"
-#include "support/qt/FakeHttpServer.h"
-#include "support/qt/TestDeadline.h"
 
 namespace stashwell {
 namespace {
 
-using testsupport::FakeHttpServer;
+const QUrl reportAddress("http://127.0.0.1:9/api/app/telemetry");
 
+QByteArray header(const HttpRequest& request, const QByteArray& name) {
+    for (const auto& [key, value] : request.headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
+// The service behind the fake client answers each report with `status`
+// when the test settles.
 struct TelemetryRig {
-    explicit TelemetryRig(QVariantMap stored = {}) : defaults(std::move(stored)) { server.status = 204; }
+    explicit TelemetryRig(QVariantMap stored = {}) : defaults(std::move(stored)) {}
 
     std::unique_ptr<Telemetry> make(std::function<std::optional<QUrl>()> url = {}) {
-        if (!url) url = [this] { return QUrl(server.baseUrl().toString() + "/api/app/telemetry"); };
+        if (!url) url = [] { return reportAddress; };
         return std::make_unique<Telemetry>(
-            Telemetry::Service{defaults, clock, std::move(url), "2.1.0", 412, false, "stashwell"});
+            Telemetry::Service{defaults, clock, http, std::move(url), "2.1.0", 412, false, "stashwell"});
     }
-    // Until every report posted has its answer.
-    static void settle(const Telemetry& telemetry) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !telemetry.isSending(); }, testsupport::promptDeadlineMs));
+    void answerAll() {
+        while (!http.pending.isEmpty()) {
+            if (status == 0)
+                http.answer(PlatformError{"Connection refused", 1});
+            else
+                http.answer(HttpResponse{status, {}});
+        }
+    }
+    // Every report posted has its answer.
+    void settle(const Telemetry& telemetry) {
+        answerAll();
+        EXPECT_FALSE(telemetry.isSending());
     }
     QJsonObject report(int index) const {
-        return QJsonDocument::fromJson(server.requests.value(index).body).object();
+        return QJsonDocument::fromJson(http.sent.value(index).body).object();
     }
 
-    FakeHttpServer server;
+    FakeHttpClient http;
+    int status = 204;  // 0: the service can't be reached
     FakeUserDefaults defaults;
     FakeClock clock;
 };
@@ -53,15 +68,15 @@ TEST(TelemetryTest, EachLaunchReportsItsKind) {
         if (c.lastVersion) rig.defaults.setValue("telemetry.lastVersion", *c.lastVersion);
         auto telemetry = rig.make();
         telemetry->start({});
-        TelemetryRig::settle(*telemetry);
+        rig.settle(*telemetry);
         EXPECT_EQ(telemetry->launchKind(), c.event);
         EXPECT_EQ(rig.defaults.stringValue("telemetry.lastVersion"), QString("2.1.0"));
-        ASSERT_EQ(rig.server.requests.size(), 1);
-        const auto& request = rig.server.requests[0];
+        ASSERT_EQ(rig.http.sent.size(), 1);
+        const auto& request = rig.http.sent[0];
         EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.path, "/api/app/telemetry");
-        EXPECT_EQ(request.headers.value("content-type"), "application/json");
-        EXPECT_EQ(request.headers.value("user-agent"), "Stashwell/2.1.0");
+        EXPECT_EQ(request.url, reportAddress);
+        EXPECT_EQ(header(request, "content-type"), "application/json");
+        EXPECT_EQ(header(request, "user-agent"), "Stashwell/2.1.0");
         const QJsonObject report = rig.report(0);
         EXPECT_EQ(report.value("event").toString(), c.event);
         EXPECT_EQ(report.value("extra").toObject(), c.extra);
@@ -75,7 +90,7 @@ TEST(TelemetryTest, EachLaunchReportsItsKind) {
 
 TEST(TelemetryTest, AReportNotAnsweredWith204ReturnsItsCountsForTheNext) {
     TelemetryRig rig;
-    rig.server.status = 200;
+    rig.status = 200;
     auto telemetry = rig.make();
     telemetry->recordOpen("hotkey");
     telemetry->recordAction("markup", 25);
@@ -83,16 +98,16 @@ TEST(TelemetryTest, AReportNotAnsweredWith204ReturnsItsCountsForTheNext) {
     telemetry->start({});
     EXPECT_FALSE(telemetry->hasUnsent());  // out with the launch report
     telemetry->recordOpen("hotkey");       // counted while the report is under way
-    TelemetryRig::settle(*telemetry);
+    rig.settle(*telemetry);
     EXPECT_EQ(telemetry->counts.value("opens"), 2);
     EXPECT_EQ(telemetry->counts.value("open.hotkey"), 2);
     EXPECT_EQ(telemetry->secondsSaved, 25);
     EXPECT_EQ(telemetry->apps.value("copy").value("org.gnome.Terminal"), 1);
 
-    rig.server.status = 204;
+    rig.status = 204;
     rig.clock.advance(Telemetry::heartbeatSeconds);
-    TelemetryRig::settle(*telemetry);
-    ASSERT_EQ(rig.server.requests.size(), 2);
+    rig.settle(*telemetry);
+    ASSERT_EQ(rig.http.sent.size(), 2);
     const QJsonObject heartbeat = rig.report(1);
     EXPECT_EQ(heartbeat.value("event").toString(), "heartbeat");
     EXPECT_EQ(heartbeat.value("counts").toObject(),
@@ -110,8 +125,7 @@ TEST(TelemetryTest, ReportingOffMakesNoRequestAndNoIdentifier) {
     for (int i = 0; i < 60; ++i) telemetry->recordOpen("doubleCmd");
     rig.clock.advance(3 * Telemetry::heartbeatSeconds);
     telemetry->sendFinalHeartbeat(std::chrono::milliseconds(50));
-    QTest::qWait(50);
-    EXPECT_TRUE(rig.server.requests.isEmpty());
+    EXPECT_TRUE(rig.http.sent.isEmpty());
     EXPECT_TRUE(telemetry->sentEvents.isEmpty());
     EXPECT_FALSE(rig.defaults.hasStoredValue("installId"));
     EXPECT_FALSE(rig.defaults.hasStoredValue("telemetry.pending"));  // never kept while off
@@ -122,8 +136,8 @@ TEST(TelemetryTest, ReportingOffMakesNoRequestAndNoIdentifier) {
 
     rig.defaults.setValue("shareUsageStats", true);  // turned on again in the same run
     telemetry->heartbeatTick();
-    TelemetryRig::settle(*telemetry);
-    ASSERT_EQ(rig.server.requests.size(), 1);
+    rig.settle(*telemetry);
+    ASSERT_EQ(rig.http.sent.size(), 1);
     EXPECT_EQ(rig.report(0).value("counts").toObject().value("opens").toInt(), 60);
 }
 
@@ -142,23 +156,23 @@ TEST(TelemetryTest, WithoutAServiceNothingIsSentOrKeptAndTheLaunchIsStillTold) {
     EXPECT_EQ(telemetry->launchKind(), "update");  // the update notice still needs it
     EXPECT_EQ(telemetry->counts.value("opens"), 60);
 
-    address = QUrl(rig.server.baseUrl().toString() + "/api/app/telemetry");  // set while running
+    address = reportAddress;  // set while running
     telemetry->heartbeatTick();
-    TelemetryRig::settle(*telemetry);
-    ASSERT_EQ(rig.server.requests.size(), 1);
+    rig.settle(*telemetry);
+    ASSERT_EQ(rig.http.sent.size(), 1);
     EXPECT_EQ(rig.report(0).value("counts").toObject().value("opens").toInt(), 60);
 }
 
 TEST(TelemetryTest, TheFiftiethOpeningReportsEarlyButAFailingServiceIsNotAskedOnEveryOpening) {
     TelemetryRig rig;
-    rig.server.status = 503;  // as good as offline
+    rig.status = 503;  // as good as offline
     auto telemetry = rig.make();
     for (int i = 0; i < 49; ++i) telemetry->recordOpen("holdV");
     EXPECT_TRUE(telemetry->sentEvents.isEmpty());
     telemetry->recordOpen("holdV");
     EXPECT_EQ(telemetry->sentEvents, QStringList{"heartbeat"});
     telemetry->recordOpen("holdV");  // while the report is under way
-    TelemetryRig::settle(*telemetry);
+    rig.settle(*telemetry);
     for (int i = 0; i < 20; ++i) telemetry->recordOpen("holdV");  // the failure was just now
     EXPECT_EQ(telemetry->sentEvents.size(), 1);
     EXPECT_EQ(telemetry->counts.value("opens"), 71);  // nothing lost
@@ -166,46 +180,53 @@ TEST(TelemetryTest, TheFiftiethOpeningReportsEarlyButAFailingServiceIsNotAskedOn
     rig.clock.advance(Telemetry::earlyReportSpacingSeconds);
     telemetry->recordOpen("holdV");
     EXPECT_EQ(telemetry->sentEvents.size(), 2);
-    TelemetryRig::settle(*telemetry);
-    EXPECT_EQ(rig.server.requests.size(), 2);
+    rig.settle(*telemetry);
+    EXPECT_EQ(rig.http.sent.size(), 2);
 }
 
 TEST(TelemetryTest, CountsTheLastReportCannotDeliverGoOutAtTheNextLaunch) {
-    QTcpServer silent;  // takes the connection and never answers
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     struct Case {
         const char* name;
-        std::function<QUrl(TelemetryRig&)> url;
-        int status;
+        std::optional<int> status;  // none: the service never answers
         bool kept;
     };
     const Case cases[] = {
-        {"refused", [](TelemetryRig&) { return QUrl("http://127.0.0.1:1/api/app/telemetry"); }, 204, true},
-        {"rejected", [](TelemetryRig& r) { return QUrl(r.server.baseUrl().toString() + "/t"); }, 500, true},
-        {"no answer in time",
-         [&](TelemetryRig&) { return QUrl(QString("http://127.0.0.1:%1/t").arg(silent.serverPort())); }, 204,
-         true},
-        {"delivered", [](TelemetryRig& r) { return QUrl(r.server.baseUrl().toString() + "/t"); }, 204, false},
+        {"refused", 0, true},
+        {"rejected", 500, true},
+        {"no answer in time", std::nullopt, true},
+        {"delivered", 204, false},
     };
     for (const Case& c : cases) {
         TelemetryRig rig;
-        rig.server.status = c.status;
         {
-            auto telemetry = rig.make([&] { return c.url(rig); });
+            auto telemetry = rig.make();
             telemetry->recordOpen("hotkey");
             telemetry->recordAction("download", 8);
+            if (c.status) {
+                // The service answers while the last report waits for it.
+                rig.status = *c.status;
+                QTimer::singleShot(0, telemetry.get(), [&rig] { rig.answerAll(); });
+            }
             telemetry->sendFinalHeartbeat(std::chrono::milliseconds(300));
             EXPECT_EQ(telemetry->sentEvents, QStringList{"heartbeat"}) << c.name;
+            EXPECT_FALSE(telemetry->isSending()) << c.name;
+            // What was not delivered is back in the counts for a later report.
+            EXPECT_EQ(telemetry->counts.value("open.hotkey"), c.kept ? 1 : 0) << c.name;
+            if (!c.status) {
+                ASSERT_EQ(rig.http.pending.size(), 1) << c.name;
+                EXPECT_FALSE(rig.http.pending[0].context) << "the request was abandoned";
+            }
         }
         EXPECT_EQ(rig.defaults.hasStoredValue("telemetry.pending"), c.kept) << c.name;
 
-        rig.server.status = 204;
-        rig.server.requests.clear();
+        rig.status = 204;
+        rig.http.sent.clear();
+        rig.http.pending.clear();
         auto next = rig.make();
         next->start({});
-        TelemetryRig::settle(*next);
+        rig.settle(*next);
         EXPECT_FALSE(rig.defaults.hasStoredValue("telemetry.pending")) << c.name;
-        ASSERT_EQ(rig.server.requests.size(), 1) << c.name;
+        ASSERT_EQ(rig.http.sent.size(), 1) << c.name;
         const QJsonObject launch = rig.report(0);
         EXPECT_EQ(launch.value("counts").toObject().value("open.hotkey").toInt(), c.kept ? 1 : 0) << c.name;
         EXPECT_EQ(launch.value("secondsSaved").toInt(), c.kept ? 8 : 0) << c.name;
@@ -245,9 +266,9 @@ TEST(TelemetryTest, ApplicationUsesNeedAnotherApplicationsIdentifier) {
 TEST(TelemetryTest, LifetimeFiguresOverrideTheProvidersOfTheSameName) {
     TelemetryRig rig({{"telemetry.lifetime.opens", 7}, {"telemetry.lifetime.hotkey", 5}});
     auto telemetry = rig.make();
-    rig.server.status = 204;
+    rig.status = 204;
     telemetry->start([] { return QHash<QString, qint64>{{"secondsSaved", 90}, {"opens", 1000}}; });
-    TelemetryRig::settle(*telemetry);
+    rig.settle(*telemetry);
     EXPECT_EQ(telemetry->lifetime(), (QHash<QString, qint64>{{"secondsSaved", 90},
                                                              {"opens", 7},
                                                              {"panelSeconds", 0},

@@ -5,7 +5,8 @@
 
 namespace stashwell {
 
-// Keeps each request until the test answers it.
+// Keeps each request until the test answers it. A request whose context
+// is gone is abandoned, as with the real client: its answer reaches nobody.
 class FakeHttpClient : public HttpClient {
 public:
     struct Pending {
@@ -16,6 +17,7 @@ public:
 
     void send(const HttpRequest& request, QObject* context,
               std::function<void(Result<HttpResponse>)> done) override {
+        sent.append(request);
         pending.append({request, context, std::move(done)});
     }
     // An answer larger than the request allows fails as the real client's does.
@@ -27,6 +29,8 @@ public:
     }
 
     QList<Pending> pending;
+    // Every request made, answered or not, oldest first.
+    QList<HttpRequest> sent;
 };
 
 }  // namespace stashwell

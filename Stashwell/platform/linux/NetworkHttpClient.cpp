@@ -7,10 +7,22 @@
 
 namespace stashwell {
 
+namespace {
+
+// A failure of the connection itself (or of a proxy), as against an error
+// status: the answer, if one had begun, did not arrive whole.
+bool isTransportFailure(QNetworkReply::NetworkError error) {
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+}  // namespace
+
 void NetworkHttpClient::send(const HttpRequest& request, QObject* context,
                              std::function<void(Result<HttpResponse>)> done) {
     QNetworkRequest outgoing(request.url);
-    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                  : QNetworkRequest::ManualRedirectPolicy);
     outgoing.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     outgoing.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     outgoing.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -33,15 +45,25 @@ void NetworkHttpClient::send(const HttpRequest& request, QObject* context,
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    // Nobody waits for the answer any more: stop the transfer. The flag
+    // keeps the abort's own `finished` from reaching a context being
+    // destroyed.
+    auto abandoned = std::make_shared<bool>(false);
+    QObject::connect(context, &QObject::destroyed, reply, [reply, abandoned] {
+        *abandoned = true;
+        reply->abort();
+    });
     QObject::connect(
-        reply, &QNetworkReply::finished, context, [reply, limit, tooLarge, done = std::move(done)] {
+        reply, &QNetworkReply::finished, context,
+        [reply, limit, tooLarge, abandoned, done = std::move(done)] {
+            if (*abandoned) return;
             if (*tooLarge) {
                 done(PlatformError{QStringLiteral("the answer is larger than %1 bytes").arg(limit),
                                    HttpClient::answerTooLarge});
                 return;
             }
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (!status.isValid()) {
+            if (!status.isValid() || isTransportFailure(reply->error())) {
                 done(PlatformError{reply->errorString(), int(reply->error())});
                 return;
             }

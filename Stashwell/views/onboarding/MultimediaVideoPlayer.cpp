@@ -7,19 +7,20 @@
 // thread, which would hold the palette still for as long as the server takes
 // to answer.
 #include <QAudioOutput>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVideoWidget>
+#include <limits>
 
 #include "foundation/Log.h"
+#include "platform/HttpClient.h"
 #include "platform/Symbols.h"
 #include "views/onboarding/VideoPlayer.h"
 #include "views/palette/TextColor.h"
@@ -38,7 +39,7 @@ QString minutesAndSeconds(qint64 milliseconds) {
 
 class MultimediaVideoPlayer final : public VideoPlayer {
 public:
-    MultimediaVideoPlayer(const QUrl& video, QWidget* parent)
+    MultimediaVideoPlayer(const QUrl& video, HttpClient& http, QWidget* parent)
         : VideoPlayer(parent),
           source_(video),
           player_(new QMediaPlayer(this)),
@@ -87,7 +88,7 @@ public:
         if (video.isLocalFile())
             open(video);
         else
-            fetch(video);
+            fetch(video, http);
         connect(toggle_, &QToolButton::clicked, this, [this] {
             if (player_->playbackState() == QMediaPlayer::PlayingState)
                 pause();
@@ -127,19 +128,21 @@ private:
         if (wantsToPlay_) player_->play();
     }
 
-    void fetch(const QUrl& video) {
+    void fetch(const QUrl& video, HttpClient& http) {
         failure_->setText(QStringLiteral("Loading the video…"));
         failure_->show();
-        auto* network = new QNetworkAccessManager(this);
-        network->setTransferTimeout(fetchTimeoutMs);
-        QNetworkReply* reply = network->get(QNetworkRequest(video));
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError) {
+        HttpRequest request;
+        request.url = video;
+        request.timeoutMs = fetchTimeoutMs;
+        request.followRedirects = true;
+        // The video is taken whatever its size.
+        request.maxBodyBytes = std::numeric_limits<qint64>::max();
+        http.send(request, this, [this](Result<HttpResponse> answer) {
+            if (!answer || answer->status / 100 != 2) {
                 showFailure();
                 return;
             }
-            const QByteArray bytes = reply->readAll();
+            const QByteArray& bytes = answer->body;
             file_ = std::make_unique<QTemporaryFile>(
                 QDir::temp().filePath(QStringLiteral("stashwell-video-XXXXXX.mp4")));
             if (!file_->open() || file_->write(bytes) != bytes.size() || !file_->flush()) {
@@ -188,9 +191,9 @@ void preferSelfContainedVideoBackend() {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 }
 
-VideoPlayerMaker systemVideoPlayer() {
-    return [](const QUrl& video, QWidget* parent) -> VideoPlayer* {
-        return new MultimediaVideoPlayer(video, parent);
+VideoPlayerMaker systemVideoPlayer(HttpClient& http) {
+    return [&http](const QUrl& video, QWidget* parent) -> VideoPlayer* {
+        return new MultimediaVideoPlayer(video, http, parent);
     };
 }
 

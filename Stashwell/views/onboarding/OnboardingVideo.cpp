@@ -1,11 +1,11 @@
 #include "views/onboarding/OnboardingVideo.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPushButton>
+#include <limits>
 
+#include "platform/HttpClient.h"
 #include "platform/Symbols.h"
 #include "views/palette/BrandMark.h"
 
@@ -45,8 +45,8 @@ protected:
 
 }  // namespace
 
-OnboardingVideo::OnboardingVideo(QUrl video, QUrl poster, bool autoplay, VideoPlayerMaker makePlayer,
-                                 QWidget* parent)
+OnboardingVideo::OnboardingVideo(HttpClient& http, QUrl video, QUrl poster, bool autoplay,
+                                 VideoPlayerMaker makePlayer, QWidget* parent)
     : QWidget(parent),
       video_(std::move(video)),
       autoplay_(autoplay),
@@ -61,19 +61,21 @@ OnboardingVideo::OnboardingVideo(QUrl video, QUrl poster, bool autoplay, VideoPl
         play_ = new PlayButton(this);
         connect(play_, &QPushButton::clicked, this, &OnboardingVideo::start);
     }
-    if (poster.isValid()) loadPoster(poster);
+    if (poster.isValid()) loadPoster(http, poster);
 }
 
-void OnboardingVideo::loadPoster(const QUrl& address) {
-    network_ = new QNetworkAccessManager(this);
-    network_->setTransferTimeout(posterTimeoutMs);
-    QNetworkReply* reply = network_->get(QNetworkRequest(address));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
+void OnboardingVideo::loadPoster(HttpClient& http, const QUrl& address) {
+    HttpRequest request;
+    request.url = address;
+    request.timeoutMs = posterTimeoutMs;
+    request.followRedirects = true;
+    // The poster is taken whatever its size.
+    request.maxBodyBytes = std::numeric_limits<qint64>::max();
+    http.send(request, this, [this](Result<HttpResponse> answer) {
         // No connection, an error status or data that is not an image: the
         // brand mark stays, without a word (the poster is decoration).
         QImage image;
-        if (reply->error() == QNetworkReply::NoError && image.loadFromData(reply->readAll())) {
+        if (answer && answer->status / 100 == 2 && image.loadFromData(answer->body)) {
             poster_ = image;
             placeholder_->hide();
             update();

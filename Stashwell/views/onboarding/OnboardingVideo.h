@@ -13,18 +13,19 @@
 
 #include "views/onboarding/VideoPlayer.h"
 
-class QNetworkAccessManager;
 class QPushButton;
 
 namespace stashwell {
 
 class BrandMark;
+class HttpClient;
 
 class OnboardingVideo : public QWidget {
     Q_OBJECT
 
 public:
-    OnboardingVideo(QUrl video, QUrl poster, bool autoplay, VideoPlayerMaker makePlayer = systemVideoPlayer(),
+    // The poster is fetched through `http`.
+    OnboardingVideo(HttpClient& http, QUrl video, QUrl poster, bool autoplay, VideoPlayerMaker makePlayer,
                     QWidget* parent = nullptr);
 
     // The play button; none where nothing can be played.
@@ -48,7 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void loadPoster(const QUrl& address);
+    void loadPoster(HttpClient& http, const QUrl& address);
 
     QUrl video_;
     bool autoplay_;
@@ -57,7 +58,6 @@ private:
     BrandMark* placeholder_;
     QPushButton* play_ = nullptr;
     QPointer<VideoPlayer> player_;
-    QNetworkAccessManager* network_ = nullptr;
 };
 
 }  // namespace stashwell

@@ -3,7 +3,7 @@
 
 namespace stashwell {
 
-VideoPlayerMaker systemVideoPlayer() { return {}; }
+VideoPlayerMaker systemVideoPlayer(HttpClient&) { return {}; }
 
 void preferSelfContainedVideoBackend() {}
 

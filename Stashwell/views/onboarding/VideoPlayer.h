@@ -10,6 +10,8 @@
 
 namespace stashwell {
 
+class HttpClient;
+
 class VideoPlayer : public QWidget {
     Q_OBJECT
 
@@ -24,8 +26,9 @@ public:
 // Makes the player of a video inside `parent`.
 using VideoPlayerMaker = std::function<VideoPlayer*(const QUrl& video, QWidget* parent)>;
 
-// This build's player; empty when it has none.
-VideoPlayerMaker systemVideoPlayer();
+// This build's player, fetching a video from the network through `http`;
+// empty when the build has none.
+VideoPlayerMaker systemVideoPlayer(HttpClient& http);
 
 // Qt Multimedia 6.4 (Debian 12) plays through GStreamer by default, and
 // crashes where GStreamer's base plugins are missing; its FFmpeg backend

@@ -7,6 +7,7 @@ namespace stashwell {
 
 class AppIcons;
 class Clock;
+class HttpClient;
 class ImageStore;
 class PaletteUpdates;
 struct SettingsServices;
@@ -24,6 +25,8 @@ struct PaletteViewServices {
     WorkQueue& imageWork;
     // The icons of the applications items came from.
     AppIcons& appIcons;
+    // The how-to video and its poster come through it.
+    HttpClient& http;
     // None where no update gate is installed: no update screen then.
     PaletteUpdates* updates = nullptr;
     // What the settings pages work with, copied when the root view is made;

@@ -21,7 +21,7 @@ constexpr double videoCornerRadius = 12;
 
 }  // namespace
 
-VideoScreen::VideoScreen(const OnboardingTour& tour, QWidget* parent) : QWidget(parent) {
+VideoScreen::VideoScreen(const OnboardingTour& tour, HttpClient& http, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("videoScreen"));
     setFixedSize(760, 480);
     auto* stack = new QVBoxLayout(this);
@@ -46,14 +46,14 @@ VideoScreen::VideoScreen(const OnboardingTour& tour, QWidget* parent) : QWidget(
     row->addWidget(done_);
     stack->addWidget(titleBar);
 
-    stack->addWidget(makeVideo(tour, this), 0, Qt::AlignHCenter);
+    stack->addWidget(makeVideo(tour, http, this), 0, Qt::AlignHCenter);
     stack->addStretch(1);
 }
 
-QWidget* VideoScreen::makeVideo(const OnboardingTour& tour, QWidget* parent) {
+QWidget* VideoScreen::makeVideo(const OnboardingTour& tour, HttpClient& http, QWidget* parent) {
     const QString& name = OnboardingTour::howToVideo;
-    auto* video = new OnboardingVideo(tour.videoAddress(name), tour.posterAddress(name), true,
-                                      systemVideoPlayer(), parent);
+    auto* video = new OnboardingVideo(http, tour.videoAddress(name), tour.posterAddress(name), true,
+                                      systemVideoPlayer(http), parent);
     video->setFixedSize(videoSize);
     // Clipped, player and all, to its rounded frame.
     QPainterPath frame;

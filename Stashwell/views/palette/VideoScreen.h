@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace stashwell {
 
+class HttpClient;
 class OnboardingTour;
 class WindowDragHandle;
 
@@ -20,13 +21,14 @@ public:
     static constexpr int titleBarHeight = 44;
     static inline const QSize videoSize{720, 405};
 
-    explicit VideoScreen(const OnboardingTour& tour, QWidget* parent = nullptr);
+    // The video and its poster are fetched through `http`.
+    VideoScreen(const OnboardingTour& tour, HttpClient& http, QWidget* parent = nullptr);
 
     QPushButton* doneButton() const { return done_; }
     // The title bar, by which the user moves the panel.
     WindowDragHandle* dragHandle() const { return titleBar_; }
     // The player of the video named "how-to", clipped to its rounded frame.
-    static QWidget* makeVideo(const OnboardingTour& tour, QWidget* parent);
+    static QWidget* makeVideo(const OnboardingTour& tour, HttpClient& http, QWidget* parent);
 
 signals:
     // "Done" or Escape: back to where the video was opened from.

@@ -105,9 +105,9 @@ struct PaletteFixture {
 
     PaletteModel& model() { return *model_; }
     // The services the palette's views take, the fixture's own (with the
-    // fake updates).
+    // fake updates, and Google's fake HTTP client as the one client).
     PaletteViewServices viewServices() {
-        return {*images, prefs, timeSaved, clock, imageWork, appIcons, &updates};
+        return {*images, prefs, timeSaved, clock, imageWork, appIcons, google.http, &updates};
     }
     marrowdeck::HistoryRepository& history() { return *repository; }
 

@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
-#include "support/qt/FakeHttpServer.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/TestDeadline.h"
 #include "views/palette/BrandMark.h"
@@ -15,8 +16,6 @@
 
 namespace stashwell {
 namespace {
-
-using testsupport::FakeHttpServer;
 
 // A player that only records what it was told.
 class RecordingPlayer final : public VideoPlayer {
@@ -57,7 +56,8 @@ QByteArray jpeg() {
 
 TEST(OnboardingVideoTest, ThePlayButtonStartsOnePlayer) {
     PlayerMaker players;
-    OnboardingVideo view(video, QUrl(), false, players.maker());
+    FakeHttpClient http;
+    OnboardingVideo view(http, video, QUrl(), false, players.maker());
     view.resize(720, 405);
     view.show();
     ASSERT_TRUE(view.playButton());
@@ -79,7 +79,8 @@ TEST(OnboardingVideoTest, ThePlayButtonStartsOnePlayer) {
 
 TEST(OnboardingVideoTest, AutoplayStartsWhenShown) {
     PlayerMaker players;
-    OnboardingVideo view(video, QUrl(), true, players.maker());
+    FakeHttpClient http;
+    OnboardingVideo view(http, video, QUrl(), true, players.maker());
     EXPECT_TRUE(players.made.isEmpty());
     view.show();
     EXPECT_EQ(players.made.size(), 1);
@@ -90,6 +91,7 @@ TEST(OnboardingVideoTest, AutoplayStartsWhenShown) {
 // stays and nothing offers to play.
 TEST(OnboardingVideoTest, NothingToPlayShowsThePosterOnly) {
     PlayerMaker players;
+    FakeHttpClient http;
     const struct {
         const char* what;
         VideoPlayerMaker maker;
@@ -100,13 +102,14 @@ TEST(OnboardingVideoTest, NothingToPlayShowsThePosterOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        OnboardingVideo view(c.video, QUrl(), true, c.maker);
+        OnboardingVideo view(http, c.video, QUrl(), true, c.maker);
         view.show();
         EXPECT_FALSE(view.playButton());
         EXPECT_FALSE(view.player());
         EXPECT_TRUE(view.placeholder()->isVisible());
     }
     EXPECT_TRUE(players.made.isEmpty());
+    EXPECT_TRUE(http.sent.isEmpty()) << "no poster, no request";
 }
 
 TEST(OnboardingVideoTest, ThePosterReplacesTheBrandMarkOnlyWhenItIsAnImage) {
@@ -122,40 +125,44 @@ TEST(OnboardingVideoTest, ThePosterReplacesTheBrandMarkOnlyWhenItIsAnImage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeHttpServer server;
-        server.status = c.status;
-        server.body = c.body;
-        OnboardingVideo view(video, server.baseUrl().resolved(QUrl("videos/how-to-poster.jpg")), false,
+        FakeHttpClient http;
+        OnboardingVideo view(http, video, QUrl("http://127.0.0.1:9/videos/how-to-poster.jpg"), false,
                              VideoPlayerMaker());
         QSignalSpy settled(&view, &OnboardingVideo::posterSettled);
         view.show();
-        ASSERT_TRUE(settled.wait(testsupport::promptDeadlineMs));
-        ASSERT_EQ(server.requests.size(), 1);
-        EXPECT_EQ(server.requests[0].path, "/videos/how-to-poster.jpg");
+        ASSERT_EQ(http.sent.size(), 1);
+        EXPECT_EQ(http.sent[0].method, "GET");
+        EXPECT_EQ(http.sent[0].url.path(), "/videos/how-to-poster.jpg");
+        http.answer(HttpResponse{c.status, c.body});
+        ASSERT_EQ(settled.count(), 1);
         EXPECT_EQ(view.hasPoster(), c.shown);
         EXPECT_EQ(view.placeholder()->isVisible(), !c.shown);
     }
 }
 
 TEST(OnboardingVideoTest, ThePosterOfAnUnreachableServiceLeavesTheBrandMark) {
-    // Nothing listens on the port: the connection is refused.
-    OnboardingVideo view(video, QUrl("http://127.0.0.1:1/videos/how-to-poster.jpg"), false,
+    FakeHttpClient http;
+    OnboardingVideo view(http, video, QUrl("http://127.0.0.1:1/videos/how-to-poster.jpg"), false,
                          VideoPlayerMaker());
     QSignalSpy settled(&view, &OnboardingVideo::posterSettled);
-    ASSERT_TRUE(settled.wait(testsupport::promptDeadlineMs));
+    http.answer(PlatformError{"Connection refused", 1});
+    ASSERT_EQ(settled.count(), 1);
     EXPECT_FALSE(view.hasPoster());
     EXPECT_FALSE(view.placeholder()->isHidden());
 }
 
-// This build's own player, where it has one, plays the address it is given.
+// This build's own player, where it has one, plays the address it is given;
+// a file on this computer is played where it is.
 TEST(OnboardingVideoTest, TheSystemPlayerTakesTheVideoAddress) {
-    const VideoPlayerMaker system = systemVideoPlayer();
+    FakeHttpClient http;
+    const VideoPlayerMaker system = systemVideoPlayer(http);
     if (!system) GTEST_SKIP() << "built without Qt Multimedia";
     QWidget parent;
     const QUrl missing = QUrl::fromLocalFile("/nonexistent/videos/how-to.mp4");
     VideoPlayer* player = system(missing, &parent);
     ASSERT_TRUE(player);
     EXPECT_EQ(player->source(), missing);
+    EXPECT_TRUE(http.sent.isEmpty());
     for (const QAbstractButton* button : player->findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->accessibleName().isEmpty());
 }
@@ -167,22 +174,27 @@ namespace stashwell {
 namespace {
 
 // The video screen as the program shows it: poster and video from the
-// service (here a fake one on 127.0.0.1), this build's own player.
+// service through the views' HTTP client (here the fixture's fake), this
+// build's own player.
 TEST(OnboardingVideoTest, TheVideoScreenStreamsFromTheService) {
-    if (!systemVideoPlayer()) GTEST_SKIP() << "built without Qt Multimedia";
-    FakeHttpServer server;
-    server.status = 404;
-    server.body = "no such video";
     palettetest::PaletteFixture f;
+    if (!systemVideoPlayer(f.google.http)) GTEST_SKIP() << "built without Qt Multimedia";
+    const QUrl base("http://127.0.0.1:9/");
     f.model().onboarding().setServiceAddress(
-        [base = server.baseUrl()](const QString& path) { return base.resolved(QUrl(path)); });
+        [base](const QString& path) { return base.resolved(QUrl(path)); });
     PaletteView view(f.model(), f.viewServices());
     view.show();
     f.model().showVideo();
     auto* video = view.surfaceWidget()->findChild<OnboardingVideo*>();
     ASSERT_TRUE(video);
     ASSERT_TRUE(video->player()) << "autoplay";
-    EXPECT_EQ(video->player()->source(), server.baseUrl().resolved(QUrl("videos/how-to.mp4")));
+    EXPECT_EQ(video->player()->source(), base.resolved(QUrl("videos/how-to.mp4")));
+    // The poster and the video are asked for; the service has neither.
+    QStringList asked;
+    for (const HttpRequest& request : f.google.http.sent) asked << request.url.path();
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({"/videos/how-to-poster.jpg", "/videos/how-to.mp4"}));
+    while (!f.google.http.pending.isEmpty()) f.google.http.answer(HttpResponse{404, "no such video"});
     // The player says by itself that the video cannot be played.
     auto* failure = video->player()->findChild<QLabel*>("videoFailure");
     ASSERT_TRUE(failure);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/qt/FakeHttpServer.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingPages.h"
@@ -34,10 +33,11 @@ bool pageShows(const OnboardingView& view, const QString& name) {
     return false;
 }
 
-// The tour streams its video from a service (here a fake one on 127.0.0.1).
-void offerVideo(OnboardingTour& tour, const testsupport::FakeHttpServer& server) {
+// The tour streams its video from a service (here one the fixture's fake
+// HTTP client stands for).
+void offerVideo(OnboardingTour& tour) {
     tour.setServiceAddress(
-        [base = server.baseUrl()](const QString& path) { return base.resolved(QUrl(path)); });
+        [base = QUrl("http://127.0.0.1:9/")](const QString& path) { return base.resolved(QUrl(path)); });
 }
 
 struct TourView {
@@ -93,10 +93,9 @@ TEST(OnboardingViewTest, FooterButtonsAndSkipMoveAndEndTheTour) {
 }
 
 TEST(OnboardingViewTest, BuiltAloneTheViewAndTheVideoReportWhatTheUserAsks) {
-    testsupport::FakeHttpServer server;
     PaletteFixture f;
     f.show();
-    offerVideo(f.model().onboarding(), server);
+    offerVideo(f.model().onboarding());
     OnboardingView view(f.model().onboarding(), f.prefs);
     view.setFadeMilliseconds(0);
     QStringList asked;
@@ -115,7 +114,7 @@ TEST(OnboardingViewTest, BuiltAloneTheViewAndTheVideoReportWhatTheUserAsks) {
     EXPECT_FALSE(f.model().overlay());
     EXPECT_TRUE(f.commands.empty());
 
-    VideoScreen screen(f.model().onboarding());
+    VideoScreen screen(f.model().onboarding(), f.google.http);
     int done = 0;
     QObject::connect(&screen, &VideoScreen::doneRequested, [&] { ++done; });
     screen.doneButton()->click();
@@ -186,10 +185,9 @@ TEST(OnboardingViewTest, WithoutAServiceTheFirstPageOffersNoVideo) {
 }
 
 TEST(OnboardingViewTest, TheVideoOpensFromTheFirstPageAndReturnsToIt) {
-    testsupport::FakeHttpServer server;
     PaletteFixture f;
     f.show();
-    offerVideo(f.model().onboarding(), server);
+    offerVideo(f.model().onboarding());
     PaletteView palette(f.model(), f.viewServices());
     palette.show();
     f.model().showOnboarding();
