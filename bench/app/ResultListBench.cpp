@@ -54,7 +54,7 @@ struct Setup {
         list.reset(PaletteColumn::makeResultList(
             *model,
             PaletteViewServices{services.images, services.prefs, services.timeSaved, clock,
-                                services.imageWork, appIcons},
+                                services.imageWork, appIcons, services.calendar, services.reminders},
             nullptr));
         list->resize(330, 380);
         list->show();
@@ -78,7 +78,7 @@ struct Setup {
         std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>(),
                                                         scheduler,
                                                         [this] { return historyDate(clock.now()); });
-    benchsupport::PaletteServices<> services{clock, repository};
+    benchsupport::PaletteServices services{clock, repository};
     FakeWorkspace workspace;
     AppIcons appIcons{&workspace};
     std::unique_ptr<PaletteModel> model;

@@ -6,9 +6,11 @@
 namespace stashwell {
 
 class AppIcons;
+class CalendarService;
 class Clock;
 class ImageStore;
 class PaletteUpdates;
+class RemindersService;
 struct SettingsServices;
 class Preferences;
 class TimeSavedTracker;
@@ -24,6 +26,10 @@ struct PaletteViewServices {
     WorkQueue& imageWork;
     // The icons of the applications items came from.
     AppIcons& appIcons;
+    // The calendar and the reminders their surfaces, the time converter and
+    // the footer draw.
+    CalendarService& calendar;
+    RemindersService& reminders;
     // None where no update gate is installed: no update screen then.
     PaletteUpdates* updates = nullptr;
     // What the settings pages work with, copied when the root view is made;
