@@ -25,8 +25,8 @@
 #include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
 #include "app/UrlRoutes.h"
-#include "calendar/CalendarService.h"
 #include "calendar/ChromeProfiles.h"
+#include "calendar/GoogleCalendarService.h"
 #include "calendar/MeetingLinkOpener.h"
 #include "calendar/MeetingNotifier.h"
 #include "foundation/Log.h"
@@ -194,12 +194,12 @@ bool AppDelegate::finishLaunching() {
         *platform_.fileSystem, clock, QDir(config).filePath(QStringLiteral("google-chrome")));
     chromiumProfiles_ = std::make_unique<ChromeProfiles>(*platform_.fileSystem, clock,
                                                          QDir(config).filePath(QStringLiteral("chromium")));
-    calendar_ = std::make_unique<CalendarService>(
+    calendar_ = std::make_unique<GoogleCalendarService>(
         GoogleAuth::Backends{*platform_.http, *platform_.keychain, *platform_.userDefaults, clock,
                              *platform_.workspace, platform_.makeLoopbackServer,
                              GoogleEndpoints::fromSettings(*platform_.userDefaults),
                              options_.googleClientFile},
-        CalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
+        GoogleCalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
     calendar_->parseAnswersOn(platform_.workQueues->concurrent());
     reminders_ =
         std::make_unique<RemindersService>(*platform_.remindersStore, *platform_.userDefaults, clock,
@@ -443,7 +443,7 @@ PaletteView* AppDelegate::makePaletteView(QWidget* parent) const {
     return new PaletteView(
         *model_,
         {*images_, preferences_, *timeSaved_, *platform_.clock, platform_.workQueues->concurrent(),
-         *appIcons_, *platform_.http, updates_.get(), &settings},
+         *appIcons_, *platform_.http, *calendar_, *reminders_, updates_.get(), &settings},
         parent);
 }
 
@@ -462,6 +462,7 @@ SettingsServices AppDelegate::settingsServices() const {
                             *upkeep_,
                             *capture_,
                             *calendar_,
+                            calendar_->auth(),
                             p.workQueues->concurrent(),
                             options_.dataFolder,
                             QDir::homePath(),

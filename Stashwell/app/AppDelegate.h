@@ -21,7 +21,7 @@ class QWidget;
 namespace stashwell {
 
 class AppIcons;
-class CalendarService;
+class GoogleCalendarService;
 class ChromeProfiles;
 class CaptureCoordinator;
 class CaptureFailureNotice;
@@ -127,7 +127,7 @@ public:
     StatusMenuController* statusMenu() const { return statusMenu_.get(); }
     UrlRoutes* routes() const { return routes_.get(); }
     TimeSavedTracker* timeSaved() const { return timeSaved_.get(); }
-    CalendarService* calendar() const { return calendar_.get(); }
+    GoogleCalendarService* calendar() const { return calendar_.get(); }
     PasteKeyInterceptor& interceptor() const { return *interceptor_; }
     // Made at creation.
     Telemetry& telemetry() const { return *telemetry_; }
@@ -184,7 +184,7 @@ private:
     std::unique_ptr<HistoryUpkeep> upkeep_;
     std::unique_ptr<ColorsFolder> colorsFolder_;
     std::unique_ptr<CredentialStore> credentials_;
-    std::unique_ptr<CalendarService> calendar_;
+    std::unique_ptr<GoogleCalendarService> calendar_;
     std::unique_ptr<RemindersService> reminders_;
     std::unique_ptr<TimeSavedTracker> timeSaved_;
     std::unique_ptr<PlatformPaletteDesktop> paletteDesktop_;

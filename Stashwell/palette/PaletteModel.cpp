@@ -51,7 +51,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     // reload that follows it selects an event.
     connect(&search_, &SearchSession::queryChanged, &remindersTab_, &RemindersTab::queryChanged);
     connect(&search_, &SearchSession::queryChanged, this, [this] { calendarTab_.setQuery(search_.query()); });
-    connect(&calendar_, &CalendarService::changed, this,
+    connect(&calendar_, &CalendarService::eventsChanged, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
     connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
     connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);

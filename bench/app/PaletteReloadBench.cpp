@@ -68,7 +68,7 @@ struct Palette {
           model(services.dependencies()) {}
 
     BenchClock clock;
-    benchsupport::PaletteServices<> services;
+    benchsupport::PaletteServices services;
     PaletteModel model;
 };
 

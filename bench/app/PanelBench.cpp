@@ -16,7 +16,6 @@
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
 #include "palette/AppIcons.h"
@@ -31,17 +30,6 @@
 
 namespace stashwell {
 namespace {
-
-struct NoCalendar final : CalendarService {
-    using CalendarService::CalendarService;
-    void refreshIfStale() override {}
-    void refresh(std::function<void()> done) override {
-        if (done) done();
-    }
-    void signIn() override {}
-    void prefetchBrowserProfiles() override {}
-    std::optional<QString> browserProfileName(const QString&) const override { return std::nullopt; }
-};
 
 // Counts the paint events of the panel's widgets: a child that covers what
 // it draws (the list) repaints without its window hearing of it.
@@ -69,7 +57,7 @@ struct Palette {
         std::make_shared<marrowdeck::HistoryRepository>(
             std::make_shared<marrowdeck::HistoryDatabase>(historyPath()), scheduler,
             [this] { return historyDate(clock.now()); });
-    benchsupport::PaletteServices<NoCalendar> services{clock, repository};
+    benchsupport::PaletteServices services{clock, repository};
     PaletteModel model{services.dependencies()};
     FakeWorkspace workspace;
     AppIcons appIcons{&workspace};

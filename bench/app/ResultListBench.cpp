@@ -54,7 +54,8 @@ struct Setup {
         list.reset(PaletteColumn::makeResultList(
             *model,
             PaletteViewServices{services.images, services.prefs, services.timeSaved, clock,
-                                services.imageWork, appIcons, services.http},
+                                services.imageWork, appIcons, services.http, services.calendar,
+                                services.reminders},
             nullptr));
         list->resize(330, 380);
         list->show();
@@ -78,7 +79,7 @@ struct Setup {
         std::make_shared<marrowdeck::HistoryRepository>(std::make_shared<marrowdeck::HistoryDatabase>(),
                                                         scheduler,
                                                         [this] { return historyDate(clock.now()); });
-    benchsupport::PaletteServices<> services{clock, repository};
+    benchsupport::PaletteServices services{clock, repository};
     FakeWorkspace workspace;
     AppIcons appIcons{&workspace};
     std::unique_ptr<PaletteModel> model;

@@ -1,13 +1,13 @@
 #pragma once
 // Everything a palette model needs besides its clock and its history, over
 // the fakes, for the benchmarks that time the palette in-process. The
-// calendar is a type parameter, so a benchmark can quiet its refreshes.
+// calendar has no accounts, so it never refreshes.
 #include <QTemporaryDir>
 
 #include <memory>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
@@ -35,7 +35,6 @@ struct QuietDesktop final : stashwell::PaletteDesktop {
     std::optional<QString> clipboardText() override { return std::nullopt; }
 };
 
-template <typename Calendar = stashwell::CalendarService>
 struct PaletteServices {
     PaletteServices(stashwell::Clock& clock, std::shared_ptr<marrowdeck::HistoryRepository> history)
         : clock(clock), repository(std::move(history)) {}
@@ -58,7 +57,7 @@ struct PaletteServices {
     stashwell::CredentialStore credentials{keychain};
     stashwell::FakeHttpClient http;
     stashwell::FakeWorkspace calendarWorkspace;
-    Calendar calendar{
+    stashwell::GoogleCalendarService calendar{
         stashwell::GoogleAuth::Backends{http,
                                         keychain,
                                         defaults,

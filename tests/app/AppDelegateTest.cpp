@@ -8,7 +8,7 @@
 #include "ShellFixture.h"
 #include "app/CaptureFailureNotice.h"
 #include "app/UpdateManager.h"
-#include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 #include "calendar/MeetingNotifier.h"
 #include "palette/OnboardingTour.h"
 #include "services/CaptureCoordinator.h"
@@ -151,6 +151,8 @@ TEST(AppDelegateTest, SilentModeRepairAndSubscription) {
 
 TEST(AppDelegateTest, MeetingsAreReplannedOnceASecondAfterTheLastChange) {
     ShellFixture f;
+    f.defaults.setValue("calendar.accounts",
+                        QString::fromUtf8(encodeCalendarAccounts({{"a@example.org", {}}})));
     ASSERT_TRUE(f.launch());
     MeetingNotifier& notifier = *f.delegate->meetingNotifier();
     const int atStart = notifier.replanCount();
@@ -158,7 +160,7 @@ TEST(AppDelegateTest, MeetingsAreReplannedOnceASecondAfterTheLastChange) {
     EXPECT_EQ(notifier.replanCount(), atStart);  // the subscription's first value does not re-plan
     f.prefs.set(pref::meetingNotificationLeadSeconds, qint64(60));
     f.settle(0.5);
-    f.delegate->calendar()->setAccounts({"a@example.org"});
+    f.delegate->calendar()->removeAccount("a@example.org");
     f.settle(0.9);
     EXPECT_EQ(notifier.replanCount(), atStart);
     f.settle(0.2);

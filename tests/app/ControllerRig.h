@@ -27,7 +27,7 @@
 #include "app/StatusMenuController.h"
 #include "app/UrlRoutes.h"
 #include "app/UsageEvents.h"
-#include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 #include "calendar/MeetingLinkOpener.h"
 #include "calendar/MeetingNotifier.h"
 #include "foundation/HistoryDate.h"

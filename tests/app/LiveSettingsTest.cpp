@@ -25,7 +25,7 @@ struct Live : testsupport::ControllerRig {
     stashwell::InlineWorkQueue upkeepQueue;
     stashwell::HistoryUpkeep upkeep{*repository, images, prefs, clock, upkeepQueue};
     testsupport::OfflineGoogle google;
-    stashwell::CalendarService calendar{google.backends(*fake.keychain, *fake.userDefaults, clock)};
+    stashwell::GoogleCalendarService calendar{google.backends(*fake.keychain, *fake.userDefaults, clock)};
     stashwell::MeetingLinkOpener links{*fake.workspace};
     stashwell::MeetingNotifier meetings{stashwell::MeetingNotifier::Dependencies{
         calendar, prefs, *fake.notifications, clock, nullptr, links}};

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 
 #include "GoogleRig.h"
-#include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 
 namespace testsupport {
 
@@ -25,8 +25,8 @@ struct CalendarRig : GoogleRig {
         server.responder = [this](const FakeGoogleServer::Request& request) { return answer(request); };
     }
 
-    stashwell::CalendarService& service() {
-        if (!made) made = std::make_unique<stashwell::CalendarService>(backends());
+    stashwell::GoogleCalendarService& service() {
+        if (!made) made = std::make_unique<stashwell::GoogleCalendarService>(backends());
         return *made;
     }
     void refresh() {
@@ -100,7 +100,7 @@ private:
         return std::nullopt;
     }
 
-    std::unique_ptr<stashwell::CalendarService> made;
+    std::unique_ptr<stashwell::GoogleCalendarService> made;
 };
 
 }  // namespace testsupport

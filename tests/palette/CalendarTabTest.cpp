@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
 #include "palette/CalendarTab.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeUserDefaults.h"
-#include "support/qt/OfflineGoogle.h"
+#include "support/qt/FakeCalendarService.h"
 
 namespace stashwell {
 namespace {
@@ -25,10 +23,8 @@ CalendarEvent event(const QString& id, const QString& title, const QString& acco
 struct Tab {
     FakeUserDefaults defaults;
     Preferences preferences{defaults};
-    FakeKeychain keychain;
     FakeClock clock;
-    testsupport::OfflineGoogle google;
-    CalendarService calendar{google.backends(keychain, defaults, clock)};
+    palettetest::FakeCalendarService calendar{clock};
     CalendarTab tab{calendar, preferences};
 };
 

@@ -125,6 +125,8 @@ CalendarView::CalendarView(CalendarTab& tab, CalendarService& calendar, Clock& c
     connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarView::refresh);
     connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarView::refresh);
     connect(&calendar_, &CalendarService::accountsChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::signInConfiguredChanged, this, &CalendarView::refresh);
+    connect(&calendar_, &CalendarService::lastUpdatedChanged, this, &CalendarView::refresh);
     connect(&tab_, &CalendarTab::eventsChanged, this, &CalendarView::refresh);
     refresh();
 }
@@ -387,7 +389,7 @@ void CalendarView::refresh() {
 }
 
 void CalendarView::showEvent(QShowEvent* event) {
-    // Whether sign-in is set up has no signal of its own.
+    // The refresh button's "Updated … ago" moves on while the view is hidden.
     refresh();
     QWidget::showEvent(event);
 }

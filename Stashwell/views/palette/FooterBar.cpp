@@ -231,7 +231,9 @@ FooterBar::FooterBar(const Sources& sources, TimeSavedTracker& timeSaved, QWidge
     connect(&sources.remindersTab, &RemindersTab::selectedIDChanged, this, &FooterBar::refresh);
     connect(&sources.remindersTab, &RemindersTab::editingIDChanged, this, &FooterBar::refresh);
     connect(&sources.preferences, &Preferences::changed, this, &FooterBar::refresh);
-    connect(&sources.calendar, &CalendarService::changed, this, &FooterBar::refresh);
+    connect(&sources.calendar, &CalendarService::eventsChanged, this, &FooterBar::refresh);
+    connect(&sources.calendar, &CalendarService::signInConfiguredChanged, this, &FooterBar::refresh);
+    connect(&sources.calendar, &CalendarService::accountsChanged, this, &FooterBar::refresh);
     connect(&sources.reminders, &RemindersService::itemsChanged, this, &FooterBar::refresh);
     connect(&sources.reminders, &RemindersService::accessChanged, this, &FooterBar::refresh);
     connect(&timeSaved, &TimeSavedTracker::changed, this, &FooterBar::showTimeSaved);

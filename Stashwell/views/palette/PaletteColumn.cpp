@@ -98,7 +98,7 @@ PaletteColumn::PaletteColumn(PaletteModel& model, const PaletteViewServices& ser
     listRow->addWidget(makeDetailPane(model, services, list), 1);
     content_->addWidget(list);
     content_->addWidget(makeTimeConverter(model, services, content_));
-    content_->addWidget(makeReminders(model, content_));
+    content_->addWidget(makeReminders(model, services, content_));
     content_->addWidget(makeCalendar(model, services, content_));
     column->addWidget(content_, 1);
 
@@ -169,7 +169,7 @@ DetailPane* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteView
 
 TimeConverterView::Sources PaletteColumn::timeConverterSources(PaletteModel& model,
                                                                const PaletteViewServices& services) {
-    return {model.search(), model.calendarTab(), model.calendar(), services.clock, services.preferences};
+    return {model.search(), model.calendarTab(), services.calendar, services.clock, services.preferences};
 }
 
 void PaletteColumn::connectTimeConverter(TimeConverterView& converter, PaletteModel& model) {
@@ -187,14 +187,15 @@ QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, const PaletteView
     return converter;
 }
 
-QWidget* PaletteColumn::makeReminders(PaletteModel& model, QWidget* parent) {
-    return new RemindersView(model.remindersTab(), model.reminders(), parent);
+QWidget* PaletteColumn::makeReminders(PaletteModel& model, const PaletteViewServices& services,
+                                      QWidget* parent) {
+    return new RemindersView(model.remindersTab(), services.reminders, parent);
 }
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel& model, const PaletteViewServices& services,
                                      QWidget* parent) {
     auto* calendar =
-        new CalendarView(model.calendarTab(), model.calendar(), services.clock, QLocale(), parent);
+        new CalendarView(model.calendarTab(), services.calendar, services.clock, QLocale(), parent);
     connect(calendar, &CalendarView::copyRequested, &model, [&model](const QString& text) {
         model.send(command::CopyText{text, false, false});
     });
@@ -203,7 +204,7 @@ QWidget* PaletteColumn::makeCalendar(PaletteModel& model, const PaletteViewServi
 
 QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewServices& services,
                                    QWidget* parent) {
-    auto* footer = new FooterBar(footerSources(model, services.preferences), services.timeSaved, parent);
+    auto* footer = new FooterBar(footerSources(model, services), services.timeSaved, parent);
     footer->setObjectName(QStringLiteral("footerBar"));
     footer->setFixedHeight(footerHeight);
     connectFooter(*footer, model);
@@ -231,9 +232,9 @@ void PaletteColumn::connectEmptyState(EmptyStateView& emptyState, PaletteModel& 
     connect(&emptyState, &EmptyStateView::addItemRequested, &model, [&model] { model.startNewSavedItem(); });
 }
 
-FooterBar::Sources PaletteColumn::footerSources(PaletteModel& model, const Preferences& preferences) {
-    return {model.search(),   model.status(),    model.calendarTab(), model.remindersTab(),
-            model.calendar(), model.reminders(), preferences};
+FooterBar::Sources PaletteColumn::footerSources(PaletteModel& model, const PaletteViewServices& services) {
+    return {model.search(),    model.status(),     model.calendarTab(), model.remindersTab(),
+            services.calendar, services.reminders, services.preferences};
 }
 
 void PaletteColumn::connectFooter(FooterBar& footer, PaletteModel& model) {

@@ -60,7 +60,7 @@ public:
     static TimeConverterView::Sources timeConverterSources(PaletteModel& model,
                                                            const PaletteViewServices& services);
     static void connectTimeConverter(TimeConverterView& converter, PaletteModel& model);
-    static QWidget* makeReminders(PaletteModel& model, QWidget* parent);
+    static QWidget* makeReminders(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
     static QWidget* makeCalendar(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
     static QWidget* makeFooter(PaletteModel& model, const PaletteViewServices& services, QWidget* parent);
 
@@ -69,7 +69,7 @@ public:
     static void connectBanners(NoticeBanners& banners, PaletteModel& model);
     static void connectEmptyState(EmptyStateView& emptyState, PaletteModel& model);
     // The objects the footer draws, all of them the model's but the preferences.
-    static FooterBar::Sources footerSources(PaletteModel& model, const Preferences& preferences);
+    static FooterBar::Sources footerSources(PaletteModel& model, const PaletteViewServices& services);
     static void connectFooter(FooterBar& footer, PaletteModel& model);
 
 private:

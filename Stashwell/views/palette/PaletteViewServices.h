@@ -6,10 +6,12 @@
 namespace stashwell {
 
 class AppIcons;
+class CalendarService;
 class Clock;
 class HttpClient;
 class ImageStore;
 class PaletteUpdates;
+class RemindersService;
 struct SettingsServices;
 class Preferences;
 class TimeSavedTracker;
@@ -27,6 +29,10 @@ struct PaletteViewServices {
     AppIcons& appIcons;
     // The how-to video and its poster come through it.
     HttpClient& http;
+    // The calendar and the reminders their surfaces, the time converter and
+    // the footer draw.
+    CalendarService& calendar;
+    RemindersService& reminders;
     // None where no update gate is installed: no update screen then.
     PaletteUpdates* updates = nullptr;
     // What the settings pages work with, copied when the root view is made;

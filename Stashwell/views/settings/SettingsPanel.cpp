@@ -60,7 +60,7 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
         case SettingsSection::screenshots:
             return new ScreenshotSettingsPage(services, parent);
         case SettingsSection::calendar:
-            return new CalendarSettingsPage(services.calendar, services.preferences, services.calendar.auth(),
+            return new CalendarSettingsPage(services.calendar, services.preferences, services.googleClient,
                                             parent);
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);

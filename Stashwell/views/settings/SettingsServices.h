@@ -12,6 +12,7 @@ namespace stashwell {
 
 class AccessibilityTrust;
 class CalendarService;
+class GoogleClientSetup;
 class CaptureCoordinator;
 class Clock;
 class DesktopApps;
@@ -44,8 +45,10 @@ struct SettingsServices {
     HistoryUpkeep& upkeep;
     // The screenshot watcher's error.
     CaptureCoordinator& capture;
-    // The calendar accounts, zones and alerts, and the Google client.
+    // The calendar accounts, zones and alerts.
     CalendarService& calendar;
+    // The user's own Google client, as the calendar page sets it up.
+    GoogleClientSetup& googleClient;
     // Measuring the data folder, off the main thread.
     WorkQueue& measuring;
     // Stashwell's data folder (the history and its images).

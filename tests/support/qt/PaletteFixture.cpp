@@ -91,11 +91,11 @@ PaletteFixture::PaletteFixture(CalendarService* calendarService)
       repository(std::make_shared<marrowdeck::HistoryRepository>(
           std::make_shared<marrowdeck::HistoryDatabase>(), scheduler,
           [this] { return historyDate(clock.now()); })),
-      images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer, imageWork)) {
+      images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer, imageWork)),
+      shownCalendar_(calendarService ? calendarService : &calendar) {
     model_ = std::make_unique<PaletteModel>(
-        PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials,
-                                   calendarService ? *calendarService : calendar, reminders, timeSaved,
-                                   telemetry, recognizer, imageWork});
+        PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials, *shownCalendar_,
+                                   reminders, timeSaved, telemetry, recognizer, imageWork});
     model_->setUpdates(&updates);
     QObject::connect(model_.get(), &PaletteModel::commandSent,
                      [this](const PaletteCommand& command) { commands.push_back(command); });

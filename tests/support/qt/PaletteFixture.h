@@ -10,7 +10,6 @@
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/MainThreadScheduler.h"
 #include "foundation/Preferences.h"
@@ -19,6 +18,7 @@
 #include "palette/PaletteModel.h"
 #include "palette/PaletteUpdates.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeRemindersStore.h"
 #include "platform/fake/FakeTextRecognizer.h"
@@ -29,8 +29,8 @@
 #include "services/RemindersService.h"
 #include "services/Telemetry.h"
 #include "services/TimeSavedTracker.h"
+#include "support/qt/FakeCalendarService.h"
 #include "support/qt/LogCapture.h"
-#include "support/qt/OfflineGoogle.h"
 #include "views/palette/PaletteViewServices.h"
 
 namespace palettetest {
@@ -52,34 +52,6 @@ struct FakeDesktop final : PaletteDesktop {
     std::optional<QString> clipboard;
 };
 
-struct RecordingCalendar final : CalendarService {
-    using CalendarService::CalendarService;
-    void refreshIfStale() override { ++staleRefreshes; }
-    void refresh(std::function<void()> done) override {
-        ++refreshes;
-        if (done) done();
-    }
-    void signIn() override { ++signIns; }
-    // The browser's sign-in ends as cancelled.
-    void cancelSignIn() override { setSigningIn(false); }
-    void prefetchBrowserProfiles() override { ++prefetches; }
-    std::optional<QString> browserProfileName(const QString&) const override { return profileName; }
-    // A state put in place without Google.
-    using CalendarService::setCalendars;
-    using CalendarService::setLoading;
-    using CalendarService::setSigningIn;
-    using CalendarService::setUnopenedSignInPage;
-    void setNeedsReconnect(const QSet<QString>& emails) { setReconnect(emails); }
-    void setErrorMessage(const std::optional<QString>& message) { setError(message); }
-    void setLastUpdated(const QDateTime& at) { setEventsAndTime(events(), at); }
-
-    int staleRefreshes = 0;
-    int refreshes = 0;
-    int signIns = 0;
-    int prefetches = 0;
-    std::optional<QString> profileName;
-};
-
 struct FakeUpdates final : PaletteUpdates {
     bool isBlocked() const override { return blocked; }
     void checkForUpdates() override { ++checks; }
@@ -98,16 +70,16 @@ std::string commandName(const PaletteCommand& command);
 
 struct PaletteFixture {
     PaletteFixture() : PaletteFixture(nullptr) {}
-    // The palette shows this service in place of the recording calendar (a
-    // real one on the fake Google server).
+    // The palette shows this service in place of the fake calendar (a real
+    // one on the fake Google server).
     explicit PaletteFixture(CalendarService& calendarService) : PaletteFixture(&calendarService) {}
     ~PaletteFixture();
 
     PaletteModel& model() { return *model_; }
     // The services the palette's views take, the fixture's own (with the
-    // fake updates, and Google's fake HTTP client as the one client).
+    // fake updates and the fake HTTP client).
     PaletteViewServices viewServices() {
-        return {*images, prefs, timeSaved, clock, imageWork, appIcons, google.http, &updates};
+        return {*images, prefs, timeSaved, clock, imageWork, appIcons, http, *shownCalendar_, reminders, &updates};
     }
     marrowdeck::HistoryRepository& history() { return *repository; }
 
@@ -160,8 +132,9 @@ struct PaletteFixture {
     FakeDesktop desktop;
     FakeKeychain keychain;
     CredentialStore credentials{keychain};
-    testsupport::OfflineGoogle google;
-    RecordingCalendar calendar{google.backends(keychain, defaults, clock)};
+    FakeCalendarService calendar{clock};
+    // The one client the views fetch through (the how-to video and its poster).
+    FakeHttpClient http;
     FakeRemindersStore remindersStore;
     ModalState modalState;
     InlineWorkQueue reminderFetches;
@@ -177,6 +150,7 @@ struct PaletteFixture {
 private:
     explicit PaletteFixture(CalendarService* calendarService);
 
+    CalendarService* shownCalendar_;
     std::unique_ptr<PaletteModel> model_;
 };
 

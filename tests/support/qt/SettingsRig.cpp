@@ -18,6 +18,7 @@ stashwell::SettingsServices SettingsRig::services() {
                                        upkeep,
                                        capture,
                                        palette.calendar,
+                                       googleAuth,
                                        work,
                                        dataFolder,
                                        homeFolder,

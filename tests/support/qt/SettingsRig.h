@@ -16,6 +16,7 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "services/CaptureCoordinator.h"
 #include "services/HistoryUpkeep.h"
+#include "support/qt/OfflineGoogle.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/PaletteViewServices.h"
 #include "views/settings/SettingsServices.h"
@@ -35,6 +36,10 @@ struct SettingsRig {
     stashwell::PaletteViewServices viewServices();
 
     PaletteFixture palette;
+    // The Google client the calendar page sets up, on the palette's keyring
+    // and settings.
+    testsupport::OfflineGoogle google;
+    stashwell::GoogleAuth googleAuth{google.backends(palette.keychain, palette.defaults, palette.clock)};
     stashwell::FakeLoginItem loginItem;
     stashwell::FakeAccessibilityTrust accessibility{true};
     stashwell::FakeKeyGrabber keyGrabber;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeychain.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -99,7 +99,7 @@ TEST(CalendarTextsTest, TheEmptyListNamesTheQueryOrTheWeek) {
     FakeClock clock;
     clock.wallStart_ = morning.addSecs(-qint64(clock.uptime()));
     testsupport::OfflineGoogle google;
-    CalendarService calendar(google.backends(keychain, defaults, clock));
+    GoogleCalendarService calendar(google.backends(keychain, defaults, clock));
     calendar.setTimeZoneID("Europe/Dublin");
     const std::pair<int, QString> weeks[] = {{0, "No meetings this week"},
                                              {1, "No meetings next week"},

@@ -178,7 +178,7 @@ namespace {
 // build's own player.
 TEST(OnboardingVideoTest, TheVideoScreenStreamsFromTheService) {
     palettetest::PaletteFixture f;
-    if (!systemVideoPlayer(f.google.http)) GTEST_SKIP() << "built without Qt Multimedia";
+    if (!systemVideoPlayer(f.http)) GTEST_SKIP() << "built without Qt Multimedia";
     const QUrl base("http://127.0.0.1:9/");
     f.model().onboarding().setServiceAddress(
         [base](const QString& path) { return base.resolved(QUrl(path)); });
@@ -191,10 +191,10 @@ TEST(OnboardingVideoTest, TheVideoScreenStreamsFromTheService) {
     EXPECT_EQ(video->player()->source(), base.resolved(QUrl("videos/how-to.mp4")));
     // The poster and the video are asked for; the service has neither.
     QStringList asked;
-    for (const HttpRequest& request : f.google.http.sent) asked << request.url.path();
+    for (const HttpRequest& request : f.http.sent) asked << request.url.path();
     asked.sort();
     EXPECT_EQ(asked, QStringList({"/videos/how-to-poster.jpg", "/videos/how-to.mp4"}));
-    while (!f.google.http.pending.isEmpty()) f.google.http.answer(HttpResponse{404, "no such video"});
+    while (!f.http.pending.isEmpty()) f.http.answer(HttpResponse{404, "no such video"});
     // The player says by itself that the video cannot be played.
     auto* failure = video->player()->findChild<QLabel*>("videoFailure");
     ASSERT_TRUE(failure);

@@ -114,7 +114,7 @@ TEST(OnboardingViewTest, BuiltAloneTheViewAndTheVideoReportWhatTheUserAsks) {
     EXPECT_FALSE(f.model().overlay());
     EXPECT_TRUE(f.commands.empty());
 
-    VideoScreen screen(f.model().onboarding(), f.google.http);
+    VideoScreen screen(f.model().onboarding(), f.http);
     int done = 0;
     QObject::connect(&screen, &VideoScreen::doneRequested, [&] { ++done; });
     screen.doneButton()->click();

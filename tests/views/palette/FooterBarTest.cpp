@@ -52,7 +52,7 @@ struct FooterBarTest : ::testing::Test {
     }
 
     PaletteFixture f;
-    FooterBar footer{PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved};
+    FooterBar footer{PaletteColumn::footerSources(f.model(), f.viewServices()), f.timeSaved};
 };
 
 TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
@@ -64,7 +64,8 @@ TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
         PaletteFixture fixture;
         for (int i = 0; i < c.items; ++i) fixture.addText("copy " + std::to_string(i), i);
         fixture.show();
-        FooterBar bar(PaletteColumn::footerSources(fixture.model(), fixture.prefs), fixture.timeSaved);
+        FooterBar bar(PaletteColumn::footerSources(fixture.model(), fixture.viewServices()),
+                      fixture.timeSaved);
         EXPECT_EQ(bar.countShown(), c.text);
     }
 }
@@ -278,7 +279,7 @@ TEST(FooterBarSignalTest, TheTimeSavedLabelAsksForTheRecapOfWhoeverBuiltTheFoote
     PaletteFixture f;
     for (int i = 0; i < 16; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
     f.show();
-    FooterBar footer(PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved);
+    FooterBar footer(PaletteColumn::footerSources(f.model(), f.viewServices()), f.timeSaved);
     footer.show();
     QSignalSpy recap(&footer, &FooterBar::recapRequested);
     QTest::mouseClick(&footer.timeSavedButton(), Qt::LeftButton);
@@ -343,9 +344,10 @@ TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours)
         FooterBar* footer = nullptr;
         if (c.builtInside) {
             window.setPalette(windowPalette(c.dark));
-            footer = new FooterBar(PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved, &window);
+            footer = new FooterBar(PaletteColumn::footerSources(f.model(), f.viewServices()), f.timeSaved,
+                                   &window);
         } else {
-            footer = new FooterBar(PaletteColumn::footerSources(f.model(), f.prefs), f.timeSaved);
+            footer = new FooterBar(PaletteColumn::footerSources(f.model(), f.viewServices()), f.timeSaved);
             footer->setParent(&window);
             window.setPalette(windowPalette(c.dark));
         }

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 
@@ -40,7 +40,7 @@ struct Gather {
 
 // One run of refresh(): the week and accounts it began with, and what the
 // accounts gave.
-struct CalendarService::RefreshRun {
+struct GoogleCalendarService::RefreshRun {
     Week week;
     QTimeZone zone;
     QList<CalendarAccount> accounts;
@@ -52,9 +52,9 @@ struct CalendarService::RefreshRun {
     std::function<void()> done;
 };
 
-void CalendarService::refresh(std::function<void()> done) { runRefresh(std::move(done)); }
+void GoogleCalendarService::refresh(std::function<void()> done) { runRefresh(std::move(done)); }
 
-void CalendarService::runRefresh(std::function<void()> done) {
+void GoogleCalendarService::runRefresh(std::function<void()> done) {
     if (accounts_.isEmpty() || isLoading_) {
         if (done) done();
         return;
@@ -119,8 +119,9 @@ void CalendarService::runRefresh(std::function<void()> done) {
     (*first)(0);
 }
 
-void CalendarService::readAccount(const QString& email, const QSet<QString>& hidden, const Week& range,
-                                  bool mayRetry, std::function<void(AccountResult, bool tokenFailed)> done) {
+void GoogleCalendarService::readAccount(const QString& email, const QSet<QString>& hidden, const Week& range,
+                                        bool mayRetry,
+                                        std::function<void(AccountResult, bool tokenFailed)> done) {
     auth_->accessToken(email, this, [=, this](GoogleResult<QString> token) {
         if (auto* error = std::get_if<GoogleRequestError>(&token)) {
             done(*error, true);
@@ -138,8 +139,9 @@ void CalendarService::readAccount(const QString& email, const QSet<QString>& hid
     });
 }
 
-void CalendarService::finishRefresh(const std::shared_ptr<RefreshRun>& run) {
+void GoogleCalendarService::finishRefresh(const std::shared_ptr<RefreshRun>& run) {
     QList<CalendarEvent> collected;
+    QMap<QString, QList<CalendarInfo>> calendars = calendars_;
     qsizetype delivered = 0;
     for (qsizetype i = 0; i < run->results.size(); ++i) {
         if (!run->results[i]) continue;
@@ -154,12 +156,12 @@ void CalendarService::finishRefresh(const std::shared_ptr<RefreshRun>& run) {
             }
             continue;
         }
-        const auto& [calendars, events] = std::get<0>(*run->results[i]);
+        const auto& [listed, events] = std::get<0>(*run->results[i]);
         ++delivered;
-        calendars_.insert(email, calendars);
+        calendars.insert(email, listed);
         collected.append(events);
     }
-    if (delivered > 0) emit calendarsChanged();
+    setCalendars(calendars);
 
     QHash<QString, int> order;
     for (int i = 0; i < accounts_.size(); ++i) order.insert(accounts_[i].email, i);
@@ -196,8 +198,9 @@ void CalendarService::finishRefresh(const std::shared_ptr<RefreshRun>& run) {
     if (run->done) run->done();
 }
 
-void CalendarService::fetchAccount(const QString& email, const QString& token, const QSet<QString>& hidden,
-                                   const Week& range, std::function<void(AccountResult)> done) {
+void GoogleCalendarService::fetchAccount(const QString& email, const QString& token,
+                                         const QSet<QString>& hidden, const Week& range,
+                                         std::function<void(AccountResult)> done) {
     const QTimeZone zone = timeZone();
     requests_.fetchCalendarList(
         email, token, this,
@@ -240,8 +243,8 @@ void CalendarService::fetchAccount(const QString& email, const QString& token, c
         });
 }
 
-void CalendarService::upcomingEvents(double seconds, QObject* context,
-                                     std::function<void(std::optional<QList<CalendarEvent>>)> done) {
+void GoogleCalendarService::upcomingEvents(double seconds, QObject* context,
+                                           std::function<void(std::optional<QList<CalendarEvent>>)> done) {
     if (accounts_.isEmpty()) {
         done(QList<CalendarEvent>());
         return;

@@ -24,7 +24,7 @@ QStringList titles(const QList<CalendarEvent>& events) {
 // Two accounts: ann with a work calendar, a hidden one and a holiday one;
 // bo with one calendar. The stand-up is in both, with the same link.
 void fillTwoAccounts(CalendarRig& rig) {
-    const QString holiday = QStringLiteral("en.irish") + CalendarService::holidaySuffix;
+    const QString holiday = QStringLiteral("en.irish") + GoogleCalendarService::holidaySuffix;
     rig.lists[ann] = {
         200,
         CalendarRig::items({CalendarRig::calendar(ann), CalendarRig::calendar(QStringLiteral("hidden")),
@@ -45,7 +45,7 @@ void fillTwoAccounts(CalendarRig& rig) {
         {}};
 }
 
-TEST(CalendarServiceTest, SettingsAreReadOnceAndSavedAsTheyChange) {
+TEST(GoogleCalendarServiceTest, SettingsAreReadOnceAndSavedAsTheyChange) {
     const struct {
         QVariant stored;
         CalendarViewMode mode;
@@ -60,7 +60,7 @@ TEST(CalendarServiceTest, SettingsAreReadOnceAndSavedAsTheyChange) {
     }
 
     CalendarRig rig;
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     calendar.setViewMode(CalendarViewMode::list);
     EXPECT_EQ(rig.defaults.stringValue(QStringLiteral("calendar.viewMode")), QStringLiteral("list"));
     calendar.setSecondaryTimeZoneID(QStringLiteral("Europe/Dublin"));  // the display zone again: none
@@ -70,7 +70,7 @@ TEST(CalendarServiceTest, SettingsAreReadOnceAndSavedAsTheyChange) {
     EXPECT_EQ(rig.defaults.stringValue(QStringLiteral("calendar.secondaryTimeZone")),
               QStringLiteral("Asia/Tokyo"));
 
-    QSignalSpy zone(&calendar, &CalendarService::timeZoneIDChanged);
+    QSignalSpy zone(&calendar, &GoogleCalendarService::timeZoneIDChanged);
     calendar.setTimeZoneID(QStringLiteral("Europe/Dublin"));
     EXPECT_EQ(zone.count(), 0);
     calendar.setTimeZoneID(QStringLiteral("No/Such_Zone"));  // kept, but the system's zone applies
@@ -78,12 +78,12 @@ TEST(CalendarServiceTest, SettingsAreReadOnceAndSavedAsTheyChange) {
     EXPECT_EQ(calendar.timeZone(), QTimeZone::systemTimeZone());
 }
 
-TEST(CalendarServiceTest, TheVisibleWeekStartsAtMidnightInTheDisplayZoneAndHasATitle) {
+TEST(GoogleCalendarServiceTest, TheVisibleWeekStartsAtMidnightInTheDisplayZoneAndHasATitle) {
     CalendarRig rig;  // Monday 2 March 2026, 09:00 UTC
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     calendar.setTimeZoneID(QStringLiteral("Pacific/Auckland"));  // already Monday evening there
     const int firstDay = int(QLocale::system().firstDayOfWeek());
-    const CalendarService::Week week = calendar.visibleWeek();
+    const GoogleCalendarService::Week week = calendar.visibleWeek();
     const QDateTime start = week.start.toTimeZone(QTimeZone("Pacific/Auckland"));
     EXPECT_EQ(start.time(), QTime(0, 0));
     EXPECT_EQ(start.date().dayOfWeek(), firstDay);
@@ -100,7 +100,7 @@ TEST(CalendarServiceTest, TheVisibleWeekStartsAtMidnightInTheDisplayZoneAndHasAT
         EXPECT_EQ(calendar.weekTitle(), c.title);
     }
     calendar.setWeekOffset(2);
-    const CalendarService::Week later = calendar.visibleWeek();
+    const GoogleCalendarService::Week later = calendar.visibleWeek();
     const QLocale locale = QLocale::system();
     const QTimeZone zone("Pacific/Auckland");
     EXPECT_EQ(calendar.weekTitle(),
@@ -109,10 +109,10 @@ TEST(CalendarServiceTest, TheVisibleWeekStartsAtMidnightInTheDisplayZoneAndHasAT
                   locale.toString(later.end.addSecs(-1).toTimeZone(zone), QStringLiteral("d MMM")));
 }
 
-TEST(CalendarServiceTest, ARefreshMergesTheAccountsInOrderWithoutDuplicatesOrHiddenCalendars) {
+TEST(GoogleCalendarServiceTest, ARefreshMergesTheAccountsInOrderWithoutDuplicatesOrHiddenCalendars) {
     CalendarRig rig({ann, bo});
     fillTwoAccounts(rig);
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     calendar.setCalendarHidden(QStringLiteral("hidden"), ann, false);
     rig.settle();  // the refresh that hiding starts
 
@@ -135,7 +135,7 @@ TEST(CalendarServiceTest, ARefreshMergesTheAccountsInOrderWithoutDuplicatesOrHid
                              R"({"email":"bo@home.org","hiddenCalendarIDs":[]}])"));
 }
 
-TEST(CalendarServiceTest, AnAccountIsMarkedForReconnectingOnlyWhenAFreshTokenIsRefusedToo) {
+TEST(GoogleCalendarServiceTest, AnAccountIsMarkedForReconnectingOnlyWhenAFreshTokenIsRefusedToo) {
     const QByteArray unauthorised = "{}";
     const struct {
         const char* name;
@@ -155,20 +155,20 @@ TEST(CalendarServiceTest, AnAccountIsMarkedForReconnectingOnlyWhenAFreshTokenIsR
                              {401, unauthorised, 0, {}}});
         if (c.badGrant) rig.tokenAnswers[ann] = {400, R"({"error":"invalid_grant"})", 0, {}};
         rig.refresh();
-        CalendarService& calendar = rig.service();
+        GoogleCalendarService& calendar = rig.service();
         EXPECT_EQ(calendar.needsReconnect().contains(ann), c.reconnect) << c.name;
         EXPECT_EQ(calendar.events().size(), c.reconnect ? 3 : 4) << c.name;
         EXPECT_EQ(calendar.errorMessage(), std::nullopt) << c.name;
     }
 }
 
-TEST(CalendarServiceTest, FailuresKeepWhatCanBeShownAndSayWhyWhenNothingCan) {
+TEST(GoogleCalendarServiceTest, FailuresKeepWhatCanBeShownAndSayWhyWhenNothingCan) {
     testsupport::LogCapture logs;
     CalendarRig rig({ann, bo});
     fillTwoAccounts(rig);
     rig.events[{ann, ann}] = {500, "{}", 0, {}};
     rig.refresh();
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     EXPECT_EQ(titles(calendar.events()), (QStringList{"Dentist@bo", "Stand-up@bo", "Gym@bo"}));
     EXPECT_EQ(logs.count(QStringLiteral(
                   "[calendar] warning: skipped a calendar: Unexpected answer from Google (HTTP 500).")),
@@ -180,17 +180,17 @@ TEST(CalendarServiceTest, FailuresKeepWhatCanBeShownAndSayWhyWhenNothingCan) {
     rig.clock.advance(61);
     rig.refresh();
     EXPECT_EQ(calendar.events().size(), 3);
-    EXPECT_EQ(calendar.errorMessage(), CalendarService::unreachableMessage);
+    EXPECT_EQ(calendar.errorMessage(), GoogleCalendarService::unreachableMessage);
     EXPECT_EQ(logs.count(QStringLiteral(
                   "[calendar] warning: couldn't load an account: Unexpected answer from Google (HTTP 500).")),
               1);
     EXPECT_EQ(calendar.weekCache().value(calendar.visibleWeek().start.toMSecsSinceEpoch()).events.size(), 3);
 }
 
-TEST(CalendarServiceTest, PagingShowsCachedWeeksAndAWeekMovedToDuringARefreshIsFetchedAfterIt) {
+TEST(GoogleCalendarServiceTest, PagingShowsCachedWeeksAndAWeekMovedToDuringARefreshIsFetchedAfterIt) {
     CalendarRig rig({ann});
     fillTwoAccounts(rig);
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     calendar.refreshIfStale();
     rig.clock.advance(0);
     ASSERT_TRUE(calendar.isLoading());
@@ -210,17 +210,17 @@ TEST(CalendarServiceTest, PagingShowsCachedWeeksAndAWeekMovedToDuringARefreshIsF
     EXPECT_FALSE(calendar.isLoading());
 }
 
-TEST(CalendarServiceTest, RemovingAnAccountOrHidingACalendarTakesItsEventsOutOfEveryCachedWeek) {
+TEST(GoogleCalendarServiceTest, RemovingAnAccountOrHidingACalendarTakesItsEventsOutOfEveryCachedWeek) {
     CalendarRig rig({ann, bo});
     fillTwoAccounts(rig);
     rig.server.routes[FakeGoogleServer::revokePath] = {200, "{}", 0, {}};
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     rig.refresh();
     calendar.setWeekOffset(1);
     rig.settle();
 
     calendar.setCalendarHidden(bo, bo, false);
-    for (const CalendarService::CachedWeek& week : calendar.weekCache())
+    for (const GoogleCalendarService::CachedWeek& week : calendar.weekCache())
         for (const CalendarEvent& event : week.events) EXPECT_NE(event.account, bo);
     rig.settle();
 
@@ -228,7 +228,8 @@ TEST(CalendarServiceTest, RemovingAnAccountOrHidingACalendarTakesItsEventsOutOfE
     EXPECT_EQ(calendar.accounts().size(), 1);
     EXPECT_FALSE(calendar.calendars().contains(ann));
     EXPECT_FALSE(rig.keychain.items.contains({GoogleAuth::keychainService, ann}));
-    for (const CalendarService::CachedWeek& week : calendar.weekCache()) EXPECT_TRUE(week.events.isEmpty());
+    for (const GoogleCalendarService::CachedWeek& week : calendar.weekCache())
+        EXPECT_TRUE(week.events.isEmpty());
     calendar.setWeekOffset(0);
     EXPECT_TRUE(calendar.events().isEmpty());
     rig.waitForRequests(rig.server.requests.size() + 1);
@@ -238,11 +239,11 @@ TEST(CalendarServiceTest, RemovingAnAccountOrHidingACalendarTakesItsEventsOutOfE
     EXPECT_EQ(rig.defaults.stringValue(QStringLiteral("calendar.accounts")), QStringLiteral("[]"));
 }
 
-TEST(CalendarServiceTest, SigningInAddsAnAccountOnceAndShowsNoMessageWhenCancelled) {
+TEST(GoogleCalendarServiceTest, SigningInAddsAnAccountOnceAndShowsNoMessageWhenCancelled) {
     CalendarRig rig({ann});
     fillTwoAccounts(rig);
     rig.server.routes[FakeGoogleServer::userInfoPath] = {200, R"({"email":"ANN@work.com"})", 0, {}};
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     rig.tokenAnswers[QString()] = {
         200, R"({"access_token":"at|ann@work.com","refresh_token":"rt|ann@work.com"})", 0, {}};
 
@@ -277,11 +278,11 @@ TEST(CalendarServiceTest, SigningInAddsAnAccountOnceAndShowsNoMessageWhenCancell
               QStringLiteral("Google sign-in isn't set up yet (Settings → Calendar)."));
 }
 
-TEST(CalendarServiceTest, WhenNoBrowserOpensTheSignInPageIsOfferedUntilTheSignInEnds) {
+TEST(GoogleCalendarServiceTest, WhenNoBrowserOpensTheSignInPageIsOfferedUntilTheSignInEnds) {
     CalendarRig rig({ann});
-    CalendarService& calendar = rig.service();
+    GoogleCalendarService& calendar = rig.service();
     rig.workspace.openSucceeds = false;
-    QSignalSpy offered(&calendar, &CalendarService::unopenedSignInPageChanged);
+    QSignalSpy offered(&calendar, &GoogleCalendarService::unopenedSignInPageChanged);
     calendar.signIn();
     rig.clock.advance(0);
     ASSERT_TRUE(calendar.isSigningIn()) << "still waiting for the page to be opened by hand";
@@ -303,7 +304,7 @@ TEST(CalendarServiceTest, WhenNoBrowserOpensTheSignInPageIsOfferedUntilTheSignIn
     calendar.cancelSignIn();
 }
 
-TEST(CalendarServiceTest, UpcomingEventsComeFromEveryAccountThatCouldBeRead) {
+TEST(GoogleCalendarServiceTest, UpcomingEventsComeFromEveryAccountThatCouldBeRead) {
     const struct {
         const char* name;
         QStringList accounts;
