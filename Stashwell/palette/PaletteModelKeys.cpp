@@ -22,7 +22,7 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     search_.setKeyRepeating(event.isRepeat);
     if (updates_ && updates_->isBlocked()) return handleGateKey(event);
     if (overlay_) return handleOverlayKey(event);
-    if (isTextEditorFocused(event)) return handleTextEditorKey(event);
+    if (event.focus == KeyFocus::textEditor) return handleTextEditorKey(event);
     if (search_.timeConversion())
         if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
     // The scope's own surface answers first; what it leaves goes to the list.
@@ -104,11 +104,11 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (key == PaletteKey::down) {
                 const int count = int(filteredActions().size());
-                setActionIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
+                actionsFilter_.setIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
                 return true;
             }
             if (key == PaletteKey::up) {
-                setActionIndex(std::max(actionsFilter_.index() - 1, 0));
+                actionsFilter_.setIndex(std::max(actionsFilter_.index() - 1, 0));
                 return true;
             }
             if (isEscape || isCommandKey(event, u"k") ||
@@ -125,9 +125,9 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 closeCard();
             } else if (key == PaletteKey::down) {
                 const int count = int(saveTargets().size());
-                setFolderIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
+                savePickerFilter_.setIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
             } else if (key == PaletteKey::up) {
-                setFolderIndex(std::max(savePickerFilter_.index() - 1, 0));
+                savePickerFilter_.setIndex(std::max(savePickerFilter_.index() - 1, 0));
             } else {
                 return false;
             }
@@ -143,7 +143,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return false;
         case PaletteOverlay::transform: {
-            const bool editing = transform() && transform()->isEditing;
+            const bool editing = transformCard_.state() && transformCard_.state()->isEditing;
             if (isReturn) {
                 if (editing && !event.command) return false;  // a new line in the output editor
                 sendTransformOutput(false, TextDelivery::paste);
@@ -151,9 +151,9 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (isEscape) {
                 if (editing) {
-                    TransformState state = *transform();
+                    TransformState state = *transformCard_.state();
                     state.isEditing = false;
-                    setTransform(state);
+                    transformCard_.setState(state);
                 } else {
                     closeTransform();
                 }
@@ -168,10 +168,10 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 return true;
             }
             if (isCommandKey(event, u"e")) {
-                if (transform()) {
-                    TransformState state = *transform();
+                if (transformCard_.state()) {
+                    TransformState state = *transformCard_.state();
                     state.isEditing = !state.isEditing;
-                    setTransform(state);
+                    transformCard_.setState(state);
                 }
                 return true;
             }
@@ -188,16 +188,16 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 setOverlay(std::nullopt);
                 pasteSelected();
             } else if (key == PaletteKey::up) {
-                moveSelection(-1);
+                search_.moveSelection(-1);
             } else if (key == PaletteKey::down) {
-                moveSelection(1);
+                search_.moveSelection(1);
             }
             return true;
         case PaletteOverlay::markup:
             return markup_.handleKey(event);
         case PaletteOverlay::recap:
             if (isReturn || isEscape)
-                closeRecap();
+                recap_.close();
             else if (isCommandKey(event, u"w"))
                 send(command::Hide{});
             return true;
@@ -249,7 +249,7 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
     }
     if (key == PaletteKey::up || key == PaletteKey::down) {
         if (event.command) {
-            const QList<CalendarEvent> events = calendarEvents();
+            const QList<CalendarEvent> events = calendarTab_.events();
             std::optional<QString> id;
             if (!events.isEmpty()) id = key == PaletteKey::up ? events.first().id : events.last().id;
             calendarTab_.selectByKey(id);
@@ -261,7 +261,7 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
     if (key == PaletteKey::returnKey) {
         if (!hasAccounts)
             calendar_.signIn();
-        else if (const auto event = selectedEvent())
+        else if (const auto event = calendarTab_.selectedEvent())
             joinMeeting(*event);
         return true;
     }
@@ -270,7 +270,7 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
         return true;
     }
     if (isCommandKey(event, u"c")) {
-        if (const auto selected = selectedEvent()) {
+        if (const auto selected = calendarTab_.selectedEvent()) {
             copyEventLink(*selected);
             return true;
         }
@@ -284,7 +284,7 @@ bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
             event.command ? copySelected() : pasteSelected();
             return true;
         case PaletteKey::space:
-            if (query().isEmpty() && selectedItem()) {
+            if (search_.query().isEmpty() && search_.selectedItem()) {
                 setOverlay(PaletteOverlay::preview);
                 return true;
             }

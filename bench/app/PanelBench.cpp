@@ -128,7 +128,7 @@ void BM_PanelShowToFirstFrame(benchmark::State& state) {
         p.waitForPaint(before);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (p.model.rows().isEmpty()) state.SkipWithError("the rows were not ready");
+        if (p.model.search().rows().isEmpty()) state.SkipWithError("the rows were not ready");
     }
     state.counters["items"] = double(p.model.search().totalCount());
     reportSpread(state, samples);

@@ -37,8 +37,8 @@ MarkupDocument& openSample(PaletteFixture& f) {
     mail.name = QStringLiteral("Mail");
     mail.bundleIdentifier = QStringLiteral("org.gnome.Evolution");
     f.show(mail);
-    f.model().openMarkup(item);
-    return *f.model().markup();
+    f.model().markupSession().open(item);
+    return *f.model().markupSession().document();
 }
 
 // The guide's example marks on the opened screenshot.
