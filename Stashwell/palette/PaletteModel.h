@@ -270,8 +270,8 @@ private:
     // Key tables: each answers true when it took the key.
     bool handleGateKey(const PaletteKeyEvent& event);
     bool handleOverlayKey(const PaletteKeyEvent& event);
-    std::optional<bool> handleTimeRowKey(const PaletteKeyEvent& event);
-    std::optional<bool> handleCalendarKey(const PaletteKeyEvent& event);
+    bool handleTimeRowKey(const PaletteKeyEvent& event);
+    bool handleCalendarKey(const PaletteKeyEvent& event);
     bool handleListKey(const PaletteKeyEvent& event);
     // The Command keys of the list (and the actions panel).
     bool handleCommandKey(const PaletteKeyEvent& event);

@@ -23,17 +23,15 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     if (updates_ && updates_->isBlocked()) return handleGateKey(event);
     if (overlay_) return handleOverlayKey(event);
     if (event.focus == KeyFocus::textEditor) return handleTextEditorKey(event);
-    if (search_.timeConversion())
-        if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
+    if (search_.timeConversion() && handleTimeRowKey(event)) return true;
     // The scope's own surface answers first; what it leaves goes to the list.
     switch (describe(search_.scope()).surface) {
         case ScopeSurface::calendar:
-            if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
+            if (handleCalendarKey(event)) return true;
             break;
         case ScopeSurface::reminders:
-            if (const auto answer = remindersTab_.handleKey(event);
-                answer != RemindersTab::KeyAnswer::undecided)
-                return answer == RemindersTab::KeyAnswer::handled;
+            if (remindersTab_.leavesKeyToField(event)) return false;
+            if (remindersTab_.handleKey(event)) return true;
             break;
         case ScopeSurface::list:
             break;
@@ -205,7 +203,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
     return true;
 }
 
-std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
+bool PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
     const bool isReturn = event.key == PaletteKey::returnKey;
     auto summary = [this] {
         return timeConversionSummary(preferences_.get(pref::converterZones), *search_.timeConversion());
@@ -218,7 +216,7 @@ std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event)
         send(command::CopyText{summary(), false, false});
         return true;
     }
-    if (calendar_.accounts().isEmpty() || !event.command) return std::nullopt;
+    if (calendar_.accounts().isEmpty() || !event.command) return false;
     if (event.key == PaletteKey::left || event.key == PaletteKey::right) {
         calendar_.setWeekOffset(calendar_.weekOffset() + (event.key == PaletteKey::left ? -1 : 1));
         return true;
@@ -227,15 +225,15 @@ std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event)
         calendar_.setWeekOffset(0);
         return true;
     }
-    return std::nullopt;
+    return false;
 }
 
-std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event) {
+bool PaletteModel::handleCalendarKey(const PaletteKeyEvent& event) {
     const bool hasAccounts = !calendar_.accounts().isEmpty();
     const bool connected = hasAccounts || calendar_.isSignInConfigured();
     const PaletteKey key = event.key;
     if (!connected) {
-        if (key != PaletteKey::returnKey) return std::nullopt;
+        if (key != PaletteKey::returnKey) return false;
         openSettings(SettingsSection::calendar);
         return true;
     }
@@ -275,7 +273,7 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
             return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
