@@ -21,13 +21,13 @@
 #include "foundation/MainThreadScheduler.h"
 #include "palette/AppIcons.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/linux/QtClock.h"
 #include "support/HistoryGenerator.h"
 #include "support/PaletteServices.h"
 #include "views/palette/PaletteView.h"
+#include "views/palette/PanelController.h"
 
 namespace stashwell {
 namespace {

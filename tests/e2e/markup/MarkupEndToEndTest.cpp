@@ -20,7 +20,6 @@
 #include "foundation/Preferences.h"
 #include "markup/MarkupDocument.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "services/ImageStore.h"
 #include "support/qt/DesktopHands.h"
@@ -28,6 +27,7 @@
 #include "support/qt/RealShell.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
+#include "views/palette/PanelController.h"
 
 #include <X11/keysym.h>
 

@@ -25,13 +25,13 @@
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "services/RemindersService.h"
 #include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
 #include "support/qt/RealShell.h"
+#include "views/palette/PanelController.h"
 
 #include <X11/keysym.h>
 

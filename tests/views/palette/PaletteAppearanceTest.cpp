@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PreferenceKeys.h"
-#include "palette/GlassPanel.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"

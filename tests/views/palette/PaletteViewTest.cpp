@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PreferenceKeys.h"
-#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/FadeTransition.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"

@@ -6,10 +6,10 @@
 #include <QWindow>
 
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PanelController.h"
 
 using namespace stashwell;
 

@@ -15,13 +15,13 @@
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "palette/PanelPlacement.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PanelController.h"
 
 using namespace stashwell;
 
