@@ -8,8 +8,8 @@
 # parsing everything again.
 #
 # Families: core (MarrowdeckCore, no Qt), core-tests (its tests, GoogleTest),
-# qt (the layers below the widgets: platform, foundation, services),
-# qt-widgets (the backends, palette, views, app and the benchmarks),
+# qt (the layers below the widgets: platform, foundation, services, palette),
+# qt-widgets (the backends, views, app and the benchmarks),
 # qt-tests (the tests that link the application). The layers below the
 # widgets get no widget headers, not even precompiled. Project headers stay out: they change too often.
 option(STASHWELL_PRECOMPILED_HEADERS "Precompile the standard, Qt and test headers" ON)

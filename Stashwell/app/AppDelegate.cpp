@@ -34,7 +34,6 @@
 #include "foundation/Preferences.h"
 #include "palette/AppIcons.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/ShortcutRegistry.h"
 #include "platform/XdgPaths.h"
@@ -58,6 +57,7 @@
 #include "services/TimeSavedTracker.h"
 #include "views/color/ColorHUD.h"
 #include "views/palette/PaletteView.h"
+#include "views/palette/PanelController.h"
 #include "views/settings/SettingsServices.h"
 
 namespace stashwell {

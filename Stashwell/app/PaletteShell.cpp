@@ -1,15 +1,15 @@
 #include "app/PaletteShell.h"
 
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
+#include "views/palette/PanelController.h"
 
 namespace stashwell {
 
 PaletteShell::PaletteShell(PaletteModel& model, PanelController& panel) : model_(model), panel_(panel) {}
 
-void PaletteShell::showNotice(const QString& text) { model_.showToast(text); }
+void PaletteShell::showNotice(const QString& text) { model_.status().showToast(text); }
 
-void PaletteShell::showFailure(const QString& text) { model_.showFailure(text); }
+void PaletteShell::showFailure(const QString& text) { model_.status().showToast(text, ToastKind::failure); }
 
 void PaletteShell::show() { panel_.show(); }
 
@@ -31,10 +31,10 @@ void PaletteShell::openSettings(std::optional<SettingsSection> section) { model_
 
 void PaletteShell::showOnboarding() { model_.showOnboarding(); }
 
-void PaletteShell::openMarkup(const marrowdeck::ClipboardItem& item) { model_.openMarkup(item); }
+void PaletteShell::openMarkup(const marrowdeck::ClipboardItem& item) { model_.markupSession().open(item); }
 
-void PaletteShell::screenshotThumbnailTurnedOff() { model_.setScreenshotThumbnailOn(false); }
+void PaletteShell::screenshotThumbnailTurnedOff() { model_.status().setScreenshotThumbnailOn(false); }
 
-void PaletteShell::screenshotSetupChanged() { model_.reload(true); }
+void PaletteShell::screenshotSetupChanged() { model_.search().reload(true); }
 
 }  // namespace stashwell

@@ -53,14 +53,14 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     connect(&search_, &SearchSession::queryChanged, this, [this] { calendarTab_.setQuery(search_.query()); });
     connect(&calendar_, &CalendarService::eventsChanged, this,
             [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
-    connect(&calendarTab_, &CalendarTab::selectedEventIDChanged, this, &PaletteModel::selectedEventIDChanged);
     connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
     connectRecap();
     // A saved edit shows in the list before the editor hears of it.
-    connect(&textEditDraft_, &TextEditDraft::savedTokenChanged, this, [this] { reload(false); });
-    connect(&textEditDraft_, &TextEditDraft::saveFailed, this, &PaletteModel::showFailure);
+    connect(&textEditDraft_, &TextEditDraft::savedTokenChanged, this, [this] { search_.reload(false); });
+    connect(&textEditDraft_, &TextEditDraft::saveFailed, this,
+            [this](const QString& text) { status_.showToast(text, ToastKind::failure); });
     // The markup editor offers the paste while the palette may paste into
     // the application in front.
     connect(&status_, &PaletteStatus::accessibilityTrustedChanged, &markup_,
@@ -91,7 +91,7 @@ void PaletteModel::followReload(bool resetSelection) {
 void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
     logWarning(logPalette,
                QStringLiteral("can't ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    showFailure(toast);
+    status_.showToast(toast, ToastKind::failure);
 }
 
 // --- Observable state ---------------------------------------------------------
@@ -100,19 +100,9 @@ void PaletteModel::setOverlay(const std::optional<PaletteOverlay>& overlay) {
     publish(overlay_, overlay, &PaletteModel::overlayChanged);
 }
 
-void PaletteModel::setActionQuery(const QString& query) { actionsFilter_.setQuery(query); }
-
-void PaletteModel::setActionIndex(int index) { actionsFilter_.setIndex(index); }
-
-void PaletteModel::setFolderQuery(const QString& query) { savePickerFilter_.setQuery(query); }
-
-void PaletteModel::setFolderIndex(int index) { savePickerFilter_.setIndex(index); }
-
 void PaletteModel::bumpSearchFocus() {
     publish(searchFocusToken_, searchFocusToken_ + 1, &PaletteModel::searchFocusTokenChanged);
 }
-
-void PaletteModel::selectEvent(const std::optional<QString>& id) { calendarTab_.select(id); }
 
 void PaletteModel::setPresented(bool presented) {
     isPresented_ = presented;
@@ -135,7 +125,7 @@ void PaletteModel::closeCard() {
 
 void PaletteModel::dismissCard() {
     setOverlay(std::nullopt);
-    setSavedDraft(std::nullopt);
+    savedItemCard_.setDraft(std::nullopt);
     bumpSearchFocus();
 }
 
@@ -148,7 +138,7 @@ void PaletteModel::confirm(ConfirmRequest request) {
 
 void PaletteModel::closeTransform() {
     setOverlay(std::nullopt);
-    setTransform(std::nullopt);
+    transformCard_.setState(std::nullopt);
     bumpSearchFocus();
 }
 

@@ -1,16 +1,15 @@
 #pragma once
-// The whole state of the palette (the search session, overlays, drafts,
-// toast, the calendar and reminders tabs) and everything the palette does,
-// as one object the views observe: every observable property has its own
-// change signal, which fires only when the value changed. A view connects
-// to the values it draws. The search (query, scope, rows, selection, pills)
-// is the SearchSession the model owns; views of the list take that.
+// The palette: the objects it is made of (the search session, the cards'
+// drafts and filters, the status, the tabs, the markup session), which of
+// them shows (the overlay), and the moves between them. Each value lives on
+// the object that owns it, with its own change signal; a view takes that
+// object and connects to the values it draws.
 //
 // The model never pastes, copies or opens anything itself: it sends
 // PaletteCommand values (commandSent), which the shell's router carries out.
 // Delayed work runs on the injected clock and goes with the model. Main
 // thread only. The operations live in files named for what they hold
-// (PaletteModelReload.cpp, PaletteModelKeys.cpp, ...).
+// (PaletteModelKeys.cpp, PaletteModelSaved.cpp, ...).
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -99,9 +98,7 @@ public:
     // What the transform panel does with its text.
     enum class TextDelivery { paste, copy };
 
-    static constexpr double toastSeconds = PaletteStatus::toastSeconds;
     static constexpr double updateNoticeDelaySeconds = 0.4;
-    static constexpr double revealSeconds = SavedItemCard::revealSeconds;
     static constexpr qsizetype maxPastedQueryLength = 200;
 
     // Subscribes to the history and the services and runs the first reload.
@@ -119,127 +116,64 @@ public:
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }
 
-    // --- The search session ---------------------------------------------------
+    // --- The objects the palette is made of ---------------------------------
+    // Views and callers read and change each value on the object that owns it.
+    // The search: query, scope, folders, rows, selection and pills.
     SearchSession& search() { return search_; }
     const SearchSession& search() const { return search_; }
-    // Forwarded to the session, for the many callers that only set or read these.
-    const QString& query() const { return search_.query(); }
-    void setQuery(const QString& query) { search_.setQuery(query); }
-    PaletteScope scope() const { return search_.scope(); }
-    void setScope(PaletteScope scope) { search_.setScope(scope); }
-    const QList<PaletteRow>& rows() const { return search_.rows(); }
-    const std::vector<marrowdeck::FolderSummary>& folders() const { return search_.folders(); }
-    const std::optional<QString>& selectedID() const { return search_.selectedID(); }
-    int reloadCount() const { return search_.reloadCount(); }
-    void reload(bool resetSelection) { search_.reload(resetSelection); }
-
-    // --- Observable state ---------------------------------------------------
-    const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
-    void setOverlay(const std::optional<PaletteOverlay>& overlay);
-    // The actions panel's and the save picker's filter and highlight, which
-    // their cards draw.
+    // The actions panel's and the save picker's filter and highlight.
     CardFilter& actionsFilter() { return actionsFilter_; }
     CardFilter& savePickerFilter() { return savePickerFilter_; }
-    const QString& actionQuery() const { return actionsFilter_.query(); }
-    // Every assignment puts actionIndex back to 0.
-    void setActionQuery(const QString& query);
-    int actionIndex() const { return actionsFilter_.index(); }
-    void setActionIndex(int index);
-    const QString& folderQuery() const { return savePickerFilter_.query(); }
-    // Every assignment puts folderIndex back to 0.
-    void setFolderQuery(const QString& query);
-    int folderIndex() const { return savePickerFilter_.index(); }
-    void setFolderIndex(int index);
-    // The rename card's name, which its view draws and edits.
+    // The rename card's name.
     CardText& renameDraft() { return renameDraft_; }
-    const QString& renameText() const { return renameDraft_.text(); }
-    void setRenameText(const QString& text) { renameDraft_.setText(text); }
-    // The transform panel's state, which its view draws and edits.
+    // The transform panel's state.
     TransformCard& transformCard() { return transformCard_; }
-    const std::optional<TransformState>& transform() const { return transformCard_.state(); }
-    void setTransform(const std::optional<TransformState>& transform) { transformCard_.setState(transform); }
-    // The saved-item form's draft and the revealed credential, which their
-    // views draw (the form edits the draft).
+    // The saved-item form's draft and the revealed credential.
     SavedItemCard& savedItemCard() { return savedItemCard_; }
-    const std::optional<SavedDraft>& savedDraft() const { return savedItemCard_.draft(); }
-    void setSavedDraft(const std::optional<SavedDraft>& draft) { savedItemCard_.setDraft(draft); }
-    const std::optional<QString>& revealedCredentialID() const {
-        return savedItemCard_.revealedCredentialID();
-    }
     // The toast, the target application, the keyboard trust and the
-    // screenshot thumbnail, which the footer and the banners draw; forwarded
-    // for the many callers that only read them.
+    // screenshot thumbnail.
     PaletteStatus& status() { return status_; }
     const PaletteStatus& status() const { return status_; }
-    const std::optional<QString>& toast() const { return status_.toast(); }
-    const std::optional<QString>& targetAppName() const { return status_.targetAppName(); }
-    const std::optional<QString>& targetAppBundleID() const { return status_.targetAppBundleID(); }
-    bool accessibilityTrusted() const { return status_.accessibilityTrusted(); }
-    bool screenshotThumbnailOn() const { return status_.screenshotThumbnailOn(); }
-    void setScreenshotThumbnailOn(bool on) { status_.setScreenshotThumbnailOn(on); }
+    // The detail pane's inline text edit that is not saved yet.
+    TextEditDraft& textEditDraft() { return textEditDraft_; }
+    // The image open in the markup editor and the editor's keys.
+    MarkupSession& markupSession() { return markup_; }
+    const MarkupSession& markupSession() const { return markup_; }
+    // The weekly recap and its banner.
+    RecapState& recapState() { return recap_; }
+    const RecapState& recapState() const { return recap_; }
+    // The image being blurred and the blur's version.
+    SensitiveBlur& sensitiveBlur() { return sensitiveBlur_; }
+    // The calendar tab's events, selection and actions.
+    CalendarTab& calendarTab() { return calendarTab_; }
+    // The reminders tab's selection, rename and keys.
+    RemindersTab& remindersTab() { return remindersTab_; }
+    const RemindersTab& remindersTab() const { return remindersTab_; }
+    // The settings overlay's section.
+    SettingsState& settings() { return settings_; }
+    // The welcome tour's page and how the video returns to it.
+    OnboardingTour& onboarding() { return onboarding_; }
+
+    // --- Its own state ------------------------------------------------------
+    // The card or surface over the list.
+    const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
+    void setOverlay(const std::optional<PaletteOverlay>& overlay);
     qint64 searchFocusToken() const { return searchFocusToken_; }
     // Asks the search field to take the keyboard focus.
     void bumpSearchFocus();
-    // The detail pane's inline text edit that is not saved yet, which the
-    // editor follows; forwarded for the many callers that only start, save
-    // or drop it.
-    TextEditDraft& textEditDraft() { return textEditDraft_; }
-    qint64 textSavedToken() const { return textEditDraft_.savedToken(); }
-    // The markup session: the image open in the editor and the editor's keys.
-    MarkupSession& markupSession() { return markup_; }
-    MarkupEditor* markup() const { return markup_.editor(); }
-    // The weekly recap and its banner, which the recap's views draw.
-    RecapState& recapState() { return recap_; }
-    const RecapState& recapState() const { return recap_; }
-    // The image being blurred and the blur's version, which the item's
-    // detail and the list's rows draw.
-    SensitiveBlur& sensitiveBlur() { return sensitiveBlur_; }
-    const std::optional<QString>& sensitiveBusyID() const { return sensitiveBlur_.busyID(); }
-    int sensitiveVersion() const { return sensitiveBlur_.version(); }
-    // The calendar tab's events, selection and actions, which its views draw.
-    CalendarTab& calendarTab() { return calendarTab_; }
-    const std::optional<QString>& selectedEventID() const { return calendarTab_.selectedEventID(); }
-    // The user picked an event (a click in the calendar views).
-    void selectEvent(const std::optional<QString>& id);
-    bool eventSelectionByUser() const { return calendarTab_.eventSelectionByUser(); }
-    // The reminders tab's selection, rename and keys, which its view draws.
-    RemindersTab& remindersTab() { return remindersTab_; }
-    const RemindersTab& remindersTab() const { return remindersTab_; }
-    // The settings overlay's section, which its sidebar and pages follow.
-    SettingsState& settings() { return settings_; }
-    SettingsSection settingsSection() const { return settings_.section(); }
-    void setSettingsSection(SettingsSection section) { settings_.setSection(section); }
-    // The welcome tour's page and how the video returns to it.
-    OnboardingTour& onboarding() { return onboarding_; }
     bool isPresented() const { return isPresented_; }
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
     void setPresented(bool presented);
     // The time on the model's clock, which the views' relative times count from.
     QDateTime now() const { return clock_.now(); }
-
-    // --- State and observation ----------------------------------------------
-    // Shows the text for toastSeconds; a newer toast restarts the time.
-    void showToast(const QString& text) { status_.showToast(text); }
-    // The same for something that failed: it shows as a failure.
-    void showFailure(const QString& text) { status_.showToast(text, ToastKind::failure); }
-    bool needsScreenshotSetup() const { return status_.needsScreenshotSetup(); }
-    // The save picker's folders: those whose name holds folderQuery.
+    // The save picker's folders: those whose name holds its filter's query.
     std::vector<marrowdeck::FolderSummary> filteredFolders() const;
     bool canCreateFolder() const;
 
     // --- Presentation, selection and item operations ----------------------
     void willShow(const std::optional<RunningApplication>& front);
-    std::optional<int> selectedIndex() const { return search_.selectedIndex(); }
-    std::optional<marrowdeck::ClipboardItem> selectedItem() const { return search_.selectedItem(); }
-    std::optional<marrowdeck::SavedItem> selectedSavedItem() const { return search_.selectedSavedItem(); }
-    void select(const PaletteRow& row) { search_.select(row.id()); }
-    void select(const std::optional<QString>& rowID) { search_.select(rowID); }
-    void moveSelection(int delta) { search_.moveSelection(delta); }
     void pasteRow(int position);
-    void closeFolder() { search_.showFolder(std::nullopt); }
-    // Opens a folder of the folder list: its items, an empty query.
-    void enterFolder(const marrowdeck::Folder& folder) { search_.showFolder(folder); }
     void pasteSelected();
     void copySelected();
     void togglePinSelected();
@@ -269,10 +203,8 @@ public:
     // --- Keys --------------------------------------------------------------------
     // Every key of the palette comes here first; true when it was taken.
     bool handleKey(const PaletteKeyEvent& event);
-    // The Command keys of the list (and the actions panel).
-    bool handleCommandKey(const PaletteKeyEvent& event);
 
-    // --- Overlay openers and the inline text editor ----------------------
+    // --- Overlay openers ----------------------------------------------------------
     // With no section, the section shown last.
     void openSettings(std::optional<SettingsSection> section = std::nullopt);
     void showOnboarding();
@@ -285,28 +217,6 @@ public:
     void nextOnboardingStep();
     // "Skip", Escape: the tour ends for good.
     void skipOnboarding();
-    void scheduleTextEdit(const QString& itemID, const QString& text) {
-        textEditDraft_.schedule(itemID, text);
-    }
-    void commitTextEdit() { textEditDraft_.commit(); }
-    void cancelTextEdit(const QString& itemID) { textEditDraft_.cancel(itemID); }
-    static bool isTextEditorFocused(const PaletteKeyEvent& event) {
-        return event.focus == KeyFocus::textEditor;
-    }
-    bool handleTextEditorKey(const PaletteKeyEvent& event);
-
-    // --- Markup ----------------------------------------------------------------
-    void openMarkup(const marrowdeck::ClipboardItem& item) { markup_.open(item); }
-
-    // --- Calendar scope --------------------------------------------------------
-    // The calendar's events that match the query.
-    QList<CalendarEvent> calendarEvents() const;
-    std::optional<CalendarEvent> selectedEvent() const;
-    void ensureEventSelection(bool force);
-    void moveEventSelection(int step);
-    void joinMeeting(const CalendarEvent& event);
-    void copyEventLink(const CalendarEvent& event);
-    std::optional<QString> chromeProfileName(const QString& email) const;
 
     // --- Action catalogue ------------------------------------------------------
     QList<PaletteAction> availableActions();
@@ -315,7 +225,6 @@ public:
     void runSelectedAction();
     void runSmartAction(marrowdeck::LocalAction action, const marrowdeck::ClipboardItem& item);
     void sendTransformOutput(bool useAlternate, TextDelivery delivery);
-    void exportTransformTable();
 
     // --- Saved items and the save picker --------------------------------------
     QList<SaveTarget> saveTargets() const;
@@ -324,10 +233,8 @@ public:
     // With no kind, the kind the text looks like.
     void startNewSavedItem(std::optional<marrowdeck::SavedKind> kind = std::nullopt);
     void editSavedItem(const marrowdeck::SavedItem& item);
-    bool canCommitSavedDraft() const;
     void commitSavedDraft();
     void pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste);
-    void toggleRevealCredential(const QString& id);
     void confirmDeleteSavedItem(const marrowdeck::SavedItem& item);
 
     // --- Sensitive blur ----------------------------------------------------------
@@ -340,16 +247,11 @@ public:
     // Takes the pill's words out of the query and gives the search field the focus.
     void removePill(const SearchFilterPill& pill);
 
-    // --- Weekly recap ------------------------------------------------------------
-    void openRecap();
-    void closeRecap();
-
 signals:
     void commandSent(const PaletteCommand& command);
 
     void overlayChanged();
     void searchFocusTokenChanged();
-    void selectedEventIDChanged();
 
 private:
     using Signal = void (PaletteModel::*)();
@@ -365,12 +267,22 @@ private:
     // Shows the toast of a write that failed and logs why.
     void reportFailedWrite(const QString& toast, const QString& what, const std::exception& error);
 
-    // Key tables.
+    // Key tables: each answers true when it took the key.
     bool handleGateKey(const PaletteKeyEvent& event);
     bool handleOverlayKey(const PaletteKeyEvent& event);
-    std::optional<bool> handleTimeRowKey(const PaletteKeyEvent& event);
-    std::optional<bool> handleCalendarKey(const PaletteKeyEvent& event);
+    bool handleTimeRowKey(const PaletteKeyEvent& event);
+    bool handleCalendarKey(const PaletteKeyEvent& event);
     bool handleListKey(const PaletteKeyEvent& event);
+    // The Command keys of the list (and the actions panel).
+    bool handleCommandKey(const PaletteKeyEvent& event);
+    bool handleTextEditorKey(const PaletteKeyEvent& event);
+
+    // The calendar scope's selection and the commands of its events.
+    void ensureEventSelection(bool force);
+    void moveEventSelection(int step);
+    void joinMeeting(const CalendarEvent& event);
+    void copyEventLink(const CalendarEvent& event);
+    void exportTransformTable();
     void pasteClipboardIntoQuery();
 
     // Catalogue lists.

@@ -67,9 +67,9 @@ QString PaletteModel::targetAppTitle() const {
 }
 
 QList<PaletteAction> PaletteModel::availableActions() {
-    const std::optional<int> index = selectedIndex();
+    const std::optional<int> index = search_.selectedIndex();
     if (!index) return applicationActions();
-    const PaletteRow& row = rows()[*index];
+    const PaletteRow& row = search_.rows()[*index];
     if (const auto* summary = row.folder()) return folderActions(*summary);
     if (const auto* saved = row.saved()) return savedActions(*saved);
     return itemActions(*row.item());
@@ -290,7 +290,7 @@ QList<PaletteAction> PaletteModel::folderActions(const marrowdeck::FolderSummary
          {},
          false,
          [self, folder] {
-             if (self) self->enterFolder(folder);
+             if (self) self->search().showFolder(folder);
          }},
         {QStringLiteral("rename"),
          QStringLiteral("Rename Folder…"),
@@ -360,17 +360,17 @@ QList<PaletteAction> PaletteModel::savedActions(const marrowdeck::SavedItem& ite
                             pasting(true, false)});
         }
         const QString id = QString::fromStdString(item.id);
-        actions.append(
-            {QStringLiteral("s-reveal"),
-             revealedCredentialID() == id ? QStringLiteral("Hide Password") : QStringLiteral("Show Password"),
-             QStringLiteral("eye"),
-             section,
-             {},
-             {},
-             false,
-             [self, id] {
-                 if (self) self->toggleRevealCredential(id);
-             }});
+        actions.append({QStringLiteral("s-reveal"),
+                        savedItemCard_.revealedCredentialID() == id ? QStringLiteral("Hide Password")
+                                                                    : QStringLiteral("Show Password"),
+                        QStringLiteral("eye"),
+                        section,
+                        {},
+                        {},
+                        false,
+                        [self, id] {
+                            if (self) self->savedItemCard().toggleReveal(id);
+                        }});
     } else {
         const QString section = fromUtf8(marrowdeck::label(item.kind));
         actions.append({QStringLiteral("s-paste"),
@@ -483,8 +483,8 @@ QList<PaletteAction> PaletteModel::filteredActions() {
 }
 
 void PaletteModel::openActions() {
-    setActionQuery(QString());
-    setActionIndex(0);
+    actionsFilter_.setQuery(QString());
+    actionsFilter_.setIndex(0);
     setOverlay(PaletteOverlay::actions);
 }
 
@@ -502,21 +502,21 @@ void PaletteModel::runSmartAction(marrowdeck::LocalAction action, const marrowde
     try {
         marrowdeck::TransformOutput output = action.run(*item.text);
         const QString text = QString::fromStdString(output.text);
-        setTransform(TransformState{action, item, std::move(output), std::nullopt, text, false});
+        transformCard_.setState(TransformState{action, item, std::move(output), std::nullopt, text, false});
         timeSaved_.record(TimeSavedTracker::Event::smartAction, historyDate(now()));
     } catch (const marrowdeck::TransformError& error) {
         // The panel shows the failure in place of the result.
-        setTransform(
+        transformCard_.setState(
             TransformState{action, item, std::nullopt, QString::fromStdString(error.message()), {}, false});
     }
     setOverlay(PaletteOverlay::transform);
 }
 
 void PaletteModel::sendTransformOutput(bool useAlternate, TextDelivery delivery) {
-    if (!transform() || !transform()->output) return;
-    const auto& alternate = transform()->output->alternateText;
+    if (!transformCard_.state() || !transformCard_.state()->output) return;
+    const auto& alternate = transformCard_.state()->output->alternateText;
     const QString text =
-        useAlternate && alternate ? QString::fromStdString(*alternate) : transform()->editedText;
+        useAlternate && alternate ? QString::fromStdString(*alternate) : transformCard_.state()->editedText;
     if (delivery == TextDelivery::paste)
         send(command::PasteText{text, true, false});
     else
@@ -524,8 +524,9 @@ void PaletteModel::sendTransformOutput(bool useAlternate, TextDelivery delivery)
 }
 
 void PaletteModel::exportTransformTable() {
-    if (!transform() || !transform()->output || !transform()->output->table) return;
-    send(command::ExportCSV{transform()->editedText, QStringLiteral("contacts.csv")});
+    if (!transformCard_.state() || !transformCard_.state()->output || !transformCard_.state()->output->table)
+        return;
+    send(command::ExportCSV{transformCard_.state()->editedText, QStringLiteral("contacts.csv")});
 }
 
 }  // namespace stashwell

@@ -25,7 +25,7 @@ void PaletteModel::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
             return;
         }
         sensitiveBlur_.advanceVersion();
-        showToast(QStringLiteral("Showing the original again"));
+        status_.showToast(QStringLiteral("Showing the original again"));
         return;
     }
     const QString itemID = QString::fromStdString(item.id);
@@ -46,7 +46,7 @@ void PaletteModel::finishBlur(const marrowdeck::ClipboardItem& item,
                               const std::optional<std::pair<QByteArray, int>>& result) {
     sensitiveBlur_.setBusyID(std::nullopt);
     if (!result) {
-        showToast(QStringLiteral("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
+        status_.showToast(QStringLiteral("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
         return;
     }
     try {
@@ -54,15 +54,15 @@ void PaletteModel::finishBlur(const marrowdeck::ClipboardItem& item,
     } catch (const std::exception& error) {
         logWarning(logPalette,
                    QStringLiteral("can't store a blurred copy: ") + QString::fromUtf8(error.what()));
-        showFailure(QStringLiteral("Couldn't save the blurred copy"));
+        status_.showToast(QStringLiteral("Couldn't save the blurred copy"), ToastKind::failure);
         return;
     }
     sensitiveBlur_.advanceVersion();
     send(command::PutOnClipboard{item});
     const int spots = result->second;
-    showToast(QStringLiteral("Blurred ") +
-              (spots == 1 ? QStringLiteral("1 spot") : QStringLiteral("%1 spots").arg(spots)) +
-              QStringLiteral(". The blurred copy is on your clipboard"));
+    status_.showToast(QStringLiteral("Blurred ") +
+                      (spots == 1 ? QStringLiteral("1 spot") : QStringLiteral("%1 spots").arg(spots)) +
+                      QStringLiteral(". The blurred copy is on your clipboard"));
 }
 
 }  // namespace stashwell

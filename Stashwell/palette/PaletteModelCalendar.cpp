@@ -8,12 +8,8 @@
 
 namespace stashwell {
 
-QList<CalendarEvent> PaletteModel::calendarEvents() const { return calendarTab_.events(); }
-
-std::optional<CalendarEvent> PaletteModel::selectedEvent() const { return calendarTab_.selectedEvent(); }
-
 void PaletteModel::ensureEventSelection(bool force) {
-    const QList<CalendarEvent> events = calendarEvents();
+    const QList<CalendarEvent> events = calendarTab_.events();
     const std::optional<QString>& selected = calendarTab_.selectedEventID();
     if (!force && selected &&
         std::any_of(events.cbegin(), events.cend(), [&](const auto& e) { return e.id == *selected; }))
@@ -32,7 +28,7 @@ void PaletteModel::ensureEventSelection(bool force) {
 }
 
 void PaletteModel::moveEventSelection(int step) {
-    const QList<CalendarEvent> events = calendarEvents();
+    const QList<CalendarEvent> events = calendarTab_.events();
     if (events.isEmpty()) return;
     int position = -1;
     for (qsizetype i = 0; i < events.size(); ++i)
@@ -59,10 +55,6 @@ void PaletteModel::copyEventLink(const CalendarEvent& event) {
     const std::optional<QUrl> link = event.meeting ? std::optional<QUrl>(event.meeting->url) : event.pageURL;
     if (!link) return;
     send(command::CopyText{link->toString(QUrl::FullyEncoded), false, false});
-}
-
-std::optional<QString> PaletteModel::chromeProfileName(const QString& email) const {
-    return calendarTab_.chromeProfileName(email);
 }
 
 }  // namespace stashwell

@@ -10,13 +10,13 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
     if (!event.command) return false;
     const QString& c = event.chars;
     const bool shift = event.shift;
-    const auto item = selectedItem();
+    const auto item = search_.selectedItem();
     const bool image = item && item->isImage();
 
     if (event.key == PaletteKey::deleteKey) {
-        if (!query().isEmpty()) {
+        if (!search_.query().isEmpty()) {
             if (event.focusIsText()) return false;  // the field deletes to the start of the line
-            setQuery(QString());
+            search_.setQuery(QString());
             return true;
         }
         confirmDeleteSelected();
@@ -31,7 +31,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (c == u"e") {
-        const auto saved = selectedSavedItem();
+        const auto saved = search_.selectedSavedItem();
         if (!saved) return false;
         editSavedItem(*saved);
         return true;
@@ -64,7 +64,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (c == u"d") {
-        if (image) openMarkup(*item);
+        if (image) markup_.open(*item);
         return true;
     }
     if (c == u"b") {
@@ -79,7 +79,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
         if (!shift) {
             if (event.focusIsText() && event.focusHasSelection)
                 return false;  // the text copies its selection
-            if (!item && !selectedSavedItem()) return false;
+            if (!item && !search_.selectedSavedItem()) return false;
         }
         copySelected();
         return true;
@@ -94,7 +94,7 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
             if (const std::optional<QString> text = recognizedText(*item))
                 send(command::PasteText{*text, false, false});
             else
-                showFailure(QStringLiteral("No text found in this image"));
+                status_.showToast(QStringLiteral("No text found in this image"), ToastKind::failure);
         }
         return true;
     }
@@ -117,7 +117,7 @@ void PaletteModel::pasteClipboardIntoQuery() {
     }
     const QString line = paletteText::firstGraphemes(paletteText::trimmedSpacesAndTabs(pieces.join(u' ')),
                                                      maxPastedQueryLength);
-    setQuery(query() + line);
+    search_.setQuery(search_.query() + line);
     bumpSearchFocus();
 }
 

@@ -22,18 +22,16 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     search_.setKeyRepeating(event.isRepeat);
     if (updates_ && updates_->isBlocked()) return handleGateKey(event);
     if (overlay_) return handleOverlayKey(event);
-    if (isTextEditorFocused(event)) return handleTextEditorKey(event);
-    if (search_.timeConversion())
-        if (const std::optional<bool> taken = handleTimeRowKey(event)) return *taken;
+    if (event.focus == KeyFocus::textEditor) return handleTextEditorKey(event);
+    if (search_.timeConversion() && handleTimeRowKey(event)) return true;
     // The scope's own surface answers first; what it leaves goes to the list.
     switch (describe(search_.scope()).surface) {
         case ScopeSurface::calendar:
-            if (const std::optional<bool> taken = handleCalendarKey(event)) return *taken;
+            if (handleCalendarKey(event)) return true;
             break;
         case ScopeSurface::reminders:
-            if (const auto answer = remindersTab_.handleKey(event);
-                answer != RemindersTab::KeyAnswer::undecided)
-                return answer == RemindersTab::KeyAnswer::handled;
+            if (remindersTab_.leavesKeyToField(event)) return false;
+            if (remindersTab_.handleKey(event)) return true;
             break;
         case ScopeSurface::list:
             break;
@@ -104,11 +102,11 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (key == PaletteKey::down) {
                 const int count = int(filteredActions().size());
-                setActionIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
+                actionsFilter_.setIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
                 return true;
             }
             if (key == PaletteKey::up) {
-                setActionIndex(std::max(actionsFilter_.index() - 1, 0));
+                actionsFilter_.setIndex(std::max(actionsFilter_.index() - 1, 0));
                 return true;
             }
             if (isEscape || isCommandKey(event, u"k") ||
@@ -125,9 +123,9 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 closeCard();
             } else if (key == PaletteKey::down) {
                 const int count = int(saveTargets().size());
-                setFolderIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
+                savePickerFilter_.setIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
             } else if (key == PaletteKey::up) {
-                setFolderIndex(std::max(savePickerFilter_.index() - 1, 0));
+                savePickerFilter_.setIndex(std::max(savePickerFilter_.index() - 1, 0));
             } else {
                 return false;
             }
@@ -143,7 +141,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return false;
         case PaletteOverlay::transform: {
-            const bool editing = transform() && transform()->isEditing;
+            const bool editing = transformCard_.state() && transformCard_.state()->isEditing;
             if (isReturn) {
                 if (editing && !event.command) return false;  // a new line in the output editor
                 sendTransformOutput(false, TextDelivery::paste);
@@ -151,9 +149,9 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             if (isEscape) {
                 if (editing) {
-                    TransformState state = *transform();
+                    TransformState state = *transformCard_.state();
                     state.isEditing = false;
-                    setTransform(state);
+                    transformCard_.setState(state);
                 } else {
                     closeTransform();
                 }
@@ -168,10 +166,10 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 return true;
             }
             if (isCommandKey(event, u"e")) {
-                if (transform()) {
-                    TransformState state = *transform();
+                if (transformCard_.state()) {
+                    TransformState state = *transformCard_.state();
                     state.isEditing = !state.isEditing;
-                    setTransform(state);
+                    transformCard_.setState(state);
                 }
                 return true;
             }
@@ -188,16 +186,16 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 setOverlay(std::nullopt);
                 pasteSelected();
             } else if (key == PaletteKey::up) {
-                moveSelection(-1);
+                search_.moveSelection(-1);
             } else if (key == PaletteKey::down) {
-                moveSelection(1);
+                search_.moveSelection(1);
             }
             return true;
         case PaletteOverlay::markup:
             return markup_.handleKey(event);
         case PaletteOverlay::recap:
             if (isReturn || isEscape)
-                closeRecap();
+                recap_.close();
             else if (isCommandKey(event, u"w"))
                 send(command::Hide{});
             return true;
@@ -205,7 +203,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
     return true;
 }
 
-std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
+bool PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
     const bool isReturn = event.key == PaletteKey::returnKey;
     auto summary = [this] {
         return timeConversionSummary(preferences_.get(pref::converterZones), *search_.timeConversion());
@@ -218,7 +216,7 @@ std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event)
         send(command::CopyText{summary(), false, false});
         return true;
     }
-    if (calendar_.accounts().isEmpty() || !event.command) return std::nullopt;
+    if (calendar_.accounts().isEmpty() || !event.command) return false;
     if (event.key == PaletteKey::left || event.key == PaletteKey::right) {
         calendar_.setWeekOffset(calendar_.weekOffset() + (event.key == PaletteKey::left ? -1 : 1));
         return true;
@@ -227,15 +225,15 @@ std::optional<bool> PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event)
         calendar_.setWeekOffset(0);
         return true;
     }
-    return std::nullopt;
+    return false;
 }
 
-std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event) {
+bool PaletteModel::handleCalendarKey(const PaletteKeyEvent& event) {
     const bool hasAccounts = !calendar_.accounts().isEmpty();
     const bool connected = hasAccounts || calendar_.isSignInConfigured();
     const PaletteKey key = event.key;
     if (!connected) {
-        if (key != PaletteKey::returnKey) return std::nullopt;
+        if (key != PaletteKey::returnKey) return false;
         openSettings(SettingsSection::calendar);
         return true;
     }
@@ -249,7 +247,7 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
     }
     if (key == PaletteKey::up || key == PaletteKey::down) {
         if (event.command) {
-            const QList<CalendarEvent> events = calendarEvents();
+            const QList<CalendarEvent> events = calendarTab_.events();
             std::optional<QString> id;
             if (!events.isEmpty()) id = key == PaletteKey::up ? events.first().id : events.last().id;
             calendarTab_.selectByKey(id);
@@ -261,7 +259,7 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
     if (key == PaletteKey::returnKey) {
         if (!hasAccounts)
             calendar_.signIn();
-        else if (const auto event = selectedEvent())
+        else if (const auto event = calendarTab_.selectedEvent())
             joinMeeting(*event);
         return true;
     }
@@ -270,12 +268,12 @@ std::optional<bool> PaletteModel::handleCalendarKey(const PaletteKeyEvent& event
         return true;
     }
     if (isCommandKey(event, u"c")) {
-        if (const auto selected = selectedEvent()) {
+        if (const auto selected = calendarTab_.selectedEvent()) {
             copyEventLink(*selected);
             return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
@@ -284,7 +282,7 @@ bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
             event.command ? copySelected() : pasteSelected();
             return true;
         case PaletteKey::space:
-            if (query().isEmpty() && selectedItem()) {
+            if (search_.query().isEmpty() && search_.selectedItem()) {
                 setOverlay(PaletteOverlay::preview);
                 return true;
             }

@@ -4,9 +4,11 @@
 
 namespace stashwell {
 
-void PaletteForMarkup::showFailure(const QString& text) { model_.showFailure(text); }
+void PaletteForMarkup::showFailure(const QString& text) {
+    model_.status().showToast(text, ToastKind::failure);
+}
 
-void PaletteForMarkup::settlePendingEdit() { model_.commitTextEdit(); }
+void PaletteForMarkup::settlePendingEdit() { model_.textEditDraft().commit(); }
 
 void PaletteForMarkup::showEditor(bool shown) {
     model_.setOverlay(shown ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
@@ -16,8 +18,8 @@ void PaletteForMarkup::focusSearchField() { model_.bumpSearchFocus(); }
 
 void PaletteForMarkup::send(const PaletteCommand& command) { model_.send(command); }
 
-bool PaletteForMarkup::pastingAllowed() const { return model_.accessibilityTrusted(); }
+bool PaletteForMarkup::pastingAllowed() const { return model_.status().accessibilityTrusted(); }
 
-std::optional<QString> PaletteForMarkup::targetAppName() const { return model_.targetAppName(); }
+std::optional<QString> PaletteForMarkup::targetAppName() const { return model_.status().targetAppName(); }
 
 }  // namespace stashwell

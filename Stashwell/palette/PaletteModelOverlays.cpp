@@ -7,8 +7,8 @@
 namespace stashwell {
 
 void PaletteModel::openSettings(std::optional<SettingsSection> section) {
-    if (section) setSettingsSection(*section);
-    setTransform(std::nullopt);
+    if (section) settings_.setSection(*section);
+    transformCard_.setState(std::nullopt);
     setOverlay(PaletteOverlay::settings);
 }
 
@@ -32,7 +32,7 @@ void PaletteModel::leaveVideo() {
 void PaletteModel::closeOverlay() {
     setOverlay(std::nullopt);
     bumpSearchFocus();
-    reload(false);
+    search_.reload(false);
 }
 
 void PaletteModel::nextOnboardingStep() {
@@ -48,7 +48,7 @@ void PaletteModel::skipOnboarding() {
 
 bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
     if (event.key == PaletteKey::escape) {
-        commitTextEdit();
+        textEditDraft_.commit();
         bumpSearchFocus();
         return true;
     }
@@ -58,10 +58,10 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
         switch (textEditDraft_.commit()) {
             case TextEditDraft::Outcome::nothingPending:
             case TextEditDraft::Outcome::saved:
-                showToast(QStringLiteral("Saved"));
+                status_.showToast(QStringLiteral("Saved"));
                 break;
             case TextEditDraft::Outcome::emptied:
-                showFailure(QStringLiteral("Not saved: the text can't be empty"));
+                status_.showToast(QStringLiteral("Not saved: the text can't be empty"), ToastKind::failure);
                 break;
             case TextEditDraft::Outcome::failed:
             case TextEditDraft::Outcome::itemGone:
@@ -70,7 +70,7 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
         return true;
     }
     if (event.command && event.chars == u"w") {
-        commitTextEdit();
+        textEditDraft_.commit();
         send(command::Hide{});
         return true;
     }
@@ -85,11 +85,8 @@ void PaletteModel::connectRecap() {
         setOverlay(std::nullopt);
         bumpSearchFocus();
     });
-    connect(&recap_, &RecapState::saveFailed, this, &PaletteModel::showFailure);
+    connect(&recap_, &RecapState::saveFailed, this,
+            [this](const QString& text) { status_.showToast(text, ToastKind::failure); });
 }
-
-void PaletteModel::openRecap() { recap_.open(); }
-
-void PaletteModel::closeRecap() { recap_.close(); }
 
 }  // namespace stashwell

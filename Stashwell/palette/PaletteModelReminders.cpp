@@ -6,9 +6,9 @@
 
 namespace stashwell {
 
-const QString& PaletteForReminders::query() const { return model_.query(); }
+const QString& PaletteForReminders::query() const { return model_.search().query(); }
 
-void PaletteForReminders::clearQuery() { model_.setQuery(QString()); }
+void PaletteForReminders::clearQuery() { model_.search().setQuery(QString()); }
 
 void PaletteForReminders::focusSearchField() { model_.bumpSearchFocus(); }
 
@@ -16,7 +16,7 @@ void PaletteForReminders::confirm(ConfirmRequest request) {
     model_.setOverlay(PaletteOverlay::confirmation(std::move(request)));
 }
 
-void PaletteForReminders::showToast(const QString& text) { model_.showToast(text); }
+void PaletteForReminders::showToast(const QString& text) { model_.status().showToast(text); }
 
 void PaletteForReminders::countReminderAdded() {
     timeSaved_.record(TimeSavedTracker::Event::reminder, historyDate(model_.now()));

@@ -39,7 +39,7 @@ constexpr qsizetype maxClipboardDraftLength = 2000;
 QList<SaveTarget> PaletteModel::saveTargets() const {
     const QString needle = paletteText::trimmedSpacesAndTabs(savePickerFilter_.query()).toLower();
     QList<SaveTarget> targets;
-    const auto item = selectedItem();
+    const auto item = search_.selectedItem();
     if (item && item->text) {
         const SavedKind suggested = detectKind(QString::fromStdString(*item->text));
         QList<SavedKind> kinds{suggested};
@@ -59,7 +59,7 @@ QList<SaveTarget> PaletteModel::saveTargets() const {
 
 void PaletteModel::chooseSaveTarget() {
     const QList<SaveTarget> targets = saveTargets();
-    const auto item = selectedItem();
+    const auto item = search_.selectedItem();
     if (!item || savePickerFilter_.index() < 0 || savePickerFilter_.index() >= targets.size()) {
         setOverlay(std::nullopt);
         return;
@@ -90,7 +90,7 @@ void PaletteModel::chooseSaveTarget() {
                           QStringLiteral("file an item in a folder"), error);
         return;
     }
-    showToast(QStringLiteral("Saved to ") + name);
+    status_.showToast(QStringLiteral("Saved to ") + name);
     closeCard();
 }
 
@@ -101,7 +101,7 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
         // Nothing is saved until the form commits; the credential then
         // takes the history item's place. The password is the copied text
         // trimmed: a line copied from a terminal brings its line break.
-        setSavedDraft(SavedDraft{
+        savedItemCard_.setDraft(SavedDraft{
             std::nullopt, SavedKind::credential, {}, {}, {}, text, QString::fromStdString(item.id)});
         setOverlay(PaletteOverlay::editSaved);
         return;
@@ -113,13 +113,13 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
         readFailures_.failed(PaletteReadFailures::Read::savedValue, error);
     }
     if (exists) {
-        showToast(QStringLiteral("Already in ") + plural(kind));
+        status_.showToast(QStringLiteral("Already in ") + plural(kind));
     } else {
         const marrowdeck::SavedItem saved(marrowdeck::makeUUID(), kind, "", text.toStdString(), std::nullopt,
                                           historyDate(now()), std::nullopt, 0);
         try {
             repository_->addSavedItem(saved);
-            showToast(QStringLiteral("Saved to ") + plural(kind));
+            status_.showToast(QStringLiteral("Saved to ") + plural(kind));
         } catch (const std::exception& error) {
             reportFailedWrite(QStringLiteral("Couldn't save to ") + plural(kind),
                               QStringLiteral("add a saved item"), error);
@@ -130,7 +130,7 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
 
 void PaletteModel::startNewSavedItem(std::optional<SavedKind> kind) {
     SavedDraft draft;
-    if (const auto item = selectedItem(); item && item->text) {
+    if (const auto item = search_.selectedItem(); item && item->text) {
         draft.value = paletteText::trimmedWhitespace(QString::fromStdString(*item->text));
         draft.kind = detectKind(draft.value);
     } else if (const std::optional<QString> clipboard = desktop_.clipboardText()) {
@@ -143,7 +143,7 @@ void PaletteModel::startNewSavedItem(std::optional<SavedKind> kind) {
         }
     }
     if (kind) draft.kind = *kind;
-    setSavedDraft(draft);
+    savedItemCard_.setDraft(draft);
     setOverlay(PaletteOverlay::editSaved);
 }
 
@@ -155,20 +155,18 @@ void PaletteModel::editSavedItem(const marrowdeck::SavedItem& item) {
     draft.title = QString::fromStdString(item.title);
     draft.value = paletteText::qt(item.value);
     draft.username = paletteText::qt(item.username);
-    setSavedDraft(draft);
+    savedItemCard_.setDraft(draft);
     setOverlay(PaletteOverlay::editSaved);
     if (item.kind != SavedKind::credential) return;
     // The form opens at once; the password joins it when the keyring answers,
     // unless the user has typed into the form or left it by then.
     credentials_.read(id, this, [this, draft](std::optional<QString> secret) {
-        if (!secret || savedDraft() != draft) return;
+        if (!secret || savedItemCard_.draft() != draft) return;
         SavedDraft filled = draft;
         filled.secret = *secret;
-        setSavedDraft(filled);
+        savedItemCard_.setDraft(filled);
     });
 }
-
-bool PaletteModel::canCommitSavedDraft() const { return savedItemCard_.canCommit(); }
 
 // Writes the record: an update of the row that still exists (keeping its
 // dates and use count), else an insert. False, with the reason, when the
@@ -195,8 +193,8 @@ bool PaletteModel::writeSavedRecord(const marrowdeck::SavedItem& record, bool ex
 }
 
 void PaletteModel::commitSavedDraft() {
-    if (!canCommitSavedDraft()) return;
-    const SavedDraft draft = *savedDraft();
+    if (!savedItemCard_.canCommit()) return;
+    const SavedDraft draft = *savedItemCard_.draft();
     if (draft.kind != SavedKind::credential) {
         storeSavedDraft(draft, std::nullopt);
         return;
@@ -209,11 +207,12 @@ void PaletteModel::commitSavedDraft() {
     credentials_.lookup(id, this, [this, draft, id](CredentialStore::Lookup previous) {
         // The user left the form, or changed it, while the keyring answered:
         // what they asked to store is no longer what the form holds.
-        if (savedDraft() != draft) return;
+        if (savedItemCard_.draft() != draft) return;
         if (previous.failure) {
             logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
                                        QString::fromUtf8(previous.failure->what()));
-            showFailure(QStringLiteral("Couldn't save: ") + QString::fromUtf8(previous.failure->what()));
+            status_.showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(previous.failure->what()),
+                              ToastKind::failure);
             return;
         }
         try {
@@ -221,7 +220,8 @@ void PaletteModel::commitSavedDraft() {
         } catch (const std::exception& error) {
             logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
                                        QString::fromUtf8(error.what()));
-            showFailure(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()));
+            status_.showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()),
+                              ToastKind::failure);
             return;
         }
         storeSavedDraft(draft, StoredSecret{id, previous.secret});
@@ -252,7 +252,7 @@ void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<
                                          QString::fromUtf8(error.what()));
             }
         }
-        showFailure(QStringLiteral("Couldn't save: ") + failure);
+        status_.showToast(QStringLiteral("Couldn't save: ") + failure, ToastKind::failure);
         return;
     }
     // The row no longer is a credential: its secret goes only now that the
@@ -276,10 +276,10 @@ void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<
     QString toast =
         draft.existingID ? QStringLiteral("Updated") : QStringLiteral("Saved to ") + plural(draft.kind);
     if (historyCopyStays) toast += QStringLiteral(", but the copy in the history couldn't be removed");
-    showToast(toast);
-    setSavedDraft(std::nullopt);
+    status_.showToast(toast);
+    savedItemCard_.setDraft(std::nullopt);
     setOverlay(std::nullopt);
-    if (scope() == PaletteScope::saved) select(PaletteRow::savedID(id.toStdString()));
+    if (search_.scope() == PaletteScope::saved) search_.select(PaletteRow::savedID(id.toStdString()));
     bumpSearchFocus();
 }
 
@@ -289,17 +289,17 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
     if (password) {
         credentials_.lookup(id, this, [this, item, paste](CredentialStore::Lookup found) {
             if (found.locked()) {
-                showFailure(QStringLiteral("Your keyring is locked"));
+                status_.showToast(QStringLiteral("Your keyring is locked"), ToastKind::failure);
                 return;
             }
             if (found.failure) {
                 logWarning(logPalette, QStringLiteral("can't read a credential's secret: ") +
                                            QString::fromUtf8(found.failure->what()));
-                showFailure(QStringLiteral("Couldn't read your keyring"));
+                status_.showToast(QStringLiteral("Couldn't read your keyring"), ToastKind::failure);
                 return;
             }
             if (!found.secret || found.secret->isEmpty()) {
-                showFailure(QStringLiteral("Password not found in your keyring"));
+                status_.showToast(QStringLiteral("Password not found in your keyring"), ToastKind::failure);
                 return;
             }
             sendSavedText(item, *found.secret, true, paste);
@@ -309,7 +309,7 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
     const std::optional<QString> text =
         userName ? paletteText::qt(item.username) : paletteText::qt(item.value);
     if (!text || text->isEmpty()) {
-        showFailure(QStringLiteral("Nothing to paste"));
+        status_.showToast(QStringLiteral("Nothing to paste"), ToastKind::failure);
         return;
     }
     sendSavedText(item, *text, false, paste);
@@ -332,8 +332,6 @@ void PaletteModel::sendSavedText(const marrowdeck::SavedItem& item, const QStrin
         send(command::CopyText{text, false, password});
 }
 
-void PaletteModel::toggleRevealCredential(const QString& id) { savedItemCard_.toggleReveal(id); }
-
 void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
     const bool credential = item.kind == SavedKind::credential;
     QPointer<PaletteModel> self(this);
@@ -352,7 +350,7 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
                 return;
             }
             if (credential) self->credentials_.remove(QString::fromStdString(item.id));
-            self->showToast(QStringLiteral("Deleted"));
+            self->status().showToast(QStringLiteral("Deleted"));
         })));
 }
 

@@ -22,7 +22,7 @@ QStringList fileNames(const std::vector<std::string>& names) {
 }  // namespace
 
 void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
-    commitTextEdit();
+    textEditDraft_.commit();
     std::optional<QString> name;
     std::optional<QString> bundleID;
     if (front && !front->name.isEmpty()) name = front->name;
@@ -33,14 +33,14 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     if (const std::optional<QString> version = storedValue(defaults, stored::pendingUpdateNotice)) {
         removeValue(defaults, stored::pendingUpdateNotice);
         clock_.after(updateNoticeDelaySeconds, this, [this, version = *version] {
-            showToast(QStringLiteral("Stashwell updated to ") + version +
-                      QStringLiteral(". See what's new in Settings → Guide."));
+            status_.showToast(QStringLiteral("Stashwell updated to ") + version +
+                              QStringLiteral(". See what's new in Settings → Guide."));
         });
     }
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
-    setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
+    status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
     setOverlay(markup_.editor() ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
-    setTransform(std::nullopt);
+    transformCard_.setState(std::nullopt);
     if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
 
     search_.startOver();
@@ -52,33 +52,33 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
 // --- Selection ----------------------------------------------------------------------
 
 void PaletteModel::pasteRow(int position) {
-    if (position < 0 || position >= rows().size()) return;
-    if (const auto* item = rows()[position].item()) send(command::Paste{*item});
+    if (position < 0 || position >= search_.rows().size()) return;
+    if (const auto* item = search_.rows()[position].item()) send(command::Paste{*item});
 }
 
 // --- Operations on the selection -------------------------------------------------------
 
 void PaletteModel::pasteSelected() {
-    commitTextEdit();
-    const std::optional<int> index = selectedIndex();
+    textEditDraft_.commit();
+    const std::optional<int> index = search_.selectedIndex();
     if (!index) return;
-    const PaletteRow row = rows()[*index];
+    const PaletteRow row = search_.rows()[*index];
     if (const auto* item = row.item())
         send(command::Paste{*item});
     else if (const auto* summary = row.folder())
-        enterFolder(summary->folder);
+        search_.showFolder(summary->folder);
     else if (const auto* saved = row.saved())
         pasteSavedItem(*saved, false, true);
 }
 
 void PaletteModel::copySelected() {
-    commitTextEdit();
-    if (const auto item = selectedItem()) send(command::Copy{*item});
-    if (const auto saved = selectedSavedItem()) pasteSavedItem(*saved, false, false);
+    textEditDraft_.commit();
+    if (const auto item = search_.selectedItem()) send(command::Copy{*item});
+    if (const auto saved = search_.selectedSavedItem()) pasteSavedItem(*saved, false, false);
 }
 
 void PaletteModel::togglePinSelected() {
-    const auto item = selectedItem();
+    const auto item = search_.selectedItem();
     if (!item) return;
     try {
         repository_->setPinned(item->id, !item->isPinned);
@@ -88,15 +88,15 @@ void PaletteModel::togglePinSelected() {
                           QStringLiteral("pin an item"), error);
         return;
     }
-    showToast(item->isPinned ? QStringLiteral("Unpinned") : QStringLiteral("Pinned to Saved"));
+    status_.showToast(item->isPinned ? QStringLiteral("Unpinned") : QStringLiteral("Pinned to Saved"));
 }
 
 void PaletteModel::confirmDeleteSelected() {
-    if (const auto saved = selectedSavedItem()) {
+    if (const auto saved = search_.selectedSavedItem()) {
         confirmDeleteSavedItem(*saved);
         return;
     }
-    const auto item = selectedItem();
+    const auto item = search_.selectedItem();
     if (!item) return;
     QPointer<PaletteModel> self(this);
     const std::string id = item->id;
@@ -106,7 +106,7 @@ void PaletteModel::confirmDeleteSelected() {
                                        : QStringLiteral("It will be removed from your history."),
                        QStringLiteral("Delete"), [self, id] {
                            if (!self) return;
-                           const int position = self->selectedIndex().value_or(0);
+                           const int position = self->search().selectedIndex().value_or(0);
                            std::vector<std::string> files;
                            try {
                                files = self->repository_->deleteItems({id});
@@ -116,10 +116,11 @@ void PaletteModel::confirmDeleteSelected() {
                                return;
                            }
                            self->images_.deleteFiles(fileNames(files));
-                           self->reload(false);
-                           const QList<PaletteRow>& rows = self->rows();
-                           if (!rows.isEmpty()) self->select(rows[std::min(position, int(rows.size()) - 1)]);
-                           self->showToast(QStringLiteral("Deleted"));
+                           self->search().reload(false);
+                           const QList<PaletteRow>& rows = self->search().rows();
+                           if (!rows.isEmpty())
+                               self->search().select(rows[std::min(position, int(rows.size()) - 1)].id());
+                           self->status().showToast(QStringLiteral("Deleted"));
                        })));
 }
 
@@ -139,22 +140,22 @@ void PaletteModel::confirmClearHistory() {
                 return;
             }
             self->images_.deleteFiles(fileNames(files));
-            self->showToast(QStringLiteral("History cleared"));
+            self->status().showToast(QStringLiteral("History cleared"));
         })));
 }
 
 void PaletteModel::saveSelected() {
-    if (selectedItem()) {
-        setFolderQuery(QString());
-        setFolderIndex(0);
+    if (search_.selectedItem()) {
+        savePickerFilter_.setQuery(QString());
+        savePickerFilter_.setIndex(0);
         setOverlay(PaletteOverlay::folderPicker);
-    } else if (selectedSavedItem()) {
-        showToast(QStringLiteral("Already saved"));
+    } else if (search_.selectedSavedItem()) {
+        status_.showToast(QStringLiteral("Already saved"));
     }
 }
 
 void PaletteModel::removeFromFolder() {
-    const auto item = selectedItem();
+    const auto item = search_.selectedItem();
     if (!item || !item->folderID) return;
     try {
         repository_->setFolder(item->id, std::nullopt);
@@ -163,7 +164,7 @@ void PaletteModel::removeFromFolder() {
                           QStringLiteral("take an item out of its folder"), error);
         return;
     }
-    showToast(QStringLiteral("Removed from folder"));
+    status_.showToast(QStringLiteral("Removed from folder"));
 }
 
 void PaletteModel::confirmDeleteFolder(const marrowdeck::Folder& folder) {
@@ -182,29 +183,29 @@ void PaletteModel::confirmDeleteFolder(const marrowdeck::Folder& folder) {
                                         QStringLiteral("delete a folder"), error);
                 return;
             }
-            self->showToast(QStringLiteral("Folder deleted"));
+            self->status().showToast(QStringLiteral("Folder deleted"));
         })));
 }
 
 void PaletteModel::beginRenameItem(const marrowdeck::ClipboardItem& item) {
-    setRenameText(paletteText::qt(item.originalFileName));
+    renameDraft_.setText(paletteText::qt(item.originalFileName));
     setOverlay(PaletteOverlay::itemRename(item));
 }
 
 void PaletteModel::beginRenameFolder(const marrowdeck::Folder& folder) {
-    setRenameText(QString::fromStdString(folder.name));
+    renameDraft_.setText(QString::fromStdString(folder.name));
     setOverlay(PaletteOverlay::folderRename(folder));
 }
 
 void PaletteModel::commitRename() {
     if (!overlay_) return;
     if (const auto* item = overlay_->item()) {
-        const QString name = paletteText::trimmedWhitespace(renameText());
+        const QString name = paletteText::trimmedWhitespace(renameDraft_.text());
         try {
             repository_->renameItemFile(
                 item->id, name.isEmpty() ? std::nullopt : std::optional<std::string>(name.toStdString()));
-            reload(false);
-            showToast(name.isEmpty() ? QStringLiteral("Name removed") : QStringLiteral("Renamed"));
+            search_.reload(false);
+            status_.showToast(name.isEmpty() ? QStringLiteral("Name removed") : QStringLiteral("Renamed"));
         } catch (const std::exception& error) {
             // The card stays with the name typed, to try again.
             reportFailedWrite(QStringLiteral("Couldn't rename this item"), QStringLiteral("rename an item"),
@@ -213,7 +214,7 @@ void PaletteModel::commitRename() {
         }
     } else if (const auto* folder = overlay_->folder()) {
         // Trimmed as item names are: a name of line breaks alone is no name.
-        const QString name = paletteText::trimmedWhitespace(renameText());
+        const QString name = paletteText::trimmedWhitespace(renameDraft_.text());
         if (!name.isEmpty()) {
             try {
                 repository_->renameFolder(folder->id, name.toStdString());

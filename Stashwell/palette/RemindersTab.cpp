@@ -120,31 +120,29 @@ void RemindersTab::confirmDelete(const QString& id) {
     }
 }
 
-RemindersTab::KeyAnswer RemindersTab::handleKey(const PaletteKeyEvent& event) {
-    const bool isReturn = event.key == PaletteKey::returnKey;
+bool RemindersTab::leavesKeyToField(const PaletteKeyEvent& event) const {
     if (event.command &&
         (event.chars == u"v" || event.chars == u"x" || event.chars == u"a" || event.chars == u"z"))
-        return KeyAnswer::notHandled;
+        return true;
+    return editingID_ && event.key != PaletteKey::returnKey && event.key != PaletteKey::escape;
+}
+
+bool RemindersTab::handleKey(const PaletteKeyEvent& event) {
+    if (leavesKeyToField(event)) return false;
+    const bool isReturn = event.key == PaletteKey::returnKey;
     if (editingID_) {
-        if (isReturn) {
-            commitEdit();
-            return KeyAnswer::handled;
-        }
-        if (event.key == PaletteKey::escape) {
-            cancelEdit();
-            return KeyAnswer::handled;
-        }
-        return KeyAnswer::notHandled;
+        isReturn ? commitEdit() : cancelEdit();
+        return true;
     }
     switch (reminders_.access()) {
         case Access::notDetermined:
-            if (!isReturn) return KeyAnswer::undecided;
+            if (!isReturn) return false;
             reminders_.requestAccess();
-            return KeyAnswer::handled;
+            return true;
         case Access::denied:
-            if (!isReturn) return KeyAnswer::undecided;
+            if (!isReturn) return false;
             reminders_.openPrivacySettings();
-            return KeyAnswer::handled;
+            return true;
         case Access::granted:
             break;
     }
@@ -154,10 +152,10 @@ RemindersTab::KeyAnswer RemindersTab::handleKey(const PaletteKeyEvent& event) {
     switch (event.key) {
         case PaletteKey::up:
             moveSelection(event.command ? -10000 : -1);
-            return KeyAnswer::handled;
+            return true;
         case PaletteKey::down:
             moveSelection(event.command ? 10000 : 1);
-            return KeyAnswer::handled;
+            return true;
         case PaletteKey::returnKey:
             if (typed) {
                 addFromQuery();
@@ -165,29 +163,29 @@ RemindersTab::KeyAnswer RemindersTab::handleKey(const PaletteKeyEvent& event) {
                 select(selected->id);
                 toggleDone(selected->id);
             }
-            return KeyAnswer::handled;
+            return true;
         case PaletteKey::space:
-            if (typed || !selected) return KeyAnswer::undecided;
+            if (typed || !selected) return false;
             select(selected->id);
             toggleDone(selected->id);
-            return KeyAnswer::handled;
+            return true;
         case PaletteKey::deleteKey:
-            if (!event.command || !selected) return KeyAnswer::undecided;
+            if (!event.command || !selected) return false;
             confirmDelete(selected->id);
-            return KeyAnswer::handled;
+            return true;
         default:
             break;
     }
     if (event.command && event.chars == u"e" && selected) {
         beginEdit(selected->id);
-        return KeyAnswer::handled;
+        return true;
     }
     if (event.command && event.chars == u"n") {
         palette_.clearQuery();
         palette_.focusSearchField();
-        return KeyAnswer::handled;
+        return true;
     }
-    return KeyAnswer::undecided;
+    return false;
 }
 
 }  // namespace stashwell

@@ -23,9 +23,6 @@ class RemindersTab : public QObject {
     Q_OBJECT
 
 public:
-    // How a key ends: taken, left to the focused field, or left to the list's keys.
-    enum class KeyAnswer { handled, notHandled, undecided };
-
     // What the tab asks of the palette around it.
     class Palette {
     public:
@@ -85,7 +82,12 @@ public:
     // Asks before the reminder is deleted.
     void confirmDelete(const QString& id);
 
-    KeyAnswer handleKey(const PaletteKeyEvent& event);
+    // The keys the focused field keeps while the tab shows: the clipboard
+    // and undo keys, and every key but Return and Escape while a reminder
+    // is renamed. Nobody else sees them.
+    bool leavesKeyToField(const PaletteKeyEvent& event) const;
+    // True when the tab took the key; the others go on to the list's keys.
+    bool handleKey(const PaletteKeyEvent& event);
 
 signals:
     void selectedIDChanged();

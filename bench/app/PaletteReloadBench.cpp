@@ -103,12 +103,13 @@ void countPerfLines(QtMsgType type, const QMessageLogContext& context, const QSt
 
 void enterScope(const ScopeCase& scope) {
     PaletteModel& model = palette->model;
-    model.setQuery(QString());
+    model.search().setQuery(QString());
     // The folder list is measured with no folder open, whatever the case
     // before it left open.
     model.search().setOpenFolder(std::nullopt);
-    model.setScope(scope.scope);
-    if (scope.openFolder && !model.folders().empty()) model.enterFolder(model.folders().front().folder);
+    model.search().setScope(scope.scope);
+    if (scope.openFolder && !model.search().folders().empty())
+        model.search().showFolder(model.search().folders().front().folder);
 }
 
 void typeQuery(benchmark::State& state, const ScopeCase& scope, const Query& query) {
@@ -117,8 +118,9 @@ void typeQuery(benchmark::State& state, const ScopeCase& scope, const Query& que
     const QString before = full.left(full.size() - 1);
     PaletteModel& model = palette->model;
     const Latency latency = benchsupport::measure(
-        state, [&] { model.setQuery(before == full ? QString() : before); }, [&] { model.setQuery(full); });
-    state.counters["rows"] = double(model.rows().size());
+        state, [&] { model.search().setQuery(before == full ? QString() : before); },
+        [&] { model.search().setQuery(full); });
+    state.counters["rows"] = double(model.search().rows().size());
     figures[{scope.name, query.text}] = latency;
 }
 

@@ -20,13 +20,13 @@
 #include "foundation/MainThreadScheduler.h"
 #include "palette/AppIcons.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/linux/QtClock.h"
 #include "support/HistoryGenerator.h"
 #include "support/PaletteServices.h"
 #include "views/palette/PaletteView.h"
+#include "views/palette/PanelController.h"
 
 namespace stashwell {
 namespace {
@@ -116,7 +116,7 @@ void BM_PanelShowToFirstFrame(benchmark::State& state) {
         p.waitForPaint(before);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (p.model.rows().isEmpty()) state.SkipWithError("the rows were not ready");
+        if (p.model.search().rows().isEmpty()) state.SkipWithError("the rows were not ready");
     }
     state.counters["items"] = double(p.model.search().totalCount());
     reportSpread(state, samples);

@@ -105,18 +105,19 @@ void BM_KeystrokeToRepaintedList(benchmark::State& state) {
     Setup setup(state.range(0));
     const QStringList queries = typedQueries();
     std::size_t next = 0;
-    const int reloadsBefore = setup.model->reloadCount();
+    const int reloadsBefore = setup.model->search().reloadCount();
     const int rebuildsBefore = setup.list->rows().rebuildCount();
     std::size_t keys = 0;
     benchsupport::measure(state, [&] {
-        setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]);
+        setup.model->search().setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]);
         setup.repaint();
         ++keys;
     });
-    state.counters["rows"] = double(setup.model->rows().size());
+    state.counters["rows"] = double(setup.model->search().rows().size());
     // Per typed key: the model's reloads and the list model's builds of its
     // rows (none where the rows stay the same).
-    state.counters["reloads/key"] = double(setup.model->reloadCount() - reloadsBefore) / double(keys);
+    state.counters["reloads/key"] =
+        double(setup.model->search().reloadCount() - reloadsBefore) / double(keys);
     state.counters["rowUpdates/key"] =
         double(setup.list->rows().rebuildCount() - rebuildsBefore) / double(keys);
 }
@@ -128,8 +129,9 @@ void BM_KeystrokeWithoutPainting(benchmark::State& state) {
     Setup setup(state.range(0));
     const QStringList queries = typedQueries();
     std::size_t next = 0;
-    benchsupport::measure(
-        state, [&] { setup.model->setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]); });
+    benchsupport::measure(state, [&] {
+        setup.model->search().setQuery(queries[qsizetype(next++ % std::size_t(queries.size()))]);
+    });
 }
 BENCHMARK(BM_KeystrokeWithoutPainting)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -138,9 +140,9 @@ void BM_SelectionMoveRepaint(benchmark::State& state) {
     Setup setup(state.range(0));
     int step = 1;
     benchsupport::measure(state, [&] {
-        const std::optional<int> at = setup.model->selectedIndex();
-        if (at && (*at + step < 0 || *at + step >= setup.model->rows().size())) step = -step;
-        setup.model->moveSelection(step);
+        const std::optional<int> at = setup.model->search().selectedIndex();
+        if (at && (*at + step < 0 || *at + step >= setup.model->search().rows().size())) step = -step;
+        setup.model->search().moveSelection(step);
         setup.repaint();
     });
 }

@@ -48,11 +48,11 @@ TEST(CommandRouterTest, ImportNamesTheWatchedFolder) {
         f.prefs.set(pref::screenshotFolderPath, c.chosen);
         f.fake.screenshotSettings->setValue("location", c.toolLocation);
         f.fake.fileSystem->addFolder("/home/u/Captures");
-        const int reloads = f.model().reloadCount();
+        const int reloads = f.model().search().reloadCount();
         f.send(command::EnableScreenshotImport{});
         EXPECT_TRUE(f.prefs.get(pref::screenshotImportEnabled));
-        EXPECT_EQ(f.model().toast(), QString("Watching Captures for screenshots"));
-        EXPECT_EQ(f.model().reloadCount(), reloads + 1);
+        EXPECT_EQ(f.model().status().toast(), QString("Watching Captures for screenshots"));
+        EXPECT_EQ(f.model().search().reloadCount(), reloads + 1);
     }
 }
 
@@ -61,20 +61,20 @@ TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
 
     f.fake.fileSystem->addFolder("/home/u/Shots", false);
     f.prefs.set(pref::screenshotFolderPath, std::optional<QString>("/home/u/Shots"));
-    const int reloads = f.model().reloadCount();
-    const bool thumbnailWasOn = f.model().screenshotThumbnailOn();
+    const int reloads = f.model().search().reloadCount();
+    const bool thumbnailWasOn = f.model().status().screenshotThumbnailOn();
     f.send(command::SetUpScreenshots{});
     // A set-up that fails changes no setting, so the offer stays.
     EXPECT_FALSE(f.prefs.get(pref::screenshotImportEnabled));
     EXPECT_FALSE(f.prefs.get(pref::trashScreenshotsAfterImport));
     EXPECT_FALSE(f.fake.screenshotSettings->value("show-thumbnail").isValid());
-    EXPECT_EQ(f.model().screenshotThumbnailOn(), thumbnailWasOn);
-    EXPECT_EQ(f.model().toast(), QString("Can't read the screenshot folder"));
+    EXPECT_EQ(f.model().status().screenshotThumbnailOn(), thumbnailWasOn);
+    EXPECT_EQ(f.model().status().toast(), QString("Can't read the screenshot folder"));
     EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     ASSERT_EQ(f.fake.systemLog->consoleLines().size(), 1);
     EXPECT_TRUE(
         f.fake.systemLog->consoleLines()[0].startsWith("Stashwell: Stashwell can't read /home/u/Shots."));
-    EXPECT_EQ(f.model().reloadCount(), reloads + 1);
+    EXPECT_EQ(f.model().search().reloadCount(), reloads + 1);
 }
 
 TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
@@ -90,11 +90,11 @@ TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
 
 TEST(CommandRouterTest, SmallCommands) {
     Shell f;
-    f.model().setTransform(
+    f.model().transformCard().setState(
         TransformState{marrowdeck::LocalAction::uppercase, {}, std::nullopt, std::nullopt, {}, false});
     f.send(command::OpenSettings{});
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_FALSE(f.model().transform());
+    EXPECT_FALSE(f.model().transformCard().state());
     const auto item = recordedText(f, "on clipboard");
     f.send(command::PutOnClipboard{item});
     EXPECT_EQ(f.pasteboard.text(), QString("on clipboard"));

@@ -69,7 +69,7 @@ TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
     QDir().mkpath(downloads);
     for (const QString name : {"Shot.png", "Shot 2.png", "Shot 3.png"}) {
         f.send(command::DownloadImage{item});
-        EXPECT_EQ(f.model().toast(), QString("Saved to Downloads as “%1”").arg(name));
+        EXPECT_EQ(f.model().status().toast(), QString("Saved to Downloads as “%1”").arg(name));
         EXPECT_TRUE(QFileInfo::exists(downloads + "/" + name));
         EXPECT_TRUE(f.delegate->capture()->ownDownloads().contains(name));
     }
@@ -77,7 +77,7 @@ TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
 
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::DownloadImage{item});
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save the image to Downloads"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't save the image to Downloads"));
     EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     QDir(downloads).removeRecursively();
 }
@@ -160,7 +160,7 @@ TEST(ExportControllerTest, AFullDiskIsReportedAndLeavesNoPartOfAFile) {
     {
         testsupport::FileSizeLimit limit(16);
         f.send(command::DownloadImage{item});
-        EXPECT_EQ(f.model().toast(), QString("Couldn't save the image to Downloads"));
+        EXPECT_EQ(f.model().status().toast(), QString("Couldn't save the image to Downloads"));
 
         f.fake.dialogs->saveAnswer = chosen + "/image.png";
         f.send(command::SaveImageAs{item});

@@ -83,7 +83,7 @@ TEST(PasteControllerTest, UnreadablePasteShowsAToastAndCountsNothing) {
     auto item = f.imageItem("gone");
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::Paste{item});
-    EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't read this item"));
     EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     EXPECT_EQ(f.delegate->timeSaved()->count(TimeSavedTracker::Event::historyPaste), 0);
     f.settle(1);
@@ -99,7 +99,7 @@ TEST(PasteControllerTest, AnImageThatIsNeitherPngNorDecodableLeavesTheClipboardA
     file.write("not an image at all");
     file.close();
     f.send(command::Paste{item});
-    EXPECT_EQ(f.model().toast(), QString("Couldn't read this item"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't read this item"));
     EXPECT_EQ(f.pasteboard.text(), QString("the user's"));
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
@@ -176,7 +176,7 @@ TEST(PasteControllerTest, MarkupDoneCopiesThenHidesOrPastes) {
     f.send(command::MarkupDone{png, std::nullopt, false});
     EXPECT_TRUE(f.pasteboard.data(PasteboardType::png));
     EXPECT_EQ(f.markedUpCount(), 1);
-    EXPECT_EQ(f.model().toast(), QString("Copied, ready for Ctrl+V"));
+    EXPECT_EQ(f.model().status().toast(), QString("Copied, ready for Ctrl+V"));
     f.settle(0.5);
     f.settle(0.1);
     EXPECT_FALSE(f.panel().isVisible());
@@ -193,7 +193,7 @@ TEST(PasteControllerTest, MarkupDoneThatCannotCopySaysSoAndDoesNotPaste) {
     f.pasteboard.copyTextFromElsewhere("old clipboard");
     f.pasteboard.acceptsWrites = false;
     f.send(command::MarkupDone{QByteArray("not an image"), std::nullopt, true});
-    EXPECT_EQ(f.model().toast(), QString("Couldn't copy the marked-up image"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't copy the marked-up image"));
     f.settle(1);
     EXPECT_TRUE(f.fake.keySynthesizer->posted.isEmpty());
     EXPECT_TRUE(f.panel().isVisible());
@@ -216,7 +216,7 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
         Shell f(c.trusted, c.autoPaste);
         f.showOver(editor);
         f.send(command::PasteText{"x", false, false});
-        EXPECT_EQ(f.model().toast(), QString(c.toast));
+        EXPECT_EQ(f.model().status().toast(), QString(c.toast));
         f.settle(c.hideAfter - 0.05);
         EXPECT_TRUE(f.panel().isVisible());
         f.settle(0.2);
@@ -251,7 +251,7 @@ TEST(PasteControllerTest, IntoATerminalWithoutAClipboardKeyThePersonPastesWithSh
         Shell f;
         f.showOver(c.target);
         f.send(command::PasteText{"ls -la", false, c.concealed});
-        EXPECT_EQ(f.model().toast(), QString(c.toast));
+        EXPECT_EQ(f.model().status().toast(), QString(c.toast));
         EXPECT_EQ(f.pasteboard.text(), QString("ls -la"));
         EXPECT_EQ(f.pasteboard.selection, c.concealed ? std::nullopt : std::optional<QString>("ls -la"));
         f.settle(0.55);
@@ -341,7 +341,7 @@ TEST(PasteControllerTest, TerminalImageIsNotRestoredOverANewerCopyOrWithoutAPast
         const auto path = f.pasteboard.text();
         f.settle(2);
         EXPECT_EQ(f.pasteboard.text(), path);
-        EXPECT_EQ(f.model().toast(), std::nullopt);  // the toast has gone by now
+        EXPECT_EQ(f.model().status().toast(), std::nullopt);  // the toast has gone by now
     }
 }
 
@@ -364,7 +364,7 @@ TEST(PasteControllerTest, AQuotedPathWithControlCharactersIsNeverPasted) {
     f.showOver(terminal);
     f.pasteboard.copyTextFromElsewhere("the user's");
     f.send(command::Paste{item});
-    EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't read this image"));
     EXPECT_EQ(f.pasteboard.text(), QString("the user's"));
 
     // Ctrl+V with a bare image: the key goes through as it was.
@@ -387,7 +387,7 @@ TEST(PasteControllerTest, UnreadableTerminalImageSaysSo) {
     QFile::remove(f.imagesFolder() + "/img.png");
     f.showOver(terminal);
     f.send(command::Paste{item});
-    EXPECT_EQ(f.model().toast(), QString("Couldn't read this image"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't read this image"));
     EXPECT_EQ(f.repository().itemCount(), 0);
 }
 

@@ -197,7 +197,7 @@ TEST(ScreenshotControllerTest, MarkupKeyOpensTheLatestScreenshotWithinItsWindow)
     emit f.delegate->interceptor().markupKeyPressed();
     EXPECT_TRUE(f.panel().isVisible());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
-    EXPECT_EQ(f.model().markup()->document().source()->id, shot.id);
+    EXPECT_EQ(f.model().markupSession().editor()->document().source()->id, shot.id);
 }
 
 TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHoldsBackAQuickPaste) {

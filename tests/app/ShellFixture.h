@@ -17,7 +17,6 @@
 #include "app/SystemScreenshotSettings.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/ShortcutRegistry.h"
 #include "platform/fake/FakePlatform.h"
 #include "services/ImageStore.h"
@@ -25,6 +24,7 @@
 #include "services/PasteUndo.h"
 #include "services/Telemetry.h"
 #include "support/qt/LogCapture.h"
+#include "views/palette/PanelController.h"
 
 namespace testsupport {
 

@@ -45,9 +45,12 @@ qt=$(grep -rlE '^#include <Q' MarrowdeckCore || true)
 [ -n "$qt" ] && violations+=$'\n'"layering: the core includes Qt: $qt"
 
 # Widgets live in the views and the app. Below them only these draw windows:
-# the palette's panel, the Linux tray menu, dialogs and application object,
-# and the fake status item that holds the shell's menu.
-widget_exceptions='^Stashwell/(palette/(GlassPanel|PanelController)|platform/linux/(TrayStatusItem|QtDialogs|LinuxApplication)|platform/fake/FakeStatusItem)\.(h|cpp)$'
+# the Linux tray menu, dialogs and application object, and the fake status
+# item that holds the shell's menu. The layers that do not link Qt Widgets
+# (platform, foundation, services, palette) cannot find <QWidget>, but
+# <QtWidgets/QWidget> still resolves through Qt's common include folder, and
+# the backends link Widgets for their exceptions: this check covers both.
+widget_exceptions='^Stashwell/platform/(linux/(TrayStatusItem|QtDialogs|LinuxApplication)|fake/FakeStatusItem)\.(h|cpp)$'
 # Qt Widgets' class headers, as installed; a short list where Qt is not found.
 widgets_dir=$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtWidgets' 2>/dev/null | head -n 1)
 if [ -n "$widgets_dir" ]; then
@@ -61,8 +64,9 @@ below_views=$(grep -rlE "^#include <(QtWidgets/)?(${widget_headers})>" \
 [ -n "$below_views" ] && violations+=$'\n'"layering: widgets below the views: "$below_views
 
 # A view takes the object it draws; only the compositions that build the
-# views and wire what they ask to the palette model may see the model.
-model_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn|PaletteCards|PaletteItemDetailHost)\.(h|cpp)$'
+# views and wire what they ask to the palette model, and the panel that
+# feeds it the keys, may see the model.
+model_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn|PaletteCards|PaletteItemDetailHost|PanelController)\.(h|cpp)$'
 model_in_views=$(grep -rlE '^#include "palette/PaletteModel\.h"' Stashwell/views 2>/dev/null | sort |
                      grep -vE "$model_compositions" || true)
 [ -n "$model_in_views" ] && violations+=$'\n'"layering: views that take the whole palette model: "$model_in_views

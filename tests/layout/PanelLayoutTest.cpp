@@ -10,7 +10,7 @@
 
 #include "LayoutAudit.h"
 #include "PanelStates.h"
-#include "palette/GlassPanel.h"
+#include "views/palette/GlassPanel.h"
 
 namespace layoutcheck {
 namespace {

@@ -82,13 +82,13 @@ TEST(PaletteModelActionsTest, AnImagesList) {
     EXPECT_EQ(find(actions, "paste").section, "Screenshot");
     EXPECT_EQ(find(actions, "sensitive").title, "Hide Sensitive Info");
 
-    f.model().setActionQuery("hide");
+    f.model().actionsFilter().setQuery("hide");
     EXPECT_EQ(ids(f.model().filteredActions()), QStringList({"sensitive"}));
-    f.model().setActionQuery("blur");
+    f.model().actionsFilter().setQuery("blur");
     EXPECT_EQ(ids(f.model().filteredActions()), QStringList({"sensitive"}));
-    f.model().setActionQuery("  DEL ");
+    f.model().actionsFilter().setQuery("  DEL ");
     EXPECT_EQ(titles(f.model().filteredActions()), QStringList({"Delete Item", "Delete All History…"}));
-    f.model().setActionQuery("image save");
+    f.model().actionsFilter().setQuery("image save");
     EXPECT_EQ(titles(f.model().filteredActions()), QStringList({"Save to Downloads", "Save Image As…"}));
 
     find(actions, "open").perform();
@@ -101,7 +101,7 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
     PaletteFixture f;
     const auto folder = f.addFolder("Work");
     f.show();
-    f.model().setScope(PaletteScope::folders);
+    f.model().search().setScope(PaletteScope::folders);
     EXPECT_EQ(ids(f.model().availableActions()), QStringList({"openfolder", "rename", "deletefolder"}));
     find(f.model().availableActions(), "openfolder").perform();
     EXPECT_EQ(f.model().search().openFolder(), folder);
@@ -137,7 +137,7 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
         PaletteFixture g;
         g.addSaved(c.kind, c.value, "", c.username);
         g.show();
-        g.model().setScope(PaletteScope::saved);
+        g.model().search().setScope(PaletteScope::saved);
         EXPECT_EQ(ids(g.model().availableActions()), c.ids) << c.value;
     }
 
@@ -145,9 +145,9 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
     links.addSaved(marrowdeck::SavedKind::link, "http://example.org/a");
     links.addSaved(marrowdeck::SavedKind::link, "example.org/b");
     links.show();
-    links.model().setScope(PaletteScope::saved);
-    for (const PaletteRow& row : links.model().rows()) {
-        links.model().select(row);
+    links.model().search().setScope(PaletteScope::saved);
+    for (const PaletteRow& row : links.model().search().rows()) {
+        links.model().search().select(row.id());
         find(links.model().availableActions(), "s-open").perform();
     }
     ASSERT_EQ(links.commandNames(), QStringList({"openURL", "hide", "openURL", "hide"}));
@@ -162,19 +162,19 @@ TEST(PaletteModelActionsTest, RunningAnActionClosesThePanelOrOpensTheNext) {
     f.addText("text");
     f.show();
     f.model().openActions();
-    f.model().setActionQuery("preview");
+    f.model().actionsFilter().setQuery("preview");
     f.model().runSelectedAction();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::preview);
     EXPECT_EQ(f.model().searchFocusToken(), 1);
 
     f.model().openActions();
-    f.model().setActionQuery("pin");
+    f.model().actionsFilter().setQuery("pin");
     f.model().runSelectedAction();
     EXPECT_FALSE(f.model().overlay());
     EXPECT_EQ(f.model().searchFocusToken(), 2);
 
     f.model().openActions();
-    f.model().setActionIndex(99);
+    f.model().actionsFilter().setIndex(99);
     f.model().runSelectedAction();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
 }
@@ -184,16 +184,17 @@ TEST(PaletteModelActionsTest, SmartActionsOpenTheTransformPanel) {
     const auto item = f.addText("{\"b\":1}");
     f.show();
     f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, item);
-    ASSERT_TRUE(f.model().transform());
+    ASSERT_TRUE(f.model().transformCard().state());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
-    EXPECT_EQ(f.model().transform()->editedText, QString::fromStdString(f.model().transform()->output->text));
+    EXPECT_EQ(f.model().transformCard().state()->editedText,
+              QString::fromStdString(f.model().transformCard().state()->output->text));
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 
     const auto broken = f.addText("{not json");
     f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, broken);
-    EXPECT_FALSE(f.model().transform()->output);
-    EXPECT_TRUE(f.model().transform()->error);
-    EXPECT_EQ(f.model().transform()->editedText, "");
-    EXPECT_FALSE(f.model().transform()->isEditing);
+    EXPECT_FALSE(f.model().transformCard().state()->output);
+    EXPECT_TRUE(f.model().transformCard().state()->error);
+    EXPECT_EQ(f.model().transformCard().state()->editedText, "");
+    EXPECT_FALSE(f.model().transformCard().state()->isEditing);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 }

@@ -31,9 +31,9 @@ TEST(PaletteModelBlurTest, OnlyImagesWithAFileAreBlurred) {
     auto noFile = f.addImage("nofile");
     noFile.imageFile.reset();
     f.model().toggleSensitiveBlur(noFile);
-    EXPECT_FALSE(f.model().sensitiveBusyID());
+    EXPECT_FALSE(f.model().sensitiveBlur().busyID());
     EXPECT_EQ(f.recognizer.calls, 0);
-    EXPECT_FALSE(f.model().toast());
+    EXPECT_FALSE(f.model().status().toast());
 }
 
 TEST(PaletteModelBlurTest, BlurringPutsTheCopyOnTheClipboard) {
@@ -50,14 +50,14 @@ TEST(PaletteModelBlurTest, BlurringPutsTheCopyOnTheClipboard) {
         const auto item = sensitiveImage(f, c.lines);
         f.show();
         f.model().toggleSensitiveBlur(item);
-        EXPECT_EQ(f.model().sensitiveBusyID(), QString("shot"));
+        EXPECT_EQ(f.model().sensitiveBlur().busyID(), QString("shot"));
         f.model().toggleSensitiveBlur(item);  // one at a time
         EXPECT_EQ(f.recognizer.calls, 1);
         f.settle();
-        EXPECT_FALSE(f.model().sensitiveBusyID());
-        EXPECT_EQ(f.model().toast(), c.toast);
+        EXPECT_FALSE(f.model().sensitiveBlur().busyID());
+        EXPECT_EQ(f.model().status().toast(), c.toast);
         EXPECT_EQ(f.commandNames(), QStringList({"putOnClipboard"}));
-        EXPECT_EQ(f.model().sensitiveVersion(), 1);
+        EXPECT_EQ(f.model().sensitiveBlur().version(), 1);
         EXPECT_TRUE(f.images->hasBlurredCopy(item));
         EXPECT_EQ(f.model().recognizedText(item), "mail ••••");
     }
@@ -72,8 +72,8 @@ TEST(PaletteModelBlurTest, ShowingTheOriginalAgain) {
     f.commands.clear();
     f.model().toggleSensitiveBlur(item);
     EXPECT_FALSE(f.images->hasBlurredCopy(item));
-    EXPECT_EQ(f.model().sensitiveVersion(), 2);
-    EXPECT_EQ(f.model().toast(), QString("Showing the original again"));
+    EXPECT_EQ(f.model().sensitiveBlur().version(), 2);
+    EXPECT_EQ(f.model().status().toast(), QString("Showing the original again"));
     EXPECT_TRUE(f.commands.empty());
     EXPECT_EQ(f.model().recognizedText(item), "mail ann@example.org");
 }
@@ -84,8 +84,9 @@ TEST(PaletteModelBlurTest, NothingSensitiveFound) {
     f.show();
     f.model().toggleSensitiveBlur(item);
     f.settle();
-    EXPECT_EQ(f.model().toast(), QString("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
-    EXPECT_EQ(f.model().sensitiveVersion(), 0);
+    EXPECT_EQ(f.model().status().toast(),
+              QString("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
+    EXPECT_EQ(f.model().sensitiveBlur().version(), 0);
     EXPECT_TRUE(f.commands.empty());
 }
 
@@ -101,7 +102,7 @@ TEST(PaletteModelBlurTest, ACopyThatCannotBeWrittenOrRemovedIsReported) {
     blocker.close();
     f.model().toggleSensitiveBlur(item);
     f.settle();
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save the blurred copy"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't save the blurred copy"));
     EXPECT_TRUE(f.commands.empty());
     EXPECT_FALSE(f.images->hasBlurredCopy(item));
     QFile::remove(f.images->sensitiveDirectory());
@@ -118,9 +119,9 @@ TEST(PaletteModelBlurTest, ACopyThatCannotBeWrittenOrRemovedIsReported) {
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QDir().mkpath(copy + "/inside"));
     g.model().toggleSensitiveBlur(shown);
-    EXPECT_EQ(g.model().toast(), QString("Couldn't show the original again"));
+    EXPECT_EQ(g.model().status().toast(), QString("Couldn't show the original again"));
     EXPECT_TRUE(g.images->hasBlurredCopy(shown));
-    EXPECT_EQ(g.model().sensitiveVersion(), 1);
+    EXPECT_EQ(g.model().sensitiveBlur().version(), 1);
     EXPECT_EQ(g.log.lines().filter("[palette] warning: can't remove a blurred copy").size(), 1);
 }
 

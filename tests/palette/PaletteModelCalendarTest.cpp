@@ -34,11 +34,11 @@ struct CalendarScope : PaletteFixture {
         calendar.setAccounts({"ann@example.org", "Bo.Chen@Example.org"});
         calendar.setEvents({allDay, over, next, later, bare});
         show();
-        model().setScope(PaletteScope::calendar);
+        model().search().setScope(PaletteScope::calendar);
     }
     QStringList listed() {
         QStringList ids;
-        for (const CalendarEvent& e : model().calendarEvents()) ids.append(e.id);
+        for (const CalendarEvent& e : model().calendarTab().events()) ids.append(e.id);
         return ids;
     }
 };
@@ -61,36 +61,36 @@ TEST(PaletteModelCalendarTest, TheQueryFiltersTitlesCalendarsAccountsAndOrganize
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         CalendarScope f;
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         EXPECT_EQ(f.listed(), c.ids);
     }
 }
 
 TEST(PaletteModelCalendarTest, TheSelectionStartsOnTheRunningOrNextTimedEvent) {
     CalendarScope f;
-    EXPECT_EQ(f.model().selectedEventID(), QString("next"));
-    EXPECT_FALSE(f.model().eventSelectionByUser());
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("next"));
+    EXPECT_FALSE(f.model().calendarTab().eventSelectionByUser());
 
     CalendarScope g;
     const QDateTime now = g.clock.now();
     g.calendar.setEvents({event("a", now.addSecs(-100)), event("b", now.addSecs(-50))});
     g.settle();
-    EXPECT_EQ(g.model().selectedEventID(), QString("a"));
+    EXPECT_EQ(g.model().calendarTab().selectedEventID(), QString("a"));
 }
 
 TEST(PaletteModelCalendarTest, KeysOfTheScope) {
     CalendarScope f;
     f.press("down");
-    EXPECT_EQ(f.model().selectedEventID(), QString("later"));
-    EXPECT_TRUE(f.model().eventSelectionByUser());
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("later"));
+    EXPECT_TRUE(f.model().calendarTab().eventSelectionByUser());
     f.press("ctrl+down");
-    EXPECT_EQ(f.model().selectedEventID(), QString("bare"));
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("bare"));
     f.press("down");
-    EXPECT_EQ(f.model().selectedEventID(), QString("bare"));
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("bare"));
     f.press("ctrl+up");
-    EXPECT_EQ(f.model().selectedEventID(), QString("allday"));
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("allday"));
     f.press("up");
-    EXPECT_EQ(f.model().selectedEventID(), QString("allday"));
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("allday"));
     f.press("ctrl+right");
     f.press("ctrl+right");
     EXPECT_EQ(f.calendar.weekOffset(), 2);
@@ -115,27 +115,27 @@ TEST(PaletteModelCalendarTest, ReturnJoinsOrConnects) {
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::meetingJoin), 1);
 
     f.commands.clear();
-    f.model().selectEvent("later");
+    f.model().calendarTab().select("later");
     f.press("return");
     EXPECT_EQ(f.commandNames(), QStringList({"openCalendarPage", "hide"}));
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::meetingJoin), 1);
 
     f.commands.clear();
-    f.model().selectEvent("bare");
+    f.model().calendarTab().select("bare");
     EXPECT_TRUE(f.press("return"));
     EXPECT_TRUE(f.commands.empty());
 
     PaletteFixture none;
     none.show();
-    none.model().setScope(PaletteScope::calendar);
+    none.model().search().setScope(PaletteScope::calendar);
     none.press("return");
     EXPECT_EQ(none.model().overlay(), PaletteOverlay::settings);
-    EXPECT_EQ(none.model().settingsSection(), SettingsSection::calendar);
+    EXPECT_EQ(none.model().settings().section(), SettingsSection::calendar);
 
     PaletteFixture configured;
     configured.calendar.setSignInConfigured(true);
     configured.show();
-    configured.model().setScope(PaletteScope::calendar);
+    configured.model().search().setScope(PaletteScope::calendar);
     configured.press("return");
     EXPECT_EQ(configured.calendar.signIns, 1);
     EXPECT_FALSE(configured.model().overlay());
@@ -143,7 +143,7 @@ TEST(PaletteModelCalendarTest, ReturnJoinsOrConnects) {
 
 TEST(PaletteModelCalendarTest, CopyingALinkRecordsNothing) {
     CalendarScope f;
-    f.model().selectEvent("later");
+    f.model().calendarTab().select("later");
     f.press("ctrl+c");
     ASSERT_EQ(f.commandNames(), QStringList({"copyText"}));
     const auto& copy = std::get<command::CopyText>(f.commands[0]);
@@ -151,7 +151,7 @@ TEST(PaletteModelCalendarTest, CopyingALinkRecordsNothing) {
     EXPECT_FALSE(copy.recordInHistory);
 
     f.commands.clear();
-    f.model().selectEvent("bare");
+    f.model().calendarTab().select("bare");
     EXPECT_TRUE(f.press("ctrl+c"));  // an event without a link: nothing to copy
     EXPECT_TRUE(f.commands.empty());
 }
@@ -159,16 +159,16 @@ TEST(PaletteModelCalendarTest, CopyingALinkRecordsNothing) {
 TEST(PaletteModelCalendarTest, BrowserProfilesOnlyWithThePreference) {
     CalendarScope f;
     f.calendar.profileName = "Work profile";
-    EXPECT_EQ(f.model().chromeProfileName("ann@example.org"), QString("Work profile"));
+    EXPECT_EQ(f.model().calendarTab().chromeProfileName("ann@example.org"), QString("Work profile"));
     f.prefs.set(pref::calendarChromeProfiles, false);
-    EXPECT_FALSE(f.model().chromeProfileName("ann@example.org"));
+    EXPECT_FALSE(f.model().calendarTab().chromeProfileName("ann@example.org"));
 }
 
 TEST(PaletteModelCalendarTest, ReloadsInTheScopeRefreshAndPrefetch) {
     CalendarScope f;
     const int stale = f.calendar.staleRefreshes;
     const int prefetches = f.calendar.prefetches;
-    f.model().reload(false);
+    f.model().search().reload(false);
     EXPECT_EQ(f.calendar.staleRefreshes, stale + 1);
     EXPECT_EQ(f.calendar.prefetches, prefetches + 1);
 }

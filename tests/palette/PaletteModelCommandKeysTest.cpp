@@ -39,7 +39,7 @@ void prepare(PaletteFixture& f, Selected selected) {
             break;
     }
     f.show();
-    if (selected == Selected::saved) f.model().setScope(PaletteScope::saved);
+    if (selected == Selected::saved) f.model().search().setScope(PaletteScope::saved);
 }
 
 auto overlayIs(std::optional<PaletteOverlay::Kind> kind) {
@@ -59,12 +59,12 @@ auto unchanged() {
     return [](PaletteFixture& f) {
         EXPECT_TRUE(f.commands.empty());
         EXPECT_FALSE(f.model().overlay());
-        EXPECT_FALSE(f.model().toast());
+        EXPECT_FALSE(f.model().status().toast());
     };
 }
 
 auto queryIs(const char* query) {
-    return [query](PaletteFixture& f) { EXPECT_EQ(f.model().query(), query); };
+    return [query](PaletteFixture& f) { EXPECT_EQ(f.model().search().query(), query); };
 }
 
 }  // namespace
@@ -84,9 +84,9 @@ TEST(PaletteModelCommandKeysTest, TheCommandKeyTable) {
         {"ctrl+shift+s", Selected::text, true, overlayIs(PaletteOverlay::folderPicker)},
         {"ctrl+s", Selected::text, true, overlayIs(PaletteOverlay::folderPicker)},
         {"ctrl+s", Selected::saved, true,
-         [](PaletteFixture& f) { EXPECT_EQ(f.model().toast(), QString("Already saved")); }},
+         [](PaletteFixture& f) { EXPECT_EQ(f.model().status().toast(), QString("Already saved")); }},
         {"ctrl+p", Selected::text, true,
-         [](PaletteFixture& f) { EXPECT_EQ(f.model().toast(), QString("Pinned to Saved")); }},
+         [](PaletteFixture& f) { EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved")); }},
         {"ctrl+f", Selected::text, true,
          [](PaletteFixture& f) { EXPECT_EQ(f.model().searchFocusToken(), 2); }},
         {"ctrl+,", Selected::text, true, overlayIs(PaletteOverlay::settings)},
@@ -112,7 +112,7 @@ TEST(PaletteModelCommandKeysTest, TheCommandKeyTable) {
         {"ctrl+shift+v", Selected::image, true,
          [](PaletteFixture& f) {
              EXPECT_TRUE(f.commands.empty());
-             EXPECT_EQ(f.model().toast(), QString("No text found in this image"));
+             EXPECT_EQ(f.model().status().toast(), QString("No text found in this image"));
          }},
         {"ctrl+shift+v", Selected::text, true, unchanged()},
         {"ctrl+1", Selected::text, true,
@@ -130,7 +130,7 @@ TEST(PaletteModelCommandKeysTest, TheCommandKeyTable) {
                      std::to_string(int(c.focus)));
         PaletteFixture f;
         prepare(f, c.selected);
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         f.commands.clear();
         EXPECT_EQ(f.press(c.key, c.focus, c.focusSelection), c.taken);
         if (c.expect) c.expect(f);
@@ -154,10 +154,10 @@ TEST(PaletteModelCommandKeysTest, PastingIntoTheQueryMakesOneLine) {
     for (const auto& c : cases) {
         PaletteFixture f;
         f.show();
-        f.model().setQuery("x");
+        f.model().search().setQuery("x");
         f.desktop.clipboard = c.clipboard;
         EXPECT_TRUE(f.press("ctrl+v"));
-        EXPECT_EQ(f.model().query(), c.query);
+        EXPECT_EQ(f.model().search().query(), c.query);
         EXPECT_EQ(f.model().searchFocusToken(), c.clipboard ? 2 : 1);
     }
 }

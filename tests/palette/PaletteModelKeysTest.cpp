@@ -65,10 +65,11 @@ TEST(PaletteModelKeysTest, UpdateRequiredModeOffersOnlyTheUpdate) {
              {
                  {"a", true,
                   [](PaletteFixture& f) {
-                      EXPECT_EQ(f.model().query(), "");
+                      EXPECT_EQ(f.model().search().query(), "");
                       EXPECT_TRUE(f.commands.empty());
                   }},
-                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().selectedID(), f.rowIDs()[0]); }},
+                 {"down", true,
+                  [](PaletteFixture& f) { EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[0]); }},
                  {"return", true, [](PaletteFixture& f) { EXPECT_EQ(f.updates.checks, 1); }},
                  {"escape", true,
                   [](PaletteFixture& f) {
@@ -90,13 +91,13 @@ TEST(PaletteModelKeysTest, ConfirmCard) {
                  {"return", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_EQ(f.model().rows().size(), 2);
+                      EXPECT_EQ(f.model().search().rows().size(), 2);
                       EXPECT_EQ(f.model().searchFocusToken(), 2);
                   }},
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_EQ(f.model().rows().size(), 3);
+                      EXPECT_EQ(f.model().search().rows().size(), 3);
                       EXPECT_EQ(f.model().searchFocusToken(), 2);
                   }},
                  {"a", true, overlayIs(PaletteOverlay::confirm)},
@@ -107,8 +108,8 @@ TEST(PaletteModelKeysTest, ConfirmCard) {
 TEST(PaletteModelKeysTest, RenameCards) {
     auto renaming = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().beginRenameItem(*f.model().selectedItem());
-        f.model().setRenameText("Named");
+        f.model().beginRenameItem(*f.model().search().selectedItem());
+        f.model().renameDraft().setText("Named");
     };
     runCases("rename", renaming,
              {
@@ -116,12 +117,12 @@ TEST(PaletteModelKeysTest, RenameCards) {
                  {"return", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_EQ(f.model().selectedItem()->originalFileName, "Named");
+                      EXPECT_EQ(f.model().search().selectedItem()->originalFileName, "Named");
                   }},
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().selectedItem()->originalFileName);
+                      EXPECT_FALSE(f.model().search().selectedItem()->originalFileName);
                   }},
              });
 }
@@ -176,32 +177,33 @@ TEST(PaletteModelKeysTest, ActionsPanel) {
     auto acting = [](PaletteFixture& f) {
         threeItems(f);
         f.model().openActions();
-        f.model().setActionIndex(2);  // "Pin"
+        f.model().actionsFilter().setIndex(2);  // "Pin"
     };
-    runCases("actions", acting,
-             {
-                 {"return", true,
-                  [](PaletteFixture& f) {
-                      EXPECT_FALSE(f.model().overlay());
-                      EXPECT_EQ(f.model().toast(), QString("Pinned to Saved"));
-                  }},
-                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionIndex(), 3); }},
-                 {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionIndex(), 1); }},
-                 {"escape", true, overlayIs(std::nullopt)},
-                 {"ctrl+k", true, overlayIs(std::nullopt)},
-                 {"left", true, overlayIs(std::nullopt)},
-                 {"a", false, overlayIs(PaletteOverlay::actions)},
-                 {"ctrl+p", true,
-                  [](PaletteFixture& f) { EXPECT_EQ(f.model().toast(), QString("Pinned to Saved")); }},
-             });
+    runCases(
+        "actions", acting,
+        {
+            {"return", true,
+             [](PaletteFixture& f) {
+                 EXPECT_FALSE(f.model().overlay());
+                 EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved"));
+             }},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 3); }},
+            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 1); }},
+            {"escape", true, overlayIs(std::nullopt)},
+            {"ctrl+k", true, overlayIs(std::nullopt)},
+            {"left", true, overlayIs(std::nullopt)},
+            {"a", false, overlayIs(PaletteOverlay::actions)},
+            {"ctrl+p", true,
+             [](PaletteFixture& f) { EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved")); }},
+        });
     runCases("actions with a filter",
              [&](PaletteFixture& f) {
                  acting(f);
-                 f.model().setActionQuery("zzz");
+                 f.model().actionsFilter().setQuery("zzz");
              },
              {
                  {"left", false, overlayIs(PaletteOverlay::actions)},
-                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionIndex(), 0); }},
+                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 0); }},
                  {"return", true, overlayIs(PaletteOverlay::actions)},
              });
 }
@@ -213,23 +215,24 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
         f.settle();
         f.model().saveSelected();
     };
-    runCases("picker", picking,
-             {
-                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().folderIndex(), 1); }},
-                 {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().folderIndex(), 0); }},
-                 {"escape", true, overlayIs(std::nullopt)},
-                 {"a", false, overlayIs(PaletteOverlay::folderPicker)},
-                 {"return", true,
-                  [](PaletteFixture& f) {
-                      EXPECT_FALSE(f.model().overlay());
-                      EXPECT_EQ(f.model().toast(), QString("Saved to Snippets"));
-                  }},
-             });
+    runCases(
+        "picker", picking,
+        {
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePickerFilter().index(), 1); }},
+            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePickerFilter().index(), 0); }},
+            {"escape", true, overlayIs(std::nullopt)},
+            {"a", false, overlayIs(PaletteOverlay::folderPicker)},
+            {"return", true,
+             [](PaletteFixture& f) {
+                 EXPECT_FALSE(f.model().overlay());
+                 EXPECT_EQ(f.model().status().toast(), QString("Saved to Snippets"));
+             }},
+        });
     auto editing = [](PaletteFixture& f) {
         f.model().startNewSavedItem();
-        SavedDraft draft = *f.model().savedDraft();
+        SavedDraft draft = *f.model().savedItemCard().draft();
         draft.value = "ann@example.org";
-        f.model().setSavedDraft(draft);
+        f.model().savedItemCard().setDraft(draft);
     };
     runCases("form", editing,
              {
@@ -237,12 +240,12 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
                  {"ctrl+return", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_EQ(f.model().toast(), QString("Saved to Emails"));
+                      EXPECT_EQ(f.model().status().toast(), QString("Saved to Emails"));
                   }},
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().savedDraft());
+                      EXPECT_FALSE(f.model().savedItemCard().draft());
                       EXPECT_EQ(f.model().searchFocusToken(), 1);
                   }},
                  {"a", false, overlayIs(PaletteOverlay::editSaved)},
@@ -254,21 +257,22 @@ TEST(PaletteModelKeysTest, TransformPanel) {
         return [editing](PaletteFixture& f) {
             f.addText("Ann Lee <ann@example.org>\nBo Chen <bo@example.org>");
             f.show();
-            f.model().runSmartAction(marrowdeck::LocalAction::contactsToCSV, *f.model().selectedItem());
-            ASSERT_TRUE(f.model().transform()->output);
+            f.model().runSmartAction(marrowdeck::LocalAction::contactsToCSV,
+                                     *f.model().search().selectedItem());
+            ASSERT_TRUE(f.model().transformCard().state()->output);
             if (editing) {
-                TransformState state = *f.model().transform();
+                TransformState state = *f.model().transformCard().state();
                 state.isEditing = true;
-                f.model().setTransform(state);
+                f.model().transformCard().setState(state);
             }
         };
     };
     auto textSent = [](const char* name, bool alternate) {
         return [name, alternate](PaletteFixture& f) {
             ASSERT_EQ(f.commandNames(), QStringList({name}));
-            const auto& output = *f.model().transform()->output;
-            const QString expected =
-                alternate ? QString::fromStdString(*output.alternateText) : f.model().transform()->editedText;
+            const auto& output = *f.model().transformCard().state()->output;
+            const QString expected = alternate ? QString::fromStdString(*output.alternateText)
+                                               : f.model().transformCard().state()->editedText;
             const QString text = std::holds_alternative<command::PasteText>(f.commands[0])
                                      ? std::get<command::PasteText>(f.commands[0]).text
                                      : std::get<command::CopyText>(f.commands[0]).text;
@@ -282,7 +286,8 @@ TEST(PaletteModelKeysTest, TransformPanel) {
                  {"ctrl+shift+t", true, textSent("copyText", true)},
                  {"ctrl+shift+c", true, textSent("copyText", false)},
                  {"ctrl+c", false, nothing()},
-                 {"ctrl+e", true, [](PaletteFixture& f) { EXPECT_TRUE(f.model().transform()->isEditing); }},
+                 {"ctrl+e", true,
+                  [](PaletteFixture& f) { EXPECT_TRUE(f.model().transformCard().state()->isEditing); }},
                  {"ctrl+shift+s", true,
                   [](PaletteFixture& f) {
                       ASSERT_EQ(f.commandNames(), QStringList({"exportCSV"}));
@@ -291,7 +296,7 @@ TEST(PaletteModelKeysTest, TransformPanel) {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().transform());
+                      EXPECT_FALSE(f.model().transformCard().state());
                   }},
              });
     runCases("transform being edited", transformed(true),
@@ -301,14 +306,15 @@ TEST(PaletteModelKeysTest, TransformPanel) {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
-                      EXPECT_FALSE(f.model().transform()->isEditing);
+                      EXPECT_FALSE(f.model().transformCard().state()->isEditing);
                   }},
              });
     runCases("failed transform",
              [](PaletteFixture& f) {
                  f.addText("not json");
                  f.show();
-                 f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, *f.model().selectedItem());
+                 f.model().runSmartAction(marrowdeck::LocalAction::formatJSON,
+                                          *f.model().search().selectedItem());
              },
              {{"return", true, nothing()}, {"ctrl+shift+s", true, nothing()}});
 }
@@ -332,11 +338,11 @@ TEST(PaletteModelKeysTest, PreviewAndRecap) {
                  {"down", true,
                   [](PaletteFixture& f) {
                       EXPECT_EQ(f.model().overlay(), PaletteOverlay::preview);
-                      EXPECT_EQ(f.model().selectedID(), f.rowIDs()[1]);
+                      EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[1]);
                   }},
                  {"a", true, overlayIs(PaletteOverlay::preview)},
              });
-    runCases("recap", [](PaletteFixture& f) { f.model().openRecap(); },
+    runCases("recap", [](PaletteFixture& f) { f.model().recapState().open(); },
              {
                  {"return", true, overlayIs(std::nullopt)},
                  {"escape", true, overlayIs(std::nullopt)},
@@ -348,9 +354,10 @@ TEST(PaletteModelKeysTest, PreviewAndRecap) {
 TEST(PaletteModelKeysTest, InlineTextEditor) {
     auto typing = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().scheduleTextEdit(QString::fromStdString(f.model().selectedItem()->id), "edited");
+        f.model().textEditDraft().schedule(QString::fromStdString(f.model().search().selectedItem()->id),
+                                           "edited");
     };
-    auto saved = [](PaletteFixture& f) { EXPECT_EQ(f.model().selectedItem()->text, "edited"); };
+    auto saved = [](PaletteFixture& f) { EXPECT_EQ(f.model().search().selectedItem()->text, "edited"); };
     const KeyFocus editor = KeyFocus::textEditor;
     runCases("editor", typing,
              {
@@ -363,7 +370,7 @@ TEST(PaletteModelKeysTest, InlineTextEditor) {
                  {"ctrl+s", true,
                   [&](PaletteFixture& f) {
                       saved(f);
-                      EXPECT_EQ(f.model().toast(), QString("Saved"));
+                      EXPECT_EQ(f.model().status().toast(), QString("Saved"));
                   },
                   editor},
                  {"ctrl+w", true,
@@ -383,7 +390,7 @@ TEST(PaletteModelKeysTest, TypedTimeTakesReturnAndCopy) {
             threeItems(f);
             if (accounts) f.calendar.setAccounts({"ann@example.org"});
             f.prefs.set(pref::converterZones, QStringList{"America/New_York", "Asia/Tokyo"});
-            f.model().setQuery("3pm EST");
+            f.model().search().setQuery("3pm EST");
             ASSERT_TRUE(f.model().search().timeConversion());
         };
     };
@@ -417,10 +424,12 @@ TEST(PaletteModelKeysTest, TypedTimeTakesReturnAndCopy) {
 
 TEST(PaletteModelKeysTest, List) {
     auto rowsAre = [](int selected) {
-        return [selected](PaletteFixture& f) { EXPECT_EQ(f.model().selectedID(), f.rowIDs()[selected]); };
+        return [selected](PaletteFixture& f) {
+            EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[selected]);
+        };
     };
     auto scopeIs = [](PaletteScope scope) {
-        return [scope](PaletteFixture& f) { EXPECT_EQ(f.model().scope(), scope); };
+        return [scope](PaletteFixture& f) { EXPECT_EQ(f.model().search().scope(), scope); };
     };
     runCases("list", threeItems,
              {
@@ -441,11 +450,11 @@ TEST(PaletteModelKeysTest, List) {
              });
     auto typed = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().setQuery("i");
+        f.model().search().setQuery("i");
     };
     runCases("list with text typed", typed,
              {
-                 {"escape", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().query(), ""); }},
+                 {"escape", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().search().query(), ""); }},
                  {"left", false, scopeIs(PaletteScope::all)},
                  {"right", false, scopeIs(PaletteScope::all)},
                  {"space", false, overlayIs(std::nullopt)},
@@ -454,8 +463,8 @@ TEST(PaletteModelKeysTest, List) {
         const auto folder = f.addFolder("Work");
         f.history().setFolder(f.addText("filed").id, folder.id);
         f.show();
-        f.model().setScope(PaletteScope::folders);
-        f.model().enterFolder(folder);
+        f.model().search().setScope(PaletteScope::folders);
+        f.model().search().showFolder(folder);
     };
     runCases("open folder", inFolder,
              {
@@ -468,7 +477,7 @@ TEST(PaletteModelKeysTest, List) {
                  {"right", true, [](PaletteFixture& f) { EXPECT_TRUE(f.model().search().openFolder()); }},
              });
     runCases("empty list", [](PaletteFixture& f) { f.show(); },
-             {{"ctrl+down", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().selectedID()); }},
+             {{"ctrl+down", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().search().selectedID()); }},
               {"space", false, overlayIs(std::nullopt)}});
 }
 

@@ -19,9 +19,9 @@ struct Marking : PaletteFixture {
             item = history().recordItem(item).item;
         }
         show();
-        model().openMarkup(item);
+        model().markupSession().open(item);
     }
-    MarkupEditor& editor() { return *model().markup(); }
+    MarkupEditor& editor() { return *model().markupSession().editor(); }
     void addMark() {
         Mark mark;
         mark.id = "m1";
@@ -35,14 +35,14 @@ struct Marking : PaletteFixture {
 TEST(PaletteModelMarkupTest, OpeningNeedsAReadableImage) {
     PaletteFixture f;
     const auto text = f.addText("not an image");
-    f.model().openMarkup(text);
-    EXPECT_FALSE(f.model().markup());
-    EXPECT_FALSE(f.model().toast());
+    f.model().markupSession().open(text);
+    EXPECT_FALSE(f.model().markupSession().editor());
+    EXPECT_FALSE(f.model().status().toast());
     auto broken = f.addImage("gone");
     QFile::remove(f.images->pathOf("gone.png"));
-    f.model().openMarkup(broken);
-    EXPECT_FALSE(f.model().markup());
-    EXPECT_EQ(f.model().toast(), QString("Couldn't open this image"));
+    f.model().markupSession().open(broken);
+    EXPECT_FALSE(f.model().markupSession().editor());
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't open this image"));
 }
 
 TEST(PaletteModelMarkupTest, AnImageShownBlurredIsMarkedUpBlurred) {
@@ -55,10 +55,10 @@ TEST(PaletteModelMarkupTest, AnImageShownBlurredIsMarkedUpBlurred) {
     buffer.open(QIODevice::WriteOnly);
     blurred.save(&buffer, "PNG");
     f.images->setSensitive(png, item);
-    f.model().openMarkup(item);
-    ASSERT_TRUE(f.model().markup());
-    EXPECT_EQ(f.model().markup()->document().image().pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(f.model().markup()->document().source()->id, item.id);
+    f.model().markupSession().open(item);
+    ASSERT_TRUE(f.model().markupSession().editor());
+    EXPECT_EQ(f.model().markupSession().editor()->document().image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(f.model().markupSession().editor()->document().source()->id, item.id);
 }
 
 TEST(PaletteModelMarkupTest, NudgesFollowThePixelsPerPoint) {
@@ -96,12 +96,12 @@ TEST(PaletteModelMarkupTest, EscapeStepsBackOneThingAtATime) {
     f.press("escape");
     f.settle(1);
     f.press("escape");
-    EXPECT_FALSE(f.model().markup());
+    EXPECT_FALSE(f.model().markupSession().editor());
     EXPECT_FALSE(f.model().overlay());
 
     Marking g;
     g.press("escape");  // no edits: closes at once
-    EXPECT_FALSE(g.model().markup());
+    EXPECT_FALSE(g.model().markupSession().editor());
 }
 
 TEST(PaletteModelMarkupTest, FinishingPastesOnlyWhenItMay) {
@@ -119,14 +119,14 @@ TEST(PaletteModelMarkupTest, FinishingPastesOnlyWhenItMay) {
         f.desktop.trusted = c.trusted;
         f.prefs.set(pref::autoPaste, c.autoPaste);
         f.show();
-        f.model().openMarkup(item);
+        f.model().markupSession().open(item);
         EXPECT_TRUE(f.press(c.key));
         ASSERT_EQ(f.commandNames(), QStringList({"markupDone"}));
         const auto& done = std::get<command::MarkupDone>(f.commands[0]);
         EXPECT_EQ(done.paste, c.paste);
         EXPECT_EQ(done.source->id, item.id);
         EXPECT_TRUE(QImage::fromData(done.png).size() == QSize(8, 6));
-        EXPECT_FALSE(f.model().markup());
+        EXPECT_FALSE(f.model().markupSession().editor());
         EXPECT_FALSE(f.model().overlay());
         EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::markup), 1);
     }
@@ -173,6 +173,6 @@ TEST(PaletteModelMarkupTest, LettersAndDigitsPickToolsAndColours) {
     EXPECT_TRUE(f.editor().document().marks().isEmpty());
     EXPECT_TRUE(f.press("ctrl+w"));
     EXPECT_EQ(f.commandNames(), QStringList({"hide"}));
-    EXPECT_TRUE(f.model().markup());  // the document waits behind the hidden panel
+    EXPECT_TRUE(f.model().markupSession().editor());  // the document waits behind the hidden panel
     EXPECT_TRUE(f.press("ctrl+k"));   // other Command keys are swallowed
 }

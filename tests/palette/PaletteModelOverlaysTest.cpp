@@ -10,15 +10,15 @@ TEST(PaletteModelOverlaysTest, QuickTypingSavesOnceAfterThePause) {
     f.show();
     const QString id = QString::fromStdString(item.id);
     for (const char* text : {"d", "dr", "dra", "draf", "drafted"}) {
-        f.model().scheduleTextEdit(id, text);
+        f.model().textEditDraft().schedule(id, text);
         f.settle(0.3);
     }
     EXPECT_EQ(f.history().item(item.id)->text, "draft");
     f.settle(0.3);
     EXPECT_EQ(f.history().item(item.id)->text, "drafted");
-    EXPECT_EQ(f.model().textSavedToken(), 1);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 1);
     f.settle(1);
-    EXPECT_EQ(f.model().textSavedToken(), 1);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 1);
 }
 
 TEST(PaletteModelOverlaysTest, ARevertedDraftDropsThePendingEditOfThatItemOnly) {
@@ -27,18 +27,18 @@ TEST(PaletteModelOverlaysTest, ARevertedDraftDropsThePendingEditOfThatItemOnly) 
     const auto item = f.addText("stored");
     f.show();
     const QString id = QString::fromStdString(item.id);
-    f.model().scheduleTextEdit(id, "stored and more");
+    f.model().textEditDraft().schedule(id, "stored and more");
     f.settle(0.3);
     // Cancelling another item's edit leaves this one pending.
-    f.model().cancelTextEdit(QString::fromStdString(other.id));
-    f.model().cancelTextEdit(id);
+    f.model().textEditDraft().cancel(QString::fromStdString(other.id));
+    f.model().textEditDraft().cancel(id);
     f.settle(1);
-    f.model().commitTextEdit();
+    f.model().textEditDraft().commit();
     EXPECT_EQ(f.history().item(item.id)->text, "stored");
-    EXPECT_EQ(f.model().textSavedToken(), 0);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 0);
 
-    f.model().scheduleTextEdit(id, "kept");
-    f.model().cancelTextEdit(QString::fromStdString(other.id));
+    f.model().textEditDraft().schedule(id, "kept");
+    f.model().textEditDraft().cancel(QString::fromStdString(other.id));
     f.settle(0.6);
     EXPECT_EQ(f.history().item(item.id)->text, "kept");
 }
@@ -47,17 +47,17 @@ TEST(PaletteModelOverlaysTest, AnEditThatEmptiesTheItemIsDropped) {
     PaletteFixture f;
     const auto item = f.addText("keep");
     f.show();
-    f.model().scheduleTextEdit(QString::fromStdString(item.id), " \n\t");
+    f.model().textEditDraft().schedule(QString::fromStdString(item.id), " \n\t");
     f.settle(1);
     EXPECT_EQ(f.history().item(item.id)->text, "keep");
-    EXPECT_EQ(f.model().textSavedToken(), 0);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 0);
 }
 
 TEST(PaletteModelOverlaysTest, PastingRightAfterTypingPastesTheSavedText) {
     PaletteFixture f;
     const auto item = f.addText("before");
     f.show();
-    f.model().scheduleTextEdit(QString::fromStdString(item.id), "after");
+    f.model().textEditDraft().schedule(QString::fromStdString(item.id), "after");
     f.press("return");
     ASSERT_EQ(f.commandNames(), QStringList({"paste"}));
     EXPECT_EQ(std::get<command::Paste>(f.commands[0]).item.text, "after");
@@ -68,19 +68,19 @@ TEST(PaletteModelOverlaysTest, AFailedSaveIsReportedAndLogged) {
     const auto item = f.addText("before");
     f.show();
     f.failWrites("item", "UPDATE");
-    f.model().scheduleTextEdit(QString::fromStdString(item.id), "after");
+    f.model().textEditDraft().schedule(QString::fromStdString(item.id), "after");
     f.settle(0.6);
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't save your edit"));
     EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
-    EXPECT_EQ(f.model().textSavedToken(), 0);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 0);
 
     // Not tried again on its own; Ctrl+S tries again and says how it went.
     f.settle(5);
     EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 1);
-    EXPECT_FALSE(f.model().toast());
+    EXPECT_FALSE(f.model().status().toast());
     EXPECT_TRUE(f.press("ctrl+s", KeyFocus::textEditor));
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save your edit"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't save your edit"));
     EXPECT_EQ(f.log.lines().filter("[edit] warning: could not save edit: ").size(), 2);
 }
 
@@ -104,9 +104,9 @@ TEST(PaletteModelOverlaysTest, CtrlSToastsWhatHappened) {
         const auto item = f.addText("before");
         f.show();
         if (c.writeFails) f.failWrites("item", "UPDATE");
-        if (c.edit) f.model().scheduleTextEdit(QString::fromStdString(item.id), *c.edit);
+        if (c.edit) f.model().textEditDraft().schedule(QString::fromStdString(item.id), *c.edit);
         EXPECT_TRUE(f.press("ctrl+s", KeyFocus::textEditor));
-        EXPECT_EQ(f.model().toast(), c.toast);
+        EXPECT_EQ(f.model().status().toast(), c.toast);
         EXPECT_EQ(f.history().item(item.id)->text, c.stored);
     }
 }
@@ -127,15 +127,15 @@ TEST(PaletteModelOverlaysTest, SettingsReopenTheirLastSection) {
     PaletteFixture f;
     f.addText("x");
     f.show();
-    f.model().runSmartAction(marrowdeck::LocalAction::uppercase, *f.model().selectedItem());
-    const int reloads = f.model().reloadCount();
+    f.model().runSmartAction(marrowdeck::LocalAction::uppercase, *f.model().search().selectedItem());
+    const int reloads = f.model().search().reloadCount();
     f.model().openSettings(SettingsSection::privacy);
-    EXPECT_FALSE(f.model().transform());
+    EXPECT_FALSE(f.model().transformCard().state());
     f.model().closeOverlay();
-    EXPECT_EQ(f.model().reloadCount(), reloads + 1);
+    EXPECT_EQ(f.model().search().reloadCount(), reloads + 1);
     f.model().openSettings();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_EQ(f.model().settingsSection(), SettingsSection::privacy);
+    EXPECT_EQ(f.model().settings().section(), SettingsSection::privacy);
 }
 
 TEST(PaletteModelOverlaysTest, TheRecapFirstOnlyNotesTheWeek) {
@@ -144,9 +144,9 @@ TEST(PaletteModelOverlaysTest, TheRecapFirstOnlyNotesTheWeek) {
     f.show();
     EXPECT_TRUE(f.defaults.stringValue("recap.lastWeekSeen"));
     EXPECT_FALSE(f.model().recapState().bannerVisible());
-    f.model().openRecap();
+    f.model().recapState().open();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
     EXPECT_TRUE(f.model().recapState().recap());
-    f.model().closeRecap();
+    f.model().recapState().close();
     EXPECT_FALSE(f.model().overlay());
 }

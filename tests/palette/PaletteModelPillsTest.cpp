@@ -42,7 +42,7 @@ TEST(PaletteModelPillsTest, PillsFromTheQuery) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         Pills f;
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         EXPECT_EQ(f.labels(), c.pills);
         EXPECT_EQ(f.model().search().appCompletion()
                       ? std::optional(f.model().search().appCompletion()->token)
@@ -53,15 +53,15 @@ TEST(PaletteModelPillsTest, PillsFromTheQuery) {
 
 TEST(PaletteModelPillsTest, TabAcceptsTheCompletion) {
     Pills f;
-    f.model().setQuery("notes  @sla");
+    f.model().search().setQuery("notes  @sla");
     EXPECT_TRUE(f.press("tab"));
-    EXPECT_EQ(f.model().query(), "notes  @slack ");
+    EXPECT_EQ(f.model().search().query(), "notes  @slack ");
     EXPECT_FALSE(f.model().search().appCompletion());
     EXPECT_EQ(f.labels(), QStringList({"Slack"}));
-    EXPECT_EQ(f.model().scope(), PaletteScope::all);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::all);
     EXPECT_FALSE(f.model().search().acceptAppCompletion());
     f.press("tab");  // nothing to complete: the next scope
-    EXPECT_EQ(f.model().scope(), PaletteScope::screenshots);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::screenshots);
 }
 
 // Only the word being typed is replaced, whatever white space comes before it.
@@ -79,9 +79,9 @@ TEST(PaletteModelPillsTest, TabReplacesOnlyTheLastWord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query.toStdString());
         Pills f;
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         EXPECT_TRUE(f.model().search().acceptAppCompletion());
-        EXPECT_EQ(f.model().query(), c.completed);
+        EXPECT_EQ(f.model().search().query(), c.completed);
     }
 }
 
@@ -100,24 +100,24 @@ TEST(PaletteModelPillsTest, RemovingAPillRemovesItsWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         Pills f;
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         const qint64 focus = f.model().searchFocusToken();
         SearchFilterPill pill;
         pill.kind = c.kind;
         pill.appWord = c.word;
         f.model().removePill(pill);
-        EXPECT_EQ(f.model().query(), c.left);
+        EXPECT_EQ(f.model().search().query(), c.left);
         EXPECT_EQ(f.model().searchFocusToken(), focus + 1);
     }
 }
 
 TEST(PaletteModelPillsTest, PillsAreAnnouncedOnlyWhenTheyChange) {
     Pills f;
-    f.model().setQuery("@slack a");
+    f.model().search().setQuery("@slack a");
     int announced = 0;
     QObject::connect(&f.model().search(), &SearchSession::searchPillsChanged, [&] { ++announced; });
-    f.model().setQuery("@slack ab");
+    f.model().search().setQuery("@slack ab");
     EXPECT_EQ(announced, 0);
-    f.model().setQuery("ab");
+    f.model().search().setQuery("ab");
     EXPECT_EQ(announced, 1);
 }

@@ -9,10 +9,10 @@ TEST(PaletteModelReloadTest, AnEmptyQueryListsTheNewestItemsWithTheFirstSelected
     PaletteFixture f;
     for (int i = 0; i < 305; ++i) f.addText("item " + std::to_string(i), 305 - i);
     f.show();
-    ASSERT_EQ(f.model().rows().size(), SearchSession::rowLimit);
-    EXPECT_EQ(f.model().rows().first().item()->text, "item 304");
-    EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
-    EXPECT_EQ(f.model().search().detailID(), f.model().selectedID());
+    ASSERT_EQ(f.model().search().rows().size(), SearchSession::rowLimit);
+    EXPECT_EQ(f.model().search().rows().first().item()->text, "item 304");
+    EXPECT_EQ(f.model().search().selectedID(), f.model().search().rows().first().id());
+    EXPECT_EQ(f.model().search().detailID(), f.model().search().selectedID());
     EXPECT_TRUE(f.model().search().searchPills().isEmpty());
     EXPECT_EQ(f.model().search().totalCount(), 305);
 }
@@ -22,16 +22,16 @@ TEST(PaletteModelReloadTest, ATypedTimeResetsTheCalendarWeekOnce) {
     f.show();
     f.calendar.setWeekOffset(2);
     const int refreshes = f.calendar.staleRefreshes;
-    f.model().setQuery("3pm EST");
+    f.model().search().setQuery("3pm EST");
     ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(f.calendar.weekOffset(), 0);
     EXPECT_EQ(f.calendar.staleRefreshes, refreshes + 1);
     f.calendar.setWeekOffset(1);
-    f.model().reload(false);
+    f.model().search().reload(false);
     EXPECT_EQ(f.calendar.weekOffset(), 1);  // the same conversion assigns nothing
 
     // Another scope reads no time: the conversion goes, and the week with it.
-    f.model().setScope(PaletteScope::text);
+    f.model().search().setScope(PaletteScope::text);
     EXPECT_FALSE(f.model().search().timeConversion());
     EXPECT_EQ(f.calendar.weekOffset(), 0);
 }
@@ -43,9 +43,9 @@ TEST(PaletteModelReloadTest, SavedScopeListsSavedItemsThenPinnedItems) {
     f.history().setPinned(pinned.id, true);
     const auto saved = f.addSaved(marrowdeck::SavedKind::snippet, "saved note");
     f.show();
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::savedID(saved.id), PaletteRow::itemID(pinned.id)}));
-    f.model().setQuery("pinned");
+    f.model().search().setQuery("pinned");
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::itemID(pinned.id)}));
 }
 
@@ -55,11 +55,11 @@ TEST(PaletteModelReloadTest, FolderListFiltersByNameUntrimmed) {
     const auto home = f.addFolder("Home work");
     f.addFolder("Taxes");
     f.show();
-    f.model().setScope(PaletteScope::folders);
-    EXPECT_EQ(f.model().rows().size(), 3);
-    f.model().setQuery("Wo");
+    f.model().search().setScope(PaletteScope::folders);
+    EXPECT_EQ(f.model().search().rows().size(), 3);
+    f.model().search().setQuery("Wo");
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(work.id), PaletteRow::folderID(home.id)}));
-    f.model().setQuery(" wo");
+    f.model().search().setQuery(" wo");
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(home.id)}));
     EXPECT_TRUE(f.model().search().searchPills().isEmpty());
 }
@@ -69,13 +69,13 @@ TEST(PaletteModelReloadTest, ServiceScopesListNoRowsAndNoPills) {
         PaletteFixture f;
         f.addText("something", 0, "Slack");
         f.show();
-        f.model().setQuery("@slack");
+        f.model().search().setQuery("@slack");
         ASSERT_FALSE(f.model().search().searchPills().isEmpty());
-        f.model().setScope(scope);
-        EXPECT_TRUE(f.model().rows().isEmpty());
+        f.model().search().setScope(scope);
+        EXPECT_TRUE(f.model().search().rows().isEmpty());
         EXPECT_TRUE(f.model().search().searchPills().isEmpty());
         EXPECT_FALSE(f.model().search().appCompletion());
-        EXPECT_FALSE(f.model().selectedID());
+        EXPECT_FALSE(f.model().search().selectedID());
     }
 }
 
@@ -85,20 +85,20 @@ TEST(PaletteModelReloadTest, AKeptSelectionThatWentSelectsTheFirstRow) {
     const auto b = f.addText("b", 10);
     f.addText("c", 0);
     f.show();
-    f.model().select(PaletteRow::itemID(b.id));
+    f.model().search().select(PaletteRow::itemID(b.id));
     f.history().deleteItems({b.id});
-    f.model().reload(false);
-    EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
+    f.model().search().reload(false);
+    EXPECT_EQ(f.model().search().selectedID(), f.model().search().rows().first().id());
 }
 
 TEST(PaletteModelReloadTest, ADeletedOpenFolderIsLeft) {
     PaletteFixture f;
     const auto folder = f.addFolder("Work");
     f.show();
-    f.model().setScope(PaletteScope::folders);
-    f.model().enterFolder(folder);
+    f.model().search().setScope(PaletteScope::folders);
+    f.model().search().showFolder(folder);
     f.history().deleteFolder(folder.id);
-    f.model().reload(false);
+    f.model().search().reload(false);
     EXPECT_FALSE(f.model().search().openFolder());
 }
 
@@ -111,10 +111,10 @@ TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
         connection.execute("ALTER TABLE item RENAME TO item_gone");
     });
     f.show();
-    EXPECT_TRUE(f.model().folders().empty());
+    EXPECT_TRUE(f.model().search().folders().empty());
     EXPECT_EQ(f.model().search().totalCount(), 0);
-    EXPECT_TRUE(f.model().rows().isEmpty());
-    EXPECT_FALSE(f.model().selectedID());
+    EXPECT_TRUE(f.model().search().rows().isEmpty());
+    EXPECT_FALSE(f.model().search().selectedID());
 }
 
 TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThePalette) {
@@ -128,7 +128,7 @@ TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThe
     rename("item", "item_gone");
     f.show();
     EXPECT_TRUE(f.model().search().historyUnreadable());
-    for (const char* typed : {"x", "xy", "@sla", ""}) f.model().setQuery(typed);
+    for (const char* typed : {"x", "xy", "@sla", ""}) f.model().search().setQuery(typed);
     const auto logged = [&](const QString& what) { return f.log.lines().filter(what).size(); };
     EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 1)
         << f.log.lines().join('\n').toStdString();
@@ -137,11 +137,11 @@ TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThe
 
     // Readable again: the rows come back; a new failure is logged again.
     rename("item_gone", "item");
-    f.model().setQuery("a");
+    f.model().search().setQuery("a");
     EXPECT_FALSE(f.model().search().historyUnreadable());
-    EXPECT_EQ(f.model().rows().size(), 1);
+    EXPECT_EQ(f.model().search().rows().size(), 1);
     rename("item", "item_gone");
-    f.model().setQuery("");
+    f.model().search().setQuery("");
     EXPECT_TRUE(f.model().search().historyUnreadable());
     EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 2);
 }
@@ -155,11 +155,11 @@ TEST(PaletteModelReloadTest, OnlyASlowReloadWritesThePerfLine) {
         f.addText("a");
         f.addText("b");
         f.show();
-        f.model().setQuery("a");
+        f.model().search().setQuery("a");
         f.settle();
         const auto connection = QObject::connect(&f.model().search(), &SearchSession::rowsChanged,
                                                  [&] { f.clock.advance(milliseconds / 1000); });
-        f.model().setQuery("b");
+        f.model().search().setQuery("b");
         QObject::disconnect(connection);
         EXPECT_EQ(f.log.lines().filter("[perf]").size(), milliseconds > 30 ? 1 : 0) << milliseconds;
         if (milliseconds > 30) {
@@ -174,9 +174,9 @@ TEST(PaletteModelReloadTest, TheCountIsReadAgainAfterAnyChange) {
     f.show();
     EXPECT_EQ(f.model().search().totalCount(), 1);
     f.addText("b");
-    f.model().setQuery("x");  // a keystroke before the change notice arrives
+    f.model().search().setQuery("x");  // a keystroke before the change notice arrives
     f.settle();
-    f.model().setQuery("");
+    f.model().search().setQuery("");
     EXPECT_EQ(f.model().search().totalCount(), 2);
 }
 
@@ -187,20 +187,20 @@ TEST(PaletteModelReloadTest, WhatTheHistoryRecordsBetweenTwoKeysShowsAtTheNextKe
     const auto first = f.addText("invoice one", 10);
     const auto folder = f.addFolder("Work");
     f.show();
-    f.model().setQuery("invoice");
-    f.model().setQuery("invoic");
+    f.model().search().setQuery("invoice");
+    f.model().search().setQuery("invoic");
     ASSERT_EQ(f.rowIDs(), QStringList({PaletteRow::itemID(first.id)}));
-    ASSERT_EQ(f.model().folders().front().itemCount, 0);
+    ASSERT_EQ(f.model().search().folders().front().itemCount, 0);
 
     const auto second = f.addText("invoice two");
     f.history().setFolder(second.id, folder.id);
-    f.model().setQuery("invoice");  // a keystroke before the change notice arrives
+    f.model().search().setQuery("invoice");  // a keystroke before the change notice arrives
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::itemID(second.id), PaletteRow::itemID(first.id)}));
-    ASSERT_EQ(f.model().folders().size(), 1u);
-    EXPECT_EQ(f.model().folders().front().itemCount, 1);
+    ASSERT_EQ(f.model().search().folders().size(), 1u);
+    EXPECT_EQ(f.model().search().folders().front().itemCount, 1);
 
     f.history().renameFolder(folder.id, "Clients");
-    f.model().setQuery("invoic");
-    EXPECT_EQ(f.model().folders().front().folder.name, "Clients");
+    f.model().search().setQuery("invoic");
+    EXPECT_EQ(f.model().search().folders().front().folder.name, "Clients");
     EXPECT_EQ(f.model().search().folderName(folder.id), QStringLiteral("Clients"));
 }

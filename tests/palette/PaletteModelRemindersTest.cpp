@@ -15,7 +15,7 @@ struct RemindersScope : PaletteFixture {
         settle();
         remindersStore.access = access;
         show();
-        model().setScope(PaletteScope::reminders);
+        model().search().setScope(PaletteScope::reminders);
         settle();
     }
     bool isDone(int index) const { return reminders.items()[index].isDone; }
@@ -36,16 +36,16 @@ TEST(PaletteModelRemindersTest, TheFirstOpenReminderIsSelected) {
 
 TEST(PaletteModelRemindersTest, TypingATitleAndReturnAddsIt) {
     RemindersScope f;
-    f.model().setQuery("  Water plants ");
+    f.model().search().setQuery("  Water plants ");
     EXPECT_TRUE(f.press("return"));
     f.settle();
     ASSERT_EQ(f.reminders.items().size(), 4);
     EXPECT_EQ(f.reminders.items().last().title, "Water plants");
-    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().search().query(), "");
     EXPECT_EQ(f.model().remindersTab().selectedID(), f.reminders.items().last().id);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::reminder), 1);
 
-    f.model().setQuery("   ");  // only spaces: Return completes the selection instead
+    f.model().search().setQuery("   ");  // only spaces: Return completes the selection instead
     f.press("return");
     EXPECT_EQ(f.reminders.items().size(), 4);
     EXPECT_TRUE(f.reminders.items().last().isDone);
@@ -61,14 +61,14 @@ TEST(PaletteModelRemindersTest, Keys) {
     EXPECT_EQ(f.model().remindersTab().selectedID(), f.ids[1]);
     EXPECT_TRUE(f.press("space"));
     EXPECT_TRUE(f.isDone(1));
-    f.model().setQuery("a");
+    f.model().search().setQuery("a");
     EXPECT_FALSE(f.press("space"));  // with text typed the space is typed
     EXPECT_FALSE(f.isDone(0));
     EXPECT_FALSE(f.press("ctrl+v"));  // the entry line pastes
     EXPECT_TRUE(f.press("escape"));   // left to the list: clears the query
-    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().search().query(), "");
     EXPECT_TRUE(f.press("ctrl+n"));
-    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().search().query(), "");
 }
 
 TEST(PaletteModelRemindersTest, RenamingInPlace) {
@@ -96,7 +96,7 @@ TEST(PaletteModelRemindersTest, DeletingAsksFirst) {
     EXPECT_EQ(f.reminders.items().size(), 3);
     f.press("return");
     EXPECT_EQ(f.reminders.items().size(), 2);
-    EXPECT_EQ(f.model().toast(), QString("Reminder deleted"));
+    EXPECT_EQ(f.model().status().toast(), QString("Reminder deleted"));
 }
 
 TEST(PaletteModelRemindersTest, AccessIsAskedForOrItsSettingsOpened) {
@@ -140,8 +140,8 @@ TEST(PaletteModelRemindersTest, TheTabAnnouncesOnlyWhatChanged) {
     tab.dropEdit();
     EXPECT_EQ(editing.count(), 2);
 
-    f.model().setQuery("Pay");
-    f.model().setQuery("Pay");
+    f.model().search().setQuery("Pay");
+    f.model().search().setQuery("Pay");
     EXPECT_EQ(query.count(), 1);
     EXPECT_EQ(tab.query(), "Pay");
 }

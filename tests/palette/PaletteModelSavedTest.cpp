@@ -33,22 +33,23 @@ TEST(PaletteModelSavedTest, ThePickersTargets) {
     f.show();
     f.model().saveSelected();
     QStringList all{"q-email", "q-link", "q-credential", "q-snippet"};
-    for (const auto& summary : f.model().folders()) all.append(PaletteRow::folderID(summary.folder.id));
+    for (const auto& summary : f.model().search().folders())
+        all.append(PaletteRow::folderID(summary.folder.id));
     EXPECT_EQ(targetIDs(f.model()), all);
     EXPECT_TRUE(f.model().saveTargets().first().quick()->suggested);
     EXPECT_FALSE(f.model().saveTargets()[1].quick()->suggested);
 
-    f.model().setFolderQuery(" cred ");
+    f.model().savePickerFilter().setQuery(" cred ");
     EXPECT_EQ(targetIDs(f.model()),
               QStringList({"q-credential", PaletteRow::folderID(creds.id), "new-cred"}));
-    f.model().setFolderQuery("credit CARDS");
+    f.model().savePickerFilter().setQuery("credit CARDS");
     EXPECT_EQ(targetIDs(f.model()), QStringList({PaletteRow::folderID(creds.id)}));
 
     PaletteFixture image;
     image.addImage("img");
     image.show();
     image.model().saveSelected();
-    image.model().setFolderQuery("new");
+    image.model().savePickerFilter().setQuery("new");
     EXPECT_EQ(targetIDs(image.model()), QStringList({"new-new"}));
 }
 
@@ -58,7 +59,7 @@ TEST(PaletteModelSavedTest, SavingAsAKindOrInAFolder) {
     f.show();
     f.model().saveSelected();
     f.press("return");  // the suggested kind
-    EXPECT_EQ(f.model().toast(), QString("Saved to Emails"));
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Emails"));
     EXPECT_FALSE(f.model().overlay());
     ASSERT_EQ(f.history().searchSavedItems("").size(), 1u);
     EXPECT_EQ(f.history().searchSavedItems("").front().value, "ann@example.org");
@@ -66,19 +67,19 @@ TEST(PaletteModelSavedTest, SavingAsAKindOrInAFolder) {
 
     f.model().saveSelected();
     f.press("return");
-    EXPECT_EQ(f.model().toast(), QString("Already in Emails"));
+    EXPECT_EQ(f.model().status().toast(), QString("Already in Emails"));
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
 
     f.model().saveSelected();
-    f.model().setFolderQuery("Receipts");
+    f.model().savePickerFilter().setQuery("Receipts");
     f.press("return");
-    EXPECT_EQ(f.model().toast(), QString("Saved to Receipts"));
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Receipts"));
     f.settle();
-    ASSERT_EQ(f.model().folders().size(), 1u);
-    EXPECT_EQ(f.history().item(item.id)->folderID, f.model().folders().front().folder.id);
+    ASSERT_EQ(f.model().search().folders().size(), 1u);
+    EXPECT_EQ(f.history().item(item.id)->folderID, f.model().search().folders().front().folder.id);
 
     f.model().saveSelected();
-    f.model().setFolderIndex(40);
+    f.model().savePickerFilter().setIndex(40);
     f.press("return");
     EXPECT_FALSE(f.model().overlay());
 }
@@ -88,16 +89,16 @@ TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
     const auto secret = f.addText(" hunter2\n");
     f.show();
     f.model().saveSelected();
-    f.model().setFolderQuery("credential");
+    f.model().savePickerFilter().setQuery("credential");
     f.press("return");
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
     // A line copied from a terminal brings its line break: the password is the text trimmed.
-    EXPECT_EQ(f.model().savedDraft()->secret, "hunter2");
-    EXPECT_EQ(f.model().savedDraft()->title, "");
+    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "hunter2");
+    EXPECT_EQ(f.model().savedItemCard().draft()->title, "");
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
 
     f.press("ctrl+return");
-    EXPECT_EQ(f.model().toast(), QString("Saved to Credentials"));
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Credentials"));
     const auto saved = f.history().searchSavedItems("");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_FALSE(saved.front().value);
@@ -111,10 +112,10 @@ TEST(PaletteModelSavedTest, APasswordLeftInTheHistoryIsReported) {
     f.failWrites("item", "DELETE");
     SavedDraft draft = credentialDraft("hunter2");
     draft.replacesHistoryItemID = QString::fromStdString(item.id);
-    f.model().setSavedDraft(draft);
+    f.model().savedItemCard().setDraft(draft);
     f.model().setOverlay(PaletteOverlay::editSaved);
     f.model().commitSavedDraft();
-    EXPECT_EQ(f.model().toast(),
+    EXPECT_EQ(f.model().status().toast(),
               QString("Saved to Credentials, but the copy in the history couldn't be removed"));
     EXPECT_TRUE(f.history().item(item.id));
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
@@ -134,13 +135,13 @@ TEST(PaletteModelSavedTest, WhatTheFormMaySave) {
     };
     for (const auto& c : cases) {
         PaletteFixture f;
-        EXPECT_FALSE(f.model().canCommitSavedDraft());
+        EXPECT_FALSE(f.model().savedItemCard().canCommit());
         SavedDraft draft;
         draft.kind = c.kind;
         draft.value = c.value;
         draft.secret = c.secret;
-        f.model().setSavedDraft(draft);
-        EXPECT_EQ(f.model().canCommitSavedDraft(), c.may);
+        f.model().savedItemCard().setDraft(draft);
+        EXPECT_EQ(f.model().savedItemCard().canCommit(), c.may);
     }
 }
 
@@ -161,15 +162,15 @@ TEST(PaletteModelSavedTest, ANewDraftComesFromTheSelectionOrTheClipboard) {
         f.desktop.clipboard = c.clipboard;
         f.model().startNewSavedItem();
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-        EXPECT_EQ(f.model().savedDraft()->kind, c.kind);
-        EXPECT_EQ(f.model().savedDraft()->value, c.value);
+        EXPECT_EQ(f.model().savedItemCard().draft()->kind, c.kind);
+        EXPECT_EQ(f.model().savedItemCard().draft()->value, c.value);
     }
     PaletteFixture f;
     f.addText("example.org");
     f.show();
     f.model().startNewSavedItem();
-    EXPECT_EQ(f.model().savedDraft()->kind, SavedKind::link);
-    EXPECT_EQ(f.model().savedDraft()->value, "example.org");
+    EXPECT_EQ(f.model().savedItemCard().draft()->kind, SavedKind::link);
+    EXPECT_EQ(f.model().savedItemCard().draft()->value, "example.org");
 }
 
 TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
@@ -177,14 +178,14 @@ TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
     const auto saved = f.addSaved(SavedKind::snippet, "old");
     f.history().markSavedItemUsed(saved.id, historyDate(f.clock.now()));
     f.show();
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     f.model().editSavedItem(saved);
-    SavedDraft draft = *f.model().savedDraft();
+    SavedDraft draft = *f.model().savedItemCard().draft();
     EXPECT_EQ(draft.existingID, QString::fromStdString(saved.id));
     draft.value = "new";
-    f.model().setSavedDraft(draft);
+    f.model().savedItemCard().setDraft(draft);
     f.model().commitSavedDraft();
-    EXPECT_EQ(f.model().toast(), QString("Updated"));
+    EXPECT_EQ(f.model().status().toast(), QString("Updated"));
     const auto stored = f.history().savedItem(saved.id);
     EXPECT_EQ(stored->value, "new");
     EXPECT_EQ(stored->useCount, 1);
@@ -193,30 +194,30 @@ TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
     SavedDraft fresh;
     fresh.kind = SavedKind::snippet;
     fresh.value = "fresh";
-    f.model().setSavedDraft(fresh);
+    f.model().savedItemCard().setDraft(fresh);
     f.model().setOverlay(PaletteOverlay::editSaved);
     f.model().commitSavedDraft();
-    EXPECT_EQ(f.model().toast(), QString("Saved to Snippets"));
-    EXPECT_FALSE(f.model().savedDraft());
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Snippets"));
+    EXPECT_FALSE(f.model().savedItemCard().draft());
     EXPECT_FALSE(f.model().overlay());
     f.settle();
     const auto found = f.history().searchSavedItems("fresh");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(f.model().selectedID(), PaletteRow::savedID(found.front().id));
+    EXPECT_EQ(f.model().search().selectedID(), PaletteRow::savedID(found.front().id));
 }
 
 TEST(PaletteModelSavedTest, ACredentialEditedIntoASnippetLosesItsSecret) {
     PaletteFixture f;
-    f.model().setSavedDraft(credentialDraft("pw"));
+    f.model().savedItemCard().setDraft(credentialDraft("pw"));
     f.model().commitSavedDraft();
     const auto saved = f.history().searchSavedItems("").front();
     ASSERT_EQ(f.secret(saved.id), "pw");
     f.model().editSavedItem(saved);
-    SavedDraft draft = *f.model().savedDraft();
+    SavedDraft draft = *f.model().savedItemCard().draft();
     EXPECT_EQ(draft.secret, "pw");
     draft.kind = SavedKind::snippet;
     draft.value = "now a snippet";
-    f.model().setSavedDraft(draft);
+    f.model().savedItemCard().setDraft(draft);
     f.model().commitSavedDraft();
     EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::snippet);
     EXPECT_FALSE(f.keychain.items.contains({CredentialStore::service, QString::fromStdString(saved.id)}));
@@ -229,35 +230,35 @@ TEST(PaletteModelSavedTest, AFailedRowWriteLeavesTheSecretsAsTheyWere) {
     {
         PaletteFixture f;  // a new credential whose row cannot be inserted
         f.failWrites("saved_item", "INSERT");
-        f.model().setSavedDraft(credentialDraft("pw"));
+        f.model().savedItemCard().setDraft(credentialDraft("pw"));
         f.model().setOverlay(PaletteOverlay::editSaved);
         f.model().commitSavedDraft();
         EXPECT_TRUE(f.keychain.items.isEmpty());
-        EXPECT_TRUE(f.model().toast()->startsWith("Couldn't save: "));
+        EXPECT_TRUE(f.model().status().toast()->startsWith("Couldn't save: "));
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-        EXPECT_TRUE(f.model().savedDraft());
+        EXPECT_TRUE(f.model().savedItemCard().draft());
     }
     {
         PaletteFixture f;  // an existing credential whose row cannot be updated
-        f.model().setSavedDraft(credentialDraft("old"));
+        f.model().savedItemCard().setDraft(credentialDraft("old"));
         f.model().commitSavedDraft();
         const auto saved = f.history().searchSavedItems("").front();
         f.failWrites("saved_item", "UPDATE");
-        f.model().setSavedDraft(credentialDraft("new", QString::fromStdString(saved.id)));
+        f.model().savedItemCard().setDraft(credentialDraft("new", QString::fromStdString(saved.id)));
         f.model().commitSavedDraft();
         EXPECT_EQ(f.secret(saved.id), "old");
-        EXPECT_TRUE(f.model().toast()->startsWith("Couldn't save: "));
+        EXPECT_TRUE(f.model().status().toast()->startsWith("Couldn't save: "));
     }
     {
         PaletteFixture f;  // a credential turned snippet whose row cannot be updated
-        f.model().setSavedDraft(credentialDraft("keep"));
+        f.model().savedItemCard().setDraft(credentialDraft("keep"));
         f.model().commitSavedDraft();
         const auto saved = f.history().searchSavedItems("").front();
         f.failWrites("saved_item", "UPDATE");
         SavedDraft draft = credentialDraft("", QString::fromStdString(saved.id));
         draft.kind = SavedKind::snippet;
         draft.value = "snippet";
-        f.model().setSavedDraft(draft);
+        f.model().savedItemCard().setDraft(draft);
         f.model().commitSavedDraft();
         EXPECT_EQ(f.secret(saved.id), "keep");
         EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::credential);
@@ -268,7 +269,7 @@ TEST(PaletteModelSavedTest, AFailedRowWriteLeavesTheSecretsAsTheyWere) {
         f.failWrites("saved_item", "INSERT");
         SavedDraft draft = credentialDraft("hunter2");
         draft.replacesHistoryItemID = QString::fromStdString(item.id);
-        f.model().setSavedDraft(draft);
+        f.model().savedItemCard().setDraft(draft);
         f.model().commitSavedDraft();
         EXPECT_TRUE(f.history().item(item.id));
         EXPECT_TRUE(f.keychain.items.isEmpty());
@@ -281,16 +282,16 @@ TEST(PaletteModelSavedTest, ASecretThatCannotBeReadIsNeverReplaced) {
     for (const bool rowFails : {false, true}) {
         SCOPED_TRACE(rowFails);
         PaletteFixture f;
-        f.model().setSavedDraft(credentialDraft("old"));
+        f.model().savedItemCard().setDraft(credentialDraft("old"));
         f.model().commitSavedDraft();
         const auto saved = f.history().searchSavedItems("").front();
         f.keychain.unreadableServices.insert(CredentialStore::service);
         if (rowFails) f.failWrites("saved_item", "UPDATE");
-        f.model().setSavedDraft(credentialDraft("new", QString::fromStdString(saved.id)));
+        f.model().savedItemCard().setDraft(credentialDraft("new", QString::fromStdString(saved.id)));
         f.model().setOverlay(PaletteOverlay::editSaved);
         f.model().commitSavedDraft();
         EXPECT_EQ(f.secret(saved.id), "old");
-        EXPECT_EQ(f.model().toast(), QString("Couldn't save: the store is locked"));
+        EXPECT_EQ(f.model().status().toast(), QString("Couldn't save: the store is locked"));
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
     }
 }
@@ -298,17 +299,17 @@ TEST(PaletteModelSavedTest, ASecretThatCannotBeReadIsNeverReplaced) {
 TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
     PaletteFixture f;
     f.keychain.failingServices.insert(CredentialStore::service);
-    f.model().setSavedDraft(credentialDraft("pw"));
+    f.model().savedItemCard().setDraft(credentialDraft("pw"));
     f.model().setOverlay(PaletteOverlay::editSaved);
     f.model().commitSavedDraft();
-    EXPECT_EQ(f.model().toast(), QString("Couldn't save: the store is locked"));
+    EXPECT_EQ(f.model().status().toast(), QString("Couldn't save: the store is locked"));
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
 }
 
 TEST(PaletteModelSavedTest, PastingSavedValues) {
     PaletteFixture f;
-    f.model().setSavedDraft(credentialDraft("s3cret"));
+    f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
     f.model().commitSavedDraft();
     const auto credential = f.history().searchSavedItems("").front();
     const auto noUser = f.addSaved(SavedKind::credential, "", "Bare");
@@ -326,30 +327,30 @@ TEST(PaletteModelSavedTest, PastingSavedValues) {
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::savedPaste), 2);
 
     f.model().pasteSavedItem(noUser, false, true);
-    EXPECT_EQ(f.model().toast(), QString("Password not found in your keyring"));
+    EXPECT_EQ(f.model().status().toast(), QString("Password not found in your keyring"));
     f.model().pasteSavedItem(noUser, true, true);
-    EXPECT_EQ(f.model().toast(), QString("Nothing to paste"));
+    EXPECT_EQ(f.model().status().toast(), QString("Nothing to paste"));
     EXPECT_EQ(f.commands.size(), 2u);
 }
 
 TEST(PaletteModelSavedTest, ARevealedPasswordHidesAgain) {
     PaletteFixture f;
-    f.model().toggleRevealCredential("a");
+    f.model().savedItemCard().toggleReveal("a");
     f.settle(6);
-    f.model().toggleRevealCredential("b");
-    EXPECT_EQ(f.model().revealedCredentialID(), QString("b"));
+    f.model().savedItemCard().toggleReveal("b");
+    EXPECT_EQ(f.model().savedItemCard().revealedCredentialID(), QString("b"));
     f.settle(9.9);
-    EXPECT_EQ(f.model().revealedCredentialID(), QString("b"));
+    EXPECT_EQ(f.model().savedItemCard().revealedCredentialID(), QString("b"));
     f.settle(0.1);
-    EXPECT_FALSE(f.model().revealedCredentialID());
-    f.model().toggleRevealCredential("b");
-    f.model().toggleRevealCredential("b");
-    EXPECT_FALSE(f.model().revealedCredentialID());
+    EXPECT_FALSE(f.model().savedItemCard().revealedCredentialID());
+    f.model().savedItemCard().toggleReveal("b");
+    f.model().savedItemCard().toggleReveal("b");
+    EXPECT_FALSE(f.model().savedItemCard().revealedCredentialID());
 }
 
 TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     PaletteFixture f;
-    f.model().setSavedDraft(credentialDraft("pw"));
+    f.model().savedItemCard().setDraft(credentialDraft("pw"));
     f.model().commitSavedDraft();
     const auto credential = f.history().searchSavedItems("").front();
     f.model().confirmDeleteSavedItem(credential);
@@ -359,10 +360,10 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     f.press("return");
     EXPECT_FALSE(f.history().savedItem(credential.id));
     EXPECT_TRUE(f.keychain.items.isEmpty());
-    EXPECT_EQ(f.model().toast(), QString("Deleted"));
+    EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
 
     PaletteFixture g;  // the row cannot go: the secret stays with it
-    g.model().setSavedDraft(credentialDraft("pw"));
+    g.model().savedItemCard().setDraft(credentialDraft("pw"));
     g.model().commitSavedDraft();
     const auto kept = g.history().searchSavedItems("").front();
     g.failWrites("saved_item", "DELETE");
@@ -370,7 +371,7 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     g.press("return");
     EXPECT_TRUE(g.history().savedItem(kept.id));
     EXPECT_EQ(g.secret(kept.id), "pw");
-    EXPECT_EQ(g.model().toast(), QString("Couldn't delete it"));
+    EXPECT_EQ(g.model().status().toast(), QString("Couldn't delete it"));
 }
 
 TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
@@ -406,7 +407,7 @@ TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
 // what the user asked for still stands.
 TEST(PaletteModelSavedTest, TheKeyringsAnswersComeLaterAndNothingWaitsForThem) {
     PaletteFixture f;
-    f.model().setSavedDraft(credentialDraft("s3cret"));
+    f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
     f.model().commitSavedDraft();
     const auto credential = f.history().searchSavedItems("").front();
     const QString id = QString::fromStdString(credential.id);
@@ -419,41 +420,41 @@ TEST(PaletteModelSavedTest, TheKeyringsAnswersComeLaterAndNothingWaitsForThem) {
     EXPECT_EQ(std::get<command::PasteText>(f.commands[0]).text, "s3cret");
 
     SavedItemCard& card = f.model().savedItemCard();
-    f.model().toggleRevealCredential(id);
-    EXPECT_EQ(f.model().revealedCredentialID(), id);
+    f.model().savedItemCard().toggleReveal(id);
+    EXPECT_EQ(f.model().savedItemCard().revealedCredentialID(), id);
     EXPECT_FALSE(card.revealedSecret());
     f.keychain.deliverHeldAnswers();
     EXPECT_EQ(card.revealedSecret(), std::optional<std::optional<QString>>(QString("s3cret")));
-    f.model().toggleRevealCredential(id);
+    f.model().savedItemCard().toggleReveal(id);
     EXPECT_FALSE(card.revealedSecret());
-    f.model().toggleRevealCredential(id);
-    f.model().toggleRevealCredential(id);
+    f.model().savedItemCard().toggleReveal(id);
+    f.model().savedItemCard().toggleReveal(id);
     f.keychain.deliverHeldAnswers();
     EXPECT_FALSE(card.revealedSecret()) << "an answer for a reveal that ended shows nothing";
 
     f.model().editSavedItem(credential);
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    EXPECT_EQ(f.model().savedDraft()->secret, "");
+    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "");
     f.keychain.deliverHeldAnswers();
-    EXPECT_EQ(f.model().savedDraft()->secret, "s3cret");
+    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "s3cret");
 
     f.model().editSavedItem(credential);
-    SavedDraft typed = *f.model().savedDraft();
+    SavedDraft typed = *f.model().savedItemCard().draft();
     typed.secret = "typed";
-    f.model().setSavedDraft(typed);
+    f.model().savedItemCard().setDraft(typed);
     f.keychain.deliverHeldAnswers();
-    EXPECT_EQ(f.model().savedDraft()->secret, "typed") << "what the user typed stays";
+    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "typed") << "what the user typed stays";
 
     f.model().commitSavedDraft();
     EXPECT_EQ(f.secret(credential.id), "s3cret");
     f.keychain.deliverHeldAnswers();
     EXPECT_EQ(f.secret(credential.id), "typed");
-    EXPECT_EQ(f.model().toast(), QString("Updated"));
+    EXPECT_EQ(f.model().status().toast(), QString("Updated"));
 
-    f.model().setSavedDraft(credentialDraft("left"));
+    f.model().savedItemCard().setDraft(credentialDraft("left"));
     f.model().setOverlay(PaletteOverlay::editSaved);
     f.model().commitSavedDraft();
-    f.model().setSavedDraft(std::nullopt);
+    f.model().savedItemCard().setDraft(std::nullopt);
     f.model().setOverlay(std::nullopt);
     f.keychain.deliverHeldAnswers();
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u) << "a form left before the answer stores nothing";
@@ -474,7 +475,7 @@ TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PaletteFixture f;
-        f.model().setSavedDraft(credentialDraft("s3cret"));
+        f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
         f.model().commitSavedDraft();
         const auto credential = f.history().searchSavedItems("").front();
         if (c.failure) {
@@ -484,7 +485,7 @@ TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
             f.keychain.items.clear();
         }
         f.model().pasteSavedItem(credential, false, true);
-        EXPECT_EQ(f.model().toast(), QString(c.toast));
+        EXPECT_EQ(f.model().status().toast(), QString(c.toast));
         EXPECT_TRUE(f.commands.empty());
     }
 }

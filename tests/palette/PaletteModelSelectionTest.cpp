@@ -11,12 +11,12 @@ TEST(PaletteModelSelectionTest, TheDetailFollowsARepeatingKeyOnlyWhenItPauses) {
     f.show();
     const QStringList ids = f.rowIDs();
     f.press("down");  // a single press moves both at once
-    EXPECT_EQ(f.model().selectedID(), ids[1]);
+    EXPECT_EQ(f.model().search().selectedID(), ids[1]);
     EXPECT_EQ(f.model().search().detailID(), ids[1]);
     f.press("repeat+down");
     f.settle(0.05);
     f.press("repeat+down");
-    EXPECT_EQ(f.model().selectedID(), ids[3]);
+    EXPECT_EQ(f.model().search().selectedID(), ids[3]);
     EXPECT_EQ(f.model().search().detailID(), ids[1]);
     f.settle(0.08);
     EXPECT_EQ(f.model().search().detailID(), ids[1]);
@@ -29,23 +29,23 @@ TEST(PaletteModelSelectionTest, MovingStopsAtBothEnds) {
     for (int i = 0; i < 3; ++i) f.addText("item " + std::to_string(i), 3 - i);
     f.show();
     const QStringList ids = f.rowIDs();
-    f.model().moveSelection(-1);
-    EXPECT_EQ(f.model().selectedID(), ids[0]);
-    f.model().moveSelection(10);
-    EXPECT_EQ(f.model().selectedID(), ids[2]);
-    f.model().moveSelection(1);
-    EXPECT_EQ(f.model().selectedID(), ids[2]);
+    f.model().search().moveSelection(-1);
+    EXPECT_EQ(f.model().search().selectedID(), ids[0]);
+    f.model().search().moveSelection(10);
+    EXPECT_EQ(f.model().search().selectedID(), ids[2]);
+    f.model().search().moveSelection(1);
+    EXPECT_EQ(f.model().search().selectedID(), ids[2]);
 }
 
 TEST(PaletteModelSelectionTest, ScopesCycleBothWaysAroundTheEnds) {
     PaletteFixture f;
-    f.model().setScope(PaletteScope::calendar);
+    f.model().search().setScope(PaletteScope::calendar);
     f.model().search().cycleScope(true);
-    EXPECT_EQ(f.model().scope(), PaletteScope::all);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::all);
     f.model().search().cycleScope(false);
-    EXPECT_EQ(f.model().scope(), PaletteScope::calendar);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::calendar);
     f.model().search().cycleScope(false);
-    EXPECT_EQ(f.model().scope(), PaletteScope::folders);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::folders);
 }
 
 TEST(PaletteModelSelectionTest, QuickPasteOnlyPastesHistoryItems) {
@@ -57,7 +57,7 @@ TEST(PaletteModelSelectionTest, QuickPasteOnlyPastesHistoryItems) {
     f.model().pasteRow(0);
     ASSERT_EQ(f.commandNames(), QStringList({"paste"}));
     EXPECT_EQ(std::get<command::Paste>(f.commands[0]).item.id, item.id);
-    f.model().setScope(PaletteScope::folders);
+    f.model().search().setScope(PaletteScope::folders);
     f.model().pasteRow(0);
     EXPECT_EQ(f.commands.size(), 1u);
     EXPECT_EQ(f.rowIDs(), QStringList({PaletteRow::folderID(folder.id)}));
@@ -69,15 +69,15 @@ TEST(PaletteModelSelectionTest, PastingAFolderRowOpensItAndASavedRowPastesItsVal
     const auto filed = f.addText("filed");
     f.history().setFolder(filed.id, folder.id);
     f.show();
-    f.model().setScope(PaletteScope::folders);
-    f.model().setQuery("wor");
+    f.model().search().setScope(PaletteScope::folders);
+    f.model().search().setQuery("wor");
     f.model().pasteSelected();
     ASSERT_TRUE(f.model().search().openFolder());
-    EXPECT_EQ(f.model().query(), "");
-    EXPECT_EQ(f.model().selectedID(), PaletteRow::itemID(filed.id));
+    EXPECT_EQ(f.model().search().query(), "");
+    EXPECT_EQ(f.model().search().selectedID(), PaletteRow::itemID(filed.id));
 
     f.addSaved(marrowdeck::SavedKind::email, "ann@example.org");
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     f.model().pasteSelected();
     ASSERT_EQ(f.commandNames(), QStringList({"pasteText"}));
     const auto& paste = std::get<command::PasteText>(f.commands[0]);
@@ -92,15 +92,15 @@ TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
     f.addText("c", 10);
     f.show();
     const QStringList ids = f.rowIDs();
-    f.model().select(ids[2]);
+    f.model().search().select(ids[2]);
     f.model().confirmDeleteSelected();
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::confirm);
     EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete this item?");
     EXPECT_EQ(f.model().overlay()->confirmRequest()->message, "It will be removed from your history.");
     f.press("return");
     EXPECT_EQ(f.rowIDs(), ids.mid(0, 2));
-    EXPECT_EQ(f.model().selectedID(), ids[1]);
-    EXPECT_EQ(f.model().toast(), QString("Deleted"));
+    EXPECT_EQ(f.model().search().selectedID(), ids[1]);
+    EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
     EXPECT_EQ(f.model().search().totalCount(), 2);
 
     PaletteFixture g;
@@ -108,8 +108,8 @@ TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
     g.show();
     g.model().confirmDeleteSelected();
     g.press("return");
-    EXPECT_TRUE(g.model().rows().isEmpty());
-    EXPECT_FALSE(g.model().selectedID());
+    EXPECT_TRUE(g.model().search().rows().isEmpty());
+    EXPECT_FALSE(g.model().search().selectedID());
 }
 
 TEST(PaletteModelSelectionTest, DeletingAnImageRemovesItsFiles) {
@@ -149,35 +149,35 @@ TEST(PaletteModelSelectionTest, FailedWritesAreReportedAsFailures) {
          "Couldn't pin this item"},
         {"rename", "item", "UPDATE",
          [](PaletteFixture& f) {
-             f.model().beginRenameItem(*f.model().selectedItem());
-             f.model().setRenameText("New name");
+             f.model().beginRenameItem(*f.model().search().selectedItem());
+             f.model().renameDraft().setText("New name");
              f.press("return");
          },
          "Couldn't rename this item"},
         {"rename folder", "folder", "UPDATE",
          [](PaletteFixture& f) {
-             f.model().beginRenameFolder(f.model().folders().front().folder);
-             f.model().setRenameText("New name");
+             f.model().beginRenameFolder(f.model().search().folders().front().folder);
+             f.model().renameDraft().setText("New name");
              f.press("return");
          },
          "Couldn't rename the folder"},
         {"delete folder", "folder", "DELETE",
          [](PaletteFixture& f) {
-             f.model().confirmDeleteFolder(f.model().folders().front().folder);
+             f.model().confirmDeleteFolder(f.model().search().folders().front().folder);
              f.press("return");
          },
          "Couldn't delete the folder"},
         {"save to folder", "item", "UPDATE",
          [](PaletteFixture& f) {
              f.model().saveSelected();
-             f.model().setFolderQuery("Work");
+             f.model().savePickerFilter().setQuery("Work");
              f.press("return");
          },
          "Couldn't save to Work"},
         {"save as a kind", "saved_item", "INSERT",
          [](PaletteFixture& f) {
              f.model().saveSelected();
-             f.model().setFolderQuery("snippets");
+             f.model().savePickerFilter().setQuery("snippets");
              f.press("return");
          },
          "Couldn't save to Snippets"},
@@ -191,7 +191,7 @@ TEST(PaletteModelSelectionTest, FailedWritesAreReportedAsFailures) {
         f.failWrites(c.table, c.operation);
         c.act(f);
         f.settle();
-        EXPECT_EQ(f.model().toast(), c.toast);
+        EXPECT_EQ(f.model().status().toast(), c.toast);
         EXPECT_EQ(f.log.lines().filter("[palette] warning: can't").size(), 1);
         EXPECT_EQ(f.history().item(item.id), item);
         EXPECT_EQ(f.history().folderSummaries().front().folder.name, "Work");
@@ -204,18 +204,18 @@ TEST(PaletteModelSelectionTest, PinningAndFolders) {
     const auto folder = f.addFolder("Work");
     f.show();
     f.model().togglePinSelected();
-    EXPECT_EQ(f.model().toast(), QString("Pinned to Saved"));
+    EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved"));
     f.settle();
     f.model().togglePinSelected();
-    EXPECT_EQ(f.model().toast(), QString("Unpinned"));
+    EXPECT_EQ(f.model().status().toast(), QString("Unpinned"));
     EXPECT_FALSE(f.history().item(item.id)->isPinned);
 
     f.model().removeFromFolder();  // not in a folder: nothing
-    EXPECT_EQ(f.model().toast(), QString("Unpinned"));
+    EXPECT_EQ(f.model().status().toast(), QString("Unpinned"));
     f.history().setFolder(item.id, folder.id);
     f.settle();
     f.model().removeFromFolder();
-    EXPECT_EQ(f.model().toast(), QString("Removed from folder"));
+    EXPECT_EQ(f.model().status().toast(), QString("Removed from folder"));
     EXPECT_FALSE(f.history().item(item.id)->folderID);
 
     f.model().confirmDeleteFolder(folder);
@@ -229,10 +229,10 @@ TEST(PaletteModelSelectionTest, SavingASavedRowSaysItIsSaved) {
     PaletteFixture f;
     f.addSaved(marrowdeck::SavedKind::snippet, "snip");
     f.show();
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     f.model().saveSelected();
     EXPECT_FALSE(f.model().overlay());
-    EXPECT_EQ(f.model().toast(), QString("Already saved"));
+    EXPECT_EQ(f.model().status().toast(), QString("Already saved"));
 }
 
 TEST(PaletteModelSelectionTest, Renaming) {
@@ -242,28 +242,28 @@ TEST(PaletteModelSelectionTest, Renaming) {
     f.show();
     const qint64 focus = f.model().searchFocusToken();
     f.model().beginRenameItem(item);
-    EXPECT_EQ(f.model().renameText(), "");
-    f.model().setRenameText("  Report  ");
+    EXPECT_EQ(f.model().renameDraft().text(), "");
+    f.model().renameDraft().setText("  Report  ");
     f.model().commitRename();
     EXPECT_EQ(f.history().item(item.id)->originalFileName, "Report");
-    EXPECT_EQ(f.model().toast(), QString("Renamed"));
+    EXPECT_EQ(f.model().status().toast(), QString("Renamed"));
     EXPECT_EQ(f.model().searchFocusToken(), focus + 1);
 
     f.model().beginRenameItem(*f.history().item(item.id));
-    EXPECT_EQ(f.model().renameText(), "Report");
-    f.model().setRenameText("   ");
+    EXPECT_EQ(f.model().renameDraft().text(), "Report");
+    f.model().renameDraft().setText("   ");
     f.model().commitRename();
     EXPECT_FALSE(f.history().item(item.id)->originalFileName);
-    EXPECT_EQ(f.model().toast(), QString("Name removed"));
+    EXPECT_EQ(f.model().status().toast(), QString("Name removed"));
 
-    f.model().showToast("before");
+    f.model().status().showToast("before");
     f.model().beginRenameFolder(folder);
-    EXPECT_EQ(f.model().renameText(), "Work");
-    f.model().setRenameText("  ");
+    EXPECT_EQ(f.model().renameDraft().text(), "Work");
+    f.model().renameDraft().setText("  ");
     f.model().commitRename();
     EXPECT_FALSE(f.model().overlay());
     EXPECT_EQ(f.history().folderSummaries().front().folder.name, "Work");
-    EXPECT_EQ(f.model().toast(), QString("before"));
+    EXPECT_EQ(f.model().status().toast(), QString("before"));
 
     f.model().setOverlay(PaletteOverlay::settings);
     f.model().commitRename();  // another overlay: nothing
@@ -279,23 +279,24 @@ TEST(PaletteModelSelectionTest, ShowingResetsThePaletteButKeepsAMarkupDocument) 
     f.calendar.setWeekOffset(3);
     f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
     EXPECT_FALSE(f.model().overlay());
-    EXPECT_EQ(f.model().targetAppName(), QString("Text Editor"));
-    EXPECT_EQ(f.model().targetAppBundleID(), QString("org.gnome.TextEditor"));
+    EXPECT_EQ(f.model().status().targetAppName(), QString("Text Editor"));
+    EXPECT_EQ(f.model().status().targetAppBundleID(), QString("org.gnome.TextEditor"));
     EXPECT_EQ(f.calendar.weekOffset(), 0);
     EXPECT_FALSE(f.defaults.hasStoredValue(stored::pendingUpdateNotice.key));
     f.settle(0.39);
-    EXPECT_FALSE(f.model().toast());
+    EXPECT_FALSE(f.model().status().toast());
     f.settle(0.01);
-    EXPECT_EQ(f.model().toast(), QString("Stashwell updated to 2.1. See what's new in Settings → Guide."));
+    EXPECT_EQ(f.model().status().toast(),
+              QString("Stashwell updated to 2.1. See what's new in Settings → Guide."));
 
-    f.model().openMarkup(image);
+    f.model().markupSession().open(image);
     f.model().setPresented(false);
     f.show();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
     f.settle(2);
     f.show();
     f.settle(1);
-    EXPECT_FALSE(f.model().toast());  // the notice is shown once
+    EXPECT_FALSE(f.model().status().toast());  // the notice is shown once
 }
 
 // A folder name loses white space and line breaks at both ends, as an item
@@ -321,14 +322,14 @@ TEST(PaletteModelSelectionTest, FolderNamesAreTrimmedOfWhiteSpaceAndLineBreaks) 
         const auto folder = f.addFolder("Work");
         f.show();
         f.model().saveSelected();
-        f.model().setFolderQuery(c.typed);
+        f.model().savePickerFilter().setQuery(c.typed);
         QStringList created;
         for (const SaveTarget& target : f.model().saveTargets())
             if (const auto* create = target.createFolder()) created.append(create->name);
         EXPECT_EQ(created, c.created);
 
         f.model().beginRenameFolder(folder);
-        f.model().setRenameText(c.typed);
+        f.model().renameDraft().setText(c.typed);
         f.model().commitRename();
         EXPECT_FALSE(f.model().overlay());
         EXPECT_EQ(f.history().folderSummaries().front().folder.name, c.renamed);

@@ -10,37 +10,37 @@ TEST(PaletteModelTest, StoreChangesWhileShownMakeOneReloadThatKeepsTheSelection)
     const auto second = f.addText("two", 20);
     f.addText("three", 10);
     f.show();
-    f.model().select(PaletteRow::itemID(second.id));
-    const int before = f.model().reloadCount();
+    f.model().search().select(PaletteRow::itemID(second.id));
+    const int before = f.model().search().reloadCount();
     for (int i = 0; i < 10; ++i) f.addText("new " + std::to_string(i));
     f.settle();
-    EXPECT_EQ(f.model().reloadCount(), before + 1);
-    EXPECT_EQ(f.model().rows().size(), 13);
-    EXPECT_EQ(f.model().selectedID(), PaletteRow::itemID(second.id));
+    EXPECT_EQ(f.model().search().reloadCount(), before + 1);
+    EXPECT_EQ(f.model().search().rows().size(), 13);
+    EXPECT_EQ(f.model().search().selectedID(), PaletteRow::itemID(second.id));
     EXPECT_EQ(f.model().search().totalCount(), 13);
 }
 
 TEST(PaletteModelTest, StoreChangesWhileHiddenWaitForTheNextShow) {
     PaletteFixture f;
-    const int before = f.model().reloadCount();
+    const int before = f.model().search().reloadCount();
     f.addText("one");
     f.settle();
-    EXPECT_EQ(f.model().reloadCount(), before);
-    EXPECT_TRUE(f.model().rows().isEmpty());
+    EXPECT_EQ(f.model().search().reloadCount(), before);
+    EXPECT_TRUE(f.model().search().rows().isEmpty());
     f.show();
-    EXPECT_EQ(f.model().rows().size(), 1);
+    EXPECT_EQ(f.model().search().rows().size(), 1);
     EXPECT_EQ(f.model().search().totalCount(), 1);
 }
 
 TEST(PaletteModelTest, ANewToastRestartsTheTime) {
     PaletteFixture f;
-    f.model().showToast("first");
+    f.model().status().showToast("first");
     f.settle(1);
-    f.model().showToast("second");
+    f.model().status().showToast("second");
     f.settle(1.5);
-    EXPECT_EQ(f.model().toast(), QString("second"));
+    EXPECT_EQ(f.model().status().toast(), QString("second"));
     f.settle(0.1);
-    EXPECT_EQ(f.model().toast(), std::nullopt);
+    EXPECT_EQ(f.model().status().toast(), std::nullopt);
 }
 
 TEST(PaletteModelTest, QueryAndScopeReloadOnlyWhenTheyChange) {
@@ -48,45 +48,45 @@ TEST(PaletteModelTest, QueryAndScopeReloadOnlyWhenTheyChange) {
     f.addText("alpha", 20);
     f.addText("beta", 10);
     f.show();
-    int reloads = f.model().reloadCount();
-    f.model().setQuery("alp");
-    EXPECT_EQ(f.model().reloadCount(), ++reloads);
-    f.model().setQuery("alp");
-    EXPECT_EQ(f.model().reloadCount(), reloads);
+    int reloads = f.model().search().reloadCount();
+    f.model().search().setQuery("alp");
+    EXPECT_EQ(f.model().search().reloadCount(), ++reloads);
+    f.model().search().setQuery("alp");
+    EXPECT_EQ(f.model().search().reloadCount(), reloads);
 
     const auto folder = f.addFolder("Work");
-    f.model().setScope(PaletteScope::folders);
-    reloads = f.model().reloadCount();
-    f.model().enterFolder(folder);
-    f.model().setScope(PaletteScope::folders);  // the same scope keeps the folder open
+    f.model().search().setScope(PaletteScope::folders);
+    reloads = f.model().search().reloadCount();
+    f.model().search().showFolder(folder);
+    f.model().search().setScope(PaletteScope::folders);  // the same scope keeps the folder open
     EXPECT_TRUE(f.model().search().openFolder());
-    f.model().setQuery("");
-    f.model().setScope(PaletteScope::all);
+    f.model().search().setQuery("");
+    f.model().search().setScope(PaletteScope::all);
     EXPECT_FALSE(f.model().search().openFolder());
-    EXPECT_EQ(f.model().selectedID(), f.model().rows().first().id());
+    EXPECT_EQ(f.model().search().selectedID(), f.model().search().rows().first().id());
 }
 
 TEST(PaletteModelTest, ShowingBatchesItsResetsIntoOneReload) {
     PaletteFixture f;
     f.addText("alpha");
-    f.model().setScope(PaletteScope::text);
-    f.model().setQuery("alp");
-    const int before = f.model().reloadCount();
+    f.model().search().setScope(PaletteScope::text);
+    f.model().search().setQuery("alp");
+    const int before = f.model().search().reloadCount();
     f.show();
-    EXPECT_EQ(f.model().reloadCount(), before + 1);
-    EXPECT_EQ(f.model().scope(), PaletteScope::all);
-    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().search().reloadCount(), before + 1);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::all);
+    EXPECT_EQ(f.model().search().query(), "");
 }
 
 TEST(PaletteModelTest, PickerAndActionQueriesPutTheirIndexBack) {
     PaletteFixture f;
-    f.model().setFolderQuery("x");
-    f.model().setFolderIndex(3);
-    f.model().setFolderQuery("x");
-    EXPECT_EQ(f.model().folderIndex(), 0);
-    f.model().setActionIndex(2);
-    f.model().setActionQuery("");
-    EXPECT_EQ(f.model().actionIndex(), 0);
+    f.model().savePickerFilter().setQuery("x");
+    f.model().savePickerFilter().setIndex(3);
+    f.model().savePickerFilter().setQuery("x");
+    EXPECT_EQ(f.model().savePickerFilter().index(), 0);
+    f.model().actionsFilter().setIndex(2);
+    f.model().actionsFilter().setQuery("");
+    EXPECT_EQ(f.model().actionsFilter().index(), 0);
 }
 
 TEST(PaletteModelTest, ItemInfoFollowsAnEditedText) {
@@ -115,8 +115,8 @@ TEST(PaletteModelTest, ScreenshotSetUpIsNeededUntilDoneOrDismissed) {
         f.prefs.set(pref::screenshotSetupDismissed, c.dismissed);
         f.prefs.set(pref::screenshotImportEnabled, c.importOn);
         f.prefs.set(pref::trashScreenshotsAfterImport, c.trashOn);
-        f.model().setScreenshotThumbnailOn(c.thumbnailOn);
-        EXPECT_EQ(f.model().needsScreenshotSetup(), c.needed);
+        f.model().status().setScreenshotThumbnailOn(c.thumbnailOn);
+        EXPECT_EQ(f.model().status().needsScreenshotSetup(), c.needed);
     }
 }
 
@@ -136,13 +136,13 @@ TEST(PaletteModelTest, FoldersForThePicker) {
     f.addFolder("Homework");
     f.addFolder("Taxes");
     f.show();
-    f.model().setFolderQuery(" WORK ");
+    f.model().savePickerFilter().setQuery(" WORK ");
     ASSERT_EQ(f.model().filteredFolders().size(), 2u);
     EXPECT_FALSE(f.model().canCreateFolder());
-    f.model().setFolderQuery("receipts");
+    f.model().savePickerFilter().setQuery("receipts");
     EXPECT_TRUE(f.model().filteredFolders().empty());
     EXPECT_TRUE(f.model().canCreateFolder());
-    f.model().setFolderQuery("   ");
+    f.model().savePickerFilter().setQuery("   ");
     EXPECT_FALSE(f.model().canCreateFolder());
     EXPECT_EQ(f.model().filteredFolders().size(), 3u);
 }
@@ -186,19 +186,19 @@ TEST(PaletteModelTest, ASignalFiresOnlyWhenItsValueChanged) {
     Announcements announced(f.model());
 
     // One typed key: the query, the rows and the selection, once each.
-    f.model().setQuery("a");
+    f.model().search().setQuery("a");
     EXPECT_EQ(announced.take(), (QMap<QString, int>{{"query", 1}}))
         << "both items hold an a: the rows and the selection stay";
-    f.model().setQuery("al");
+    f.model().search().setQuery("al");
     EXPECT_EQ(announced.take(),
               (QMap<QString, int>{{"query", 1}, {"rows", 1}, {"selectedID", 1}, {"detailID", 1}}));
 
     // The same values again announce nothing.
-    f.model().setQuery("al");
-    f.model().setScope(PaletteScope::all);
+    f.model().search().setQuery("al");
+    f.model().search().setScope(PaletteScope::all);
     f.model().setOverlay(std::nullopt);
-    f.model().select(f.model().selectedID());
-    f.model().reload(false);
+    f.model().search().select(f.model().search().selectedID());
+    f.model().search().reload(false);
     f.show();
     EXPECT_EQ(announced.take(),
               (QMap<QString, int>{{"query", 1}, {"rows", 1}, {"selectedID", 1}, {"detailID", 1}}))
@@ -211,19 +211,19 @@ TEST(PaletteModelTest, LeavingAFolderWithAQueryIsOneReload) {
     PaletteFixture f;
     const auto folder = f.addFolder("Work");
     f.show();
-    f.model().setScope(PaletteScope::folders);
-    f.model().enterFolder(folder);
-    f.model().setQuery("report");
+    f.model().search().setScope(PaletteScope::folders);
+    f.model().search().showFolder(folder);
+    f.model().search().setQuery("report");
     for (const bool enter : {false, true}) {
-        const int reloads = f.model().reloadCount();
+        const int reloads = f.model().search().reloadCount();
         if (enter) {
-            f.model().setQuery("report");
-            f.model().enterFolder(folder);
+            f.model().search().setQuery("report");
+            f.model().search().showFolder(folder);
         } else {
-            f.model().closeFolder();
+            f.model().search().showFolder(std::nullopt);
         }
-        EXPECT_EQ(f.model().reloadCount(), reloads + (enter ? 2 : 1)) << "enter " << enter;
-        EXPECT_EQ(f.model().query(), "");
+        EXPECT_EQ(f.model().search().reloadCount(), reloads + (enter ? 2 : 1)) << "enter " << enter;
+        EXPECT_EQ(f.model().search().query(), "");
     }
 }
 
@@ -235,26 +235,26 @@ TEST(PaletteModelTest, AChangeAfterAStoreReloadWaitsWhileTheHistoryKeepsChanging
     f.show();
     const auto slow =
         QObject::connect(&f.model().search(), &SearchSession::rowsChanged, [&] { f.clock.advance(0.01); });
-    const int before = f.model().reloadCount();
+    const int before = f.model().search().reloadCount();
     f.addText("second");
     f.settle();
-    EXPECT_EQ(f.model().reloadCount(), before + 1);
+    EXPECT_EQ(f.model().search().reloadCount(), before + 1);
     for (int i = 0; i < 5; ++i) {
         f.addText("chunk " + std::to_string(i));
         f.settle(0.005);
     }
-    EXPECT_EQ(f.model().reloadCount(), before + 1) << "still resting after the first";
+    EXPECT_EQ(f.model().search().reloadCount(), before + 1) << "still resting after the first";
     f.settle(0.03);
-    EXPECT_EQ(f.model().reloadCount(), before + 2);
-    EXPECT_EQ(f.model().rows().size(), 7);
+    EXPECT_EQ(f.model().search().reloadCount(), before + 2);
+    EXPECT_EQ(f.model().search().rows().size(), 7);
 
     // A keystroke in the meantime reads the change: the waiting reload is dropped.
     f.addText("late");
     f.settle();
-    f.model().setQuery("l");
-    const int typed = f.model().reloadCount();
+    f.model().search().setQuery("l");
+    const int typed = f.model().search().reloadCount();
     f.settle(1);
-    EXPECT_EQ(f.model().reloadCount(), typed);
+    EXPECT_EQ(f.model().search().reloadCount(), typed);
     QObject::disconnect(slow);
 }
 
@@ -265,12 +265,12 @@ TEST(PaletteModelTest, ACardsFilterAnnouncesItsOwnChanges) {
     int indexes = 0;
     QObject::connect(&filter, &CardFilter::queryChanged, [&] { ++queries; });
     QObject::connect(&filter, &CardFilter::indexChanged, [&] { ++indexes; });
-    f.model().setFolderIndex(2);
-    f.model().setFolderQuery("wo");
-    EXPECT_EQ(f.model().folderIndex(), 0);
-    f.model().setFolderIndex(1);
-    f.model().setFolderQuery("wo");  // the same text still highlights the first entry
-    EXPECT_EQ(f.model().folderIndex(), 0);
+    f.model().savePickerFilter().setIndex(2);
+    f.model().savePickerFilter().setQuery("wo");
+    EXPECT_EQ(f.model().savePickerFilter().index(), 0);
+    f.model().savePickerFilter().setIndex(1);
+    f.model().savePickerFilter().setQuery("wo");  // the same text still highlights the first entry
+    EXPECT_EQ(f.model().savePickerFilter().index(), 0);
     EXPECT_EQ(queries, 1);
     EXPECT_EQ(indexes, 4);
     EXPECT_EQ(f.model().actionsFilter().query(), "") << "each card has its own filter";
@@ -282,9 +282,9 @@ TEST(PaletteModelTest, TheRenameCardsTextAnnouncesOnlyAChange) {
     int announced = 0;
     QObject::connect(&f.model().renameDraft(), &CardText::textChanged, [&] { ++announced; });
     f.model().beginRenameFolder(folder);
-    f.model().setRenameText("Work");
+    f.model().renameDraft().setText("Work");
     EXPECT_EQ(announced, 1) << "the folder's name, once";
-    f.model().setRenameText("Home");
+    f.model().renameDraft().setText("Home");
     EXPECT_EQ(announced, 2);
 }
 
@@ -295,9 +295,9 @@ TEST(PaletteModelTest, TheTransformCardAnnouncesOnlyAChange) {
     int announced = 0;
     QObject::connect(&f.model().transformCard(), &TransformCard::stateChanged, [&] { ++announced; });
     f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, item);
-    ASSERT_TRUE(f.model().transform());
+    ASSERT_TRUE(f.model().transformCard().state());
     EXPECT_EQ(announced, 1) << "the panel opens once";
-    TransformState state = *f.model().transform();
+    TransformState state = *f.model().transformCard().state();
     f.model().transformCard().setState(state);
     EXPECT_EQ(announced, 1) << "the same state again is no change";
     state.editedText = "edited";

@@ -143,7 +143,7 @@ TEST(RecapStateTest, OpeningShowsTheOverlayAndPutsTheBannerOffUntilNextWeek) {
     f.count(Event::smartAction, 2);
     f.show();
     ASSERT_TRUE(f.recap().bannerVisible());
-    f.model().openRecap();
+    f.model().recapState().open();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::recap);
     EXPECT_FALSE(f.recap().bannerVisible());
     EXPECT_EQ(f.defaults.stringValue("recap.lastWeekSeen"), "2026-12-14");
@@ -188,7 +188,7 @@ TEST(RecapStateTest, SavingASuggestionStoresItsTrimmedTextOnce) {
     const auto address = f.used("  maria.garcia@northwind-traders.com \n", 6);
     const auto known = f.used("Kind regards,\nMaría", 5, 60);
     f.addSaved(marrowdeck::SavedKind::snippet, "Kind regards,\nMaría", "Sign-off");
-    f.model().openRecap();
+    f.model().recapState().open();
     const WeeklyRecap shown = *f.recap().recap();
     ASSERT_EQ(f.ids(shown.suggestions), (std::vector{address.id}));
 
@@ -211,18 +211,18 @@ TEST(RecapStateTest, SavingASuggestionStoresItsTrimmedTextOnce) {
 TEST(RecapStateTest, ASuggestionShowsSavedOnlyWhenTheSavedItemExists) {
     RecapFixture f;
     f.used("https://wiki.example.com/onboarding/checklist", 7);
-    f.model().openRecap();
+    f.model().recapState().open();
     const WeeklyRecap::UsedItem suggestion = f.recap().recap()->suggestions.at(0);
     f.failWrites("saved_item", "INSERT");
     f.recap().saveSuggestion(suggestion);
     EXPECT_TRUE(f.recap().recap()->savedIDs.empty());
-    EXPECT_EQ(f.model().toast(), "Couldn't save this text");
+    EXPECT_EQ(f.model().status().toast(), "Couldn't save this text");
     EXPECT_EQ(f.history().savedItemCount(), 0);
 }
 
 TEST(RecapStateTest, ATextWithoutContentIsLeftAlone) {
     RecapFixture f;
-    f.model().openRecap();
+    f.model().recapState().open();
     for (const std::optional<std::string>& text :
          {std::optional<std::string>(), std::optional<std::string>(" \n\t")}) {
         ClipboardItem item = f.addText("placeholder");
@@ -236,7 +236,7 @@ TEST(RecapStateTest, ATextWithoutContentIsLeftAlone) {
 TEST(RecapStateTest, DismissedSuggestionsAreNotSuggestedAgainUpToTheLastTwoHundred) {
     RecapFixture f;
     const auto first = f.used("git rebase -i HEAD~3", 6);
-    f.model().openRecap();
+    f.model().recapState().open();
     f.recap().dismissSuggestion(QString::fromStdString(first.id));
     EXPECT_TRUE(f.recap().recap()->suggestions.empty());
     EXPECT_TRUE(f.recap().build(f.clock.now()).suggestions.empty());

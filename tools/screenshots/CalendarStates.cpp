@@ -114,14 +114,14 @@ QList<PaletteState> calendarStates() {
          [](PaletteFixture& f) {
              startTheDay(f);
              f.show();
-             f.model().setScope(stashwell::PaletteScope::calendar);
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
          }},
         {"calendar-connect",
          [](PaletteFixture& f) {
              startTheDay(f);
              f.calendar.setSignInConfigured(true);
              f.show();
-             f.model().setScope(stashwell::PaletteScope::calendar);
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
          }},
         {"calendar-signing-in",
          [](PaletteFixture& f) {
@@ -129,29 +129,29 @@ QList<PaletteState> calendarStates() {
              f.calendar.setSignInConfigured(true);
              f.calendar.setSigningIn(true);
              f.show();
-             f.model().setScope(stashwell::PaletteScope::calendar);
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
          }},
         {"calendar-week",
          [](PaletteFixture& f) {
              connectedCalendar(f);
-             f.model().setScope(stashwell::PaletteScope::calendar);
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
              f.settle();
-             f.model().selectEvent(work + "/Work/review");
+             f.model().calendarTab().select(work + "/Work/review");
          }},
         {"calendar-list",
          [](PaletteFixture& f) {
              connectedCalendar(f);
              f.calendar.setViewMode(stashwell::CalendarViewMode::list);
-             f.model().setScope(stashwell::PaletteScope::calendar);
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
              f.settle();
-             f.model().selectEvent(work + "/Work/review");
+             f.model().calendarTab().select(work + "/Work/review");
          }},
         {"time-converter-week",
          [](PaletteFixture& f) {
              connectedCalendar(f);
              f.prefs.set(stashwell::pref::converterZones,
                          QStringList{"America/New_York", "Asia/Kolkata", "Asia/Tokyo"});
-             f.model().setQuery("3pm est");
+             f.model().search().setQuery("3pm est");
          }},
     };
 }

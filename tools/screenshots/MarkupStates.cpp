@@ -39,8 +39,8 @@ MarkupEditor& openSample(PaletteFixture& f) {
     mail.name = QStringLiteral("Mail");
     mail.bundleIdentifier = QStringLiteral("org.gnome.Evolution");
     f.show(mail);
-    f.model().openMarkup(item);
-    return *f.model().markup();
+    f.model().markupSession().open(item);
+    return *f.model().markupSession().editor();
 }
 
 // The guide's example marks on the opened screenshot.

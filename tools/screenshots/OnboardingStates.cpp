@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 
 #include "foundation/PreferenceKeys.h"
-#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/onboarding/GuidePage.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/Theme.h"
 
 namespace screenshots {

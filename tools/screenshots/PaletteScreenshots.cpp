@@ -15,8 +15,8 @@
 #include "OnboardingStates.h"
 #include "PaletteStates.h"
 #include "PanelStates.h"
-#include "palette/GlassPanel.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "views/palette/GlassPanel.h"
 
 namespace {
 

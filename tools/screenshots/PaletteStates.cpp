@@ -357,35 +357,35 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().setQuery("northwind");
+             f.model().search().setQuery("northwind");
          }},
         {"image-rows",
          [](PaletteFixture& f) {
              const ClipboardItem photo = someImages(f);
              quiet(f);
-             f.model().setScope(PaletteScope::images);
-             f.model().select(PaletteRow::itemID(photo.id));
+             f.model().search().setScope(PaletteScope::images);
+             f.model().search().select(PaletteRow::itemID(photo.id));
          }},
         {"folders",
          [](PaletteFixture& f) {
              startTheDay(f);
              someFolders(f);
              quiet(f);
-             f.model().setScope(PaletteScope::folders);
+             f.model().search().setScope(PaletteScope::folders);
          }},
         {"inside-folder",
          [](PaletteFixture& f) {
              someTexts(f);
              const marrowdeck::Folder work = someFolders(f);
              quiet(f);
-             f.model().setScope(PaletteScope::folders);
-             f.model().enterFolder(work);
+             f.model().search().setScope(PaletteScope::folders);
+             f.model().search().showFolder(work);
          }},
         {"saved",
          [](PaletteFixture& f) {
              savedItems(f);
              quiet(f);
-             f.model().setScope(PaletteScope::saved);
+             f.model().search().setScope(PaletteScope::saved);
          }},
         {"banner-accessibility",
          [](PaletteFixture& f) {
@@ -398,7 +398,7 @@ QList<PaletteState> paletteStates() {
              someTexts(f);
              f.desktop.trusted = true;
              f.prefs.set(stashwell::pref::screenshotSetupDismissed, false);
-             f.model().setScreenshotThumbnailOn(true);
+             f.model().status().setScreenshotThumbnailOn(true);
              f.show();
          }},
         {"banner-recap",
@@ -410,32 +410,32 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              aWeekOfWork(f);
              quiet(f);
-             f.model().openRecap();
+             f.model().recapState().open();
              f.model().recapState().saveSuggestion(f.model().recapState().recap()->suggestions.front());
          }},
         {"empty-search",
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().setQuery("invoice 2024");
+             f.model().search().setQuery("invoice 2024");
          }},
         {"empty-screenshots",
          [](PaletteFixture& f) {
              startTheDay(f);
              quiet(f);
-             f.model().setScope(PaletteScope::screenshots);
+             f.model().search().setScope(PaletteScope::screenshots);
          }},
         {"empty-images",
          [](PaletteFixture& f) {
              startTheDay(f);
              quiet(f);
-             f.model().setScope(PaletteScope::images);
+             f.model().search().setScope(PaletteScope::images);
          }},
         {"empty-saved",
          [](PaletteFixture& f) {
              startTheDay(f);
              quiet(f);
-             f.model().setScope(PaletteScope::saved);
+             f.model().search().setScope(PaletteScope::saved);
          }},
         {"card-actions",
          [](PaletteFixture& f) {
@@ -492,14 +492,14 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().beginRenameItem(*f.model().selectedItem());
+             f.model().beginRenameItem(*f.model().search().selectedItem());
          }},
         {"card-rename-multiline",
          [](PaletteFixture& f) {
              someTexts(f);
              copied(f, "Kind regards,\nMaría García\nNorthwind Traders", 20, "org.gnome.Evolution");
              quiet(f);
-             f.model().beginRenameItem(*f.model().selectedItem());
+             f.model().beginRenameItem(*f.model().search().selectedItem());
          }},
         {"card-save-picker",
          [](PaletteFixture& f) {
@@ -542,14 +542,14 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              startTheDay(f);
              quiet(f);
-             f.model().setScope(PaletteScope::reminders);
+             f.model().search().setScope(PaletteScope::reminders);
          }},
         {"reminders-denied",
          [](PaletteFixture& f) {
              startTheDay(f);
              f.remindersStore.access = stashwell::RemindersStore::Authorization::denied;
              quiet(f);
-             f.model().setScope(PaletteScope::reminders);
+             f.model().search().setScope(PaletteScope::reminders);
          }},
         {"reminders-list",
          [](PaletteFixture& f) {
@@ -561,7 +561,7 @@ QList<PaletteState> paletteStates() {
                                                      false, std::nullopt, f.clock.now()}});
              f.grantReminders();
              quiet(f);
-             f.model().setScope(PaletteScope::reminders);
+             f.model().search().setScope(PaletteScope::reminders);
          }},
         {"saved-credential-detail",
          [](PaletteFixture& f) {
@@ -570,8 +570,8 @@ QList<PaletteState> paletteStates() {
                  f.addSaved(SavedKind::credential, "", "Office router", std::string("admin"));
              f.credentials.save(QStringLiteral("correct-horse-battery"), QString::fromStdString(router.id));
              quiet(f);
-             f.model().setScope(PaletteScope::saved);
-             f.model().select(PaletteRow::savedID(router.id));
+             f.model().search().setScope(PaletteScope::saved);
+             f.model().search().select(PaletteRow::savedID(router.id));
          }},
         {"transform-table", [](PaletteFixture& f) { contactsTransform(f); }},
         {"update-required",
@@ -597,7 +597,7 @@ QList<PaletteState> paletteStates() {
              someTexts(f);
              quiet(f);
              f.prefs.set(stashwell::pref::converterZones, QStringList{"America/New_York", "Asia/Tokyo"});
-             f.model().setQuery("3pm est");
+             f.model().search().setQuery("3pm est");
          }},
     };
 }

@@ -10,10 +10,10 @@
 #include "OnboardingStates.h"
 #include "PaletteStates.h"
 #include "SettingsScreens.h"
-#include "palette/GlassPanel.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/SettingsRig.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteView.h"
 
 namespace screenshots {

@@ -77,12 +77,13 @@ SavedForm* PaletteCards::savedForm(PaletteModel& model, QWidget* parent) {
 
 TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent) {
     auto* panel = new TransformView(model.transformCard(), keys(model), parent);
-    panel->setToast(model.toast(), model.status().toastKind());
-    panel->setTargetAppName(model.targetAppName());
-    QObject::connect(&model.status(), &PaletteStatus::toastChanged, panel,
-                     [panel, &model] { panel->setToast(model.toast(), model.status().toastKind()); });
+    panel->setToast(model.status().toast(), model.status().toastKind());
+    panel->setTargetAppName(model.status().targetAppName());
+    QObject::connect(&model.status(), &PaletteStatus::toastChanged, panel, [panel, &model] {
+        panel->setToast(model.status().toast(), model.status().toastKind());
+    });
     QObject::connect(&model.status(), &PaletteStatus::targetAppChanged, panel,
-                     [panel, &model] { panel->setTargetAppName(model.targetAppName()); });
+                     [panel, &model] { panel->setTargetAppName(model.status().targetAppName()); });
     QObject::connect(panel, &TransformView::closeRequested, &model, &PaletteModel::closeTransform);
     return panel;
 }

@@ -52,7 +52,7 @@ PaletteColumn::Notice PaletteColumn::notice(const PaletteModel& model) {
 
 PaletteColumn::Content PaletteColumn::content(const PaletteModel& model) {
     if (model.search().timeConversion()) return Content::timeConverter;
-    switch (describe(model.scope()).surface) {
+    switch (describe(model.search().scope()).surface) {
         case ScopeSurface::list:
             return Content::list;
         case ScopeSurface::reminders:
@@ -212,7 +212,8 @@ QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewService
 }
 
 void PaletteColumn::connectHeader(PaletteHeader& header, PaletteModel& model) {
-    connect(&header, &PaletteHeader::closeFolderRequested, &model, &PaletteModel::closeFolder);
+    connect(&header, &PaletteHeader::closeFolderRequested, &model.search(),
+            [&model] { model.search().showFolder(std::nullopt); });
     connect(&header, &PaletteHeader::newSavedItemRequested, &model, [&model] { model.startNewSavedItem(); });
     connect(&header, &PaletteHeader::settingsRequested, &model, [&model] { model.openSettings(); });
     connect(&header.filterBar(), &SearchFilterBar::pillRemoveRequested, &model, &PaletteModel::removePill);
@@ -238,7 +239,7 @@ FooterBar::Sources PaletteColumn::footerSources(PaletteModel& model, const Palet
 }
 
 void PaletteColumn::connectFooter(FooterBar& footer, PaletteModel& model) {
-    connect(&footer, &FooterBar::recapRequested, &model, &PaletteModel::openRecap);
+    connect(&footer, &FooterBar::recapRequested, &model.recapState(), &RecapState::open);
 }
 
 }  // namespace stashwell

@@ -20,7 +20,9 @@ void PaletteItemDetailHost::cancelTextEdit(const QString& itemID) { model_.textE
 
 void PaletteItemDetailHost::commitTextEdit() { model_.textEditDraft().commit(); }
 
-void PaletteItemDetailHost::openMarkup(const marrowdeck::ClipboardItem& item) { model_.openMarkup(item); }
+void PaletteItemDetailHost::openMarkup(const marrowdeck::ClipboardItem& item) {
+    model_.markupSession().open(item);
+}
 
 void PaletteItemDetailHost::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
     model_.toggleSensitiveBlur(item);
@@ -36,6 +38,8 @@ void PaletteItemDetailHost::pasteText(const QString& text) {
     model_.send(command::PasteText{text, false, false});
 }
 
-std::optional<QString> PaletteItemDetailHost::pasteTargetName() const { return model_.targetAppName(); }
+std::optional<QString> PaletteItemDetailHost::pasteTargetName() const {
+    return model_.status().targetAppName();
+}
 
 }  // namespace stashwell

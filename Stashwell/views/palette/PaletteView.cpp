@@ -84,7 +84,7 @@ PaletteView::Surface PaletteView::surface(const PaletteModel& model) {
     if (!model.overlay()) return Surface::column;
     const std::optional<Surface> wanted = surfaceOf(model.overlay()->kind());
     // The editor needs its document; without one the column shows.
-    if (!wanted || (*wanted == Surface::markup && !model.markup())) return Surface::column;
+    if (!wanted || (*wanted == Surface::markup && !model.markupSession().editor())) return Surface::column;
     return *wanted;
 }
 
@@ -120,7 +120,7 @@ void PaletteView::refresh() {
     const bool coveredBefore = shownSurface_ != Surface::column || shownCard_;
     // A markup editor opened over another needs a view of its own.
     const auto* markupView = qobject_cast<MarkupView*>(surface_);
-    const bool otherEditor = markupView && &markupView->editor() != model_.markup();
+    const bool otherEditor = markupView && &markupView->editor() != model_.markupSession().editor();
     if (wanted != shownSurface_ || (wanted != Surface::column && !surface_) || otherEditor) {
         retire(surface_);
         surface_ = nullptr;
@@ -174,9 +174,9 @@ void PaletteView::connectOnboarding(OnboardingView& view, PaletteModel& model) {
     connect(&view, &OnboardingView::videoRequested, &model, &PaletteModel::showVideo);
     connect(&view, &OnboardingView::screenshotSetUpRequested, &model,
             [&model] { model.send(command::SetUpScreenshots{}); });
-    view.setScreenshotThumbnailOn(model.screenshotThumbnailOn());
+    view.setScreenshotThumbnailOn(model.status().screenshotThumbnailOn());
     connect(&model.status(), &PaletteStatus::screenshotThumbnailOnChanged, &view,
-            [&view, &model] { view.setScreenshotThumbnailOn(model.screenshotThumbnailOn()); });
+            [&view, &model] { view.setScreenshotThumbnailOn(model.status().screenshotThumbnailOn()); });
     connectDragHandle(*view.dragHandle(), model);
 }
 
@@ -197,7 +197,7 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const Pa
     const QSize full(panelWidth, panelHeight);
     switch (surface) {
         case Surface::video: {
-            auto* screen = new VideoScreen(model.onboarding(), services.http, parent);
+            auto* screen = new VideoScreen(model.onboarding(), parent);
             connectVideo(*screen, model);
             return screen;
         }
@@ -216,8 +216,8 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const Pa
         case Surface::transform:
             return PaletteCards::transformView(model, parent);
         case Surface::markup:
-            return new MarkupView(*model.markup(), std::make_unique<PaletteMarkupHost>(model.markupSession()),
-                                  parent);
+            return new MarkupView(*model.markupSession().editor(),
+                                  std::make_unique<PaletteMarkupHost>(model.markupSession()), parent);
         case Surface::column:
             break;
     }

@@ -20,7 +20,6 @@
 #include "foundation/Preferences.h"
 #include "markup/MarkupEditor.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "services/ImageStore.h"
 #include "support/qt/DesktopHands.h"
@@ -28,6 +27,7 @@
 #include "support/qt/RealShell.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
+#include "views/palette/PanelController.h"
 
 #include <X11/keysym.h>
 
@@ -82,7 +82,9 @@ protected:
         auto* view = panel().panel()->findChild<MarkupView*>();
         return view && view->isVisible() ? view->canvas() : nullptr;
     }
-    qsizetype markCount() { return model().markup() ? model().markup()->document().marks().size() : -1; }
+    qsizetype markCount() {
+        return model().markupSession().editor() ? model().markupSession().editor()->document().marks().size() : -1;
+    }
 
     // Presses the pointer at one image point of the canvas and lets it go at
     // another, moving through points between.
@@ -121,34 +123,34 @@ TEST_F(MarkupEndToEndTest, AnArrowAndABoxDrawnWithThePointerAreSavedAndCopied) {
     ASSERT_TRUE(waitFor([this] { return canvas() != nullptr; }))
         << "Ctrl+D did not open the editor: overlay "
         << (model().overlay() ? int(model().overlay()->kind()) : -1) << ", document "
-        << (model().markup() != nullptr) << ", selected "
-        << model().selectedID().value_or(QString()).toStdString() << ", toast "
-        << model().toast().value_or(QString()).toStdString() << ", focus "
+        << (model().markupSession().editor() != nullptr) << ", selected "
+        << model().search().selectedID().value_or(QString()).toStdString() << ", toast "
+        << model().status().toast().value_or(QString()).toStdString() << ", focus "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_EQ(canvas()->accessibleName(), "Screenshot being marked up");
-    EXPECT_EQ(model().markup()->document().image().size(), QSize(800, 500));
-    EXPECT_EQ(model().markup()->tool(), MarkupTool::arrow);
+    EXPECT_EQ(model().markupSession().editor()->document().image().size(), QSize(800, 500));
+    EXPECT_EQ(model().markupSession().editor()->tool(), MarkupTool::arrow);
 
     drag(QPointF(100, 100), QPointF(400, 300));
     ASSERT_TRUE(waitFor([this] { return markCount() == 1; })) << "the pointer drew no arrow";
-    EXPECT_EQ(model().markup()->document().marks()[0].kind, Mark::Kind::arrow);
+    EXPECT_EQ(model().markupSession().editor()->document().marks()[0].kind, Mark::Kind::arrow);
     hands.tap(XK_r);
-    ASSERT_TRUE(waitFor([this] { return model().markup()->tool() == MarkupTool::box; }));
+    ASSERT_TRUE(waitFor([this] { return model().markupSession().editor()->tool() == MarkupTool::box; }));
     drag(QPointF(500, 60), QPointF(700, 200));
     ASSERT_TRUE(waitFor([this] { return markCount() == 2; })) << "the pointer drew no box";
-    EXPECT_EQ(model().markup()->document().marks()[1].kind, Mark::Kind::box);
+    EXPECT_EQ(model().markupSession().editor()->document().marks()[1].kind, Mark::Kind::box);
 
     hands.control(XK_z);
     ASSERT_TRUE(waitFor([this] { return markCount() == 1; })) << "Ctrl+Z did not undo the box";
     hands.chord({XK_Control_L, XK_Shift_L}, XK_z);
     ASSERT_TRUE(waitFor([this] { return markCount() == 2; })) << "Ctrl+Shift+Z did not redo it";
-    const QRectF box = model().markup()->document().marks()[1].rect;
-    const QLineF arrow(model().markup()->document().marks()[0].start,
-                       model().markup()->document().marks()[0].end);
+    const QRectF box = model().markupSession().editor()->document().marks()[1].rect;
+    const QLineF arrow(model().markupSession().editor()->document().marks()[0].start,
+                       model().markupSession().editor()->document().marks()[0].end);
 
     hands.tap(XK_Return);
     ASSERT_TRUE(waitFor([this] { return images().size() == 2; })) << "the marked-up image was not recorded";
-    EXPECT_FALSE(model().markup());
+    EXPECT_FALSE(model().markupSession().editor());
     const marrowdeck::ClipboardItem saved = images().front();
     const QImage recorded(*delegate->images()->fileURL(saved));
     ASSERT_EQ(recorded.size(), QSize(800, 500));

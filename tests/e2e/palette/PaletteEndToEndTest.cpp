@@ -25,13 +25,13 @@
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "services/RemindersService.h"
 #include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
 #include "support/qt/RealShell.h"
+#include "views/palette/PanelController.h"
 
 #include <X11/keysym.h>
 
@@ -150,16 +150,17 @@ TEST_F(PaletteEndToEndTest, CopiesAreListedFilteredAndPastedIntoTheWindowInFront
     ASSERT_TRUE(typing);
     QTest::keyClicks(typing, QStringLiteral("shared"));
     ASSERT_TRUE(waitFor([&] { return rows.rowCount() == 2; }))
-        << "typed into " << typing->metaObject()->className() << ", query \"" << model().query().toStdString()
-        << "\", rows: " << titles(rows).join(" | ").toStdString();
+        << "typed into " << typing->metaObject()->className() << ", query \""
+        << model().search().query().toStdString() << "\", rows: " << titles(rows).join(" | ").toStdString();
     EXPECT_EQ(titles(rows), (QStringList{"gamma shared", "beta shared"}));
-    EXPECT_EQ(model().selectedIndex(), std::optional<int>(0));
+    EXPECT_EQ(model().search().selectedIndex(), std::optional<int>(0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(model().selectedIndex(), std::optional<int>(1));
+    EXPECT_EQ(model().search().selectedIndex(), std::optional<int>(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(model().selectedID(),
-              std::optional(QStringLiteral("i-") + QString::fromStdString(model().rows().at(1).item()->id)));
+    EXPECT_EQ(model().search().selectedID(),
+              std::optional(QStringLiteral("i-") +
+                            QString::fromStdString(model().search().rows().at(1).item()->id)));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return targetOutput().contains("TEXT:beta shared"); }))
@@ -301,12 +302,13 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheir
     ASSERT_TRUE(waitFor([&] { return panelHasFocus() && keyboard.focusIs(panel().panel()->winId()); }));
     // One Tab at a time: a Tab sent before the last one was taken would
     // carry the scope past the reminders.
-    for (int tabs = 0; tabs < 8 && model().scope() != PaletteScope::reminders; ++tabs) {
-        const PaletteScope before = model().scope();
+    for (int tabs = 0; tabs < 8 && model().search().scope() != PaletteScope::reminders; ++tabs) {
+        const PaletteScope before = model().search().scope();
         keyboard.tap(XK_Tab);
-        ASSERT_TRUE(waitFor([&] { return model().scope() != before; })) << "Tab moved to no other scope";
+        ASSERT_TRUE(waitFor([&] { return model().search().scope() != before; }))
+            << "Tab moved to no other scope";
     }
-    ASSERT_EQ(model().scope(), PaletteScope::reminders);
+    ASSERT_EQ(model().search().scope(), PaletteScope::reminders);
 
     // Return connects: the folder and a first list are made.
     keyboard.tap(XK_Return);
@@ -317,7 +319,7 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheir
     ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:Buy milk\r\n"); }))
         << "no file for the new reminder";
     ASSERT_TRUE(waitFor([&] { return model().reminders().items().size() == 1; }));
-    EXPECT_EQ(model().query(), QString());
+    EXPECT_EQ(model().search().query(), QString());
     RemindersTab& tab = model().remindersTab();
     const QString milk = model().reminders().items().first().id;
     ASSERT_TRUE(waitFor([&] { return tab.selectedID() == milk; })) << "the new reminder is not selected";
@@ -339,7 +341,7 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheir
 
     // A second reminder, deleted with Ctrl+Backspace once the card is confirmed.
     keyboard.type("pay rent");
-    ASSERT_TRUE(waitFor([&] { return model().query() == "pay rent"; }));
+    ASSERT_TRUE(waitFor([&] { return model().search().query() == "pay rent"; }));
     keyboard.tap(XK_Return);
     ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:pay rent\r\n"); }))
         << "no file for the second reminder";

@@ -38,7 +38,6 @@
 #include "foundation/Preferences.h"
 #include "markup/MarkupEditor.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/KeyTap.h"
 #include "platform/Platform.h"
 #include "platform/StatusItem.h"
@@ -52,6 +51,7 @@
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
 #include "views/onboarding/OnboardingView.h"
+#include "views/palette/PanelController.h"
 #include "views/palette/SymbolTile.h"
 #include "views/palette/Theme.h"
 #include "views/settings/SettingsPanel.h"
@@ -373,16 +373,18 @@ void WalkEndToEndTest::pinWithTheActions() {
     ASSERT_TRUE(waitFor([this] { return platform->workspace->frontmostApplication().has_value(); }));
     doubleTapControl();
     ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); })) << "a double tap of Control opened no palette";
-    ASSERT_TRUE(waitFor([this] { return model().selectedItem().has_value(); }));
-    pinnedID = model().selectedItem()->id;
-    const std::string title = *model().selectedItem()->text;
+    ASSERT_TRUE(waitFor([this] { return model().search().selectedItem().has_value(); }));
+    pinnedID = model().search().selectedItem()->id;
+    const std::string title = *model().search().selectedItem()->text;
 
     hands.control(XK_k);
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Pin")); }))
         << "Ctrl+K showed no Pin action; " << screen();
     hands.type("pin");
-    ASSERT_TRUE(waitFor([this] { return model().actionQuery() == u"pin" && shows(QStringLiteral("Pin")); }))
-        << "typing did not search the actions; " << screen();
+    ASSERT_TRUE(waitFor([this] {
+        return model().actionsFilter().query() == u"pin" && shows(QStringLiteral("Pin"));
+    })) << "typing did not search the actions; "
+        << screen();
     hands.tap(XK_Return);
     EXPECT_TRUE(waitFor([this] { return shows(QStringLiteral("Pinned to Saved")); }))
         << "no word of the pin; " << screen();
@@ -435,13 +437,14 @@ void WalkEndToEndTest::switchTheAppearance() {
 
 void WalkEndToEndTest::markUpTheImageAndSaveIt() {
     // Down the list to the picture, as far as it is.
-    for (int rows = 0; rows < 8 && !(model().selectedItem() && model().selectedItem()->id == imageID);
+    for (int rows = 0;
+         rows < 8 && !(model().search().selectedItem() && model().search().selectedItem()->id == imageID);
          ++rows) {
-        const auto before = model().selectedID();
+        const auto before = model().search().selectedID();
         hands.tap(XK_Down);
-        ASSERT_TRUE(waitFor([&] { return model().selectedID() != before; })) << "Down moved nowhere";
+        ASSERT_TRUE(waitFor([&] { return model().search().selectedID() != before; })) << "Down moved nowhere";
     }
-    ASSERT_EQ(model().selectedItem()->id, imageID) << "the picture is not in the list; " << screen();
+    ASSERT_EQ(model().search().selectedItem()->id, imageID) << "the picture is not in the list; " << screen();
 
     hands.control(XK_d);
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("Screenshot being marked up")); }))
@@ -454,7 +457,7 @@ void WalkEndToEndTest::markUpTheImageAndSaveIt() {
         hands.moveTo(onScreen(QPointF(100, 100) + QPointF(300, 200) * step / 8.0));
     hands.button(1, false);
     ASSERT_TRUE(waitFor([this] {
-        return model().markup() && model().markup()->document().marks().size() == 1;
+        return model().markupSession().editor() && model().markupSession().editor()->document().marks().size() == 1;
     })) << "the pointer drew nothing";
 
     const std::int64_t before = delegate->repository()->itemCount();

@@ -157,7 +157,7 @@ void PaletteFixture::show(std::optional<RunningApplication> front) {
 
 QStringList PaletteFixture::rowIDs() const {
     QStringList ids;
-    for (const PaletteRow& row : model_->rows()) ids.append(row.id());
+    for (const PaletteRow& row : model_->search().rows()) ids.append(row.id());
     return ids;
 }
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "palette/GlassPanel.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteView.h"
 
 namespace palettetest {

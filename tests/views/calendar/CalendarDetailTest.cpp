@@ -53,7 +53,7 @@ TEST(CalendarDetailTest, ShowsTheSelectedEventWithItsJoinAndDetails) {
     detail.resize(400, 420);
     detail.show();
     EXPECT_TRUE(detail.isEmpty());
-    f.model().selectEvent(QString("Design review"));
+    f.model().calendarTab().select(QString("Design review"));
     const DisplayCalendar inDublin{dublin, usEnglish};
     EXPECT_EQ(detail.text("detailTime"),
               "Today \u00b7 " + inDublin.time(call.start) + " \u2013 " + inDublin.time(call.end));
@@ -71,14 +71,14 @@ TEST(CalendarDetailTest, ShowsTheSelectedEventWithItsJoinAndDetails) {
     detail.actionButton()->click();
     EXPECT_EQ(f.commandNames(), QStringList({"joinMeeting", "hide"}));
 
-    f.model().selectEvent(QString("Lunch"));
+    f.model().calendarTab().select(QString("Lunch"));
     EXPECT_EQ(detail.text("detailTime").left(11), "Tomorrow \u00b7 ");
     EXPECT_EQ(detail.actionButton()->text(), "Open in Google Calendar");
     EXPECT_EQ(detail.text("detailHelp"), "No video call link in this event.");
     EXPECT_EQ(detail.text("detailGuests"), "4 guests");
-    f.model().selectEvent(QString("Focus"));
+    f.model().calendarTab().select(QString("Focus"));
     EXPECT_FALSE(detail.actionButton());
-    f.model().selectEvent(std::nullopt);
+    f.model().calendarTab().select(std::nullopt);
     EXPECT_TRUE(detail.isEmpty());
 }
 

@@ -53,16 +53,16 @@ TEST(CalendarGridViewTest, OverlappingBlocksShareTheColumnAndClicksSelectOrJoin)
     EXPECT_EQ(standup.top(), 360);
 
     QTest::mouseClick(&g.view.canvas(), Qt::LeftButton, {}, g.centreOf("standup"));
-    EXPECT_EQ(g.f.model().selectedEventID(), QString("standup"));
-    EXPECT_FALSE(g.f.model().eventSelectionByUser());  // a click does not scroll
+    EXPECT_EQ(g.f.model().calendarTab().selectedEventID(), QString("standup"));
+    EXPECT_FALSE(g.f.model().calendarTab().eventSelectionByUser());  // a click does not scroll
     QTest::mouseClick(&g.view.canvas(), Qt::LeftButton, {}, g.centreOf("review"));
     QTest::mouseDClick(&g.view.canvas(), Qt::LeftButton, {}, g.centreOf("review"));
-    EXPECT_EQ(g.f.model().selectedEventID(), QString("review"));
+    EXPECT_EQ(g.f.model().calendarTab().selectedEventID(), QString("review"));
     EXPECT_EQ(g.f.commandNames(), QStringList({"joinMeeting", "hide"}));
 
     // A click beside the blocks changes nothing.
     QTest::mouseClick(&g.view.canvas(), Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_EQ(g.f.model().selectedEventID(), QString("review"));
+    EXPECT_EQ(g.f.model().calendarTab().selectedEventID(), QString("review"));
 }
 
 TEST(CalendarGridViewTest, AllDayRowOnlyWithAllDayEventsAndAtMostTwoChipsADay) {
@@ -81,7 +81,7 @@ TEST(CalendarGridViewTest, AllDayRowOnlyWithAllDayEventsAndAtMostTwoChipsADay) {
     EXPECT_EQ(g.view.allDayRow().chipAt(firstChip)->id, "holiday0");
     EXPECT_FALSE(g.view.allDayRow().chipAt(firstChip + QPointF(0, 2 * 18)));  // "+3 more" is no chip
     QTest::mouseClick(&g.view.allDayRow(), Qt::LeftButton, {}, firstChip.toPoint());
-    EXPECT_EQ(g.f.model().selectedEventID(), QString("holiday0"));
+    EXPECT_EQ(g.f.model().calendarTab().selectedEventID(), QString("holiday0"));
 }
 
 TEST(CalendarGridViewTest, ScrollsToTheFocusAndToEventsTheKeysSelect) {
@@ -109,7 +109,7 @@ TEST(CalendarGridViewTest, TheBarSumsUpTheSelectedEvent) {
     page.pageURL = QUrl("https://calendar.google.com/event?eid=x");
     g.show({call, page, meeting("Focus", at(2, 14), 60)});
     EXPECT_FALSE(g.view.selectedEventBar().isVisible());
-    g.f.model().selectEvent(QString("Design review"));
+    g.f.model().calendarTab().select(QString("Design review"));
     SelectedEventBar& bar = g.view.selectedEventBar();
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.subtitle(), "Mon 9:00 AM \u2013 10:00 AM \u00b7 Work \u00b7 ann@example.org");
@@ -122,9 +122,9 @@ TEST(CalendarGridViewTest, TheBarSumsUpTheSelectedEvent) {
     g.f.calendar.setSecondaryTimeZoneID("America/New_York");
     EXPECT_EQ(bar.subtitle(),
               "Mon 9:00 AM \u2013 10:00 AM \u00b7 4:00 AM EST \u00b7 Work \u00b7 ann@example.org");
-    g.f.model().selectEvent(QString("Lunch"));
+    g.f.model().calendarTab().select(QString("Lunch"));
     EXPECT_EQ(bar.actionButton()->text(), "Open in Calendar");
-    g.f.model().selectEvent(QString("Focus"));
+    g.f.model().calendarTab().select(QString("Focus"));
     EXPECT_FALSE(bar.actionButton());
 }
 

@@ -51,7 +51,7 @@ TEST(CalendarScopeTest, TheScopeFetchesTheWeekFromGoogleShowsItAndReturnJoinsThe
     EXPECT_TRUE(rig.google.server.requests.isEmpty());
 
     EXPECT_TRUE(rig.f.press("shift+tab"));  // back from all, round to the last scope
-    ASSERT_EQ(rig.f.model().scope(), PaletteScope::calendar);
+    ASSERT_EQ(rig.f.model().search().scope(), PaletteScope::calendar);
     rig.google.settle();  // the refresh the scope asked for, on the service's clock
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.titles().size() == 2; }, testsupport::promptDeadlineMs));
     rig.f.settle();  // the palette follows the service's change
@@ -76,8 +76,8 @@ TEST(CalendarScopeTest, TheScopeFetchesTheWeekFromGoogleShowsItAndReturnJoinsThe
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->shownPanel(), CalendarView::Panel::week);
     EXPECT_EQ(rig.titles(), QStringList({"Stand-up", "Review"}));
-    ASSERT_TRUE(rig.f.model().selectedEvent());
-    EXPECT_EQ(rig.f.model().selectedEvent()->title, "Stand-up");
+    ASSERT_TRUE(rig.f.model().calendarTab().selectedEvent());
+    EXPECT_EQ(rig.f.model().calendarTab().selectedEvent()->title, "Stand-up");
 
     // Return joins it: the meeting for the account, then the palette hides;
     // the shell's opener takes the Meet link to the browser.

@@ -20,11 +20,11 @@ TEST(CalendarTabButtonTest, SelectsTheCalendarScope) {
     EXPECT_EQ(chip.accessibleName(), "Calendar");
     EXPECT_FALSE(chip.isChecked());
     QTest::mouseClick(&chip, Qt::LeftButton);
-    EXPECT_EQ(f.model().scope(), PaletteScope::calendar);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::calendar);
     EXPECT_TRUE(chip.isChecked());
     // A second click keeps the calendar.
     QTest::mouseClick(&chip, Qt::LeftButton);
-    EXPECT_EQ(f.model().scope(), PaletteScope::calendar);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::calendar);
     EXPECT_TRUE(chip.isChecked());
 }
 
@@ -37,7 +37,7 @@ TEST(CalendarTabButtonTest, IsFilledRedOnlyWhileActive) {
     const QColor faint = chip.grab().toImage().pixelColor(inside);
     EXPECT_NE(faint.rgb(), red.rgb()) << "red at 0.12 over the background";
     EXPECT_GT(faint.red(), faint.green());
-    f.model().setScope(PaletteScope::calendar);
+    f.model().search().setScope(PaletteScope::calendar);
     EXPECT_EQ(chip.grab().toImage().pixelColor(inside).rgb(), red.rgb());
 }
 

@@ -37,7 +37,7 @@ TEST(CalendarViewTest, SetupThenConnectThenTheWeek) {
     EXPECT_EQ(t.view.shownPanel(), CalendarView::Panel::setup);
     t.view.button("Open Calendar Settings")->click();
     EXPECT_EQ(t.f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_EQ(t.f.model().settingsSection(), SettingsSection::calendar);
+    EXPECT_EQ(t.f.model().settings().section(), SettingsSection::calendar);
 
     t.f.calendar.setSignInConfigured(true);
     t.view.hide();
@@ -142,10 +142,10 @@ TEST(CalendarViewTest, TheListGroupsByDaySelectsJoinsAndSaysWhenEmpty) {
     const QList<EventRow*> rows = t.view.list().rows();
     ASSERT_EQ(rows.size(), 3);
     emit rows[2]->clicked();
-    EXPECT_EQ(t.f.model().selectedEventID(), QString("Review"));
+    EXPECT_EQ(t.f.model().calendarTab().selectedEventID(), QString("Review"));
     EXPECT_FALSE(t.view.detail().isEmpty());
     emit rows[0]->doubleClicked();
-    EXPECT_EQ(t.f.model().selectedEventID(), QString("Standup"));
+    EXPECT_EQ(t.f.model().calendarTab().selectedEventID(), QString("Standup"));
     EXPECT_EQ(t.f.commandNames(), QStringList({"joinMeeting", "hide"}));
 
     t.f.model().calendarTab().setQuery("standup meeting");
@@ -160,13 +160,13 @@ TEST(CalendarViewTest, TheCalendarScopeShowsTheTabInThePalette) {
     column.resize(760, 480);
     column.show();
     f.show();
-    f.model().setScope(PaletteScope::calendar);
+    f.model().search().setScope(PaletteScope::calendar);
     f.settle();
     EXPECT_EQ(column.shownContent(), PaletteColumn::Content::calendar);
     auto* view = column.findChild<CalendarView*>();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(f.model().selectedEventID(), QString("Standup"));
+    EXPECT_EQ(f.model().calendarTab().selectedEventID(), QString("Standup"));
     f.press("return");
     EXPECT_TRUE(f.commands.empty());  // no link and no page: nothing to open
 }
@@ -182,7 +182,7 @@ TEST(CalendarViewTest, TheSetupAndConnectPanelsShowTheirTextsWholeInThePanel) {
                         "again."));
             PanelAtRealSize shown(f.model(), f.viewServices(), dark);
             f.show();
-            f.model().setScope(PaletteScope::calendar);
+            f.model().search().setScope(PaletteScope::calendar);
             f.settle();
             PanelAtRealSize::settle();
             auto* view = shown.panel->findChild<CalendarView*>();

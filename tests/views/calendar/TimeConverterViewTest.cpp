@@ -64,7 +64,7 @@ void moveTo(PaletteFixture& f, QTime time) {
 void showTyped(PaletteFixture& f, TimeConverterView& view, const QString& query) {
     view.resize(760, 420);
     view.show();
-    f.model().setQuery(query);
+    f.model().search().setQuery(query);
     QCoreApplication::processEvents();
 }
 
@@ -82,7 +82,7 @@ TEST(TimeConverterViewTest, ShowsATypedTimeInEveryZoneWithItsSummary) {
     view.show();
     EXPECT_TRUE(view.cards().isEmpty());
     // 2 March 2026: 3pm in New York is 8pm in Dublin.
-    f.model().setQuery("3pm est");
+    f.model().search().setQuery("3pm est");
     ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(shownCards(view), (QStringList{"Dublin|8:00 PM|Your time|", "New York [typed]|3:00 PM|EST|",
                                              "Los Angeles|12:00 PM|PST|"}));
@@ -97,12 +97,12 @@ TEST(TimeConverterViewTest, ShowsATypedTimeInEveryZoneWithItsSummary) {
     EXPECT_EQ(cards[0]->x(), 14);
 
     // 11pm in Los Angeles is the next day in Dublin and New York.
-    f.model().setQuery("11pm pst");
+    f.model().search().setQuery("11pm pst");
     EXPECT_EQ(shownCards(view),
               (QStringList{"Dublin|7:00 AM|Your time|· next day", "New York|2:00 AM|EST|· next day",
                            "Los Angeles [typed]|11:00 PM|PST|"}));
 
-    f.model().setQuery("groceries");
+    f.model().search().setQuery("groceries");
     EXPECT_TRUE(view.cards().isEmpty());
 }
 
@@ -110,7 +110,7 @@ TEST(TimeConverterViewTest, RedrawsWhenTheZonesChange) {
     PaletteFixture f;
     TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
     PaletteColumn::connectTimeConverter(view, f.model());
-    f.model().setQuery("noon tokyo");
+    f.model().search().setQuery("noon tokyo");
     EXPECT_EQ(shownCards(view),
               (QStringList{"Dublin|3:00 AM|Your time|", "Tokyo [typed]|12:00 PM|JST|",
                            "New York|10:00 PM|EST|· day before", "Los Angeles|7:00 PM|PST|· day before"}));
@@ -139,7 +139,7 @@ TEST(TimeConverterViewTest, MarksTheSourceAndTheLocalCardsAsTyped) {
          {"Dublin [typed]|2:00 PM|Your time|", "New York|9:00 AM|EST|", "Los Angeles|6:00 AM|PST|"}},
     };
     for (const Case& c : cases) {
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         EXPECT_EQ(shownCards(view), c.expected) << c.query;
     }
 }
@@ -176,7 +176,7 @@ TEST(TimeConverterViewTest, ACurrentTimeMovesOnWithEachMinute) {
     TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
     PaletteColumn::connectTimeConverter(view, f.model());
     moveTo(f, QTime(10, 0, 30));
-    f.model().setQuery("est now");
+    f.model().search().setQuery("est now");
     ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(shownCards(view), (QStringList{"Dublin|10:00 AM|Your time|", "New York [now]|5:00 AM|EST|",
                                              "Los Angeles|2:00 AM|PST|"}));
@@ -189,7 +189,7 @@ TEST(TimeConverterViewTest, ACurrentTimeMovesOnWithEachMinute) {
                                              "Los Angeles|2:02 AM|PST|"}));
     EXPECT_EQ(view.summaryText(), "5:02 AM EST · 10:02 AM Dublin · 2:02 AM PST");
     // A typed time stays as it was.
-    f.model().setQuery("3pm est");
+    f.model().search().setQuery("3pm est");
     f.clock.advance(120);
     EXPECT_EQ(written(view.cards()[1]), "New York [typed]|3:00 PM|EST|");
 }
@@ -200,7 +200,7 @@ TEST(TimeConverterViewTest, TheLocalCardSaysNowForTheCurrentLocalTime) {
     TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
     PaletteColumn::connectTimeConverter(view, f.model());
     moveTo(f, QTime(10, 0, 30));
-    f.model().setQuery("time now");
+    f.model().search().setQuery("time now");
     ASSERT_TRUE(f.model().search().timeConversion());
     ASSERT_TRUE(f.model().search().timeConversion()->isLocal);
     EXPECT_EQ(shownCards(view), (QStringList{"Dublin [now]|10:00 AM|Your time|", "New York|5:00 AM|EST|",
@@ -247,17 +247,17 @@ TEST(TimeConverterViewTest, BuiltAloneTheViewReportsTheCopyAndTheZonesEdit) {
 
 TEST(TimeConverterViewTest, EditZonesOpensTheGeneralSettings) {
     PaletteFixture f;
-    f.model().setSettingsSection(SettingsSection::about);
+    f.model().settings().setSection(SettingsSection::about);
     TimeConverterView view(PaletteColumn::timeConverterSources(f.model(), f.viewServices()), inDublin());
     PaletteColumn::connectTimeConverter(view, f.model());
     view.show();
-    f.model().setQuery("3pm est");
+    f.model().search().setQuery("3pm est");
     auto* edit = view.findChild<QPushButton*>("editZones");
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), "Edit zones");
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(f.model().overlay(), std::optional<PaletteOverlay>(PaletteOverlay::settings));
-    EXPECT_EQ(f.model().settingsSection(), SettingsSection::general);
+    EXPECT_EQ(f.model().settings().section(), SettingsSection::general);
 }
 
 TEST(TimeConverterViewTest, BelowTheCardsAHintUntilACalendarIsConnected) {
@@ -266,7 +266,7 @@ TEST(TimeConverterViewTest, BelowTheCardsAHintUntilACalendarIsConnected) {
     PaletteColumn::connectTimeConverter(view, f.model());
     view.resize(760, 420);
     view.show();
-    f.model().setQuery("3pm est");
+    f.model().search().setQuery("3pm est");
     QWidget* hint = view.findChild<QLabel*>("connectCalendarHint");
     QWidget* grid = view.findChild<QWidget*>("calendarGrid");
     ASSERT_TRUE(hint && grid);
@@ -288,12 +288,12 @@ TEST(TimeConverterViewTest, ThePaletteShowsTheConverterForATypedTimeAndItsKeysUs
     auto* view = column.findChild<TimeConverterView*>();
     ASSERT_TRUE(view);
     for (const char* query : {"10:30", "3pm", "noon", "utc", "est"}) {
-        f.model().setQuery(query);
+        f.model().search().setQuery(query);
         EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter) << query;
         EXPECT_TRUE(view->isVisible()) << query;
         EXPECT_GE(view->cards().size(), 3) << query;
     }
-    f.model().setQuery("3pm est");
+    f.model().search().setQuery("3pm est");
     EXPECT_EQ(view->summaryText(), "3:00 PM EST · 8:00 PM Dublin · 12:00 PM PST");
     f.commands.clear();
     f.press("return");

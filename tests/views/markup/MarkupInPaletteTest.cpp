@@ -36,10 +36,10 @@ TEST(MarkupInPaletteTest, TheEditorTakesThePaletteAndFinishesThroughTheModel) {
         mail.name = QStringLiteral("Mail");
         f.show(mail);
         PaletteView view(f.model(), f.viewServices());
-        f.model().openMarkup(item);
+        f.model().markupSession().open(item);
         MarkupView* editor = editorIn(view);
         ASSERT_TRUE(editor);
-        EXPECT_EQ(&editor->editor(), f.model().markup());
+        EXPECT_EQ(&editor->editor(), f.model().markupSession().editor());
         EXPECT_EQ(editor->pasteButton()->isHidden(), !c.pasteOffered);
         EXPECT_EQ(editor->pasteButton()->accessibleName(), "Paste to Mail");
         // Return does what the screen offers: the paste when its button
@@ -56,13 +56,13 @@ TEST(MarkupInPaletteTest, SaveAndCopyAndCloseAreTheModels) {
     const auto item = f.addImage("shot");
     f.show();
     PaletteView view(f.model(), f.viewServices());
-    f.model().openMarkup(item);
+    f.model().markupSession().open(item);
     editorIn(view)->saveButton()->click();
     EXPECT_EQ(f.commandNames(), QStringList({"markupDone"}));
     EXPECT_FALSE(std::get<command::MarkupDone>(f.commands[0]).paste);
-    f.model().openMarkup(item);
+    f.model().markupSession().open(item);
     editorIn(view)->closeButton()->click();
-    EXPECT_FALSE(f.model().markup());
+    EXPECT_FALSE(f.model().markupSession().editor());
     EXPECT_FALSE(editorIn(view));
 }
 
@@ -72,14 +72,14 @@ TEST(MarkupInPaletteTest, AnotherImageOpenedOverTheEditorGetsAnEditorOfItsOwn) {
     const auto second = f.addImage("second");
     f.show();
     PaletteView view(f.model(), f.viewServices());
-    f.model().openMarkup(first);
-    f.model().openMarkup(second);
+    f.model().markupSession().open(first);
+    f.model().markupSession().open(second);
     MarkupView* editor = editorIn(view);
     ASSERT_TRUE(editor);
-    EXPECT_EQ(&editor->editor(), f.model().markup());
-    EXPECT_EQ(f.model().markup()->document().source()->id, second.id);
+    EXPECT_EQ(&editor->editor(), f.model().markupSession().editor());
+    EXPECT_EQ(f.model().markupSession().editor()->document().source()->id, second.id);
     editor->toolButton(MarkupTool::box)->click();  // the editor drives the open document
-    EXPECT_EQ(f.model().markup()->tool(), MarkupTool::box);
+    EXPECT_EQ(f.model().markupSession().editor()->tool(), MarkupTool::box);
 }
 
 }  // namespace

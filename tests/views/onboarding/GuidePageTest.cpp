@@ -73,7 +73,7 @@ TEST(GuidePageTest, TheButtonsOpenTheVideoAndTheTourFromItsStart) {
     page.replayButton()->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
     EXPECT_EQ(f.model().onboarding().step(), 0);
-    EXPECT_EQ(f.model().settingsSection(), SettingsSection::guide);
+    EXPECT_EQ(f.model().settings().section(), SettingsSection::guide);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(OnboardingViewTest, TheScreenshotPageOffersTheSetUpUntilItIsDone) {
     t.f.prefs.set(pref::screenshotImportEnabled, true);
     t.f.prefs.set(pref::trashScreenshotsAfterImport, true);
     EXPECT_TRUE(pageShows(*t.view, "Set Up Screenshots")) << "the thumbnail is still on";
-    t.f.model().setScreenshotThumbnailOn(false);
+    t.f.model().status().setScreenshotThumbnailOn(false);
     EXPECT_TRUE(pageShows(*t.view, "Screenshots are set up"));
     EXPECT_FALSE(pageShows(*t.view, "Set Up Screenshots"));
 }

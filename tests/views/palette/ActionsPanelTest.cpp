@@ -112,10 +112,10 @@ TEST(ActionsPanelTest, TheSearchFieldFiltersAndAQueryWithoutMatchesSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         OpenPanel p;
-        p.f.model().setActionIndex(2);
+        p.f.model().actionsFilter().setIndex(2);
         QTest::keyClicks(p.panel->searchField(), c.typed);
-        EXPECT_EQ(p.f.model().actionQuery(), c.typed);
-        EXPECT_EQ(p.f.model().actionIndex(), 0);
+        EXPECT_EQ(p.f.model().actionsFilter().query(), c.typed);
+        EXPECT_EQ(p.f.model().actionsFilter().index(), 0);
         EXPECT_EQ(rowIDs(*p.panel), actionIDs(p.f.model()));
         EXPECT_EQ(rowIDs(*p.panel).isEmpty(), c.empty);
         EXPECT_EQ(p.panel->emptyLabel()->isVisible(), c.empty);
@@ -152,9 +152,9 @@ TEST(ActionsPanelTest, ArrowKeysMoveTheSelectionAndKeepItInView) {
     EXPECT_EQ(bar.value(), 0);
     const int last = p.panel->listModel()->rowCount() - 1;
     QTest::keyClick(p.panel->searchField(), Qt::Key_Up);
-    EXPECT_EQ(p.f.model().actionIndex(), 0);
+    EXPECT_EQ(p.f.model().actionsFilter().index(), 0);
     for (int i = 0; i < last + 3; ++i) QTest::keyClick(p.panel->searchField(), Qt::Key_Down);
-    EXPECT_EQ(p.f.model().actionIndex(), last);
+    EXPECT_EQ(p.f.model().actionsFilter().index(), last);
     EXPECT_TRUE(p.panel->listModel()->index(last).data(CardListDelegate::selectedRole).toBool());
     EXPECT_GT(bar.value(), 0);
     EXPECT_EQ(list.rowRect(last).bottom() + 1, list.viewport()->height());
@@ -163,7 +163,7 @@ TEST(ActionsPanelTest, ArrowKeysMoveTheSelectionAndKeepItInView) {
     QTest::keyClick(p.panel->searchField(), Qt::Key_Up);
     EXPECT_EQ(bar.value(), bottom) << "a row in view scrolls nothing";
     for (int i = 0; i < last + 3; ++i) QTest::keyClick(p.panel->searchField(), Qt::Key_Up);
-    EXPECT_EQ(p.f.model().actionIndex(), 0);
+    EXPECT_EQ(p.f.model().actionsFilter().index(), 0);
     EXPECT_EQ(list.rowRect(0).top(), 0);
 }
 
@@ -181,7 +181,7 @@ TEST(ActionsPanelTest, ClickingARowRunsItsAction) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         OpenPanel p;
-        p.f.model().setActionIndex(3);  // another row is selected
+        p.f.model().actionsFilter().setIndex(3);  // another row is selected
         const int row = rowOf(p.f.model(), c.action);
         ASSERT_GE(row, 0);
         p.panel->list()->scrollRowIntoView(row);
@@ -258,7 +258,7 @@ TEST(ActionsPanelTest, RowColoursByState) {
     for (const auto& c : fills) {
         OpenPanel p;
         const int row = rowOf(p.f.model(), c.action);
-        p.f.model().setActionIndex(row);
+        p.f.model().actionsFilter().setIndex(row);
         const QRect rect = p.panel->list()->rowRect(row);
         const QImage image = p.panel->list()->viewport()->grab().toImage();
         EXPECT_EQ(image.pixelColor(rect.left() + 3, rect.center().y()), c.fill) << c.action;
@@ -304,10 +304,10 @@ TEST(ActionsPanelTest, EveryActionsSymbolIsDrawn) {
     f.addSaved(marrowdeck::SavedKind::link, "example.org");
     f.addSaved(marrowdeck::SavedKind::snippet, "Regards");
     for (PaletteScope scope : {PaletteScope::all, PaletteScope::folders, PaletteScope::saved}) {
-        f.model().setScope(scope);
-        for (int row = 0; row < f.model().rows().size(); ++row) {
-            const PaletteRow selected = f.model().rows()[row];
-            f.model().select(selected);
+        f.model().search().setScope(scope);
+        for (int row = 0; row < f.model().search().rows().size(); ++row) {
+            const PaletteRow selected = f.model().search().rows()[row];
+            f.model().search().select(selected.id());
             check();
         }
     }

@@ -55,7 +55,7 @@ TEST(DetailPaneTest, AFolderShowsItsNameCountAndKeys) {
             f.history().setFolder(item.id, folder.id);
         }
         f.show();
-        f.model().setScope(PaletteScope::folders);
+        f.model().search().setScope(PaletteScope::folders);
         const auto owned = detailPane(f);
         DetailPane& pane = *owned;
         ASSERT_EQ(pane.shown(), Shown::folder);
@@ -115,7 +115,7 @@ TEST(DetailPaneTest, ARevertedDraftIsComparedWithTheTextSavedLast) {
     QTest::keyClick(editor, Qt::Key_Backspace);
     f.settle(1);
     EXPECT_EQ(f.history().item(item.id)->text, "note");
-    EXPECT_EQ(f.model().textSavedToken(), 2);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 2);
 }
 
 TEST(DetailPaneTest, AHeldArrowKeyIsFollowedOnlyWhenItPauses) {
@@ -136,7 +136,7 @@ TEST(DetailPaneTest, ASavedItemIsNotTakenForAHistoryItem) {
     PaletteFixture f;
     f.addSaved(marrowdeck::SavedKind::snippet, "hello");
     f.show();
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     const auto owned = detailPane(f);
     DetailPane& pane = *owned;
     EXPECT_EQ(pane.shown(), Shown::saved);

@@ -104,8 +104,8 @@ TEST(EmptyStateViewTest, SaysWhyTheListIsEmptyAndHowToFillIt) {
     for (const auto& c : cases) {
         PaletteFixture f;
         f.prefs.set(pref::screenshotImportEnabled, c.importOn);
-        f.model().setScope(c.scope);
-        f.model().setQuery(c.query);
+        f.model().search().setScope(c.scope);
+        f.model().search().setQuery(c.query);
         EXPECT_EQ(EmptyStateView::content(f.model().search(), f.prefs), c.content) << c.name;
         EXPECT_TRUE(symbols::exists(c.content.symbol)) << c.name;
     }
@@ -114,8 +114,8 @@ TEST(EmptyStateViewTest, SaysWhyTheListIsEmptyAndHowToFillIt) {
 TEST(EmptyStateViewTest, AnOpenEmptyFolderKeepsTheFolderSymbol) {
     PaletteFixture f;
     const auto folder = f.addFolder("Work");
-    f.model().setScope(PaletteScope::folders);
-    f.model().enterFolder(folder);
+    f.model().search().setScope(PaletteScope::folders);
+    f.model().search().showFolder(folder);
     EmptyStateView view(f.model().search(), f.prefs);
     EXPECT_EQ(view.title().text(), "This folder is empty");
     EXPECT_EQ(view.hint().text(), "Select an item and press Ctrl+S to save it here.");
@@ -124,7 +124,7 @@ TEST(EmptyStateViewTest, AnOpenEmptyFolderKeepsTheFolderSymbol) {
 
 TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
     PaletteFixture f;
-    f.model().setScope(PaletteScope::screenshots);
+    f.model().search().setScope(PaletteScope::screenshots);
     EmptyStateView view(f.model().search(), f.prefs);
     PaletteColumn::connectEmptyState(view, f.model());
     view.resize(430, 400);
@@ -142,24 +142,24 @@ TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
     EXPECT_FALSE(view.importButton().isVisible());
     EXPECT_EQ(view.hint().text(), "Take a screenshot with Print Screen and it shows up here.");
 
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     EXPECT_TRUE(view.addItemButton().isVisible());
     EXPECT_EQ(view.title().text(), "Save what you paste often");
     f.desktop.clipboard = "ann@example.org";
     QTest::mouseClick(&view.addItemButton(), Qt::LeftButton);
     ASSERT_TRUE(f.model().overlay());
     EXPECT_EQ(f.model().overlay()->kind(), PaletteOverlay::editSaved);
-    ASSERT_TRUE(f.model().savedDraft());
-    EXPECT_EQ(f.model().savedDraft()->kind, marrowdeck::SavedKind::email);
+    ASSERT_TRUE(f.model().savedItemCard().draft());
+    EXPECT_EQ(f.model().savedItemCard().draft()->kind, marrowdeck::SavedKind::email);
 
-    f.model().setQuery("<b>bold</b>");
+    f.model().search().setQuery("<b>bold</b>");
     EXPECT_FALSE(view.addItemButton().isVisible());
     EXPECT_EQ(view.hint().text(), "Nothing matches “<b>bold</b>”.");
 }
 
 TEST(EmptyStateViewTest, TheIconIsYellowInTheSavedScopeOnly) {
     PaletteFixture f;
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     EmptyStateView view(f.model().search(), f.prefs);
     const auto hasColour = [&](const QColor& colour) {
         const QImage image = view.icon().pixmap().toImage();
@@ -171,7 +171,7 @@ TEST(EmptyStateViewTest, TheIconIsYellowInTheSavedScopeOnly) {
         return false;
     };
     EXPECT_TRUE(hasColour(Theme::light().yellow()));
-    f.model().setScope(PaletteScope::images);
+    f.model().search().setScope(PaletteScope::images);
     EXPECT_FALSE(hasColour(Theme::light().yellow()));
 }
 
@@ -189,7 +189,7 @@ TEST(EmptyStateViewTest, AnUnreadableHistoryIsSaidInsteadOfAnEmptyList) {
     f.repository->database()->writer().write([](const marrowdeck::Connection& connection) {
         connection.execute("ALTER TABLE item RENAME TO item_gone");
     });
-    f.model().setQuery("a");
+    f.model().search().setQuery("a");
     EXPECT_EQ(view.title().text(), "Stashwell can't read its history.");
     EXPECT_EQ(view.hint().text(), "The reason is in the diagnostic log.");
     EXPECT_FALSE(view.addItemButton().isVisible());

@@ -103,7 +103,7 @@ TEST_F(FooterBarTest, CountTextFollowsTheScope) {
         QList<CalendarEvent> events;
         for (int i = 0; i < c.events; ++i) events.append(event(QString::number(i), f.clock.now()));
         f.calendar.setEvents(events);
-        f.model().setScope(c.scope);
+        f.model().search().setScope(c.scope);
         EXPECT_EQ(footer.countShown(), c.text) << rawValue(c.scope).toStdString();
     }
 }
@@ -131,24 +131,24 @@ TEST_F(FooterBarTest, ItemHintsFollowPastingAndTheTargetApplication) {
 
 TEST_F(FooterBarTest, WithoutSelectionOnlyNewAndActions) {
     f.show();
-    ASSERT_FALSE(f.model().selectedIndex());
+    ASSERT_FALSE(f.model().search().selectedIndex());
     EXPECT_EQ(footer.hintsShown(), (QList<Hint>{separator, {"Actions", actions}}));
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     EXPECT_EQ(labels(footer.hintsShown()), "New ⌘N, |, Actions ⌘K");
 }
 
 TEST_F(FooterBarTest, AFolderRowOffersToOpenIt) {
     f.addFolder("Work");
     f.show();
-    f.model().setScope(PaletteScope::folders);
-    ASSERT_TRUE(f.model().selectedIndex());
+    f.model().search().setScope(PaletteScope::folders);
+    ASSERT_TRUE(f.model().search().selectedIndex());
     EXPECT_EQ(labels(footer.hintsShown()), "Open Folder ↵, |, Actions ⌘K");
 }
 
 TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
     f.addText("hello");
     showWith(true, true);
-    f.model().setQuery("3pm EST");
+    f.model().search().setQuery("3pm EST");
     ASSERT_TRUE(f.model().search().timeConversion());
     EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C");
     f.calendar.setAccounts({"me@example.com"});
@@ -159,13 +159,13 @@ TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
 
 TEST_F(FooterBarTest, CalendarHints) {
     f.show();
-    f.model().setScope(PaletteScope::calendar);
+    f.model().search().setScope(PaletteScope::calendar);
     EXPECT_EQ(labels(footer.hintsShown()), "Open Settings ↵");
     f.calendar.setSignInConfigured(true);
     EXPECT_EQ(labels(footer.hintsShown()), "Connect Google ↵");
 
     f.calendar.setAccounts({"me@example.com"});
-    f.model().selectEvent(std::nullopt);
+    f.model().calendarTab().select(std::nullopt);
     EXPECT_EQ(labels(footer.hintsShown()), "");
 
     struct {
@@ -180,7 +180,7 @@ TEST_F(FooterBarTest, CalendarHints) {
         CalendarEvent standUp = event("e1", f.clock.now().addSecs(600));
         if (c.provider) standUp.meeting = MeetingLink{QUrl("https://example.com/call"), *c.provider};
         f.calendar.setEvents({standUp});
-        f.model().selectEvent(QStringLiteral("e1"));
+        f.model().calendarTab().select(QStringLiteral("e1"));
         EXPECT_EQ(labels(footer.hintsShown()), c.first + " ↵, |, Copy Link ⌘C, |, Week ⌘←→");
     }
 }
@@ -190,19 +190,19 @@ TEST_F(FooterBarTest, ReminderHints) {
     const QString id = *f.reminders.add("buy milk");
     f.settle();
     f.show();
-    f.model().setScope(PaletteScope::reminders);
+    f.model().search().setScope(PaletteScope::reminders);
     f.model().remindersTab().select(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Mark Done ↵, |, Edit ⌘E");
     f.reminders.toggleDone(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E");
 
-    f.model().setQuery(" \t ");
+    f.model().search().setQuery(" \t ");
     f.model().remindersTab().select(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E") << "spaces only add nothing";
-    f.model().setQuery("water plants");
+    f.model().search().setQuery("water plants");
     EXPECT_EQ(labels(footer.hintsShown()), "Add Reminder ↵");
 
-    f.model().setQuery(QString());
+    f.model().search().setQuery(QString());
     f.model().remindersTab().beginEdit(id);
     EXPECT_EQ(labels(footer.hintsShown()), "Save ↵");
 }
@@ -228,12 +228,12 @@ TEST_F(FooterBarTest, AToastTakesThePlaceOfTheCountUntilItClears) {
     EXPECT_EQ(footer.countShown(), "1 item");
     EXPECT_FALSE(footer.timeSavedButton().isHidden());
 
-    f.model().showToast("Saved to <b>Work</b>");
+    f.model().status().showToast("Saved to <b>Work</b>");
     EXPECT_EQ(footer.toastShown(), "Saved to <b>Work</b>");
     EXPECT_EQ(footer.countShown(), "");
     EXPECT_TRUE(footer.timeSavedButton().isHidden());
 
-    f.settle(PaletteModel::toastSeconds + 0.1);
+    f.settle(PaletteStatus::toastSeconds + 0.1);
     EXPECT_EQ(footer.toastShown(), "");
     EXPECT_EQ(footer.countShown(), "1 item");
     EXPECT_FALSE(footer.timeSavedButton().isHidden());
@@ -243,7 +243,7 @@ TEST_F(FooterBarTest, TheToastRisesFromTheBottomEdgeAsItFadesInAndSinksBackAsItG
     f.addText("hello");
     f.show();
     footer.setFadeMilliseconds(defaultFadeMilliseconds);
-    f.model().showToast("Copied");
+    f.model().status().showToast("Copied");
     QWidget& toast = footer.toast();
     EXPECT_FALSE(toast.isHidden());
     ASSERT_TRUE(isFading(toast));
@@ -254,14 +254,14 @@ TEST_F(FooterBarTest, TheToastRisesFromTheBottomEdgeAsItFadesInAndSinksBackAsItG
     EXPECT_EQ(FooterBar::barHeight / 2.0 - toast.sizeHint().height() / 2.0 + start.drop,
               FooterBar::barHeight);
 
-    f.settle(PaletteModel::toastSeconds + 0.1);
+    f.settle(PaletteStatus::toastSeconds + 0.1);
     ASSERT_TRUE(isFading(toast));
     EXPECT_EQ(fadeState(toast).opacity, 1);
     EXPECT_EQ(fadeState(toast).drop, 0);
     EXPECT_TRUE(footer.timeSavedButton().isHidden()) << "the count returns once the toast has gone";
 
     footer.setFadeMilliseconds(0);
-    f.model().showToast("Saved");
+    f.model().status().showToast("Saved");
     EXPECT_FALSE(isFading(toast));
     EXPECT_EQ(fadeState(toast).opacity, 1);
     EXPECT_EQ(footer.toastShown(), "Saved");
@@ -382,7 +382,7 @@ TEST(FooterBarToastTest, AFailureShowsAWarningWhereASuccessShowsTheCheckMark) {
         ASSERT_TRUE(footer);
         footer->setFadeMilliseconds(0);
         const Theme& theme = Theme::forDark(dark);
-        f.model().showToast("Renamed");
+        f.model().status().showToast("Renamed");
         EXPECT_EQ(footer->toastSymbolShown(), "checkmark.circle.fill");
         QLabel* text = nullptr;
         for (QLabel* label : footer->toast().findChildren<QLabel*>())
@@ -391,14 +391,14 @@ TEST(FooterBarToastTest, AFailureShowsAWarningWhereASuccessShowsTheCheckMark) {
         EXPECT_EQ(text->palette().color(QPalette::WindowText), theme.accent());
 
         // A failure reported in the middle of a success's time replaces it.
-        f.model().showFailure("Couldn't save your edit");
+        f.model().status().showToast("Couldn't save your edit", ToastKind::failure);
         EXPECT_EQ(footer->toastShown(), "Couldn't save your edit");
         EXPECT_EQ(footer->toastSymbolShown(), "exclamationmark.triangle.fill");
         EXPECT_EQ(text->palette().color(QPalette::WindowText), theme.orange());
 
-        f.model().showToast("Couldn't save your edit");
+        f.model().status().showToast("Couldn't save your edit");
         EXPECT_EQ(footer->toastSymbolShown(), "checkmark.circle.fill") << "the same text, now a success";
-        f.settle(PaletteModel::toastSeconds + 0.1);
+        f.settle(PaletteStatus::toastSeconds + 0.1);
         EXPECT_EQ(footer->toastSymbolShown(), "");
     }
 }

@@ -137,7 +137,7 @@ TEST(ItemDetailTest, TypingSavesAfterAPause) {
     EXPECT_EQ(f.history().item(item.id)->text, "note");
     f.settle(0.1);
     EXPECT_EQ(f.history().item(item.id)->text, "notes!");
-    EXPECT_EQ(f.model().textSavedToken(), 1);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 1);
     EXPECT_TRUE(detail->isSavedBadgeShown());
     EXPECT_EQ(detail->textView()->toPlainText(), "notes!");
 }
@@ -153,9 +153,9 @@ TEST(ItemDetailTest, ADraftTypedBackToTheStoredTextSavesNothing) {
     QTest::keyClick(detail->textView(), Qt::Key_Backspace);
     EXPECT_EQ(detail->draft(), "note");
     f.settle(1);
-    f.model().commitTextEdit();  // as the editor leaving the screen does
+    f.model().textEditDraft().commit();  // as the editor leaving the screen does
     EXPECT_EQ(f.history().item(item.id)->text, "note");
-    EXPECT_EQ(f.model().textSavedToken(), 0);
+    EXPECT_EQ(f.model().textEditDraft().savedToken(), 0);
     EXPECT_FALSE(detail->isSavedBadgeShown());
 }
 
@@ -199,7 +199,7 @@ TEST(ItemDetailTest, TheEditorLeavesThePalettesKeysToTheModel) {
         EXPECT_EQ(f.history().item(item.id)->text, "noted") << c.key;
         EXPECT_EQ(detail->textView()->toPlainText(), "noted") << c.key;
         EXPECT_EQ(f.model().searchFocusToken() - focus, c.focusBump) << c.key;
-        EXPECT_EQ(f.model().toast().value_or(QString()), c.toast) << c.key;
+        EXPECT_EQ(f.model().status().toast().value_or(QString()), c.toast) << c.key;
         EXPECT_EQ(f.commandNames(), c.commands) << c.key;
     }
 }
@@ -210,12 +210,12 @@ TEST(ItemDetailTest, TheSavedBadgeComesWithEachSaveAndGoesAfterItsOwnDelay) {
     f.show();
     const auto detail = detailOf(f, item);
     EXPECT_FALSE(detail->isSavedBadgeShown());
-    f.model().scheduleTextEdit(QString::fromStdString(item.id), "first");
+    f.model().textEditDraft().schedule(QString::fromStdString(item.id), "first");
     f.settle(0.6);
     EXPECT_TRUE(detail->isSavedBadgeShown());
     f.settle(1.0);
-    f.model().scheduleTextEdit(QString::fromStdString(item.id), "second");
-    f.model().commitTextEdit();
+    f.model().textEditDraft().schedule(QString::fromStdString(item.id), "second");
+    f.model().textEditDraft().commit();
     EXPECT_TRUE(detail->isSavedBadgeShown());
     // The first save's hide is not put off by the second.
     f.settle(0.4);
@@ -277,7 +277,7 @@ TEST(ItemDetailTest, TheButtonsOpenMarkupAndTheSavePicker) {
     f.model().setOverlay(std::nullopt);
     detail->markUpButton()->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::markup);
-    EXPECT_TRUE(f.model().markup());
+    EXPECT_TRUE(f.model().markupSession().editor());
 }
 
 // A large image is shown at once by its thumbnail, then by a picture decoded

@@ -52,7 +52,7 @@ TEST(LargePreviewTest, FollowsTheSelectionInOneView) {
 
     // A folder row leaves the card empty.
     f.model().setOverlay(std::nullopt);
-    f.model().setScope(PaletteScope::folders);
+    f.model().search().setScope(PaletteScope::folders);
     EXPECT_FALSE(preview.showsItem());
     EXPECT_EQ(preview.card()->size(), QSize(700, 420));
 }
@@ -61,7 +61,7 @@ TEST(LargePreviewTest, AnEarlierEditSavedWhileOpenShowsTheSavedBadge) {
     PaletteFixture f;
     const auto item = f.addText("note");
     f.show();
-    f.model().scheduleTextEdit(QString::fromStdString(item.id), "note edited");
+    f.model().textEditDraft().schedule(QString::fromStdString(item.id), "note edited");
     const auto owned = largePreview(f);
     LargePreview& preview = *owned;
     EXPECT_FALSE(preview.itemDetail()->isSavedBadgeShown());

@@ -32,7 +32,7 @@ QStringList texts(QWidget& parent) {
 void setUpScreenshots(PaletteFixture& f) {
     f.prefs.set(pref::screenshotImportEnabled, true);
     f.prefs.set(pref::trashScreenshotsAfterImport, true);
-    f.model().setScreenshotThumbnailOn(false);
+    f.model().status().setScreenshotThumbnailOn(false);
 }
 
 struct NoticeBannersTest : ::testing::Test {
@@ -75,7 +75,7 @@ TEST_F(NoticeBannersTest, ShowsTheFirstNoticeThatApplies) {
         }
         f.desktop.trusted = c.trusted;
         f.show();
-        if (c.screenshotsSetUp) f.model().setScreenshotThumbnailOn(false);
+        if (c.screenshotsSetUp) f.model().status().setScreenshotThumbnailOn(false);
         EXPECT_EQ(slot.shown(), c.notice) << c.trusted << c.screenshotsSetUp << c.dismissed;
         EXPECT_EQ(visible(), c.notice);
         EXPECT_EQ(slot.sizeHint().height() == 0, c.notice == Notice::none) << "an empty slot takes no space";
@@ -143,7 +143,7 @@ TEST_F(NoticeBannersTest, TheRecapSlotStaysHiddenWhileTheRecapDoesNotApply) {
     slot.setRecapBanner(recap);
     setUpScreenshots(f);
     f.show();
-    f.model().setScreenshotThumbnailOn(false);
+    f.model().status().setScreenshotThumbnailOn(false);
     ASSERT_FALSE(f.model().recapState().bannerVisible());
     EXPECT_TRUE(recap->isHidden());
     EXPECT_EQ(NoticeBanners::noticeFor(f.model().status(), f.model().recapState()), Notice::none);

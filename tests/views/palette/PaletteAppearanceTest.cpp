@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
@@ -54,19 +54,19 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
          [](PaletteFixture& f) {
              f.addText("QUICKPASTE");
              f.addText("second", 1);
-             f.model().reload(true);
+             f.model().search().reload(true);
          }},
         {"no match",
          [](PaletteFixture& f) {
              f.addText("one");
-             f.model().setQuery("zzz");
+             f.model().search().setQuery("zzz");
          }},
-        {"saved scope", [](PaletteFixture& f) { f.model().setScope(PaletteScope::saved); }},
-        {"reminders scope", [](PaletteFixture& f) { f.model().setScope(PaletteScope::reminders); }},
+        {"saved scope", [](PaletteFixture& f) { f.model().search().setScope(PaletteScope::saved); }},
+        {"reminders scope", [](PaletteFixture& f) { f.model().search().setScope(PaletteScope::reminders); }},
         {"actions card",
          [](PaletteFixture& f) {
              f.addText("one");
-             f.model().reload(true);
+             f.model().search().reload(true);
              f.model().openActions();
          }},
         {"onboarding", [](PaletteFixture& f) { f.model().showOnboarding(); }},

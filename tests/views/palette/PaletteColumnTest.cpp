@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PreferenceKeys.h"
-#include "palette/GlassPanel.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
@@ -22,7 +22,7 @@ using palettetest::PaletteFixture;
 void setUpScreenshots(PaletteFixture& f, bool done) {
     f.prefs.set(pref::screenshotImportEnabled, done);
     f.prefs.set(pref::trashScreenshotsAfterImport, done);
-    f.model().setScreenshotThumbnailOn(!done);
+    f.model().status().setScreenshotThumbnailOn(!done);
 }
 
 TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
@@ -40,7 +40,7 @@ TEST(PaletteColumnTest, TheNoticeSlotShowsTheFirstBannerThatApplies) {
     EXPECT_EQ(PaletteColumn::notice(f.model()), PaletteColumn::Notice::screenshotSetup);
     f.prefs.set(pref::screenshotSetupDismissed, true);
     EXPECT_EQ(PaletteColumn::notice(f.model()), PaletteColumn::Notice::none);
-    f.model().setScope(PaletteScope::text);  // any change redraws the slot
+    f.model().search().setScope(PaletteScope::text);  // any change redraws the slot
     EXPECT_FALSE(column.noticeSlot()->isVisible());
 }
 
@@ -61,11 +61,11 @@ TEST(PaletteColumnTest, TheContentFollowsTheScopeAndATimeConversionWins) {
         {PaletteScope::calendar, PaletteColumn::Content::calendar},
     };
     for (const auto& c : cases) {
-        f.model().setScope(c.scope);
+        f.model().search().setScope(c.scope);
         EXPECT_EQ(column.shownContent(), c.content) << rawValue(c.scope).toStdString();
     }
-    f.model().setScope(PaletteScope::all);
-    f.model().setQuery("3pm PST");
+    f.model().search().setScope(PaletteScope::all);
+    f.model().search().setQuery("3pm PST");
     if (f.model().search().timeConversion()) {
         EXPECT_EQ(column.shownContent(), PaletteColumn::Content::timeConverter);
     }
@@ -128,7 +128,7 @@ TEST(PaletteHeaderTest, ThePromptFollowsTheFolderThenTheScope) {
         {PaletteScope::calendar, "Search meetings…", "calendar"},
     };
     for (const auto& c : cases) {
-        f.model().setScope(c.scope);
+        f.model().search().setScope(c.scope);
         EXPECT_EQ(header.searchField()->placeholderText(), c.prompt);
         EXPECT_EQ(PaletteHeader::scopeSymbol(f.model().search()), c.symbol);
         EXPECT_TRUE(symbols::exists(c.symbol));
@@ -149,19 +149,20 @@ TEST(PaletteHeaderTest, InsideAFolderTheBackButtonLeadsOut) {
     auto* back = header.findChild<QToolButton*>("backButton");
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->isVisible());
-    f.model().setScope(PaletteScope::folders);
-    f.model().enterFolder(work);
-    f.model().setQuery("zz");
+    f.model().search().setScope(PaletteScope::folders);
+    f.model().search().showFolder(work);
+    f.model().search().setQuery("zz");
     EXPECT_TRUE(back->isVisible());
     EXPECT_FALSE(header.findChild<QWidget*>("scopeSymbol")->isVisible());
     EXPECT_EQ(header.searchField()->placeholderText(), "Search Work…");
     EXPECT_EQ(back->accessibleName(), "Back to folders");
     back->click();
     EXPECT_FALSE(f.model().search().openFolder());
-    EXPECT_EQ(f.model().query(), "");
+    EXPECT_EQ(f.model().search().query(), "");
     EXPECT_EQ(header.searchField()->text(), "");
-    EXPECT_EQ(f.model().selectedID(),
-              f.model().rows().isEmpty() ? std::nullopt : std::optional(f.model().rows().first().id()));
+    EXPECT_EQ(f.model().search().selectedID(), f.model().search().rows().isEmpty()
+                                                   ? std::nullopt
+                                                   : std::optional(f.model().search().rows().first().id()));
 }
 
 TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
@@ -172,9 +173,9 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     PaletteColumn::connectHeader(header, f.model());
     header.show();
     QTest::keyClicks(header.searchField(), "ban");
-    EXPECT_EQ(f.model().query(), "ban");
-    EXPECT_EQ(f.model().rows().size(), 1);
-    f.model().setQuery("app");  // and back from the model
+    EXPECT_EQ(f.model().search().query(), "ban");
+    EXPECT_EQ(f.model().search().rows().size(), 1);
+    f.model().search().setQuery("app");  // and back from the model
     EXPECT_EQ(header.searchField()->text(), "app");
 
     auto* newSaved = header.findChild<QToolButton*>("newSavedButton");
@@ -183,13 +184,13 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     EXPECT_FALSE(newSaved->isVisible());  // only in the saved scope
     EXPECT_EQ(settings->toolTip(), "Settings (Ctrl+,)");
     EXPECT_EQ(newSaved->toolTip(), "New saved item (Ctrl+N)");
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     EXPECT_TRUE(newSaved->isVisible());
     newSaved->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
     settings->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_FALSE(f.model().transform());
+    EXPECT_FALSE(f.model().transformCard().state());
 }
 
 TEST(PaletteHeaderTest, TheButtonsReportWhatTheUserAsksAndLeaveItToWhoeverBuiltTheHeader) {
@@ -200,12 +201,12 @@ TEST(PaletteHeaderTest, TheButtonsReportWhatTheUserAsksAndLeaveItToWhoeverBuiltT
     QSignalSpy closeFolder(&header, &PaletteHeader::closeFolderRequested);
     QSignalSpy newSaved(&header, &PaletteHeader::newSavedItemRequested);
     QSignalSpy settings(&header, &PaletteHeader::settingsRequested);
-    f.model().setScope(PaletteScope::folders);
-    f.model().enterFolder(work);
+    f.model().search().setScope(PaletteScope::folders);
+    f.model().search().showFolder(work);
     header.findChild<QToolButton*>("backButton")->click();
     EXPECT_EQ(closeFolder.count(), 1);
     EXPECT_TRUE(f.model().search().openFolder()) << "nothing wired: the folder stays open";
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     header.findChild<QToolButton*>("newSavedButton")->click();
     header.findChild<QToolButton*>("settingsButton")->click();
     EXPECT_EQ(newSaved.count(), 1);

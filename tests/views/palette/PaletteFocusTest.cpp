@@ -40,7 +40,7 @@ void press(QPushButton* pushed) {
 struct Palette {
     explicit Palette(int bannerFade) {
         f.addText("QUICKPASTE");
-        f.model().reload(true);
+        f.model().search().reload(true);
         f.model().status().setAccessibilityTrusted(true);
         window.resize(760, 480);
         view = new PaletteView(f.model(), f.viewServices(), &window);
@@ -61,7 +61,7 @@ struct Palette {
     void screenshotsSetUp() {
         f.prefs.set(pref::screenshotImportEnabled, true);
         f.prefs.set(pref::trashScreenshotsAfterImport, true);
-        f.model().setScreenshotThumbnailOn(false);
+        f.model().status().setScreenshotThumbnailOn(false);
     }
 
     PaletteFixture f;
@@ -162,7 +162,7 @@ TEST(PaletteFocusTest, AnotherScopeGivesTheKeysToTheSearchField) {
     ASSERT_TRUE(content);
     content->setFocusPolicy(Qt::StrongFocus);
     content->setFocus();
-    p.f.model().setScope(PaletteScope::reminders);
+    p.f.model().search().setScope(PaletteScope::reminders);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), p.search());
 }
@@ -171,7 +171,7 @@ TEST(PaletteFocusTest, AnotherScopeGivesTheKeysToTheSearchField) {
 // reminder: the entry line (the search field) has the keys.
 TEST(PaletteFocusTest, ConnectingTheRemindersGivesTheEntryLineTheKeys) {
     Palette p(0);
-    p.f.model().setScope(PaletteScope::reminders);
+    p.f.model().search().setScope(PaletteScope::reminders);
     settle();
     p.f.remindersStore.storedLists = {{QStringLiteral("inbox"), QStringLiteral("Inbox"), std::nullopt}};
     press(button(*p.view, "Connect Reminders"));

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PreferenceKeys.h"
-#include "palette/GlassPanel.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/FadeTransition.h"
+#include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
@@ -100,13 +100,13 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     PaletteFixture f;
     f.addText("one");
     f.addText("two", 1);
-    f.model().setQuery("o");
+    f.model().search().setQuery("o");
     const QStringList rows = f.rowIDs();
     PaletteView view(f.model(), f.viewServices());
     view.show();
     f.model().startNewSavedItem();
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    ASSERT_TRUE(f.model().savedDraft());
+    ASSERT_TRUE(f.model().savedItemCard().draft());
     auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
     ASSERT_TRUE(backdrop);
     const qint64 token = f.model().searchFocusToken();
@@ -123,9 +123,9 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
     click(backdrop, QPoint(20, 20));
     EXPECT_FALSE(f.model().overlay());
-    EXPECT_FALSE(f.model().savedDraft());
+    EXPECT_FALSE(f.model().savedItemCard().draft());
     EXPECT_EQ(f.model().searchFocusToken(), token + 1);
-    EXPECT_EQ(f.model().query(), "o");  // nothing reloaded or cleared
+    EXPECT_EQ(f.model().search().query(), "o");  // nothing reloaded or cleared
     EXPECT_EQ(f.rowIDs(), rows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view.cardLayer());
@@ -142,7 +142,7 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
     const Case cases[] = {
         {"confirm", [](PaletteFixture& f) { f.model().confirmDeleteSelected(); }, {340, 0}, {210, -1}, false},
         {"rename",
-         [](PaletteFixture& f) { f.model().beginRenameItem(*f.model().selectedItem()); },
+         [](PaletteFixture& f) { f.model().beginRenameItem(*f.model().search().selectedItem()); },
          {340, 0},
          {210, -1},
          false},
@@ -197,7 +197,7 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
         EXPECT_TRUE(f.model().overlay());
         click(backdrop, QPoint(card.left() - 6, card.center().y()));
         EXPECT_FALSE(f.model().overlay());
-        EXPECT_FALSE(f.model().savedDraft());
+        EXPECT_FALSE(f.model().savedItemCard().draft());
     }
 }
 
@@ -212,9 +212,9 @@ TEST(PaletteViewTest, ACardThatGrowsStaysInItsPlace) {
     settleLayout();
     const QRect link = backdrop->card()->geometry();
     // A credential has two fields and a note where a link has one field.
-    std::optional<SavedDraft> draft = f.model().savedDraft();
+    std::optional<SavedDraft> draft = f.model().savedItemCard().draft();
     draft->kind = marrowdeck::SavedKind::credential;
-    f.model().setSavedDraft(draft);
+    f.model().savedItemCard().setDraft(draft);
     settleLayout();
     const QRect credential = backdrop->card()->geometry();
     EXPECT_GT(credential.height(), link.height());

@@ -48,14 +48,14 @@ TEST(PaletteWordingTest, ThePaletteSpeaksThisDesktopsKeys) {
         {"an item's actions",
          [](PaletteFixture& f) {
              f.addText("one");
-             f.model().reload(true);
+             f.model().search().reload(true);
              f.model().openActions();
          }},
     };
     for (const PaletteScope scope :
          {PaletteScope::all, PaletteScope::screenshots, PaletteScope::text, PaletteScope::reminders,
           PaletteScope::saved, PaletteScope::images, PaletteScope::folders, PaletteScope::calendar})
-        cases.push_back({"a scope", [scope](PaletteFixture& f) { f.model().setScope(scope); }});
+        cases.push_back({"a scope", [scope](PaletteFixture& f) { f.model().search().setScope(scope); }});
     for (int step = 0; step <= 8; ++step)
         cases.push_back({"the tour", [step](PaletteFixture& f) {
                              f.model().showOnboarding();

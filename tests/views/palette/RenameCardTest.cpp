@@ -73,8 +73,8 @@ TEST(RenameCardTest, TheFieldEditsTheModelsTextAndTakesTheFocus) {
     EXPECT_EQ(card.field()->text(), "");
 
     QTest::keyClicks(card.field(), "Report");
-    EXPECT_EQ(f.model().renameText(), "Report");
-    f.model().setRenameText("From elsewhere");
+    EXPECT_EQ(f.model().renameDraft().text(), "Report");
+    f.model().renameDraft().setText("From elsewhere");
     EXPECT_EQ(card.field()->text(), "From elsewhere");
 }
 
@@ -101,7 +101,7 @@ TEST(RenameCardTest, KeysInTheFieldReachTheModelFirst) {
         f.show();
         if (c.folder) {
             f.model().beginRenameFolder(folder);
-            f.model().setRenameText({});
+            f.model().renameDraft().setText({});
         } else {
             f.model().beginRenameItem(item);
         }
@@ -121,7 +121,7 @@ TEST(RenameCardTest, KeysInTheFieldReachTheModelFirst) {
         } else {
             const auto stored = f.history().item(item.id)->originalFileName;
             EXPECT_EQ(stored, c.stored ? std::optional<std::string>("Report") : std::nullopt);
-            EXPECT_EQ(f.model().toast().value_or(""), c.toast);
+            EXPECT_EQ(f.model().status().toast().value_or(""), c.toast);
         }
     }
 }

@@ -80,7 +80,7 @@ TEST(ResultListTest, AMovedSelectionRedrawsOnlyTheTwoRowsItConcerns) {
     EXPECT_TRUE(list.rows().rowAt(1).isSelected);
     EXPECT_FALSE(list.rows().rowAt(0).isSelected);
     changed.clear();
-    f.model().select(f.rowIDs()[5]);
+    f.model().search().select(f.rowIDs()[5]);
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
     EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
@@ -99,12 +99,12 @@ TEST(ResultListTest, ATypedKeyIsOneReloadAndOneRowUpdate) {
     };
     for (const Key& key : {Key{"i", 0}, Key{"it", 0}, Key{"item 1", 1}, Key{"item 1x", 1}, Key{"item 1", 1},
                            Key{"item 2", 1}, Key{"", 1}}) {
-        const int reloads = f.model().reloadCount();
+        const int reloads = f.model().search().reloadCount();
         const int rebuilds = list.rows().rebuildCount();
-        f.model().setQuery(key.query);
-        EXPECT_EQ(f.model().reloadCount(), reloads + 1) << key.query.toStdString();
+        f.model().search().setQuery(key.query);
+        EXPECT_EQ(f.model().search().reloadCount(), reloads + 1) << key.query.toStdString();
         EXPECT_EQ(list.rows().rebuildCount(), rebuilds + key.rowUpdates) << key.query.toStdString();
-        ASSERT_EQ(list.rows().rowCount(), f.model().rows().size());
+        ASSERT_EQ(list.rows().rowCount(), f.model().search().rows().size());
         for (int i = 0; i < list.rows().rowCount(); ++i)
             EXPECT_EQ(list.rows().rowAt(i).isSelected, i == 0) << key.query.toStdString() << " row " << i;
     }
@@ -115,7 +115,7 @@ TEST(ResultListTest, TheEmptyStateShowsOnlyWhenAChangeLeavesNoRows) {
     // the new ones: the empty state must not come and go in between.
     ListFixture f(5);
     ResultList& list = f.list();
-    f.model().setQuery("item 3");
+    f.model().search().setQuery("item 3");
     ASSERT_EQ(list.rows().rowCount(), 1);
     QSignalSpy emptiness(&list.rows(), &ResultListModel::emptinessChanged);
     int shown = 0;
@@ -128,15 +128,15 @@ TEST(ResultListTest, TheEmptyStateShowsOnlyWhenAChangeLeavesNoRows) {
     } watch;
     watch.shown = &shown;
     list.emptyState().installEventFilter(&watch);
-    f.model().setQuery("item 4");  // one row for another
+    f.model().search().setQuery("item 4");  // one row for another
     EXPECT_EQ(emptiness.size(), 0);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(list.emptyState().isVisible());
-    f.model().setQuery("nothing like it");
+    f.model().search().setQuery("nothing like it");
     EXPECT_EQ(emptiness.size(), 1);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(list.emptyState().isVisible());
-    f.model().setQuery("item");
+    f.model().search().setQuery("item");
     EXPECT_EQ(emptiness.size(), 2);
     EXPECT_FALSE(list.emptyState().isVisible());
 }
@@ -171,14 +171,14 @@ TEST(ResultListTest, ReloadsInsertAndRemoveRowsByIdentity) {
     EXPECT_EQ(list.rows().rowCount(), 6);
 
     // Typing narrows the list to what matches; the tester checks every step.
-    f.model().setQuery("item 3");
+    f.model().search().setQuery("item 3");
     EXPECT_EQ(list.rows().rowCount(), 1);
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), "item 3");
-    f.model().setQuery("nothing like it");
+    f.model().search().setQuery("nothing like it");
     EXPECT_EQ(list.rows().rowCount(), 0);
     EXPECT_TRUE(list.emptyState().isVisible());
     EXPECT_FALSE(list.viewport()->isVisible()) << "the empty state alone, no scroll view";
-    f.model().setQuery("");
+    f.model().search().setQuery("");
     EXPECT_EQ(list.rows().rowCount(), 6);
     EXPECT_FALSE(list.emptyState().isVisible());
     for (int i = 0; i < 6; ++i) EXPECT_EQ(list.rows().rowAt(i).index, i);
@@ -189,16 +189,16 @@ TEST(ResultListTest, AClickSelectsADoubleClickSelectsAndPastes) {
     ListFixture f(4);
     ResultList& list = f.list();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(2));
-    EXPECT_EQ(f.model().selectedID(), f.rowIDs()[2]);
+    EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[2]);
     EXPECT_TRUE(f.commands.empty());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(3));
-    EXPECT_EQ(f.model().selectedID(), f.rowIDs()[3]);
+    EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[3]);
     ASSERT_EQ(f.commandNames(), QStringList({"paste"}));
     EXPECT_EQ("i-" + QString::fromStdString(std::get<command::Paste>(f.commands[0]).item.id), f.rowIDs()[3]);
     // Blank space below the rows does nothing.
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));
     EXPECT_EQ(f.commands.size(), 1u);
-    EXPECT_EQ(f.model().selectedID(), f.rowIDs()[3]);
+    EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[3]);
 }
 
 TEST(ResultListTest, OnlyADoubleClickOnARowAsksForAPaste) {
@@ -211,13 +211,13 @@ TEST(ResultListTest, OnlyADoubleClickOnARowAsksForAPaste) {
     EXPECT_TRUE(pastes.isEmpty()) << "below the rows";
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(0));
     EXPECT_EQ(pastes.size(), 1);
-    EXPECT_EQ(f.model().selectedID(), f.rowIDs()[0]) << "selected before the paste is asked for";
+    EXPECT_EQ(f.model().search().selectedID(), f.rowIDs()[0]) << "selected before the paste is asked for";
 }
 
 TEST(ResultListTest, ADoubleClickOnAFolderOpensIt) {
     ListFixture f;
     const auto folder = f.addFolder("Work");
-    f.model().setScope(PaletteScope::folders);
+    f.model().search().setScope(PaletteScope::folders);
     ResultList& list = f.list();
     ASSERT_EQ(list.rows().rowCount(), 1);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, f.centreOf(0));
@@ -234,18 +234,18 @@ TEST(ResultListTest, TheSelectedRowIsScrolledIntoViewByTheLeastMove) {
     EXPECT_EQ(bar.value(), 0);
     for (int i = 0; i < 5; ++i) f.press("down");
     EXPECT_EQ(bar.value(), 0) << "a visible row does not move the list";
-    f.model().select(f.rowIDs()[20]);
+    f.model().search().select(f.rowIDs()[20]);
     const QRect shown = list.visualRect(list.rows().index(20));
     EXPECT_GT(bar.value(), 0);
     EXPECT_TRUE(list.viewport()->rect().contains(shown));
     EXPECT_NEAR(shown.bottom(), list.viewport()->rect().bottom(), 1) << "brought in at the bottom edge";
     const int scrolled = bar.value();
-    f.model().select(f.rowIDs()[19]);
+    f.model().search().select(f.rowIDs()[19]);
     EXPECT_EQ(bar.value(), scrolled);
-    f.model().select(QStringLiteral("i-no-such-row"));
+    f.model().search().select(QStringLiteral("i-no-such-row"));
     EXPECT_EQ(bar.value(), scrolled);
     // A new search selects the first row again, and the list follows it.
-    f.model().setQuery("item");
+    f.model().search().setQuery("item");
     EXPECT_EQ(bar.value(), 0);
 }
 
@@ -271,7 +271,7 @@ TEST(ResultListTest, SectionHeadersInTheSavedScope) {
 TEST(ResultListTest, RowsAre46PointsWithTwoBetweenAndAHeaderAboveTheFirstOfAGroup) {
     ListFixture f;
     f.addSaved(SavedKind::link, "https://example.org", "Docs");
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     ResultList& list = f.list();
     ASSERT_EQ(list.rows().rowCount(), 1);
     const QModelIndex first = list.rows().index(0);
@@ -300,7 +300,7 @@ TEST(ResultListTest, HoveringASectionHeaderHighlightsNoRow) {
     ListFixture f;
     f.addSaved(SavedKind::link, "https://example.org", "Docs");
     f.addSaved(SavedKind::email, "ann@example.org", "Work");
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     ResultList& list = f.list();
     ASSERT_EQ(list.rows().rowCount(), 2);
     ASSERT_TRUE(list.rows().rowAt(1).section);  // another kind: a header above it

@@ -16,14 +16,14 @@ using marrowdeck::SavedKind;
 
 struct DetailFixture {
     DetailFixture() {
-        f.model().setScope(PaletteScope::saved);
+        f.model().search().setScope(PaletteScope::saved);
         detail.resize(420, 420);
         detail.show();
     }
     // Selects the saved item's row; the pane follows at once.
     void select(const marrowdeck::SavedItem& saved) {
-        f.model().reload(false);
-        f.model().select(PaletteRow::savedID(saved.id));
+        f.model().search().reload(false);
+        f.model().search().select(PaletteRow::savedID(saved.id));
     }
     template <class T = QWidget>
     T* child(const char* name) {
@@ -85,7 +85,7 @@ TEST(SavedItemDetailTest, UsedCountsOnceOrTimes) {
     t.f.model().pasteSavedItem(saved, false, false);
     t.f.model().pasteSavedItem(saved, false, false);
     t.f.settle();
-    t.f.model().reload(false);
+    t.f.model().search().reload(false);
     EXPECT_TRUE(t.shows("used"));
     EXPECT_EQ(t.text("used"), "3 times");
 }
@@ -103,7 +103,7 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
     EXPECT_EQ(t.child<QToolButton>("reveal")->accessibleName(), "Show password");
 
     t.reveal();
-    EXPECT_EQ(t.f.model().revealedCredentialID(), QString::fromStdString(saved.id));
+    EXPECT_EQ(t.f.model().savedItemCard().revealedCredentialID(), QString::fromStdString(saved.id));
     EXPECT_EQ(password->text(), " s3cret ");
     // Not selectable: it never reaches the PRIMARY selection.
     EXPECT_EQ(password->textInteractionFlags(), Qt::NoTextInteraction);
@@ -112,12 +112,12 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
 
     // Read once: a change in the store while revealed is not read again.
     t.f.credentials.save("changed", QString::fromStdString(saved.id));
-    t.f.model().reload(false);
+    t.f.model().search().reload(false);
     EXPECT_EQ(password->text(), " s3cret ");
 
     // The model's timer ends the reveal.
-    t.f.settle(PaletteModel::revealSeconds);
-    EXPECT_FALSE(t.f.model().revealedCredentialID());
+    t.f.settle(SavedItemCard::revealSeconds);
+    EXPECT_FALSE(t.f.model().savedItemCard().revealedCredentialID());
     EXPECT_EQ(password->text(), SavedItemDetail::hiddenPassword);
     t.reveal();
     EXPECT_EQ(password->text(), "changed");
@@ -177,7 +177,7 @@ TEST(SavedItemDetailTest, TheValueBoxIsARoundedFaintFillInBothAppearances) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         PaletteFixture f;
-        f.model().setScope(PaletteScope::saved);
+        f.model().search().setScope(PaletteScope::saved);
         QWidget host;
         QPalette palette = host.palette();
         palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
@@ -187,8 +187,8 @@ TEST(SavedItemDetailTest, TheValueBoxIsARoundedFaintFillInBothAppearances) {
         detail->resize(host.size());
         host.show();
         const auto saved = f.addSaved(SavedKind::snippet, "Kind regards,\nAnn", "Sign-off");
-        f.model().reload(false);
-        f.model().select(PaletteRow::savedID(saved.id));
+        f.model().search().reload(false);
+        f.model().search().select(PaletteRow::savedID(saved.id));
         QCoreApplication::processEvents();
         auto* box = detail->findChild<QWidget*>("valueBox");
         ASSERT_TRUE(box && box->isVisible());
@@ -222,7 +222,7 @@ TEST(SavedItemDetailTest, ShowsNothingWithoutASavedRow) {
     // A pinned item stays whatever the selection.
     SavedItemDetail pinned(t.f.model().search(), t.f.model().savedItemCard(), t.f.clock);
     pinned.setSaved(t.f.addSaved(SavedKind::email, "x@example.org"));
-    t.f.model().reload(false);
+    t.f.model().search().reload(false);
     EXPECT_EQ(pinned.saved()->value, "x@example.org");
 }
 

@@ -22,7 +22,7 @@ TEST(ScopeChipsTest, OneSegmentPerScopeButTheCalendarWhateverTheQuery) {
     const QStringList expected{"All", "Screenshots", "Text", "Reminders", "Saved", "Images", "Folders"};
     ScopeChips chips(f.model().search());
     EXPECT_EQ(segmentTitles(chips.picker()), expected);
-    f.model().setQuery("@chrome yesterday");
+    f.model().search().setQuery("@chrome yesterday");
     f.model().search().setOpenFolder(f.addFolder("Work"));
     EXPECT_EQ(segmentTitles(chips.picker()), expected);
     EXPECT_EQ(chips.calendarButton().text(), "Calendar");
@@ -35,7 +35,7 @@ TEST(ScopeChipsTest, ChoosingASegmentSetsTheScopeAndTheSelectionFollowsIt) {
     chips.show();
     for (int i = 0; i < chips.picker().count(); ++i) {
         QTest::mouseClick(chips.picker().segment(i), Qt::LeftButton);
-        EXPECT_EQ(f.model().scope(), ScopeChips::pickerScopes().at(i));
+        EXPECT_EQ(f.model().search().scope(), ScopeChips::pickerScopes().at(i));
         EXPECT_EQ(chips.picker().selectedIndex(), i);
         for (int j = 0; j < chips.picker().count(); ++j)
             EXPECT_EQ(chips.picker().segment(j)->isChecked(), i == j);
@@ -50,14 +50,14 @@ TEST(ScopeChipsTest, TheCalendarChipLeavesNoSegmentSelected) {
     EXPECT_EQ(chips.picker().selectedIndex(), 0);
     EXPECT_FALSE(chips.calendarButton().isActive());
     QTest::mouseClick(&chips.calendarButton(), Qt::LeftButton);
-    EXPECT_EQ(f.model().scope(), PaletteScope::calendar);
+    EXPECT_EQ(f.model().search().scope(), PaletteScope::calendar);
     EXPECT_EQ(chips.picker().selectedIndex(), std::nullopt);
     for (int j = 0; j < chips.picker().count(); ++j) EXPECT_FALSE(chips.picker().segment(j)->isChecked());
     EXPECT_TRUE(chips.calendarButton().isActive());
     EXPECT_TRUE(chips.calendarButton().isChecked());
 
     // The model's own scope change (a key) moves the selection too.
-    f.model().setScope(PaletteScope::saved);
+    f.model().search().setScope(PaletteScope::saved);
     EXPECT_EQ(chips.picker().selectedIndex(), 4);
     EXPECT_FALSE(chips.calendarButton().isChecked());
 }

@@ -55,7 +55,7 @@ TEST_F(SearchFilterBarTest, AnEmptyQueryShowsNothingAndTakesNoWidth) {
 
 TEST_F(SearchFilterBarTest, PillsGrowInFromAndShrinkOutToAScaleOf085WhileTheyFade) {
     bar.setFadeMilliseconds(defaultFadeMilliseconds);
-    f.model().setQuery("@chrome hello");
+    f.model().search().setQuery("@chrome hello");
     ASSERT_EQ(bar.pills().size(), 1);
     FilterPill* entering = bar.pills().first();
     EXPECT_TRUE(isFading(*entering));
@@ -65,7 +65,7 @@ TEST_F(SearchFilterBarTest, PillsGrowInFromAndShrinkOutToAScaleOf085WhileTheyFad
     EXPECT_EQ(start.scale, 0.85);
     EXPECT_EQ(start.drop, 0);
 
-    f.model().setQuery("hello");
+    f.model().search().setQuery("hello");
     EXPECT_TRUE(bar.pills().isEmpty());
     // The leaving pill stays in place, no longer clickable, until it has gone.
     ASSERT_EQ(bar.findChildren<FilterPill*>().size(), 1);
@@ -77,9 +77,9 @@ TEST_F(SearchFilterBarTest, PillsGrowInFromAndShrinkOutToAScaleOf085WhileTheyFad
 }
 
 TEST_F(SearchFilterBarTest, WithoutTransitionsARemovedPillIsGoneAtOnce) {
-    f.model().setQuery("@chrome @slack hello");
+    f.model().search().setQuery("@chrome @slack hello");
     FilterPill* slack = bar.pills().at(1);
-    f.model().setQuery("@slack hello");
+    f.model().search().setQuery("@slack hello");
     ASSERT_EQ(bar.pills(), QList<FilterPill*>{slack});
     for (FilterPill* pill : bar.findChildren<FilterPill*>()) {
         if (pill == slack) continue;
@@ -91,16 +91,16 @@ TEST_F(SearchFilterBarTest, WithoutTransitionsARemovedPillIsGoneAtOnce) {
 }
 
 TEST_F(SearchFilterBarTest, OnePillPerFilterInTheModelsOrder) {
-    f.model().setQuery("@chrome @slack hello");
+    f.model().search().setQuery("@chrome @slack hello");
     EXPECT_EQ(pillLabels(), (QStringList{"Chrome", "Slack"}));
     EXPECT_GT(bar.sizeHint().width(), 0);
-    f.model().setQuery("@chrome @slack yesterday");
+    f.model().search().setQuery("@chrome @slack yesterday");
     ASSERT_EQ(bar.pills().size(), 3);
     EXPECT_EQ(bar.pills().at(2)->pill().kind, SearchFilterPill::Kind::date);
 }
 
 TEST_F(SearchFilterBarTest, APillsLookAndTooltipFollowItsKindAndMatch) {
-    f.model().setQuery("@chrome @slack @zzz yesterday");
+    f.model().search().setQuery("@chrome @slack @zzz yesterday");
     ASSERT_EQ(bar.pills().size(), 4);
     struct {
         QString symbol;
@@ -130,7 +130,7 @@ TEST_F(SearchFilterBarTest, APillsLookAndTooltipFollowItsKindAndMatch) {
 }
 
 TEST_F(SearchFilterBarTest, AnUnmatchedPillIsStruckThroughOnTheFainterFill) {
-    f.model().setQuery("@zzz");
+    f.model().search().setQuery("@zzz");
     ASSERT_EQ(bar.pills().size(), 1);
     FilterPill& pill = *bar.pills().first();
     pill.resize(pill.sizeHint());
@@ -148,7 +148,7 @@ TEST_F(SearchFilterBarTest, AnUnmatchedPillIsStruckThroughOnTheFainterFill) {
 }
 
 TEST_F(SearchFilterBarTest, TheCrossRemovesOnlyThatFilter) {
-    f.model().setQuery("@chrome @slack yesterday");
+    f.model().search().setQuery("@chrome @slack yesterday");
     bar.resize(bar.sizeHint());
     bar.show();
     ASSERT_EQ(bar.pills().size(), 3);
@@ -157,13 +157,13 @@ TEST_F(SearchFilterBarTest, TheCrossRemovesOnlyThatFilter) {
     QTest::mouseClick(&slack->removeButton(), Qt::LeftButton);
     EXPECT_EQ(pillLabels().size(), 2);
     EXPECT_EQ(pillLabels().first(), "Chrome");
-    EXPECT_FALSE(f.model().query().contains("@slack"));
-    EXPECT_TRUE(f.model().query().contains("@chrome"));
+    EXPECT_FALSE(f.model().search().query().contains("@slack"));
+    EXPECT_TRUE(f.model().search().query().contains("@chrome"));
     EXPECT_EQ(bar.pills().first(), chrome) << "a pill that stays keeps its widget";
 }
 
 TEST_F(SearchFilterBarTest, TheCompletionHintOffersTheApplicationForTab) {
-    f.model().setQuery("@chr");
+    f.model().search().setQuery("@chr");
     ASSERT_TRUE(f.model().search().appCompletion());
     AppCompletionHint* hint = bar.completionHint();
     ASSERT_NE(hint, nullptr);
@@ -173,12 +173,12 @@ TEST_F(SearchFilterBarTest, TheCompletionHintOffersTheApplicationForTab) {
     EXPECT_EQ(hint->accessibleName(), "Press Tab to filter by Chrome");
     EXPECT_TRUE(bar.pills().isEmpty()) << "the word being typed has no pill yet";
 
-    f.model().setQuery("@sla");
+    f.model().search().setQuery("@sla");
     ASSERT_NE(bar.completionHint(), nullptr);
     EXPECT_FALSE(bar.completionHint()->showsIcon());
     EXPECT_EQ(bar.completionHint()->completion().name, "Slack");
 
-    f.model().setQuery("@chrome");
+    f.model().search().setQuery("@chrome");
     EXPECT_EQ(bar.completionHint(), nullptr);
     EXPECT_EQ(pillLabels(), QStringList{"Chrome"});
 }

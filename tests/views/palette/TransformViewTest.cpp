@@ -44,7 +44,7 @@ struct PanelFixture {
             names.append(label->text());
         return names;
     }
-    const TransformState& state() { return *f.model().transform(); }
+    const TransformState& state() { return *f.model().transformCard().state(); }
 
     PaletteFixture f;
     std::unique_ptr<TransformView> owner{PaletteCards::transformView(f.model())};
@@ -125,7 +125,7 @@ TEST(TransformViewTest, ContactsOpenOnTheTableAndSwitchToTheCSV) {
     QTest::keyClick(&t.panel, Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(t.state().isEditing);
     QTest::keyClick(t.editor(), Qt::Key_Escape);
-    ASSERT_TRUE(t.f.model().transform());
+    ASSERT_TRUE(t.f.model().transformCard().state());
     EXPECT_FALSE(t.state().isEditing);
 }
 
@@ -184,7 +184,7 @@ TEST(TransformViewTest, BackClosesThePanel) {
     const qint64 token = t.f.model().searchFocusToken();
     QTest::mouseClick(t.child<QToolButton>("back"), Qt::LeftButton);
     EXPECT_FALSE(t.f.model().overlay());
-    EXPECT_FALSE(t.f.model().transform());
+    EXPECT_FALSE(t.f.model().transformCard().state());
     EXPECT_EQ(t.f.model().searchFocusToken(), token + 1);
     EXPECT_FALSE(t.shows("content"));
     EXPECT_EQ(t.child<QToolButton>("back")->accessibleName(), "Back");
@@ -225,10 +225,10 @@ TEST(TransformViewTest, TheFooterShowsTheToast) {
     PanelFixture t;
     t.run(LocalAction::uppercase, "abc");
     EXPECT_FALSE(t.shows("toast"));
-    t.f.model().showToast("Copied");
+    t.f.model().status().showToast("Copied");
     EXPECT_TRUE(t.shows("toast"));
     EXPECT_EQ(t.child<QLabel>("toastText")->text(), "Copied");
-    t.f.settle(PaletteModel::toastSeconds);
+    t.f.settle(PaletteStatus::toastSeconds);
     EXPECT_FALSE(t.shows("toast"));
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct RecapCardTest : ::testing::Test, RecapRig {};
 
 TEST_F(RecapCardTest, AQuietWeekShowsOnlyTheTimeBlockAndTheFooter) {
-    f.model().openRecap();
+    f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
     EXPECT_EQ(card.durationShown(), "Under a minute");
     EXPECT_EQ(card.statsShown(), "");
@@ -34,7 +34,7 @@ TEST_F(RecapCardTest, TheCardListsTheWeek) {
     FakeWorkspace workspace;
     workspace.icons.insert("org.gnome.Terminal", QIcon(QPixmap(64, 64)));
     f.appIcons.setWorkspace(&workspace);
-    f.model().openRecap();
+    f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
     f.appIcons.setWorkspace(nullptr);
 
@@ -54,7 +54,7 @@ TEST_F(RecapCardTest, TheCardListsTheWeek) {
 
 TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
     used("https://wiki.example.com/onboarding/checklist", 6);
-    f.model().openRecap();
+    f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
     ASSERT_TRUE(button(card, "recapSave"));
     EXPECT_EQ(button(card, "recapDismissSuggestion")->accessibleName(), "Don't suggest this again");
@@ -63,12 +63,12 @@ TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
     button(card, "recapSave")->click();
     EXPECT_TRUE(button(card, "recapSave"));
     EXPECT_FALSE(texts(card).contains("Saved"));
-    EXPECT_EQ(f.model().toast(), "Couldn't save this text");
+    EXPECT_EQ(f.model().status().toast(), "Couldn't save this text");
     EXPECT_EQ(card.footnoteShown(), "Couldn't save this text");
 
     RecapRig other;
     other.used("https://wiki.example.com/onboarding/checklist", 6);
-    other.f.model().openRecap();
+    other.f.model().recapState().open();
     RecapCard second(other.recap(), other.f.appIcons);
     other.button(second, "recapSave")->click();
     EXPECT_FALSE(other.button(second, "recapSave"));
@@ -78,7 +78,7 @@ TEST_F(RecapCardTest, SavingShowsSavedOnlyOnceTheSavedItemExists) {
 
 TEST_F(RecapCardTest, DismissingTheLastSuggestionRemovesItsSection) {
     used("ssh deploy@build-02.internal", 5);
-    f.model().openRecap();
+    f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
     ASSERT_TRUE(texts(card).contains("Worth saving"));
     button(card, "recapDismissSuggestion")->click();
@@ -87,7 +87,7 @@ TEST_F(RecapCardTest, DismissingTheLastSuggestionRemovesItsSection) {
 }
 
 TEST_F(RecapCardTest, DoneClosesTheRecap) {
-    f.model().openRecap();
+    f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
     button(card, "recapDone")->click();
     EXPECT_FALSE(f.model().overlay());
@@ -96,7 +96,7 @@ TEST_F(RecapCardTest, DoneClosesTheRecap) {
 
 TEST_F(RecapCardTest, ARowNeverShowsWhatTheSensitiveTextDetectorFlags) {
     used("export GITHUB_TOKEN=ghp_aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1B2c3D4e5F6g", 6);
-    f.model().openRecap();
+    f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
     const QList<RecapItemRow*> shown = rows(card);
     ASSERT_EQ(shown.size(), 1);

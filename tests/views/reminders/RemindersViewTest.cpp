@@ -18,7 +18,7 @@ namespace {
 
 struct RemindersViewTest : ::testing::Test {
     RemindersViewTest() {
-        f.model().setScope(PaletteScope::reminders);
+        f.model().search().setScope(PaletteScope::reminders);
         view.resize(760, 360);
         view.show();
     }
@@ -65,7 +65,7 @@ TEST_F(RemindersViewTest, RowsCountAndEntry) {
         QString entry;
     } cases[] = {{"", ""}, {" \t ", ""}, {"\n\n", ""}, {" Water plants ", "Water plants"}};
     for (const auto& c : cases) {
-        f.model().setQuery(c.query);
+        f.model().search().setQuery(c.query);
         EXPECT_EQ(view.entryRow()->typed(), c.entry) << c.query.toStdString();
     }
     view.entryRow()->click();
@@ -168,7 +168,7 @@ TEST(RemindersViewAtRealSizeTest, TheInvitationShowsItsWholeMessageInThePanel) {
         PaletteFixture f;
         PanelAtRealSize shown(f.model(), f.viewServices(), dark);
         f.show();
-        f.model().setScope(PaletteScope::reminders);
+        f.model().search().setScope(PaletteScope::reminders);
         f.settle();
         PanelAtRealSize::settle();
         auto* view = shown.panel->findChild<RemindersView*>();

@@ -38,7 +38,7 @@ TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
     QAbstractButton* clipboard = panel.sidebarRow(SettingsSection::clipboard);
     // The empty right part of the row.
     QTest::mouseClick(clipboard, Qt::LeftButton, {}, QPoint(clipboard->width() - 4, clipboard->height() / 2));
-    EXPECT_EQ(f.model().settingsSection(), SettingsSection::clipboard);
+    EXPECT_EQ(f.model().settings().section(), SettingsSection::clipboard);
     EXPECT_EQ(panel.page()->objectName(), "clipboardSettings");
     EXPECT_TRUE(panel.sidebarRow(SettingsSection::clipboard)->isChecked());
     EXPECT_FALSE(panel.sidebarRow(SettingsSection::general)->isChecked());
@@ -47,7 +47,7 @@ TEST(SettingsPanelTest, AClickAnywhereInARowShowsItsSectionOnAFreshPage) {
     // A click on the row already shown keeps it shown as the selected one.
     QTest::mouseClick(panel.sidebarRow(SettingsSection::general), Qt::LeftButton);
     EXPECT_TRUE(panel.sidebarRow(SettingsSection::general)->isChecked());
-    EXPECT_EQ(f.model().settingsSection(), SettingsSection::general);
+    EXPECT_EQ(f.model().settings().section(), SettingsSection::general);
 }
 
 TEST(SettingsPanelTest, TheBackButtonClosesTheOverlayAndTheNextOpeningShowsTheLastSection) {

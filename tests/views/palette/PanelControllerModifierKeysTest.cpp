@@ -6,10 +6,10 @@
 #include <QWindow>
 
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PanelController.h"
 
 using namespace stashwell;
 
@@ -40,8 +40,8 @@ TEST(PanelControllerModifierKeysTest, TheLetterAfterAHeldModifierReachesTheModel
     panel.show();
     auto* field = panel.panel()->findChild<QLineEdit*>();
     field->setFocus();
-    palette.model().reload(true);
-    ASSERT_TRUE(palette.model().selectedID());
+    palette.model().search().reload(true);
+    ASSERT_TRUE(palette.model().search().selectedID());
     // Control goes down, then K, with no release between: both presses are
     // handed on in events that may share an address.
     pressAtWindow(*panel.panel(), Qt::Key_Control, Qt::ControlModifier);

@@ -1,4 +1,4 @@
-#include "palette/PanelController.h"
+#include "views/palette/PanelController.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,12 +18,12 @@
 #include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
-#include "palette/GlassPanel.h"
 #include "palette/PaletteModel.h"
 #include "palette/PanelPlacement.h"
 #include "platform/Clock.h"
 #include "platform/ModalState.h"
 #include "platform/UserDefaults.h"
+#include "views/palette/GlassPanel.h"
 
 namespace stashwell {
 

@@ -15,13 +15,13 @@
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
-#include "palette/PanelController.h"
 #include "palette/PanelPlacement.h"
 #include "platform/ModalState.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/PanelController.h"
 
 using namespace stashwell;
 
@@ -96,7 +96,7 @@ TEST(PanelControllerTest, ShowingOverOurOwnWindowKeepsTheLastOtherApplication) {
     f.panel.show();
     ASSERT_TRUE(f.panel.previousApp());
     EXPECT_EQ(f.panel.previousApp()->processId, 5);
-    EXPECT_EQ(f.model.targetAppName(), std::optional<QString>("Text Editor"));
+    EXPECT_EQ(f.model.status().targetAppName(), std::optional<QString>("Text Editor"));
     EXPECT_TRUE(f.model.isPresented());
     f.panel.hide("test");
     f.clock.advance(0.1);
@@ -205,10 +205,10 @@ TEST(PanelControllerTest, KeysOfThePanelReachTheModelFirst) {
     f.panel.show();
     auto* field = f.panel.panel()->findChild<QLineEdit*>();
     field->setFocus();
-    f.model.reload(true);
-    const auto first = f.model.selectedID();
+    f.model.search().reload(true);
+    const auto first = f.model.search().selectedID();
     QTest::keyClick(field, Qt::Key_Down);  // taken by the model: the selection moves
-    EXPECT_NE(f.model.selectedID(), first);
+    EXPECT_NE(f.model.search().selectedID(), first);
     QTest::keyClick(field, Qt::Key_A);  // declined: the field types it
     EXPECT_EQ(field->text(), "a");
     QTest::keyClick(field, Qt::Key_Escape);
@@ -239,7 +239,7 @@ TEST(PanelControllerTest, AControlShortcutPressedAfterControlAtTheSameAddressRea
     f.panel.show();
     auto* field = f.panel.panel()->findChild<QLineEdit*>();
     field->setFocus();
-    f.model.reload(true);
+    f.model.search().reload(true);
     // Control goes down, then K with Control held and no release between:
     // Qt builds both presses at one address.
     std::optional<QKeyEvent> press;

@@ -35,8 +35,8 @@ public:
     static constexpr double probeSeconds = 0.6;
 
     // Makes the panel's content (the palette's root view) as a child of the
-    // given panel. The palette layer cannot see the views, so the shell
-    // hands the maker in.
+    // given panel. The shell hands the maker in, so a test builds the panel
+    // around a page of its own.
     using ContentMaker = std::function<QWidget*(QWidget* panel)>;
 
     PanelController(PaletteModel& model, Preferences& preferences, Workspace& workspace, ModalState& modal,

@@ -1,4 +1,4 @@
-#include "palette/GlassPanel.h"
+#include "views/palette/GlassPanel.h"
 
 #include <QEvent>
 #include <QPainter>
