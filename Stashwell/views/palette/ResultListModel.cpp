@@ -52,6 +52,15 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
     return names;
 }
 
+bool ResultListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && search_.hasMoreRows();
+}
+
+void ResultListModel::fetchMore(const QModelIndex& parent) {
+    // The rows come back through the session's rowsChanged.
+    if (!parent.isValid()) search_.loadMoreRows();
+}
+
 int ResultListModel::positionOf(const QString& rowID) const { return int(ids_.indexOf(rowID)); }
 
 QList<ResultRow> ResultListModel::build() {
