@@ -63,7 +63,7 @@ void SearchSession::reload(bool resetSelection) {
     // a change of the history lists as many rows as before, so that the
     // list keeps its place.
     const std::int64_t listedRows =
-        resetSelection || !listed_ ? pageRows : std::max<std::int64_t>(pageRows, rows_.size());
+        resetSelection ? pageRows : std::clamp<std::int64_t>(rows_.size(), pageRows, rowLimit);
     listed_.reset();
     const PaletteScopeDescription& scope = describe(scope_);
     switch (scope.rows) {

@@ -271,7 +271,16 @@ TEST(ResultListTest, ScrollingToTheEndListsTheSearchsRowsInTheirOrder) {
         for (int i = 0; i < list.rows().rowCount(); ++i)
             EXPECT_EQ(list.model()->index(i, 0).data(ResultListModel::RowIDRole).toString(), expected[i]);
     }
-    // Keys reach the rows past the page too: the end key, then back up.
+    // A change of the history lists as many rows again, in the search's
+    // order, so the list keeps its place.
+    const qsizetype listed = f.rowIDs().size();
+    f.addText("item 1 new");
+    f.settle();
+    QStringList expected;
+    for (const auto& item : f.history().searchText("item 1", marrowdeck::SearchScope::all(), listed))
+        expected << PaletteRow::itemID(item.id);
+    EXPECT_EQ(f.rowIDs(), expected);
+    // Keys reach the rows past the page too.
     f.model().setQuery("");
     f.press("ctrl+down");
     EXPECT_EQ(f.model().selectedIndex(), int(SearchSession::rowLimit) - 1);
