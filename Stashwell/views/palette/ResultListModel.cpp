@@ -57,8 +57,18 @@ bool ResultListModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void ResultListModel::fetchMore(const QModelIndex& parent) {
-    // The rows come back through the session's rowsChanged.
-    if (!parent.isValid()) search_.loadMoreRows();
+    // Read once the change that made the view ask is over: the rows come
+    // back through the session's rowsChanged, never inside another change
+    // of the model.
+    if (parent.isValid() || fetchQueued_) return;
+    fetchQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fetchQueued_ = false;
+            search_.loadMoreRows();
+        },
+        Qt::QueuedConnection);
 }
 
 int ResultListModel::positionOf(const QString& rowID) const { return int(ids_.indexOf(rowID)); }

@@ -70,6 +70,7 @@ private:
     bool savedScope_ = false;
     bool foldersScope_ = false;
     int rebuilds_ = 0;
+    bool fetchQueued_ = false;
 };
 
 }  // namespace stashwell

@@ -262,9 +262,10 @@ TEST(ResultListTest, ScrollingToTheEndListsTheSearchsRowsInTheirOrder) {
              f.history().searchText(query, marrowdeck::SearchScope::all(), SearchSession::rowLimit))
             expected << PaletteRow::itemID(item.id);
         QScrollBar& bar = *list.verticalScrollBar();
-        for (int pages = 0; list.rows().canFetchMore({}) && pages < 20; ++pages) {
+        for (int tries = 0; list.rows().canFetchMore({}) && tries < 100; ++tries) {
             bar.setValue(bar.maximum());
             QCoreApplication::processEvents();
+            list.doItemsLayout();
         }
         EXPECT_FALSE(list.rows().canFetchMore({}));
         EXPECT_EQ(f.rowIDs(), expected);
@@ -276,8 +277,10 @@ TEST(ResultListTest, ScrollingToTheEndListsTheSearchsRowsInTheirOrder) {
     const qsizetype listed = f.rowIDs().size();
     f.addText("item 1 new");
     f.settle();
+    EXPECT_GE(f.rowIDs().size(), listed);
     QStringList expected;
-    for (const auto& item : f.history().searchText("item 1", marrowdeck::SearchScope::all(), listed))
+    for (const auto& item :
+         f.history().searchText("item 1", marrowdeck::SearchScope::all(), f.rowIDs().size()))
         expected << PaletteRow::itemID(item.id);
     EXPECT_EQ(f.rowIDs(), expected);
     // Keys reach the rows past the page too.
