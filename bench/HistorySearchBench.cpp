@@ -87,6 +87,18 @@ const char* formName(SearchForm form) {
     return "?";
 }
 
+// The first page the palette lists of a search (SearchSession::pageRows);
+// the rest is read as the list scrolls.
+constexpr std::int64_t listedPage = 40;
+
+void searchListed(benchmark::State& state, const QueryKind& kind) {
+    const SearchQuery query = parse(kind.field);
+    HistoryRepository repository(database);
+    std::size_t rows = 0;
+    benchsupport::measure(state, [&] { rows = repository.search(query, kind.scope, listedPage).size(); });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void searchAsStored(benchmark::State& state, const QueryKind& kind) {
     const SearchQuery query = parse(kind.field);
     HistoryRepository repository(database);
@@ -212,6 +224,10 @@ int main(int argc, char** argv) {
     for (const QueryKind& kind : kinds) {
         benchmark::RegisterBenchmark(("search/" + kind.name).c_str(),
                                      [&kind](benchmark::State& s) { searchAsStored(s, kind); })
+            ->Iterations(kind.slowWritten ? 5 : 40)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("listed/" + kind.name).c_str(),
+                                     [&kind](benchmark::State& s) { searchListed(s, kind); })
             ->Iterations(kind.slowWritten ? 5 : 40)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("written/" + kind.name).c_str(),

@@ -5,7 +5,7 @@
 namespace marrowdeck {
 
 std::optional<int> Row::present(std::string_view column) const {
-    const auto index = statement_.columnIndex(column);
+    const auto index = next_ ? std::optional<int>((*next_)++) : statement_.columnIndex(column);
     if (!index || statement_.isNull(*index)) return std::nullopt;
     return index;
 }

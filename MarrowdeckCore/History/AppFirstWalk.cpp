@@ -289,7 +289,7 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
         if (!advance(stream)) return std::nullopt;
         streams.push_back(std::move(stream));
     }
-    Statement& read = connection.cached("SELECT item.* FROM item WHERE item.rowid = ?");
+    Statement& read = connection.cached("SELECT " + itemColumns() + " FROM item WHERE item.rowid = ?");
     IndexedColumns indexed(read);
     std::vector<ClipboardItem> items;
     const auto wanted =
@@ -314,7 +314,7 @@ std::optional<std::vector<ClipboardItem>> walkApps(const Connection& connection,
                 matched = matcher->matches(indexed.read(read));
                 if (!matcher->usable()) return std::nullopt;
             }
-            if (matched) items.push_back(readClipboardItem(Row(read)));
+            if (matched) items.push_back(readClipboardItemInOrder(read));
         }
         if (!advance(*next)) return std::nullopt;
     }

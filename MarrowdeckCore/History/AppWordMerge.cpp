@@ -189,7 +189,7 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
 
     // A row in both streams is read, and kept when it meets the other
     // conditions and holds the words.
-    std::string readSql = "SELECT item.* FROM item WHERE item.rowid = ?";
+    std::string readSql = "SELECT " + itemColumns() + " FROM item WHERE item.rowid = ?";
     DatabaseArguments readArguments{std::int64_t{0}};
     for (const SearchCondition& condition : conditions) {
         if (condition.kind == Kind::apps || condition.kind == Kind::fullText) continue;
@@ -217,7 +217,7 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
             if (read.step()) {
                 const bool matched = matcher.matches(indexed.read(read));
                 if (!matcher.usable()) return std::nullopt;
-                if (matched) items.push_back(readClipboardItem(Row(read)));
+                if (matched) items.push_back(readClipboardItemInOrder(read));
             }
             app = apps.next();
             matches.advance();

@@ -50,6 +50,29 @@ void runUpdate(const Connection& connection, std::string_view sql, DatabaseArgum
 
 ClipboardItem readClipboardItem(const Row& row) { return recordfields::clipboardItem(row); }
 
+const std::string& itemColumns() {
+    static const std::string columns =
+        "item.id, item.contentType, item.text, item.preview, item.imageFile, item.thumbFile, "
+        "item.imageWidth, item.imageHeight, item.ocrText, item.source, item.sourceBundleID, "
+        "item.sourceAppName, item.originalFileName, item.createdAt, item.lastUsedAt, item.useCount, "
+        "item.isPinned, item.contentHash, item.folderID, item.byteSize";
+    return columns;
+}
+
+ClipboardItem readClipboardItemInOrder(const Statement& statement, int first) {
+    return recordfields::clipboardItem(Row::inOrder(statement, first));
+}
+
+std::vector<ClipboardItem> readItemsInOrder(const Connection& connection, std::string_view sql,
+                                            const DatabaseArguments& arguments) {
+    Statement& statement = connection.cached(sql);
+    const Connection::ResetAfterUse reset(statement);
+    statement.bind(arguments);
+    std::vector<ClipboardItem> items;
+    while (statement.step()) items.push_back(readClipboardItemInOrder(statement));
+    return items;
+}
+
 Folder readFolder(const Row& row) { return recordfields::folder(row); }
 
 SavedItem readSavedItem(const Row& row) { return recordfields::savedItem(row); }

@@ -11,6 +11,13 @@
 namespace marrowdeck {
 
 ClipboardItem readClipboardItem(const Row& row);
+// The columns of table "item" as "item.id, item.contentType, …", in the
+// order readClipboardItem reads the fields: a statement that selects them
+// from `first` on is read by position (readClipboardItemInOrder), which the
+// palette's search does for every row of every typed key. This is the one
+// list of them; a test holds it to the reader's order and to the table.
+const std::string& itemColumns();
+ClipboardItem readClipboardItemInOrder(const Statement& statement, int first = 0);
 Folder readFolder(const Row& row);
 SavedItem readSavedItem(const Row& row);
 
@@ -38,5 +45,9 @@ auto readAll(const Connection& connection, std::string_view sql, const DatabaseA
     while (statement.step()) records.push_back(read(Row(statement)));
     return records;
 }
+
+// readAll for a statement that selects itemColumns() first.
+std::vector<ClipboardItem> readItemsInOrder(const Connection& connection, std::string_view sql,
+                                            const DatabaseArguments& arguments);
 
 }  // namespace marrowdeck

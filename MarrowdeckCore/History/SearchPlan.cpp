@@ -15,6 +15,10 @@
 namespace marrowdeck {
 namespace {
 
+// Every form selects the item's columns in the reader's order: the rows are
+// read by position.
+std::string selectItems() { return "SELECT " + itemColumns(); }
+
 using Kind = SearchCondition::Kind;
 
 // Below this many full-text matches, gathering and sorting them all is
@@ -75,7 +79,7 @@ constexpr const char* byDate = " ORDER BY item.lastUsedAt DESC, item.rowid DESC"
 constexpr const char* byRowid = " ORDER BY item.rowid DESC";
 
 SearchStatement reference(const std::vector<SearchCondition>& conditions, std::int64_t limit) {
-    SearchStatement statement{"SELECT item.* FROM item", {}};
+    SearchStatement statement{selectItems() + " FROM item", {}};
     appendConditions(statement, conditions, true);
     appendTail(statement, byDate, limit);
     return statement;
@@ -87,7 +91,7 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
     if (!fullText) {
         // Without words the table's own order is the date order; a folder
         // scope walks the folder index, which holds rowids in order too.
-        SearchStatement statement{"SELECT item.* FROM item", {}};
+        SearchStatement statement{selectItems() + " FROM item", {}};
         const bool first = appendConditions(statement, conditions, true);
         if (lowestRowid) {
             statement.sql += first ? " WHERE item.rowid >= ?" : " AND item.rowid >= ?";
@@ -100,7 +104,8 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
     // keeps it the outer loop so the walk stops after one page, or at the
     // lowest rowid a date range can hold.
     SearchStatement statement{
-        "SELECT item.* FROM item_fts CROSS JOIN item ON item.rowid = item_fts.rowid WHERE item_fts MATCH ?",
+        selectItems() +
+            " FROM item_fts CROSS JOIN item ON item.rowid = item_fts.rowid WHERE item_fts MATCH ?",
         {fullText->fullTextQuery}};
     if (lowestRowid) {
         statement.sql += " AND item_fts.rowid >= ?";
@@ -120,8 +125,8 @@ SearchStatement fewRows(SearchForm form, const std::vector<SearchCondition>& con
                         bool probed) {
     const bool pinned = form == SearchForm::pinnedFirst;
     const SearchCondition* fullText = find(conditions, Kind::fullText);
-    SearchStatement statement{pinned ? "SELECT item.* FROM item INDEXED BY item_on_lastUsedAt_pinned"
-                                     : "SELECT item.* FROM item INDEXED BY item_on_folderID",
+    SearchStatement statement{selectItems() + (pinned ? " FROM item INDEXED BY item_on_lastUsedAt_pinned"
+                                                      : " FROM item INDEXED BY item_on_folderID"),
                               {}};
     appendConditions(
         statement, conditions, true,
@@ -134,7 +139,7 @@ SearchStatement probing(const std::vector<SearchCondition>& conditions, std::int
     // The unary "+" keeps the planner from gathering the matches first: it
     // walks the lastUsedAt index and tests each row against them.
     const SearchCondition* fullText = find(conditions, Kind::fullText);
-    SearchStatement statement{"SELECT item.* FROM item", {}};
+    SearchStatement statement{selectItems() + " FROM item", {}};
     appendConditions(statement, conditions, true,
                      fullText ? FullTextAs{false, "+" + fullText->sql, fullText->arguments} : FullTextAs{});
     appendTail(statement, byDate, limit);
@@ -145,7 +150,7 @@ SearchStatement gathered(const std::vector<SearchCondition>& conditions, std::in
                          std::string_view matchedRowids) {
     // The written statement with its full-text condition replaced by the
     // very rowids that condition selects in this snapshot.
-    SearchStatement statement{"SELECT item.* FROM item", {}};
+    SearchStatement statement{selectItems() + " FROM item", {}};
     appendConditions(statement, conditions, true,
                      {false, "item.rowid IN (SELECT value FROM json_each(?))", {matchedRowids}});
     appendTail(statement, byDate, limit);
@@ -156,8 +161,8 @@ SearchStatement amongCandidates(const std::vector<SearchCondition>& conditions, 
                                 std::string_view candidateRowids, bool rowidOrder) {
     // Every condition as written, on the candidate rows only: they hold
     // every row that the short words' conditions can pass.
-    SearchStatement statement{"SELECT item.* FROM item WHERE item.rowid IN (SELECT value FROM json_each(?))",
-                              {candidateRowids}};
+    SearchStatement statement{
+        selectItems() + " FROM item WHERE item.rowid IN (SELECT value FROM json_each(?))", {candidateRowids}};
     appendConditions(statement, conditions, false);
     appendTail(statement, rowidOrder ? byRowid : byDate, limit);
     return statement;
@@ -275,7 +280,7 @@ std::optional<std::vector<ClipboardItem>> walkMatching(const Connection& connect
     while (items.size() < wanted && statement.step()) {
         const bool matched = matcher.matches(indexed.read(statement));
         if (!matcher.usable()) return std::nullopt;
-        if (matched) items.push_back(readClipboardItem(Row(statement)));
+        if (matched) items.push_back(readClipboardItemInOrder(statement));
     }
     return items;
 }
@@ -449,7 +454,7 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
             return std::move(*items);
     }
     const SearchStatement statement = searchStatement(choice, conditions, limit);
-    return readAll(connection, statement.sql, statement.arguments, readClipboardItem);
+    return readItemsInOrder(connection, statement.sql, statement.arguments);
 }
 
 }  // namespace marrowdeck

@@ -10,6 +10,7 @@
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "palette/ListedSearch.h"
 
 namespace stashwell {
 
@@ -163,6 +164,8 @@ void SearchSession::select(const std::optional<QString>& rowID) { setSelectedID(
 void SearchSession::moveSelection(int delta) {
     if (rows_.isEmpty()) return;
     const int from = selectedIndex().value_or(0);
+    // The row after the selected one is always listed, while there is one.
+    while (from + delta >= rows_.size() - 1 && hasMoreRows()) loadMoreRows();
     const int to = std::clamp(from + delta, 0, int(rows_.size()) - 1);
     select(rows_[to].id());
 }
@@ -224,7 +227,10 @@ bool SearchSession::handleKey(const PaletteKeyEvent& event) {
                 moveSelection(direction);
             else if (rows_.isEmpty())
                 select(std::nullopt);
-            else
+            else if (direction > 0 && hasMoreRows()) {
+                while (hasMoreRows()) loadMoreRows();
+                select(rows_.last().id());
+            } else
                 select(direction > 0 ? rows_.last().id() : rows_.first().id());
             return true;
         }

@@ -48,6 +48,8 @@ U_NAMESPACE_END
 
 namespace stashwell {
 
+struct ListedSearch;
+
 class SearchSession : public QObject {
     Q_OBJECT
 
@@ -59,6 +61,9 @@ public:
 
     static constexpr double detailDelaySeconds = 0.09;
     static constexpr std::int64_t rowLimit = 300;
+    // A search lists a page of its rows (more than the list shows at once)
+    // and reads the next as the list scrolls, up to rowLimit.
+    static constexpr std::int64_t pageRows = 40;
     static constexpr double slowReloadMilliseconds = 30;
     // After a reload that a history change caused, the next such reload
     // waits this many times as long as that one took.
@@ -89,6 +94,11 @@ public:
 
     // --- What the history answers --------------------------------------------
     const QList<PaletteRow>& rows() const { return rows_; }
+    // The search's next rows, after those listed: whether there may be
+    // some, and reading them (the same rows, in the same order, as one read
+    // of them all would list).
+    bool hasMoreRows() const;
+    void loadMoreRows();
     // The last reload could not read the rows of the list: the palette says
     // so instead of showing an empty list.
     bool historyUnreadable() const { return historyUnreadable_; }
@@ -170,7 +180,8 @@ private:
 
     void reloadTimeConversion();
     // Each sets `unreadable` when its read failed.
-    QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, bool& unreadable);
+    // The first `limit` rows of the search.
+    QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, std::int64_t limit, bool& unreadable);
     QList<PaletteRow> savedRows(bool& unreadable);
     QList<PaletteRow> folderListRows() const;
     void refreshPills(const marrowdeck::SearchQuery* query);
@@ -186,6 +197,8 @@ private:
     bool batchingUpdates_ = false;
     std::optional<marrowdeck::Folder> openFolder_;
     QList<PaletteRow> rows_;
+    // The search whose rows are listed, while it may have more.
+    std::unique_ptr<ListedSearch> listed_;
     bool historyUnreadable_ = false;
     std::vector<marrowdeck::FolderSummary> folders_;
     std::int64_t totalCount_ = 0;

@@ -12,6 +12,7 @@
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
+#include "palette/ListedSearch.h"
 #include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
 #include "palette/SearchSession.h"
@@ -58,15 +59,21 @@ void SearchSession::reload(bool resetSelection) {
     QList<PaletteRow> rows;
     bool pills = false;
     bool unreadable = false;
+    // A new search lists its first page; the same search read again after
+    // a change of the history lists as many rows as before, so that the
+    // list keeps its place.
+    const std::int64_t listedRows =
+        resetSelection ? pageRows : std::clamp<std::int64_t>(rows_.size(), pageRows, rowLimit);
+    listed_.reset();
     const PaletteScopeDescription& scope = describe(scope_);
     switch (scope.rows) {
         case ScopeRows::history:
-            rows = searchRows(scope.historyScope, unreadable);
+            rows = searchRows(scope.historyScope, listedRows, unreadable);
             pills = true;
             break;
         case ScopeRows::folders:
             if (openFolder_) {
-                rows = searchRows(marrowdeck::SearchScope::folder(openFolder_->id), unreadable);
+                rows = searchRows(marrowdeck::SearchScope::folder(openFolder_->id), listedRows, unreadable);
                 pills = true;
             } else {
                 rows = folderListRows();
@@ -124,15 +131,19 @@ void SearchSession::reloadTimeConversion() {
     if (!weekMayStay) emit conversionStarted();
 }
 
-QList<PaletteRow> SearchSession::searchRows(const marrowdeck::SearchScope& where, bool& unreadable) {
+QList<PaletteRow> SearchSession::searchRows(const marrowdeck::SearchScope& where, std::int64_t limit,
+                                            bool& unreadable) {
     const std::string text = paletteText::utf8(query_);
     const marrowdeck::SearchQuery parsed =
         searchCalendar_ ? marrowdeck::SearchQuery::parse(text, historyDate(clock_.now()), *searchCalendar_)
                         : marrowdeck::SearchQuery::plainText(text);
     std::vector<marrowdeck::ClipboardItem> items;
     try {
-        items = repository_->search(parsed, where, rowLimit);
+        items = repository_->search(parsed, where, limit);
         readFailures_.succeeded(PaletteReadFailures::Read::rows);
+        // A full page may have more after it.
+        if (std::int64_t(items.size()) == limit && limit < rowLimit)
+            listed_ = std::make_unique<ListedSearch>(ListedSearch{parsed, where});
     } catch (const std::exception& error) {
         readFailures_.failed(PaletteReadFailures::Read::rows, error);
         unreadable = true;
@@ -142,6 +153,42 @@ QList<PaletteRow> SearchSession::searchRows(const marrowdeck::SearchScope& where
     rows.reserve(qsizetype(items.size()));
     for (auto& item : items) rows.append(PaletteRow(std::move(item)));
     return rows;
+}
+
+bool SearchSession::hasMoreRows() const { return listed_ != nullptr; }
+
+void SearchSession::loadMoreRows() {
+    if (!listed_) return;
+    // The search runs again for a longer page: its forms stop after a
+    // number of rows, and their first rows are those listed, unless the
+    // history changed since (its reload is then on its way).
+    const std::int64_t limit = std::min<std::int64_t>(rowLimit, rows_.size() + pageRows);
+    std::vector<marrowdeck::ClipboardItem> items;
+    try {
+        items = repository_->search(listed_->query, listed_->scope, limit);
+        readFailures_.succeeded(PaletteReadFailures::Read::rows);
+    } catch (const std::exception& error) {  // the rows listed stay; a reload tries again
+        readFailures_.failed(PaletteReadFailures::Read::rows, error);
+        listed_.reset();
+        return;
+    }
+    if (std::int64_t(items.size()) < limit || limit == rowLimit) listed_.reset();
+    const auto listedHere = [&](qsizetype i) {
+        const auto* item = rows_[i].item();
+        return item && item->id == items[std::size_t(i)].id;
+    };
+    qsizetype kept = 0;
+    while (kept < rows_.size() && std::size_t(kept) < items.size() && listedHere(kept)) ++kept;
+    if (kept == qsizetype(items.size()) && kept == rows_.size()) return;
+    QList<PaletteRow> rows = rows_.mid(0, kept);
+    rows.reserve(qsizetype(items.size()));
+    for (std::size_t i = std::size_t(kept); i < items.size(); ++i)
+        rows.append(PaletteRow(std::move(items[i])));
+    rows_ = std::move(rows);
+    emit rowsChanged();
+    // A selection that a changed history took away goes to the first row.
+    if (selectedID_ && !selectedIndex())
+        select(rows_.isEmpty() ? std::nullopt : std::optional(rows_.first().id()));
 }
 
 QList<PaletteRow> SearchSession::savedRows(bool& unreadable) {

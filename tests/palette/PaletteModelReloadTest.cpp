@@ -9,6 +9,9 @@ TEST(PaletteModelReloadTest, AnEmptyQueryListsTheNewestItemsWithTheFirstSelected
     PaletteFixture f;
     for (int i = 0; i < 305; ++i) f.addText("item " + std::to_string(i), 305 - i);
     f.show();
+    // A page is listed, and the rest as the list asks for it.
+    EXPECT_EQ(f.model().search().rows().size(), SearchSession::pageRows);
+    while (f.model().search().hasMoreRows()) f.model().search().loadMoreRows();
     ASSERT_EQ(f.model().search().rows().size(), SearchSession::rowLimit);
     EXPECT_EQ(f.model().search().rows().first().item()->text, "item 304");
     EXPECT_EQ(f.model().search().selectedID(), f.model().search().rows().first().id());

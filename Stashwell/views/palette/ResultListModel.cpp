@@ -52,6 +52,25 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
     return names;
 }
 
+bool ResultListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && search_.hasMoreRows();
+}
+
+void ResultListModel::fetchMore(const QModelIndex& parent) {
+    // Read once the change that made the view ask is over: the rows come
+    // back through the session's rowsChanged, never inside another change
+    // of the model.
+    if (parent.isValid() || fetchQueued_) return;
+    fetchQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fetchQueued_ = false;
+            search_.loadMoreRows();
+        },
+        Qt::QueuedConnection);
+}
+
 int ResultListModel::positionOf(const QString& rowID) const { return int(ids_.indexOf(rowID)); }
 
 QList<ResultRow> ResultListModel::build() {

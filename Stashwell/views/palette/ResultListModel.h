@@ -33,6 +33,9 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The view asks for the search's next rows as it scrolls to the end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     const ResultRow& rowAt(int position) const { return rows_[position]; }
     // The position of the row with that identity, or -1.
@@ -67,6 +70,7 @@ private:
     bool savedScope_ = false;
     bool foldersScope_ = false;
     int rebuilds_ = 0;
+    bool fetchQueued_ = false;
 };
 
 }  // namespace stashwell

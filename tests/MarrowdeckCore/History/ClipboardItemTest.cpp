@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/Database/DatabaseError.h"
 #include "MarrowdeckCore/History/ContentHash.h"
 #include "MarrowdeckCore/History/Folder.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/RecordFields.h"
 
 using namespace marrowdeck;
 using namespace historytest;
@@ -140,6 +143,85 @@ TEST(ClipboardItemTest, RowsThatDoNotFitTheRecordAreDecodingErrors) {
         });
         EXPECT_THROW(readStored(), DecodingError) << damage;
     }
+}
+
+// Asks a row by name, as readClipboardItem does, and notes the names asked.
+struct NamesAsked {
+    const Row& row;
+    std::vector<std::string>& names;
+
+    const Row& ask(std::string_view name) const {
+        names.emplace_back(name);
+        return row;
+    }
+    std::string text(std::string_view n) const { return ask(n).text(n); }
+    std::optional<std::string> optionalText(std::string_view n) const { return ask(n).optionalText(n); }
+    std::int64_t integer(std::string_view n) const { return ask(n).integer(n); }
+    std::optional<std::int64_t> optionalInteger(std::string_view n) const {
+        return ask(n).optionalInteger(n);
+    }
+    bool boolean(std::string_view n) const { return ask(n).boolean(n); }
+    Date date(std::string_view n) const { return ask(n).date(n); }
+    std::optional<Date> optionalDate(std::string_view n) const { return ask(n).optionalDate(n); }
+    [[noreturn]] void invalidValue(std::string_view n) const { row.invalidValue(n); }
+};
+
+TEST(ClipboardItemTest, TheColumnListFollowsTheReaderSoRowsReadByPositionAreRowsReadByName) {
+    HistoryDatabase database;
+    // Every field set, and no two alike where a swap could pass unseen.
+    auto item = imageItem("full", at(5ms));
+    item.text = "body";
+    item.preview = "preview";
+    item.thumbFile = "thumb.png";
+    item.imageWidth = 640;
+    item.imageHeight = 480;
+    item.ocrText = "ocr";
+    item.source = ItemSource::download;
+    item.sourceBundleID = "bundle";
+    item.sourceAppName = "App";
+    item.originalFileName = "f.png";
+    item.createdAt = at(1ms);
+    item.useCount = 3;
+    item.isPinned = true;
+    item.contentHash = "hash";
+    item.folderID = "folder";
+    item.byteSize = 12345;
+    database.writer().write([&](const Connection& c) {
+        c.execute("INSERT INTO folder (id, name, sortIndex, createdAt) VALUES ('folder', 'F', 0, ?)", {at()});
+        insertRecord(c, item);
+    });
+
+    std::vector<std::string> asked;
+    std::vector<std::string> listed;
+    std::vector<std::string> tableColumns;
+    const auto [byName, inOrder] = database.writer().read([&](const Connection& c) {
+        auto named = readAll(c, "SELECT * FROM item", {}, [&](const Row& row) {
+            return recordfields::clipboardItem(NamesAsked{row, asked});
+        });
+        auto positional = readItemsInOrder(c, "SELECT " + itemColumns() + " FROM item", {});
+        auto info = c.prepare("SELECT name FROM pragma_table_info('item') WHERE name != 'copyCount'");
+        while (info.step()) tableColumns.push_back(info.text(0));
+        return std::pair(named, positional);
+    });
+    for (std::size_t start = 0; start < itemColumns().size();) {
+        const std::size_t end = std::min(itemColumns().find(", ", start), itemColumns().size());
+        listed.push_back(itemColumns().substr(start, end - start));
+        start = end + 2;
+    }
+    for (std::string& column : listed) column = column.substr(column.find('.') + 1);
+    EXPECT_EQ(listed, asked);
+    std::sort(listed.begin(), listed.end());
+    std::sort(tableColumns.begin(), tableColumns.end());
+    EXPECT_EQ(listed, tableColumns);  // a column the record does not read is a column to add
+    ASSERT_EQ(byName, std::vector<ClipboardItem>{item});
+    EXPECT_EQ(inOrder, byName);
+
+    // By position, a value the record refuses is refused as by name.
+    database.writer().write([&](const Connection& c) { c.execute("UPDATE item SET useCount = 'many'"); });
+    EXPECT_THROW(database.writer().read([&](const Connection& c) {
+        return readItemsInOrder(c, "SELECT " + itemColumns() + " FROM item", {});
+    }),
+                 DecodingError);
 }
 
 TEST(ClipboardItemTest, EqualRecordsHashEqualAndEveryFieldCounts) {

@@ -249,6 +249,46 @@ TEST(ResultListTest, TheSelectedRowIsScrolledIntoViewByTheLeastMove) {
     EXPECT_EQ(bar.value(), 0);
 }
 
+TEST(ResultListTest, ScrollingToTheEndListsTheSearchsRowsInTheirOrder) {
+    // More items than the list holds, so the last page stops at its limit.
+    ListFixture f(int(SearchSession::rowLimit) + 50);
+    ResultList& list = f.list();
+    for (const char* query : {"", "item 1"}) {
+        f.model().setQuery(query);
+        SCOPED_TRACE(query);
+        EXPECT_EQ(list.rows().rowCount(), SearchSession::pageRows) << "a page, not every row";
+        QStringList expected;
+        for (const auto& item :
+             f.history().searchText(query, marrowdeck::SearchScope::all(), SearchSession::rowLimit))
+            expected << PaletteRow::itemID(item.id);
+        QScrollBar& bar = *list.verticalScrollBar();
+        for (int tries = 0; list.rows().canFetchMore({}) && tries < 100; ++tries) {
+            bar.setValue(bar.maximum());
+            QCoreApplication::processEvents();
+            list.doItemsLayout();
+        }
+        EXPECT_FALSE(list.rows().canFetchMore({}));
+        EXPECT_EQ(f.rowIDs(), expected);
+        for (int i = 0; i < list.rows().rowCount(); ++i)
+            EXPECT_EQ(list.model()->index(i, 0).data(ResultListModel::RowIDRole).toString(), expected[i]);
+    }
+    // A change of the history lists as many rows again, in the search's
+    // order, so the list keeps its place.
+    const qsizetype listed = f.rowIDs().size();
+    f.addText("item 1 new");
+    f.settle();
+    EXPECT_GE(f.rowIDs().size(), listed);
+    QStringList expected;
+    for (const auto& item :
+         f.history().searchText("item 1", marrowdeck::SearchScope::all(), f.rowIDs().size()))
+        expected << PaletteRow::itemID(item.id);
+    EXPECT_EQ(f.rowIDs(), expected);
+    // Keys reach the rows past the page too.
+    f.model().setQuery("");
+    f.press("ctrl+down");
+    EXPECT_EQ(f.model().selectedIndex(), int(SearchSession::rowLimit) - 1);
+}
+
 TEST(ResultListTest, SectionHeadersInTheSavedScope) {
     const QList<PaletteRow> rows{historyItem("p1", true),
                                  historyItem("p2", true),
