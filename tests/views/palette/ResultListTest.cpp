@@ -254,7 +254,7 @@ TEST(ResultListTest, ScrollingToTheEndListsTheSearchsRowsInTheirOrder) {
     ListFixture f(int(SearchSession::rowLimit) + 50);
     ResultList& list = f.list();
     for (const char* query : {"", "item 1"}) {
-        f.model().setQuery(query);
+        f.model().search().setQuery(query);
         SCOPED_TRACE(query);
         EXPECT_EQ(list.rows().rowCount(), SearchSession::pageRows) << "a page, not every row";
         QStringList expected;
@@ -284,9 +284,9 @@ TEST(ResultListTest, ScrollingToTheEndListsTheSearchsRowsInTheirOrder) {
         expected << PaletteRow::itemID(item.id);
     EXPECT_EQ(f.rowIDs(), expected);
     // Keys reach the rows past the page too.
-    f.model().setQuery("");
+    f.model().search().setQuery("");
     f.press("ctrl+down");
-    EXPECT_EQ(f.model().selectedIndex(), int(SearchSession::rowLimit) - 1);
+    EXPECT_EQ(f.model().search().selectedIndex(), int(SearchSession::rowLimit) - 1);
 }
 
 TEST(ResultListTest, SectionHeadersInTheSavedScope) {
