@@ -197,7 +197,7 @@ QWidget* PaletteView::makeSurface(Surface surface, PaletteModel& model, const Pa
     const QSize full(panelWidth, panelHeight);
     switch (surface) {
         case Surface::video: {
-            auto* screen = new VideoScreen(model.onboarding(), parent);
+            auto* screen = new VideoScreen(model.onboarding(), services.http, parent);
             connectVideo(*screen, model);
             return screen;
         }
