@@ -70,7 +70,8 @@ struct Palette {
         panel.setContentMaker([this](QWidget* parent) {
             return new PaletteView(
                 model,
-                {services.images, services.prefs, services.timeSaved, clock, services.imageWork, appIcons},
+                {services.images, services.prefs, services.timeSaved, clock, services.imageWork, appIcons,
+                 services.http, services.calendar, services.reminders},
                 parent);
         });
         panel.prewarm();
