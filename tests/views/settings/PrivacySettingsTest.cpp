@@ -41,12 +41,24 @@ TEST(PrivacySettingsTest, StorageShowsProgressUntilTheMeasurementArrivesOffTheMa
     f.palette.addImage("shot");
     HeldWork measuring;
     SettingsServices services = f.services();
-    SettingsServices held{services.preferences,   services.clock,       services.loginItem,
-                          services.accessibility, services.shortcuts,   services.desktopApps,
-                          services.workspace,     services.dialogs,     services.upkeep,
-                          services.capture,       services.calendar,    measuring,
-                          services.dataFolder,    services.homeFolder,  services.updates,
-                          services.shortVersion,  services.buildVersion};
+    SettingsServices held{services.preferences,
+                          services.clock,
+                          services.loginItem,
+                          services.accessibility,
+                          services.shortcuts,
+                          services.desktopApps,
+                          services.workspace,
+                          services.dialogs,
+                          services.upkeep,
+                          services.capture,
+                          services.calendar,
+                          services.googleClient,
+                          measuring,
+                          services.dataFolder,
+                          services.homeFolder,
+                          services.updates,
+                          services.shortVersion,
+                          services.buildVersion};
     PrivacySettings page(held);
     EXPECT_FALSE(page.measuring()->isHidden());
     EXPECT_TRUE(page.diskRow()->isHidden());
