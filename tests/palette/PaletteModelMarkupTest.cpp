@@ -174,5 +174,5 @@ TEST(PaletteModelMarkupTest, LettersAndDigitsPickToolsAndColours) {
     EXPECT_TRUE(f.press("ctrl+w"));
     EXPECT_EQ(f.commandNames(), QStringList({"hide"}));
     EXPECT_TRUE(f.model().markupSession().editor());  // the document waits behind the hidden panel
-    EXPECT_TRUE(f.press("ctrl+k"));   // other Command keys are swallowed
+    EXPECT_TRUE(f.press("ctrl+k"));                   // other Command keys are swallowed
 }

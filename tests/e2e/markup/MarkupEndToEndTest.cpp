@@ -83,7 +83,8 @@ protected:
         return view && view->isVisible() ? view->canvas() : nullptr;
     }
     qsizetype markCount() {
-        return model().markupSession().editor() ? model().markupSession().editor()->document().marks().size() : -1;
+        return model().markupSession().editor() ? model().markupSession().editor()->document().marks().size()
+                                                : -1;
     }
 
     // Presses the pointer at one image point of the canvas and lets it go at

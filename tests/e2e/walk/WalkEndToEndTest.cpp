@@ -457,7 +457,8 @@ void WalkEndToEndTest::markUpTheImageAndSaveIt() {
         hands.moveTo(onScreen(QPointF(100, 100) + QPointF(300, 200) * step / 8.0));
     hands.button(1, false);
     ASSERT_TRUE(waitFor([this] {
-        return model().markupSession().editor() && model().markupSession().editor()->document().marks().size() == 1;
+        return model().markupSession().editor() &&
+               model().markupSession().editor()->document().marks().size() == 1;
     })) << "the pointer drew nothing";
 
     const std::int64_t before = delegate->repository()->itemCount();
