@@ -79,7 +79,8 @@ struct PaletteFixture {
     // The services the palette's views take, the fixture's own (with the
     // fake updates and the fake HTTP client).
     PaletteViewServices viewServices() {
-        return {*images, prefs, timeSaved, clock, imageWork, appIcons, http, *shownCalendar_, reminders, &updates};
+        return {*images,  prefs, timeSaved,       clock,     imageWork,
+                appIcons, http,  *shownCalendar_, reminders, &updates};
     }
     marrowdeck::HistoryRepository& history() { return *repository; }
 
