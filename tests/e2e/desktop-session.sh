@@ -16,8 +16,12 @@ e2e_pids=()
 # loaded machine, and never waited out by a passing test, which polls.
 e2e_deadline=60
 
+# The test's verdict is its own exit status: nothing that goes wrong while
+# tearing the desktop down may change it, so errexit is off in here and the
+# status is given back at the end.
 e2e_cleanup() {
-    local entry pid
+    local status=$? entry pid
+    set +e
     for entry in "${e2e_pids[@]}"; do e2e_stop "${entry%%:*}"; done
     for entry in "${e2e_pids[@]}"; do
         pid=${entry%%:*}
@@ -29,11 +33,11 @@ e2e_cleanup() {
     # it ends: try again shortly. What stays behind is said, and is no
     # verdict on the test, which its checks gave.
     for _ in 1 2 3 4 5; do
-        rm -rf "$e2e_work" 2>/dev/null && return 0
+        rm -rf "$e2e_work" 2>/dev/null && exit "$status"
         sleep 0.2
     done
     echo "warning: could not remove $e2e_work" >&2
-    return 0
+    exit "$status"
 }
 trap e2e_cleanup EXIT
 # A test runner's timeout ends the test with a signal: clean up then too.
