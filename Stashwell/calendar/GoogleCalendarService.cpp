@@ -5,6 +5,7 @@
 #include "calendar/ChromeProfiles.h"
 #include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
+#include "foundation/Publish.h"
 #include "platform/Clock.h"
 #include "platform/WorkQueue.h"
 
@@ -110,9 +111,7 @@ void GoogleCalendarService::setEventsAndTime(const QList<CalendarEvent>& events,
 }
 
 void GoogleCalendarService::setCalendars(const QMap<QString, QList<CalendarInfo>>& calendars) {
-    if (calendars_ == calendars) return;
-    calendars_ = calendars;
-    emit calendarsChanged();
+    publish<CalendarService>(*this, calendars_, calendars, &CalendarService::calendarsChanged);
 }
 
 void GoogleCalendarService::setLoading(bool loading) {
@@ -122,15 +121,11 @@ void GoogleCalendarService::setLoading(bool loading) {
 }
 
 void GoogleCalendarService::setError(const std::optional<QString>& message) {
-    if (message == errorMessage_) return;
-    errorMessage_ = message;
-    emit errorMessageChanged();
+    publish<CalendarService>(*this, errorMessage_, message, &CalendarService::errorMessageChanged);
 }
 
 void GoogleCalendarService::setReconnect(const QSet<QString>& emails) {
-    if (emails == needsReconnect_) return;
-    needsReconnect_ = emails;
-    emit needsReconnectChanged();
+    publish<CalendarService>(*this, needsReconnect_, emails, &CalendarService::needsReconnectChanged);
 }
 
 void GoogleCalendarService::setSigningIn(bool signingIn) {
@@ -142,9 +137,7 @@ void GoogleCalendarService::setSigningIn(bool signingIn) {
 }
 
 void GoogleCalendarService::setUnopenedSignInPage(const std::optional<QUrl>& page) {
-    if (page == unopenedSignInPage_) return;
-    unopenedSignInPage_ = page;
-    emit unopenedSignInPageChanged();
+    publish<CalendarService>(*this, unopenedSignInPage_, page, &CalendarService::unopenedSignInPageChanged);
 }
 
 void GoogleCalendarService::showCachedWeek() {

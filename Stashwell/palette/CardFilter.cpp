@@ -1,6 +1,6 @@
 #include "palette/CardFilter.h"
 
-#include "palette/Publish.h"
+#include "foundation/Publish.h"
 
 namespace stashwell {
 

@@ -1,6 +1,6 @@
 #include "palette/CardText.h"
 
-#include "palette/Publish.h"
+#include "foundation/Publish.h"
 
 namespace stashwell {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
-#include "palette/Publish.h"
+#include "foundation/Publish.h"
 #include "platform/Clock.h"
 
 namespace stashwell {

@@ -1,7 +1,7 @@
 #include "palette/SavedItemCard.h"
 
+#include "foundation/Publish.h"
 #include "palette/PaletteText.h"
-#include "palette/Publish.h"
 #include "platform/Clock.h"
 #include "services/CredentialStore.h"
 

@@ -25,12 +25,12 @@
 #include "MarrowdeckCore/History/Folder.h"
 #include "MarrowdeckCore/History/SavedItem.h"
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
+#include "foundation/Publish.h"
 #include "palette/ItemInfo.h"
 #include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteReadFailures.h"
 #include "palette/PaletteRow.h"
 #include "palette/PaletteScope.h"
-#include "palette/Publish.h"
 #include "palette/SearchFilterPill.h"
 #include "platform/Clock.h"
 

@@ -1,7 +1,7 @@
 #include "palette/SensitiveBlur.h"
 
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
-#include "palette/Publish.h"
+#include "foundation/Publish.h"
 #include "services/ImageStore.h"
 
 namespace stashwell {

@@ -2,8 +2,8 @@
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/Log.h"
+#include "foundation/Publish.h"
 #include "palette/PaletteText.h"
-#include "palette/Publish.h"
 
 namespace stashwell {
 

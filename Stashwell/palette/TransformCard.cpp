@@ -1,6 +1,6 @@
 #include "palette/TransformCard.h"
 
-#include "palette/Publish.h"
+#include "foundation/Publish.h"
 
 namespace stashwell {
 

@@ -1,5 +1,6 @@
 #include "support/qt/FakeCalendarService.h"
 
+#include "foundation/Publish.h"
 #include "platform/Clock.h"
 
 namespace palettetest {
@@ -90,15 +91,11 @@ void FakeCalendarService::setAccounts(const QStringList& emails) {
 }
 
 void FakeCalendarService::setCalendars(const QMap<QString, QList<CalendarInfo>>& calendars) {
-    if (calendars == calendars_) return;
-    calendars_ = calendars;
-    emit calendarsChanged();
+    publish<CalendarService>(*this, calendars_, calendars, &CalendarService::calendarsChanged);
 }
 
 void FakeCalendarService::setEvents(const QList<CalendarEvent>& events) {
-    if (events == events_) return;
-    events_ = events;
-    emit eventsChanged();
+    publish<CalendarService>(*this, events_, events, &CalendarService::eventsChanged);
 }
 
 void FakeCalendarService::setLoading(bool loading) {
@@ -108,21 +105,15 @@ void FakeCalendarService::setLoading(bool loading) {
 }
 
 void FakeCalendarService::setLastUpdated(const std::optional<QDateTime>& at) {
-    if (at == lastUpdated_) return;
-    lastUpdated_ = at;
-    emit lastUpdatedChanged();
+    publish<CalendarService>(*this, lastUpdated_, at, &CalendarService::lastUpdatedChanged);
 }
 
 void FakeCalendarService::setNeedsReconnect(const QSet<QString>& emails) {
-    if (emails == needsReconnect_) return;
-    needsReconnect_ = emails;
-    emit needsReconnectChanged();
+    publish<CalendarService>(*this, needsReconnect_, emails, &CalendarService::needsReconnectChanged);
 }
 
 void FakeCalendarService::setErrorMessage(const std::optional<QString>& message) {
-    if (message == errorMessage_) return;
-    errorMessage_ = message;
-    emit errorMessageChanged();
+    publish<CalendarService>(*this, errorMessage_, message, &CalendarService::errorMessageChanged);
 }
 
 void FakeCalendarService::setSigningIn(bool signingIn) {
@@ -134,9 +125,7 @@ void FakeCalendarService::setSigningIn(bool signingIn) {
 }
 
 void FakeCalendarService::setUnopenedSignInPage(const std::optional<QUrl>& page) {
-    if (page == unopenedSignInPage_) return;
-    unopenedSignInPage_ = page;
-    emit unopenedSignInPageChanged();
+    publish<CalendarService>(*this, unopenedSignInPage_, page, &CalendarService::unopenedSignInPageChanged);
 }
 
 void FakeCalendarService::setSignInConfigured(bool configured) {

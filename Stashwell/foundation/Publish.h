@@ -1,8 +1,8 @@
 #pragma once
 // Stores a value and announces it through the owner's change signal, only
 // when it differs from the value held; answers whether it did. The palette's
-// objects publish every observable value this way, so a signal fires only on
-// change.
+// objects and the calendar services publish their observable values this way,
+// so a signal fires only on change.
 #include <type_traits>
 #include <utility>
 
