@@ -219,6 +219,7 @@ public:
     void skipOnboarding();
 
     // --- Action catalogue ------------------------------------------------------
+    // The selected row's actions as its kind lists them (palette/RowActions.h).
     QList<PaletteAction> availableActions();
     QList<PaletteAction> filteredActions();
     void openActions();
@@ -284,13 +285,6 @@ private:
     void copyEventLink(const CalendarEvent& event);
     void exportTransformTable();
     void pasteClipboardIntoQuery();
-
-    // Catalogue lists.
-    QList<PaletteAction> itemActions(const marrowdeck::ClipboardItem& item);
-    QList<PaletteAction> folderActions(const marrowdeck::FolderSummary& summary);
-    QList<PaletteAction> savedActions(const marrowdeck::SavedItem& item);
-    QList<PaletteAction> applicationActions();
-    QString targetAppTitle() const;
 
     bool writeSavedRecord(const marrowdeck::SavedItem& record, bool existing, QString& failure);
     // A credential's secret once stored: its account and what it replaced.

@@ -2,8 +2,9 @@
 // Everything the palette says and does differently per scope, as one row per
 // scope: its chip, the symbol and colour beside the search field, the search
 // prompt, the empty state, where its rows come from and what takes the
-// list's place. A new scope is a new case of PaletteScope and a new row in
-// describe(); the compiler points at every switch that must learn it.
+// list's place. Each scope is written in a file of its own (palette/scopes);
+// a new scope is a new case of PaletteScope, its file and a row in the table
+// of describe(). The compiler points at every switch that must learn it.
 #include <QString>
 
 #include <optional>
@@ -41,6 +42,8 @@ struct ScopeEmptyState {
 };
 
 struct PaletteScopeDescription {
+    // The scope's identity where it is stored or named: its case name.
+    QString rawValue;
     // The chip's title.
     QString title;
     // Whether the scope has a segment among the chips (the calendar has a

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "foundation/Graphemes.h"
 
@@ -39,6 +40,7 @@ inline QString trimmedWhitespace(const QString& text) { return text.trimmed(); }
 
 inline std::string utf8(const QString& text) { return text.toStdString(); }
 inline QString qt(const std::string& text) { return QString::fromStdString(text); }
+inline QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 inline QString qt(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }

@@ -31,7 +31,7 @@ violations=$(awk -F'\t' '
         if (folder == "Stashwell/platform/fake") return platform || included ~ /^platform\/fake\//
         if (folder == "Stashwell/foundation") return foundation
         if (folder ~ /^Stashwell\/(services|calendar|markup)$/) return services
-        if (folder == "Stashwell/palette") return palette
+        if (folder ~ /^Stashwell\/palette(\/|$)/) return palette
         if (folder ~ /^Stashwell\/views\//) return views
         if (file == "Stashwell/app/main.cpp") return views || included ~ /^(app|platform\/linux)\//
         if (folder == "Stashwell/app") return views || included ~ /^app\//

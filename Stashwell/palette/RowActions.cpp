@@ -1,0 +1,33 @@
+// What the actions panel offers with no row selected, and what every kind's
+// list shares.
+#include "palette/RowActions.h"
+
+namespace stashwell::rowactions {
+
+QString targetAppTitle(const PaletteModel& model) {
+    return model.status().targetAppName().value_or(QStringLiteral("Active App"));
+}
+
+QList<PaletteAction> forApplication(PaletteModel& model) {
+    const QString section = QStringLiteral("Stashwell");
+    return {
+        {QStringLiteral("settings"),
+         QStringLiteral("Open Settings"),
+         QStringLiteral("gearshape"),
+         section,
+         {ctrl, QStringLiteral(",")},
+         {},
+         false,
+         sending(model, command::OpenSettings{})},
+        {QStringLiteral("pick-color"),
+         QStringLiteral("Pick Color from Screen"),
+         QStringLiteral("eyedropper"),
+         section,
+         {},
+         QStringLiteral("color colour hex eyedropper picker brand"),
+         false,
+         sending(model, command::PickColor{})},
+    };
+}
+
+}  // namespace stashwell::rowactions
