@@ -5,9 +5,11 @@
 // copy in another application would be) and answering every request with the
 // text it holds when the request arrives. After the last copy it goes on
 // answering for LINGER seconds, so the last text can still be read.
-//   CopyBurst COUNT RATE [LINGER-SECONDS]
-// It prints how many copies it made in how long, and how many requests for
-// the text it answered.
+//   CopyBurst COUNT RATE [LINGER-SECONDS [HANDED-FILE]]
+// It prints how many copies it made in how long, how many requests for the
+// text it answered and how many different texts those answers held; with
+// HANDED-FILE it writes those texts there, one a line, so a reader can be
+// checked for texts it was given but did not keep.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,8 +39,22 @@ struct Owner {
     Window window;
     Atoms atoms;
     std::string text;
+    long copy = 0;
     long answered = 0;
+    // A reader may ask for one text more than once (in several forms, or
+    // again before the next copy): each text is counted and written once.
+    long lastHanded = 0;
+    long textsHanded = 0;
+    std::FILE* handedLog = nullptr;
 };
+
+void noteHanded(Owner& owner) {
+    ++owner.answered;
+    if (owner.copy == owner.lastHanded) return;
+    owner.lastHanded = owner.copy;
+    ++owner.textsHanded;
+    if (owner.handedLog != nullptr) std::fprintf(owner.handedLog, "%s\n", owner.text.c_str());
+}
 
 bool isTextTarget(const Atoms& atoms, Atom target) {
     return target == atoms.utf8 || target == XA_STRING || target == atoms.text || target == atoms.plainUtf8 ||
@@ -68,7 +84,7 @@ void answer(Owner& owner, const XSelectionRequestEvent& request) {
         XChangeProperty(owner.display, request.requestor, reply.property, type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(owner.text.data()),
                         static_cast<int>(owner.text.size()));
-        ++owner.answered;
+        noteHanded(owner);
     } else {
         reply.property = None;
     }
@@ -100,7 +116,7 @@ void serveUntil(Owner& owner, Clock::time_point until) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s COUNT RATE [LINGER-SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s COUNT RATE [LINGER-SECONDS [HANDED-FILE]]\n", argv[0]);
         return 2;
     }
     const long count = std::strtol(argv[1], nullptr, 10);
@@ -109,6 +125,11 @@ int main(int argc, char** argv) {
     if (count <= 0 || rate <= 0 || linger < 0) {
         std::fprintf(stderr, "CopyBurst: COUNT and RATE must be positive, LINGER-SECONDS not negative\n");
         return 2;
+    }
+    std::FILE* handedLog = nullptr;
+    if (argc > 4 && (handedLog = std::fopen(argv[4], "w")) == nullptr) {
+        std::perror(argv[4]);
+        return 1;
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -125,12 +146,14 @@ int main(int argc, char** argv) {
                       XInternAtom(display, "text/plain;charset=utf-8", False),
                       XInternAtom(display, "text/plain", False)},
                 {}};
+    owner.handedLog = handedLog;
 
     const auto interval =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     const auto start = Clock::now();
     long made = 0;
     for (long i = 1; i <= count; ++i) {
+        owner.copy = i;
         owner.text = "burst " + std::to_string(i);
         XSetSelectionOwner(display, owner.atoms.clipboard, window, CurrentTime);
         if (XGetSelectionOwner(display, owner.atoms.clipboard) != window) {
@@ -144,8 +167,12 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     serveUntil(owner, Clock::now() +
                           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(linger)));
-    std::printf("copies made: %ld in %.2f s (%.0f a second); texts handed out: %ld\n", made, seconds,
-                made / seconds, owner.answered);
+    std::printf("copies made: %ld in %.2f s (%.0f a second); reads answered: %ld, texts handed out: %ld\n",
+                made, seconds, made / seconds, owner.answered, owner.textsHanded);
     XCloseDisplay(display);
+    if (handedLog != nullptr && std::fclose(handedLog) != 0) {
+        std::perror(argv[4]);
+        return 1;
+    }
     return 0;
 }

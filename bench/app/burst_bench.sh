@@ -33,7 +33,7 @@ start=$(now)
 if [ "$rate" = xclip ]; then
     ( for i in $(seq 1 "$copies"); do printf 'burst %d' "$i" | xclip -selection clipboard -i; done ) &
 else
-    "$build/bench/CopyBurst" "$copies" "$rate" 1 >"$e2e_work/burst.txt" &
+    "$build/bench/CopyBurst" "$copies" "$rate" 1 "$e2e_work/handed.txt" >"$e2e_work/burst.txt" &
 fi
 copier=$!
 sleep 3
@@ -56,6 +56,12 @@ done
 echo "copies made:        $copies in $(echo "$copied - $start" | bc) s ($(echo "$copies / ($copied - $start)" | bc) a second)"
 echo "copies recorded:    $last, the last $(echo "$settled - $copied" | bc) s after the burst (at most 1 s late)"
 echo "recorded a second:  $(echo "$last / ($settled - $start)" | bc)"
+if [ -f "$e2e_work/handed.txt" ]; then
+    # Texts the program was given but did not keep: each one a lost copy.
+    sqlite3 "file:$db?mode=ro" "SELECT text FROM item WHERE text LIKE 'burst %'" | sort >"$e2e_work/kept.txt"
+    sort "$e2e_work/handed.txt" | comm -23 - "$e2e_work/kept.txt" >"$e2e_work/lost.txt"
+    echo "texts handed out but not in the history: $(wc -l <"$e2e_work/lost.txt") $(head -5 "$e2e_work/lost.txt" | paste -sd, -)"
+fi
 echo "palette shown during the burst (PanelXBench p $shows, the first show not counted):"
 sed 's/^/    /' "$e2e_work/shows.txt"
 ps -o rss= -p "$e2e_pid" | awk '{printf "resident memory after the burst: %d MB\n", $1 / 1024}'
