@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "OnboardingStates.h"
 #include "PaletteStates.h"
 #include "SettingsScreens.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/SettingsRig.h"
@@ -30,6 +32,26 @@ void letItArrive() {
     while (loading.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The views ask for some of what they show (the video's poster) over HTTP;
+// the states point those requests at local files, answered here from the
+// disk as the service would answer them. Other requests stay unanswered.
+void serveLocalFiles(stashwell::FakeHttpClient& http) {
+    QList<stashwell::FakeHttpClient::Pending> elsewhere;
+    while (!http.pending.isEmpty()) {
+        const QUrl url = http.pending.first().request.url;
+        if (!url.isLocalFile()) {
+            elsewhere.append(http.pending.takeFirst());
+            continue;
+        }
+        QFile file(url.toLocalFile());
+        if (file.open(QIODevice::ReadOnly))
+            http.answer(stashwell::HttpResponse{200, file.readAll()});
+        else
+            http.answer(stashwell::PlatformError{file.errorString(), 0});
+    }
+    http.pending = elsewhere;
+}
+
 // The palette's fixture comes first, so that the panel and its views go
 // before what they draw.
 class ShownPalette final : public ShownPanel {
@@ -40,6 +62,7 @@ public:
         fixture_.appIcons.setWorkspace(iconWorkspace);
         glass_.setContent(new stashwell::PaletteView(fixture_.model(), fixture_.viewServices(), &glass_));
         glass_.show();
+        serveLocalFiles(fixture_.http);
         letItArrive();
     }
     stashwell::GlassPanel& panel() override { return glass_; }
