@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <set>
 
 #include "HistoryTestSupport.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/RecordCoding.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
 #include "support/CoreTestSupport.h"
 
 using namespace marrowdeck;
@@ -394,4 +399,132 @@ TEST(HistoryRepositoryPruneChunkTest, TheDrainEndsOnlyOnceReadersLetTheLogBeEmpt
     // (the drain's own were many more: the fill above alone wrote hundreds).
     EXPECT_LT(std::filesystem::file_size(file.string() + "-wal"), 8u * 4120u);
     EXPECT_EQ(firstText(*database, "PRAGMA integrity_check"), "ok");
+}
+
+namespace {
+
+// Stops the writing connection at the first statement whose text begins with
+// `prefix`, before it runs, until released: what other threads do meanwhile
+// runs while the write that holds it is open.
+class StatementPause {
+public:
+    StatementPause(const HistoryDatabase& database, std::string prefix) : prefix_(std::move(prefix)) {
+        database.writer().write([&](const Connection& c) { writer_ = c.handle(); });
+        sqlite3_trace_v2(writer_, SQLITE_TRACE_STMT, &StatementPause::onStatement, this);
+    }
+    ~StatementPause() {
+        release();
+        sqlite3_trace_v2(writer_, 0, nullptr, nullptr);
+    }
+    StatementPause(const StatementPause&) = delete;
+    StatementPause& operator=(const StatementPause&) = delete;
+
+    // False when no such statement came: the bound only keeps a broken
+    // write from hanging the test.
+    bool waitUntilReached() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return reached_; });
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static int onStatement(unsigned, void* context, void*, void* text) {
+        auto* self = static_cast<StatementPause*>(context);
+        if (std::string_view(static_cast<const char*>(text)).rfind(self->prefix_, 0) != 0) return 0;
+        std::unique_lock lock(self->mutex_);
+        if (self->reached_) return 0;
+        self->reached_ = true;
+        self->changed_.notify_all();
+        self->changed_.wait(lock, [self] { return self->released_; });
+        return 0;
+    }
+
+    std::string prefix_;
+    sqlite3* writer_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
+};
+
+// What a palette show reads of the history: the item count, the folders with
+// their counts and the first page of the newest rows.
+struct ShowReads {
+    std::int64_t count = 0;
+    std::vector<std::pair<std::string, std::int64_t>> folders;
+    std::vector<std::string> newest;
+
+    bool operator==(const ShowReads&) const = default;
+};
+
+// A history that every read of the palette can show: dated rows, some pinned,
+// some filed.
+void fillShowable(HistoryRepository& repository, HistoryDatabase& database) {
+    const auto folder = repository.createFolder("Kept");
+    database.writer().write([&](const Connection& c) {
+        for (int i = 0; i < 120; ++i) {
+            auto item = textItem("shown text " + std::to_string(i), at(-std::chrono::minutes(i * 7)));
+            item.isPinned = i % 7 == 3;
+            if (i % 11 == 5) item.folderID = folder.id;
+            insertRecord(c, item);
+        }
+    });
+}
+
+ShowReads showReads(const HistoryRepository& repository) {
+    ShowReads reads;
+    reads.count = repository.itemCount();
+    for (const auto& summary : repository.folderSummaries())
+        reads.folders.emplace_back(summary.folder.name, summary.itemCount);
+    for (const auto& item : repository.search(SearchQuery::plainText(""), SearchScope::all(), 40))
+        reads.newest.push_back(item.id);
+    return reads;
+}
+
+}  // namespace
+
+// Setting apart holds the writer for one transaction; the palette only reads,
+// on reading connections, which see the history as it was until the commit
+// and never wait for it, wherever the transaction stands.
+TEST(HistoryRepositoryPruneChunkTest, ThePalettesReadsRunWhileTheKeptRowsAreSetApart) {
+    const std::vector<std::string> statementsPausedAt{
+        "INSERT INTO item_next",   "DROP INDEX",
+        "ALTER TABLE item RENAME", "INSERT INTO item_fts (item_fts) VALUES ('rebuild')",
+        "CREATE TRIGGER",
+    };
+    const RetentionPolicy policy{std::nullopt, 10};
+    const auto guard = std::chrono::minutes(1);
+    for (const std::string& statement : statementsPausedAt) {
+        SCOPED_TRACE(statement);
+        testsupport::TempDir dir;
+        auto database = std::make_shared<HistoryDatabase>(dir.path() / "history.sqlite");
+        HistoryRepository repository{database};
+        fillShowable(repository, *database);
+        const ShowReads before = showReads(repository);
+
+        StatementPause pause(*database, statement);
+        auto pruning =
+            std::async(std::launch::async, [&] { return repository.pruneSetApart(policy, at(), 1); });
+        EXPECT_TRUE(pause.waitUntilReached());
+        // The reads end while the writer stays where it stopped; the bound
+        // only keeps reads that would wait for it from hanging the test.
+        auto reads = std::async(std::launch::async, [&] { return showReads(repository); });
+        const bool readWhilePaused = reads.wait_for(guard) == std::future_status::ready;
+        EXPECT_TRUE(readWhilePaused) << "the reads waited for the set-apart";
+        pause.release();
+        const ShowReads seen = reads.get();
+        if (readWhilePaused) {
+            EXPECT_EQ(seen, before);
+        }
+        const std::optional<PruneChunk> setApart = pruning.get();
+
+        ASSERT_TRUE(setApart.has_value());
+        const ShowReads after = showReads(repository);
+        EXPECT_EQ(after.count, before.count - setApart->removed);
+        EXPECT_NE(after, before);
+    }
 }
