@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/SerialQueue.h"
 #include "platform/XdgPaths.h"
 
 namespace stashwell {
@@ -109,6 +110,9 @@ QString unusable(const QString& path, const QString& reason) {
 JsonFileUserDefaults::JsonFileUserDefaults(QString path)
     : UserDefaults(std::function<QVariantMap()>([this] { return load(); })), path_(std::move(path)) {}
 
+// The saving thread writes what is still waiting before it stops.
+JsonFileUserDefaults::~JsonFileUserDefaults() { saver_.reset(); }
+
 QString JsonFileUserDefaults::standardPath() {
     return XdgPaths::appFolder(XdgPaths::Kind::Config) + u'/' + fileName;
 }
@@ -139,6 +143,20 @@ void JsonFileUserDefaults::setSaveFailureHandler(std::function<void(const QStrin
     saveFailed_ = std::move(handler);
 }
 
+std::optional<QString> JsonFileUserDefaults::saveError() const {
+    const std::lock_guard lock(saving_);
+    return saveError_;
+}
+
+void JsonFileUserDefaults::waitForSaves() {
+    SerialQueue* saver = nullptr;
+    {
+        const std::lock_guard lock(saving_);
+        saver = saver_.get();
+    }
+    if (saver) saver->drain();
+}
+
 QVariantMap JsonFileUserDefaults::load() {
     const FileRead read = readAll(path_);
     if (read.failure) {
@@ -161,11 +179,32 @@ void JsonFileUserDefaults::persist(const QVariantMap& stored) {
     // Writing would replace settings that were never read; loadError() has
     // told that changes are not saved.
     if (loadError_) return;
-    saveError_ = save(stored);
-    if (saveError_ && saveFailed_) saveFailed_(*saveError_);
+    QByteArray text = textOf(stored);
+    const std::lock_guard lock(saving_);
+    // A save already asked for and not yet begun writes this newer text.
+    const bool asked = waiting_.has_value();
+    waiting_ = std::move(text);
+    if (asked) return;
+    if (!saver_) saver_ = std::make_unique<SerialQueue>();
+    saver_->post([this] { saveWaiting(); });
 }
 
-std::optional<QString> JsonFileUserDefaults::save(const QVariantMap& stored) const {
+void JsonFileUserDefaults::saveWaiting() {
+    std::optional<QByteArray> text;
+    {
+        const std::lock_guard lock(saving_);
+        text.swap(waiting_);
+    }
+    if (!text) return;
+    std::optional<QString> failure = save(*text);
+    {
+        const std::lock_guard lock(saving_);
+        saveError_ = failure;
+    }
+    if (failure && saveFailed_) saveFailed_(*failure);
+}
+
+std::optional<QString> JsonFileUserDefaults::save(const QByteArray& text) const {
     const auto failed = [this](const QString& reason) {
         return QStringLiteral("Stashwell couldn't save its settings to %1: %2.").arg(path_, reason);
     };
@@ -179,7 +218,6 @@ std::optional<QString> JsonFileUserDefaults::save(const QVariantMap& stored) con
     if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return failed(file.errorString());
-    const QByteArray text = textOf(stored);
     // A short write is carried on until the system gives its reason (a full
     // disk, say), and the file is flushed before the commit, which would
     // report a failed write only as an unknown error.

@@ -3,7 +3,12 @@
 // ~/.config/Stashwell/preferences.json). JSON keeps the value types that the
 // settings' fallbacks depend on (a number is not a text, a list is not a
 // single text), which an INI file would lose. Every change rewrites the file
-// at once, atomically, readable by the user only.
+// atomically, readable by the user only, on a thread of its own: a save
+// waits for the disk (the file is flushed before it replaces the old one),
+// which while another program or the history writes much can take a second,
+// and changes are made on the main thread, as a palette is shown. Changes
+// made while a save runs are written together by the next one; destroying
+// the store waits for the last.
 //
 // The file is read on the first read or change of a value, not on
 // construction, so a process that ends without using its settings (a second
@@ -19,9 +24,15 @@
 //   never written over.
 #include "platform/UserDefaults.h"
 
+#include <QByteArray>
+
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace stashwell {
+
+class SerialQueue;
 
 class JsonFileUserDefaults final : public UserDefaults {
 public:
@@ -29,6 +40,9 @@ public:
     static inline const QString setAsideSuffix = QStringLiteral(".unreadable");
 
     explicit JsonFileUserDefaults(QString path);
+    ~JsonFileUserDefaults() override;
+    JsonFileUserDefaults(const JsonFileUserDefaults&) = delete;
+    JsonFileUserDefaults& operator=(const JsonFileUserDefaults&) = delete;
 
     // The application's own file under its config folder.
     static QString standardPath();
@@ -50,27 +64,38 @@ public:
     // Where a damaged file was moved on reading, if one was.
     std::optional<QString> setAsidePath() const override;
 
-    // Why the latest change could not be saved, as a sentence for the user
-    // ("Stashwell couldn't save its settings to <path>: <reason>."); none
-    // once a later change is saved. A failed save leaves the earlier file
-    // as it was.
-    std::optional<QString> saveError() const { return saveError_; }
+    // Why the latest save failed, as a sentence for the user ("Stashwell
+    // couldn't save its settings to <path>: <reason>."); none once a later
+    // save succeeded. A failed save leaves the earlier file as it was.
+    std::optional<QString> saveError() const;
     // Called with that sentence each time a save fails (to log it or tell the
-    // user), on the thread that made the change.
+    // user), on the thread that saves. Set it before the first change.
     void setSaveFailureHandler(std::function<void(const QString& message)> handler);
+    // Returns once every change made before the call is saved, or its save
+    // has failed.
+    void waitForSaves();
 
 protected:
     void persist(const QVariantMap& stored) override;
 
 private:
     QVariantMap load();
-    std::optional<QString> save(const QVariantMap& stored) const;
+    // On the saving thread: writes the newest text waiting, if any.
+    void saveWaiting();
+    std::optional<QString> save(const QByteArray& text) const;
 
     QString path_;
     std::optional<QString> loadError_;
     std::optional<QString> setAsidePath_;
-    std::optional<QString> saveError_;
     std::function<void(const QString&)> saveFailed_;
+
+    // What the saving thread shares with the threads that change values.
+    mutable std::mutex saving_;
+    std::optional<QByteArray> waiting_;
+    std::optional<QString> saveError_;
+    // Made at the first save, so that a process that changes nothing starts
+    // no thread.
+    std::unique_ptr<SerialQueue> saver_;
 };
 
 }  // namespace stashwell

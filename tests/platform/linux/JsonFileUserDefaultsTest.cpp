@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include <linux/capability.h>
@@ -65,6 +67,7 @@ TEST(JsonFileUserDefaultsTest, RegisteredDefaultsNeverReachTheFile) {
     d.registerDefaults({{"captureEnabled", true}});
     EXPECT_FALSE(QFileInfo::exists(path));
     d.setValue("other", qint64(1));
+    d.waitForSaves();
     const auto stored = JsonFileUserDefaults::readFile(path);
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->contains("captureEnabled"));
@@ -76,6 +79,7 @@ TEST(JsonFileUserDefaultsTest, FileAndFolderArePrivate) {
     const QString path = tmp.path() + "/cfg/preferences.json";
     JsonFileUserDefaults d(path);
     d.setValue("k", QString("v"));
+    d.waitForSaves();
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFileInfo(path).permissions() & others, 0);
     EXPECT_TRUE(QFileInfo(path).permissions() & QFile::ReadOwner);
@@ -96,6 +100,7 @@ TEST(JsonFileUserDefaultsTest, EveryDamagedFileIsSetAsideAndNoneIsOverwritten) {
         EXPECT_EQ(d.setAsidePath(), asides[i]);
         EXPECT_EQ(d.loadError(), std::nullopt);
         d.setValue("k", true);
+        d.waitForSaves();
         EXPECT_TRUE(JsonFileUserDefaults::readFile(path));
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(asides[i]), damaged[i]) << i;
@@ -150,6 +155,7 @@ TEST(JsonFileUserDefaultsTest, AFileThatCannotBeReadIsReportedAndNeverWrittenOve
             EXPECT_EQ(d.setAsidePath(), std::nullopt);
             // Changes hold for this run only.
             d.setValue("k", QString("changed"));
+            d.waitForSaves();
             EXPECT_EQ(d.stringValue("k"), QString("changed"));
             EXPECT_EQ(d.saveError(), std::nullopt);
         });
@@ -190,6 +196,7 @@ TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
     QStringList reported;
     d.setSaveFailureHandler([&](const QString& message) { reported << message; });
     d.setValue("k", QString("first"));
+    d.waitForSaves();
     ASSERT_EQ(d.saveError(), std::nullopt);
     const QByteArray saved = readText(path);
 
@@ -203,6 +210,7 @@ TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
         small.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         d.setValue("k", big);
+        d.waitForSaves();
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previousHandler);
     }
@@ -210,6 +218,7 @@ TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
     ASSERT_TRUE(QFile::rename(path, path + ".moved"));
     ASSERT_TRUE(QDir().mkdir(path));
     d.setValue("k", QString("second"));
+    d.waitForSaves();
 
     ASSERT_EQ(reported.size(), 2);
     for (const QString& message : reported)
@@ -225,9 +234,58 @@ TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
     // The next save that succeeds clears the error.
     ASSERT_TRUE(QDir().rmdir(path));
     d.setValue("k", QString("third"));
+    d.waitForSaves();
     EXPECT_EQ(d.saveError(), std::nullopt);
     EXPECT_EQ(JsonFileUserDefaults::readFile(path)->value("k"), QString("third"));
     EXPECT_EQ(reported.size(), 2);
+}
+
+// A save waits for the disk, which can take a second while much else is
+// written; a change must not wait with it. While a save is held up (here by
+// its failure report, on the saving thread), further changes return at once,
+// and the next save writes the newest values.
+TEST(JsonFileUserDefaultsTest, AChangeNeverWaitsForTheDiskAndTheNextSaveWritesTheNewest) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/preferences.json";
+    JsonFileUserDefaults d(path);
+    EXPECT_EQ(d.loadError(), std::nullopt);  // read while there is no file
+    ASSERT_TRUE(QDir().mkdir(path));         // so the first save fails
+    std::promise<std::thread::id> firstFailure;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    int failures = 0;
+    const std::thread::id changing = std::this_thread::get_id();
+    d.setSaveFailureHandler([&](const QString&) {
+        if (++failures > 1) return;
+        firstFailure.set_value(std::this_thread::get_id());
+        // A save made on the changing thread is not held: that would hold the
+        // test. The bound only keeps a broken store from hanging it.
+        if (std::this_thread::get_id() == changing) return;
+        released.wait_for(std::chrono::minutes(1));
+    });
+    d.setValue("k", qint64(1));
+    auto saving = firstFailure.get_future();
+    ASSERT_EQ(saving.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_NE(saving.get(), changing) << "the change waited for its save";
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    for (qint64 n = 2; n <= 5; ++n) d.setValue("k", n);
+    release.set_value();
+    d.waitForSaves();
+    EXPECT_EQ(JsonFileUserDefaults::readFile(path)->value("k").toLongLong(), 5);
+    EXPECT_EQ(d.saveError(), std::nullopt);
+    EXPECT_EQ(failures, 1);
+}
+
+// Destroying the store saves what was still waiting.
+TEST(JsonFileUserDefaultsTest, TheLastChangeIsSavedWhenTheStoreGoes) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/preferences.json";
+    {
+        JsonFileUserDefaults d(path);
+        for (qint64 n = 1; n <= 50; ++n) d.setValue("k", n);
+    }
+    EXPECT_EQ(JsonFileUserDefaults::readFile(path)->value("k").toLongLong(), 50);
 }
 
 TEST(JsonFileUserDefaultsTest, ReadFileOfAMissingFileGivesNone) {
