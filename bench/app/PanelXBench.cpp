@@ -4,6 +4,7 @@
 // key press in the search field to the panel's next drawing.
 //   PanelXBench SHORTCUT-KEY [ROUNDS]
 //   PanelXBench --show 'COMMAND ARG…' [--hide 'COMMAND ARG…'] [ROUNDS]
+//   either with [--field TOP:BOTTOM] [--key LETTER] before the other words
 // SHORTCUT-KEY is the key that, with Control and Alt, opens the palette (the
 // program's "shortcut.openPaletteShortcut" set to "Ctrl+Alt+KEY"); run it
 // on the display where the program runs (bench/app/panel_bench.sh does).
@@ -11,6 +12,13 @@
 // a link, or a peer's own command) and the time counts from starting it; the
 // window is hidden with --hide's command, or else with Escape. The words of
 // a command are split at spaces, without a shell.
+//
+// With --field TOP:BOTTOM (the rows of the window, in pixels, that hold the
+// search or filter field) a typed key's drawings are timed apart: the letter
+// (the first drawing that crosses those rows) and the list (the first drawing
+// wholly below them), each within a second of the key. The letter typed is
+// "e" unless --key names another (a letter that keeps every row keeps a
+// peer's list as it was).
 //
 // Drawing is observed with the Damage extension on the panel's own window:
 // the X server reports it as it executes the program's drawing, so nothing
@@ -35,6 +43,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -170,6 +179,10 @@ struct Options {
     std::string showCommand;
     std::string hideCommand;  // empty: Escape hides the window
     int rounds = 20;
+    // The rows of the search field, when the letter and the list are timed apart.
+    std::optional<std::pair<int, int>> field;
+    // The letter typed and taken back each round.
+    KeySym typed = XK_e;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -180,7 +193,15 @@ std::optional<Options> parse(int argc, char** argv) {
             options.showCommand = argv[i + 1];
         else if (std::strcmp(argv[i], "--hide") == 0)
             options.hideCommand = argv[i + 1];
-        else
+        else if (std::strcmp(argv[i], "--field") == 0) {
+            int top = 0, bottom = 0;
+            if (std::sscanf(argv[i + 1], "%d:%d", &top, &bottom) != 2 || top < 0 || bottom <= top)
+                return std::nullopt;
+            options.field = std::pair{top, bottom};
+        } else if (std::strcmp(argv[i], "--key") == 0) {
+            options.typed = XStringToKeysym(argv[i + 1]);
+            if (options.typed == NoSymbol) return std::nullopt;
+        } else
             return std::nullopt;
     }
     if (options.showCommand.empty()) {
@@ -199,7 +220,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: PanelXBench SHORTCUT-KEY [ROUNDS]\n"
-                     "       PanelXBench --show 'COMMAND ARG...' [--hide 'COMMAND ARG...'] [ROUNDS]\n");
+                     "       PanelXBench --show 'COMMAND ARG...' [--hide 'COMMAND ARG...'] [ROUNDS]\n"
+                     "       either with [--field TOP:BOTTOM] [--key LETTER] first\n");
         return 2;
     }
     const bool byCommand = !options->showCommand.empty();
@@ -232,7 +254,29 @@ int main(int argc, char** argv) {
         return millisecondsSince(start);
     };
 
-    std::vector<double> mapped, drawn, typed;
+    // With the field's rows: when the key's letter and the list were drawn.
+    // Every drawing is reported with its rectangle, so the two can be told.
+    struct KeyDrawings {
+        std::optional<double> letter, list;
+    };
+    auto keyDrawings = [&](Clock::time_point start) {
+        KeyDrawings seen;
+        const auto [fieldTop, fieldBottom] = *options->field;
+        nextEvent(display, 1.0, [&](const XEvent& event) {
+            if (event.type != damageNotify) return false;
+            const XRectangle& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+            const int top = area.y, bottom = area.y + area.height;
+            if (bottom > fieldTop && top < fieldBottom) {
+                if (!seen.letter) seen.letter = millisecondsSince(start);
+            } else if (top >= fieldBottom && !seen.list) {
+                seen.list = millisecondsSince(start);
+            }
+            return seen.letter && seen.list;
+        });
+        return seen;
+    };
+
+    std::vector<double> mapped, drawn, typed, letters, lists;
     int blankFrames = 0, unfinishedFrames = 0;
     // Right after a first drawing: was that drawing the whole frame?
     auto checkFirstFrame = [&](double settleSeconds) {
@@ -277,17 +321,32 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no application window in the mapped window\n");
                 return 1;
             }
-            damage = XDamageCreate(display, panel, XDamageReportNonEmpty);
+            damage = XDamageCreate(display, panel,
+                                   options->field ? XDamageReportRawRectangles : XDamageReportNonEmpty);
             drain(display, 0.3);
         } else if (auto took = nextDrawing(start)) {
             if (counted) drawn.push_back(*took);
             checkFirstFrame(0.3);
         }
+        // A peer may show its filter field only at the first letter, moving
+        // its list down: with the field's rows given, a letter typed and
+        // taken back first, untimed, leaves the field open for the timed keys.
+        if (options->field) {
+            tap(display, XK_x);
+            tap(display, XK_BackSpace);
+            drain(display, 0.6);
+        }
         // The panel has settled: time a typed character and its undoing.
-        for (KeySym typedKey : {KeySym(XK_e), KeySym(XK_BackSpace)}) {
+        for (KeySym typedKey : {options->typed, KeySym(XK_BackSpace)}) {
             resetDamage();
             const Clock::time_point keyStart = Clock::now();
             tap(display, typedKey);
+            if (options->field) {
+                const KeyDrawings seen = keyDrawings(keyStart);
+                if (counted && seen.letter) letters.push_back(*seen.letter);
+                if (counted && seen.list) lists.push_back(*seen.list);
+                continue;
+            }
             if (auto took = nextDrawing(keyStart)) {
                 if (counted) typed.push_back(*took);
                 checkFirstFrame(0.1);
@@ -305,7 +364,12 @@ int main(int argc, char** argv) {
     }
     report(byCommand ? "command started to MapNotify" : "shortcut released to MapNotify", mapped);
     report(byCommand ? "command started to drawn pixels" : "shortcut released to drawn pixels", drawn);
-    report("key to the panel drawn again", typed);
+    if (options->field) {
+        report("key to the letter drawn", letters);
+        report("key to the list drawn", lists);
+    } else {
+        report("key to the panel drawn again", typed);
+    }
     if (blankFrames > 0) std::printf("%d drawings left a blank panel\n", blankFrames);
     if (unfinishedFrames > 0)
         std::printf("%d first drawings were not yet the settled frame\n", unfinishedFrames);

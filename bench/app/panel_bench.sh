@@ -15,7 +15,13 @@ e2e_start_desktop
 home=$(e2e_new_home)
 mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
 printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P", "retentionDays": 0, "maxItems": 0}\n' >"$home/.config/Stashwell/preferences.json"
-if [ -n "$history" ]; then cp "$history" "$home/.local/share/Stashwell/history.sqlite"; fi
+# Written to disk before the program starts, as a history of its own would be: a copy still in
+# the page cache is written back by the first commit that flushes, and everything that flushes
+# meanwhile waits for it.
+if [ -n "$history" ]; then
+    cp "$history" "$home/.local/share/Stashwell/history.sqlite"
+    sync "$home/.local/share/Stashwell/history.sqlite"
+fi
 e2e_launch "$home" --login-item
 log="$home/.local/state/Stashwell/diagnostics.log"
 e2e_wait_for 600 grep -q "\[app\] launched" "$log" || { echo "the program did not finish launching" >&2; exit 1; }

@@ -2,15 +2,21 @@
 # Stashwell side by side with a peer, Debian's CopyQ where it is installed
 # (it is skipped otherwise), measured from outside the processes. Each
 # program runs on a private desktop of its own (Xvfb, a session bus,
-# openbox, a home with a Downloads folder), gets the same texts copied in
-# through the clipboard by xclip, and is measured the same way:
+# openbox, a home with a Downloads folder), gets the same texts ("burst 1",
+# "burst 2", …; Stashwell through the clipboard from CopyBurst, CopyQ, which
+# reads the clipboard far less often, by its own command line), and is
+# measured the same way:
 #
 #   show       the command line that shows the history window
 #              (`stashwell stashwell://open`, a second start that hands the
 #              link over; `copyq show`) to the window's MapNotify and to its
 #              first drawing (PanelXBench --show, median of its rounds)
-#   key        a character typed into the shown window (search field or
-#              filter) to the window drawn again
+#   letter     a character ("7", which narrows the list) typed into the
+#              shown window (search field or filter) to the letter drawn in
+#              the field
+#   list       the same character to the list drawn again (each program's
+#              field lies in rows of its window given to PanelXBench --field;
+#              what is drawn below them is the list)
 #   idle       wake-ups a second while idle: voluntary context switches of
 #              every thread of the program and its child processes
 #   memory     resident memory after six shows, of the program itself and
@@ -33,7 +39,7 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     # shellcheck source=../../tests/e2e/desktop-session.sh
     source "$here/../../tests/e2e/desktop-session.sh"
     e2e_start_desktop >&2
-    local home show hide pid
+    local home show hide pid field
     home=$(e2e_new_home)
     mkdir -p "$home/Downloads"
     case $program in
@@ -42,13 +48,21 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
             printf '{"hasSeenWelcome": true, "hasCompletedOnboarding": true, "retentionDays": 0, "maxItems": 0}\n' \
                 >"$home/.config/Stashwell/preferences.json"
-            if [ -n "$history" ]; then cp "$history" "$home/.local/share/Stashwell/history.sqlite"; fi
+            # Written to disk before the program starts, as a history of its own would be: a copy still in
+            # the page cache is written back by the first commit that flushes, and everything that flushes
+            # meanwhile waits for it.
+            if [ -n "$history" ]; then
+                cp "$history" "$home/.local/share/Stashwell/history.sqlite"
+                sync "$home/.local/share/Stashwell/history.sqlite"
+            fi
             e2e_launch "$home" --login-item
             pid=$e2e_pid
             launched() { grep -qs '\[app\] launched' "$home/.local/state/Stashwell/diagnostics.log"; }
             e2e_wait_for 600 launched || { echo "stashwell did not finish launching" >&2; return 1; }
             show="$e2e_program stashwell://open"
             hide=""
+            # The header with the search field, above the list.
+            field=0:56
             ;;
         copyq)
             e2e_program=copyq
@@ -60,15 +74,24 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             peer hide
             show="env HOME=$home copyq show"
             hide="env HOME=$home copyq hide"
+            # The filter field that typing opens above the list.
+            field=22:48
             ;;
     esac
-    local i words=(invoice meeting report draft deploy error https://example.org/path token quarterly people)
-    for i in $(seq 1 "$texts"); do
-        printf '%s %d: %s for %s, line %d of the %s notes\n' "${words[i % 10]}" "$i" "${words[(i * 7) % 10]}" \
-            "${words[(i * 3) % 10]}" "$((i * 13 % 97))" "${words[(i * 5) % 10]}" | xclip -selection clipboard
-        sleep 0.03
-    done
+    # The same texts in both ("burst 1", "burst 2", …): Stashwell reads them
+    # from the clipboard, where one X client changes them 100 times a second
+    # and answers every read; CopyQ, which reads the clipboard far less
+    # often, is given them by its own command line.
+    case $program in
+        stashwell) "$build/bench/CopyBurst" "$texts" 100 1 >/dev/null ;;
+        copyq) seq 1 "$texts" | sed 's/^/burst /' | tr '\n' '\0' | xargs -0 -n 500 env HOME="$home" copyq add ;;
+    esac
     sleep 2
+    case $program in
+        stashwell) echo "items held: $(sqlite3 "file:$home/.local/share/Stashwell/history.sqlite?mode=ro" \
+            'SELECT count(*) FROM item')" >&2 ;;
+        copyq) echo "items held: $(HOME=$home copyq size)" >&2 ;;
+    esac
     # Six shows, then the memory of the program and of its children.
     "$build/bench/PanelXBench" --show "$show" ${hide:+--hide "$hide"} 5 >/dev/null
     sleep 1
@@ -81,12 +104,18 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     sleep 30
     after=$(switches "$tree")
     local figures
-    figures=$("$build/bench/PanelXBench" --show "$show" ${hide:+--hide "$hide"} 15)
+    # "7" narrows the list to the texts that hold it.
+    figures=$("$build/bench/PanelXBench" --field "$field" --key 7 --show "$show" ${hide:+--hide "$hide"} 15)
     echo "$figures" >&2
     # The median or p90 of one of PanelXBench's lines.
-    figure() { awk -v what="$2" "/$1/"' { for (i = 1; i < NF; i++) if ($i == what) print $(i + 1) }' <<<"$figures"; }
-    printf '%s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
-        "$(figure "key to the panel" median)" "$(figure "to MapNotify" p90)" \
+    # "-" where the line has no samples, so the columns stay in place.
+    figure() {
+        awk -v what="$2" "/$1/"' { for (i = 1; i < NF; i++) if ($i == what) { print $(i + 1); found = 1 } }
+            END { if (!found) print "-" }' <<<"$figures"
+    }
+    printf '%s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
+        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "list drawn" median)" \
+        "$(figure "list drawn" p90)" "$(figure "to MapNotify" p90)" \
         "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / 30}')" \
         "$((own / 1024))" "$((rss / 1024))"
 }
@@ -125,7 +154,8 @@ programs=(stashwell)
 if command -v copyq >/dev/null; then programs+=(copyq); else echo "copyq is not installed: Stashwell alone" >&2; fi
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-printf '%-10s %4s %13s %13s %9s %11s %8s %7s %9s  %s\n' program run "show→mapped" "show→drawn" key "show p90" "idle /s" "RSS MB" "+children" "load"
+printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s\n' program run "show→mapped" "show→drawn" letter \
+    "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load"
 for run in $(seq 1 "$runs"); do
     for program in "${programs[@]}"; do
         line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")" 2>/dev/null) ||
@@ -133,17 +163,18 @@ for run in $(seq 1 "$runs"); do
         load=$(cut -d' ' -f1-3 /proc/loadavg)
         echo "$program $line" >>"$results"
         # shellcheck disable=SC2086
-        printf '%-10s %4s %10s ms %10s ms %6s ms %8s ms %8s %7s %9s  %s\n' "$program" "$run" $line "$load"
+        printf '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %8s %7s %9s  %s\n' "$program" "$run" $line \
+            "$load"
     done
 done
 echo "medians over the runs:"
 for program in "${programs[@]}"; do
     grep "^$program " "$results" | awk -v name="$program" '
-        { for (i = 2; i <= 8; i++) v[i, NR] = $i; n = NR }
+        { for (i = 2; i <= 11; i++) v[i, NR] = $i; n = NR }
         function median(col,   a, k, j, t) {
             for (k = 1; k <= n; k++) a[k] = v[col, k]
             for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] < a[k]) { t = a[k]; a[k] = a[j]; a[j] = t }
             return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
         }
-        END { if (n) printf "%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n", name, "all", median(2), median(3), median(4), median(5), median(6), median(7), median(8) }'
+        END { if (n) printf "%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n", name, "all", median(2), median(3), median(4), median(5), median(6), median(7), median(8), median(9), median(10), median(11) }'
 done
