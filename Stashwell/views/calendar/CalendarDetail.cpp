@@ -14,6 +14,7 @@
 #include "views/calendar/CalendarTexts.h"
 #include "views/calendar/ColorDot.h"
 #include "views/calendar/EventColor.h"
+#include "views/calendar/ShownTick.h"
 #include "views/palette/ElidedLabel.h"
 #include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
@@ -56,7 +57,7 @@ CalendarDetail::CalendarDetail(CalendarTab& tab, CalendarService& calendar, Cloc
     connect(&tab_, &CalendarTab::eventsChanged, this, &CalendarDetail::rebuild);
     connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarDetail::rebuild);
     connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarDetail::rebuild);
-    tick_ = clock_.every(30, [this] { rebuild(); });
+    new ShownTick(*this, clock_, 30, [this] { rebuild(); });
     rebuild();
 }
 

@@ -20,7 +20,6 @@ namespace stashwell {
 class CalendarService;
 class CalendarTab;
 class Clock;
-class ScheduledWork;
 
 class CalendarDetail : public QWidget {
     Q_OBJECT
@@ -55,7 +54,6 @@ private:
     std::optional<CalendarEvent> shown_;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_;
-    std::unique_ptr<ScheduledWork> tick_;
 };
 
 }  // namespace stashwell

@@ -13,6 +13,7 @@
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarTexts.h"
 #include "views/calendar/EventRow.h"
+#include "views/calendar/ShownTick.h"
 #include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
@@ -72,7 +73,7 @@ CalendarEventList::CalendarEventList(CalendarTab& tab, CalendarService& calendar
     connect(&calendar_, &CalendarService::weekOffsetChanged, this, &CalendarEventList::rebuild);
     connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarEventList::rebuild);
     connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarEventList::rebuild);
-    tick_ = clock_.every(30, [this] {
+    new ShownTick(*this, clock_, 30, [this] {
         for (EventRow* row : rows()) row->setNow(clock_.now());
     });
     rebuild();

@@ -20,7 +20,6 @@ class CalendarService;
 class CalendarTab;
 class Clock;
 class EventRow;
-class ScheduledWork;
 
 class CalendarEventList : public QWidget {
     Q_OBJECT
@@ -53,7 +52,6 @@ private:
     QLabel* spinner_;
     QLabel* emptyMessage_;
     QLabel* emptyError_;
-    std::unique_ptr<ScheduledWork> tick_;
 };
 
 }  // namespace stashwell

@@ -9,6 +9,7 @@
 #include "palette/CalendarTab.h"
 #include "platform/Clock.h"
 #include "views/calendar/SelectedEventBar.h"
+#include "views/calendar/ShownTick.h"
 #include "views/calendar/WeekGridCanvas.h"
 #include "views/calendar/WeekGridHeader.h"
 #include "views/palette/HairlineRule.h"
@@ -58,7 +59,7 @@ CalendarGridView::CalendarGridView(CalendarTab& tab, CalendarService& calendar, 
         scheduleAutomaticScroll();
     });
     state_.now = clock_.now();
-    minuteTick_ = clock_.every(60, [this] { tick(); });
+    new ShownTick(*this, clock_, 60, [this] { tick(); });
     refresh();
 }
 

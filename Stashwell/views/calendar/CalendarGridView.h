@@ -24,7 +24,6 @@ class AllDayRow;
 class CalendarService;
 class CalendarTab;
 class Clock;
-class ScheduledWork;
 class SelectedEventBar;
 class WeekGridCanvas;
 class WeekGridHeader;
@@ -71,7 +70,6 @@ private:
     QScrollArea* scroll_;
     WeekGridCanvas* canvas_;
     SelectedEventBar* bar_;
-    std::unique_ptr<ScheduledWork> minuteTick_;
 };
 
 }  // namespace stashwell

@@ -32,6 +32,33 @@ TEST(CalendarDetailTest, TheLocationHidesOnlyWhenItRepeatsTheCallsHost) {
     EXPECT_TRUE(CalendarDetail::showsLocation(noCall));
 }
 
+// The countdown keeps up only while it is on screen: a hidden palette's
+// calendar sets no timer (it would wake the program every 30 s), and shown
+// again it tells the time as it is at once.
+TEST(CalendarDetailTest, TheCountdownKeepsUpOnlyWhileShown) {
+    QLocale::setDefault(usEnglish);
+    PaletteFixture f;
+    f.calendar.setTimeZoneID("Europe/Dublin");
+    f.calendar.setEvents({meeting("Design review", f.clock.now().addSecs(45 * 60), 30)});
+    f.model().calendarTab().select(QString("Design review"));
+    const int pending = f.clock.pending();
+
+    CalendarDetail detail(f.model().calendarTab(), f.calendar, f.clock, usEnglish);
+    EXPECT_EQ(f.clock.pending(), pending) << "a hidden detail keeps a timer";
+    detail.show();
+    EXPECT_EQ(f.clock.pending(), pending + 1);
+    EXPECT_EQ(detail.text("detailCountdown"), "in 45 min");
+    f.clock.advance(10 * 60);
+    EXPECT_EQ(detail.text("detailCountdown"), "in 35 min");
+
+    const int shown = f.clock.pending();
+    detail.hide();
+    EXPECT_EQ(f.clock.pending(), shown - 1) << "a hidden detail keeps a timer";
+    f.clock.advance(10 * 60);
+    detail.show();
+    EXPECT_EQ(detail.text("detailCountdown"), "in 25 min");
+}
+
 TEST(CalendarDetailTest, ShowsTheSelectedEventWithItsJoinAndDetails) {
     QLocale::setDefault(usEnglish);
     PaletteFixture f;
