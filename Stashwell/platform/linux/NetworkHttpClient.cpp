@@ -30,7 +30,8 @@ void NetworkHttpClient::send(const HttpRequest& request, QObject* context,
     outgoing.setTransferTimeout(request.timeoutMs);
     for (const auto& [name, value] : request.headers) outgoing.setRawHeader(name, value);
 
-    QNetworkReply* reply = manager_.sendCustomRequest(outgoing, request.method, request.body);
+    if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = manager_->sendCustomRequest(outgoing, request.method, request.body);
     // An answer over the limit is cut off as soon as its length is known or
     // its bytes pass the limit, so it is neither held nor parsed.
     const qint64 limit = request.maxBodyBytes;

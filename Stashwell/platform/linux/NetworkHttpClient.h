@@ -2,6 +2,8 @@
 // HttpClient over QNetworkAccessManager.
 #include <QNetworkAccessManager>
 
+#include <memory>
+
 #include "platform/HttpClient.h"
 
 namespace stashwell {
@@ -12,7 +14,9 @@ public:
               std::function<void(Result<HttpResponse>)> done) override;
 
 private:
-    QNetworkAccessManager manager_;
+    // Made at the first request: the manager keeps a thread of its own that
+    // wakes now and then, which a program that asks nothing need not have.
+    std::unique_ptr<QNetworkAccessManager> manager_;
 };
 
 }  // namespace stashwell
