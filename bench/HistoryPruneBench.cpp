@@ -245,19 +245,18 @@ void WholeHistory(benchmark::State& state) {
         std::printf("Setting the kept rows apart: %.0f ms\n", setApartMs);
         std::printf("%zu copies recorded meanwhile: median %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
                     copyMs.size(), copies.medianMs, copies.p99Ms, slowestOf(copyMs));
-        const Clock::time_point before = Clock::time_point::min();
+        // A series in the second before the prune, while setting apart and while draining.
+        const auto reportPhases = [&](const std::string& name, const std::vector<Timed>& calls) {
+            report(state, name + "_before", "in the second before the prune",
+                   between(calls, Clock::time_point::min(), beside.pruneStart));
+            report(state, name + "_setting_apart", "while setting apart",
+                   between(calls, beside.pruneStart, setApartEnd));
+            report(state, name + "_draining", "while draining", between(calls, setApartEnd, end));
+        };
         std::printf("A palette show's reads, every 20 ms:\n");
-        report(state, "show_before", "in the second before the prune",
-               between(beside.shows, before, beside.pruneStart));
-        report(state, "show_setting_apart", "while setting apart",
-               between(beside.shows, beside.pruneStart, setApartEnd));
-        report(state, "show_draining", "while draining", between(beside.shows, setApartEnd, end));
+        reportPhases("show", beside.shows);
         std::printf("A settings save flushed to disk, before each show's reads:\n");
-        report(state, "save_before", "in the second before the prune",
-               between(beside.saves, before, beside.pruneStart));
-        report(state, "save_setting_apart", "while setting apart",
-               between(beside.saves, beside.pruneStart, setApartEnd));
-        report(state, "save_draining", "while draining", between(beside.saves, setApartEnd, end));
+        reportPhases("save", beside.saves);
     }
     const long rssAfter = statusKilobytes("VmRSS");
     const long peak = statusKilobytes("VmHWM");

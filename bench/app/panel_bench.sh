@@ -3,6 +3,9 @@
 # a private Xvfb with openbox, with "Ctrl+Alt+P" as its palette shortcut and
 # optionally a copy of a large history, then runs PanelXBench against it.
 #   bench/app/panel_bench.sh BUILD [HISTORY-FILE] [ROUNDS]
+# With PRUNE=1 in the environment the history keeps the default limits
+# (30 days, 5,000 items), so a large history is pruned as the program starts
+# and the shows are measured while that first prune runs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "$1" && pwd)
@@ -14,7 +17,12 @@ e2e_program="$build/Stashwell/stashwell"
 e2e_start_desktop
 home=$(e2e_new_home)
 mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
-printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P", "retentionDays": 0, "maxItems": 0}\n' >"$home/.config/Stashwell/preferences.json"
+if [ "${PRUNE:-0}" = 1 ]; then
+    printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P"}\n' >"$home/.config/Stashwell/preferences.json"
+else
+    printf '{"shortcut.openPaletteShortcut": "Ctrl+Alt+P", "retentionDays": 0, "maxItems": 0}\n' \
+        >"$home/.config/Stashwell/preferences.json"
+fi
 # Written to disk before the program starts, as a history of its own would be: a copy still in
 # the page cache is written back by the first commit that flushes, and everything that flushes
 # meanwhile waits for it.

@@ -18,7 +18,8 @@
 #              field lies in rows of its window given to PanelXBench --field;
 #              what is drawn below them is the list)
 #   idle       wake-ups a second while idle: voluntary context switches of
-#              every thread of the program and its child processes
+#              every thread of the program and its child processes over
+#              IDLE_SECONDS (default 30)
 #   memory     resident memory after six shows, of the program itself and
 #              with its child processes (CopyQ reads the clipboard in one)
 #
@@ -33,6 +34,9 @@
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
+# How long the programs are watched while idle (IDLE_SECONDS, default 30).
+idle_seconds=${IDLE_SECONDS:-30}
+export IDLE_SECONDS=$idle_seconds
 
 measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     local program=$1 build=$2 texts=$3 history=$4
@@ -46,8 +50,10 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
         stashwell)
             e2e_program="$build/Stashwell/stashwell"
             mkdir -p "$home/.config/Stashwell" "$home/.local/share/Stashwell"
-            printf '{"hasSeenWelcome": true, "hasCompletedOnboarding": true, "retentionDays": 0, "maxItems": 0}\n' \
-                >"$home/.config/Stashwell/preferences.json"
+            # A reminders folder with one list, connected, as well as Downloads.
+            mkdir -p "$home/Reminders/Tasks"
+            printf '{"hasSeenWelcome": true, "hasCompletedOnboarding": true, "retentionDays": 0, "maxItems": 0, %s}\n' \
+                "\"reminders.folder\": \"$home/Reminders\"" >"$home/.config/Stashwell/preferences.json"
             # Written to disk before the program starts, as a history of its own would be: a copy still in
             # the page cache is written back by the first commit that flushes, and everything that flushes
             # meanwhile waits for it.
@@ -101,7 +107,7 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     rss=$(for p in $tree; do awk '/^VmRSS:/ {print $2}' "/proc/$p/status" 2>/dev/null; done | awk '{s += $1} END {print s}')
     local before after
     before=$(switches "$tree")
-    sleep 30
+    sleep "$idle_seconds"
     after=$(switches "$tree")
     local figures
     # "7" narrows the list to the texts that hold it.
@@ -116,7 +122,7 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     printf '%s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
         "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "list drawn" median)" \
         "$(figure "list drawn" p90)" "$(figure "to MapNotify" p90)" \
-        "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / 30}')" \
+        "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / '"$idle_seconds"'}')" \
         "$((own / 1024))" "$((rss / 1024))"
 }
 
