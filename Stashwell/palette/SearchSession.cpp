@@ -165,7 +165,7 @@ void SearchSession::moveSelection(int delta) {
     if (rows_.isEmpty()) return;
     const int from = selectedIndex().value_or(0);
     // The row after the selected one is always listed, while there is one.
-    while (from + delta >= rows_.size() - 1 && hasMoreRows()) loadMoreRows();
+    if (from + delta >= rows_.size() - 1 && hasMoreRows()) loadMoreRows(from + delta + 2);
     const int to = std::clamp(from + delta, 0, int(rows_.size()) - 1);
     select(rows_[to].id());
 }
@@ -228,7 +228,7 @@ bool SearchSession::handleKey(const PaletteKeyEvent& event) {
             else if (rows_.isEmpty())
                 select(std::nullopt);
             else if (direction > 0 && hasMoreRows()) {
-                while (hasMoreRows()) loadMoreRows();
+                loadMoreRows(rowLimit);
                 select(rows_.last().id());
             } else
                 select(direction > 0 ? rows_.last().id() : rows_.first().id());

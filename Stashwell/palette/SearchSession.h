@@ -96,9 +96,10 @@ public:
     const QList<PaletteRow>& rows() const { return rows_; }
     // The search's next rows, after those listed: whether there may be
     // some, and reading them (the same rows, in the same order, as one read
-    // of them all would list).
+    // of them all would list): the next page, or at once as many as make
+    // `atLeast` rows listed (up to rowLimit).
     bool hasMoreRows() const;
-    void loadMoreRows();
+    void loadMoreRows(std::int64_t atLeast = 0);
     // The last reload could not read the rows of the list: the palette says
     // so instead of showing an empty list.
     bool historyUnreadable() const { return historyUnreadable_; }

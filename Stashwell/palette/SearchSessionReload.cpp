@@ -157,12 +157,14 @@ QList<PaletteRow> SearchSession::searchRows(const marrowdeck::SearchScope& where
 
 bool SearchSession::hasMoreRows() const { return listed_ != nullptr; }
 
-void SearchSession::loadMoreRows() {
+void SearchSession::loadMoreRows(std::int64_t atLeast) {
     if (!listed_) return;
     // The search runs again for a longer page: its forms stop after a
     // number of rows, and their first rows are those listed, unless the
-    // history changed since (its reload is then on its way).
-    const std::int64_t limit = std::min<std::int64_t>(rowLimit, rows_.size() + pageRows);
+    // history changed since (its reload is then on its way). A jump far down
+    // reads its rows in one search, not in one growing search per page.
+    const std::int64_t limit =
+        std::min<std::int64_t>(rowLimit, std::max<std::int64_t>(atLeast, rows_.size() + pageRows));
     std::vector<marrowdeck::ClipboardItem> items;
     try {
         items = repository_->search(listed_->query, listed_->scope, limit);

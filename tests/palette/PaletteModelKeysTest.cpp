@@ -476,6 +476,27 @@ TEST(PaletteModelKeysTest, List) {
                  {"left", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().search().openFolder()); }},
                  {"right", true, [](PaletteFixture& f) { EXPECT_TRUE(f.model().search().openFolder()); }},
              });
+    // A long list is read a page at a time: a key that moves past the rows
+    // listed reads on, and Ctrl+Down reads through to the last row kept.
+    auto longList = [](PaletteFixture& f) {
+        for (int i = 0; i < 305; ++i) f.addText("item " + std::to_string(i), 305 - i);
+        f.show();
+        f.model().search().select(f.rowIDs()[SearchSession::pageRows - 2]);
+    };
+    runCases("long list", longList,
+             {
+                 {"down", true,
+                  [](PaletteFixture& f) {
+                      EXPECT_EQ(f.model().search().selectedIndex(), SearchSession::pageRows - 1);
+                      EXPECT_GT(f.model().search().rows().size(), SearchSession::pageRows);
+                  }},
+                 {"ctrl+down", true,
+                  [](PaletteFixture& f) {
+                      ASSERT_EQ(f.model().search().rows().size(), SearchSession::rowLimit);
+                      EXPECT_EQ(f.model().search().selectedItem()->text, "item 5");
+                      EXPECT_FALSE(f.model().search().hasMoreRows());
+                  }},
+             });
     runCases("empty list", [](PaletteFixture& f) { f.show(); },
              {{"ctrl+down", true, [](PaletteFixture& f) { EXPECT_FALSE(f.model().search().selectedID()); }},
               {"space", false, overlayIs(std::nullopt)}});
