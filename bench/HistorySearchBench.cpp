@@ -1,8 +1,10 @@
 // The palette's search at the size given by STASHWELL_BENCH_ITEMS (20,000 by
 // default; the history is generated once into the build folder). For every
-// kind of query: the search as the store runs it, the written statement, and
-// the raw full-text lookup of the same words (the floor); then a table of
-// medians, 99th percentiles and ratios, and the file's size.
+// kind of query: the search as the store runs it (300 rows), the palette's
+// first page (40 rows) and its last page as the list scrolls (the 40 after
+// 260), the written statement, and the raw full-text lookup of the same
+// words (the floor); then a table of medians, 99th percentiles and ratios,
+// and the file's size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,6 +98,26 @@ void searchListed(benchmark::State& state, const QueryKind& kind) {
     HistoryRepository repository(database);
     std::size_t rows = 0;
     benchsupport::measure(state, [&] { rows = repository.search(query, kind.scope, listedPage).size(); });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The last page the palette reads as the list scrolls: the 40 rows after the
+// first 260, going on after the last of them.
+void searchNextPage(benchmark::State& state, const QueryKind& kind) {
+    const SearchQuery query = parse(kind.field);
+    HistoryRepository repository(database);
+    const std::vector<ClipboardItem> listed = repository.search(query, kind.scope, pageSize - listedPage);
+    if (std::int64_t(listed.size()) < pageSize - listedPage) {
+        state.SkipWithError("fewer rows than a scrolled list");
+        return;
+    }
+    std::size_t rows = 0;
+    benchsupport::measure(state, [&] {
+        rows =
+            repository.searchAfter(query, kind.scope, std::int64_t(listed.size()), listed.back(), listedPage)
+                .value_or(std::vector<ClipboardItem>{})
+                .size();
+    });
     state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -228,6 +250,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("listed/" + kind.name).c_str(),
                                      [&kind](benchmark::State& s) { searchListed(s, kind); })
+            ->Iterations(kind.slowWritten ? 5 : 40)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("next/" + kind.name).c_str(),
+                                     [&kind](benchmark::State& s) { searchNextPage(s, kind); })
             ->Iterations(kind.slowWritten ? 5 : 40)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("written/" + kind.name).c_str(),

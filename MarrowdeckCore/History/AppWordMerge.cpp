@@ -144,15 +144,24 @@ Candidates candidateRows(const Connection& connection, const FullTextMatcher& ma
     return found;
 }
 
-// The rowids of one application value's rows, newest first. A scope of one
-// kind is tested in the index of screenshot names itself, so rows of other
-// kinds are never read there.
-SearchStatement appRowids(const AppKey& key, const std::vector<SearchCondition>& conditions) {
+// The rowids of one application value's rows, newest first, below
+// `belowRowid` when given. A scope of one kind is tested in the index of
+// screenshot names itself, so rows of other kinds are never read there.
+SearchStatement appRowids(const AppKey& key, const std::vector<SearchCondition>& conditions,
+                          std::optional<std::int64_t> belowRowid = {}) {
     SearchStatement statement{"SELECT item.rowid " + appRowsFrom(key), appRowsArguments(key)};
     const auto held = std::find_if(conditions.begin(), conditions.end(), appIndexesHold);
     if (held != conditions.end() && key.screenshot) {
         statement.sql += " AND " + held->sql;
         statement.arguments.insert(statement.arguments.end(), held->arguments.begin(), held->arguments.end());
+    }
+    if (belowRowid) {
+        // The row's date lets the index start there; its rows of the same
+        // date with higher rowids come before it.
+        statement.sql +=
+            " AND item.lastUsedAt <= (SELECT below.lastUsedAt FROM item AS below WHERE below.rowid = ?)"
+            " AND item.rowid < ?";
+        statement.arguments.insert(statement.arguments.end(), {*belowRowid, *belowRowid});
     }
     statement.sql += " ORDER BY item.lastUsedAt DESC, item.rowid DESC";
     return statement;
@@ -164,8 +173,8 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
                                                             const std::vector<SearchCondition>& conditions,
                                                             const std::vector<AppKey>& keys,
                                                             std::optional<std::int64_t> lowestRowid,
-                                                            std::int64_t limit,
-                                                            const std::string& candidates) {
+                                                            std::int64_t limit, const std::string& candidates,
+                                                            std::optional<std::int64_t> belowRowid) {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     if (!fullText) return std::nullopt;
     // Rows holding one trigram of the words are read and tested for every
@@ -174,15 +183,17 @@ std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& co
     if (!matcher.usable()) return std::nullopt;
     const std::int64_t lowest = lowestRowid.value_or(std::numeric_limits<std::int64_t>::min());
 
+    const std::int64_t highest = belowRowid ? *belowRowid - 1 : std::numeric_limits<std::int64_t>::max();
     RowidStream matches(
-        connection, "SELECT rowid FROM item_fts WHERE item_fts MATCH ? AND rowid >= ? ORDER BY rowid DESC", 0,
-        {candidates.empty() ? candidateRows(connection, matcher).query : candidates, lowest});
+        connection,
+        "SELECT rowid FROM item_fts WHERE item_fts MATCH ? AND rowid >= ? AND rowid <= ? ORDER BY rowid DESC",
+        0, {candidates.empty() ? candidateRows(connection, matcher).query : candidates, lowest, highest});
     matches.advance();
 
     std::vector<RowidStream> streams;
     // Streams of one text run side by side, each in a slot of its own.
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const SearchStatement rowids = appRowids(keys[i], conditions);
+        const SearchStatement rowids = appRowids(keys[i], conditions, belowRowid);
         streams.emplace_back(connection, rowids.sql, static_cast<int>(i), rowids.arguments);
     }
     MergedStreams apps(std::move(streams));

@@ -35,13 +35,13 @@ inline constexpr std::size_t mergedAppLimit = 32;
 // more characters; none when a stream turns out not to be in rowid order or
 // the words cannot be tested here (the caller then runs a statement).
 // `candidates` is the full-text query of the rows that may hold the words as
-// estimateAppWords found it; empty, the merge finds it itself.
-std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(const Connection& connection,
-                                                            const std::vector<SearchCondition>& conditions,
-                                                            const std::vector<AppKey>& keys,
-                                                            std::optional<std::int64_t> lowestRowid,
-                                                            std::int64_t limit,
-                                                            const std::string& candidates = {});
+// estimateAppWords found it; empty, the merge finds it itself. With
+// `belowRowid`, the merge starts below that row: the search goes on after
+// the rows listed down to it.
+std::optional<std::vector<ClipboardItem>> mergeAppsAndWords(
+    const Connection& connection, const std::vector<SearchCondition>& conditions,
+    const std::vector<AppKey>& keys, std::optional<std::int64_t> lowestRowid, std::int64_t limit,
+    const std::string& candidates = {}, std::optional<std::int64_t> belowRowid = {});
 
 // What the merge would read, against walking the rows of `keys` newest first
 // and testing each for the words (walkApps). Both stop at the same row, where

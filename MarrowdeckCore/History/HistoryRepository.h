@@ -136,6 +136,12 @@ public:
                                       std::int64_t limit) const;
     std::vector<ClipboardItem> searchText(const std::string& text, const SearchScope& scope,
                                           std::int64_t limit) const;
+    // The next rows of a search whose first `listed` rows, ending with
+    // `last`, are listed: up to `limit` more. None when `last` is no longer
+    // the `listed`th row (the history changed since).
+    std::optional<std::vector<ClipboardItem>> searchAfter(const SearchQuery& query, const SearchScope& scope,
+                                                          std::int64_t listed, const ClipboardItem& last,
+                                                          std::int64_t limit) const;
     std::vector<AppCompletion> appCompletions(const std::string& prefix, std::int64_t limit) const;
 
     // Saved items.

@@ -14,6 +14,16 @@ std::vector<ClipboardItem> HistoryRepository::search(const SearchQuery& query, c
         [&](const Connection& connection) { return runSearch(connection, query, scope, limit); });
 }
 
+std::optional<std::vector<ClipboardItem>> HistoryRepository::searchAfter(const SearchQuery& query,
+                                                                         const SearchScope& scope,
+                                                                         std::int64_t listed,
+                                                                         const ClipboardItem& last,
+                                                                         std::int64_t limit) const {
+    return pool().read([&](const Connection& connection) {
+        return runSearchAfter(connection, query, scope, listed, last, limit);
+    });
+}
+
 std::vector<ClipboardItem> HistoryRepository::searchText(const std::string& text, const SearchScope& scope,
                                                          std::int64_t limit) const {
     return search(SearchQuery::plainText(text), scope, limit);

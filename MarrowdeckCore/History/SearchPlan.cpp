@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "MarrowdeckCore/Database/DatabaseDate.h"
 #include "MarrowdeckCore/Database/Row.h"
 #include "MarrowdeckCore/Database/Statement.h"
 #include "MarrowdeckCore/History/AppWordMerge.h"
@@ -86,17 +87,21 @@ SearchStatement reference(const std::vector<SearchCondition>& conditions, std::i
 }
 
 SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::int64_t limit,
-                          std::optional<std::int64_t> lowestRowid) {
+                          std::optional<std::int64_t> lowestRowid, std::optional<std::int64_t> belowRowid) {
     const SearchCondition* fullText = find(conditions, Kind::fullText);
     if (!fullText) {
         // Without words the table's own order is the date order; a folder
         // scope walks the folder index, which holds rowids in order too.
         SearchStatement statement{selectItems() + " FROM item", {}};
-        const bool first = appendConditions(statement, conditions, true);
-        if (lowestRowid) {
-            statement.sql += first ? " WHERE item.rowid >= ?" : " AND item.rowid >= ?";
-            statement.arguments.emplace_back(*lowestRowid);
-        }
+        bool first = appendConditions(statement, conditions, true);
+        const auto bound = [&](const char* test, std::int64_t rowid) {
+            statement.sql += first ? " WHERE " : " AND ";
+            statement.sql += test;
+            statement.arguments.emplace_back(rowid);
+            first = false;
+        };
+        if (lowestRowid) bound("item.rowid >= ?", *lowestRowid);
+        if (belowRowid) bound("item.rowid < ?", *belowRowid);
         appendTail(statement, byRowid, limit);
         return statement;
     }
@@ -110,6 +115,10 @@ SearchStatement streaming(const std::vector<SearchCondition>& conditions, std::i
     if (lowestRowid) {
         statement.sql += " AND item_fts.rowid >= ?";
         statement.arguments.emplace_back(*lowestRowid);
+    }
+    if (belowRowid) {
+        statement.sql += " AND item_fts.rowid < ?";
+        statement.arguments.emplace_back(*belowRowid);
     }
     appendConditions(statement, conditions, false, {true, {}, {}});
     appendTail(statement, " ORDER BY item_fts.rowid DESC", limit);
@@ -297,6 +306,28 @@ std::optional<SearchChoice> rareApps(const Connection& connection,
     return SearchChoice{SearchForm::appFirst, {}, {}, std::move(*passing)};
 }
 
+// Runs a chosen form.
+std::vector<ClipboardItem> runChoice(const Connection& connection,
+                                     const std::vector<SearchCondition>& conditions,
+                                     const SearchChoice& choice, std::int64_t limit) {
+    const SearchCondition* fullText = find(conditions, Kind::fullText);
+    if (choice.form == SearchForm::appFirst) {
+        if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);
+    }
+    if (choice.form == SearchForm::appMerge && fullText) {
+        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit,
+                                           choice.candidates)) {
+            return std::move(*items);
+        }
+    }
+    if (fullText && (choice.form == SearchForm::pinnedFirst || choice.form == SearchForm::folderFirst)) {
+        if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit))
+            return std::move(*items);
+    }
+    const SearchStatement statement = searchStatement(choice, conditions, limit);
+    return readItemsInOrder(connection, statement.sql, statement.arguments);
+}
+
 }  // namespace
 
 SearchStatement searchStatement(const SearchChoice& choice, const std::vector<SearchCondition>& conditions,
@@ -307,7 +338,7 @@ SearchStatement searchStatement(const SearchChoice& choice, const std::vector<Se
         case SearchForm::gathered:
             return gathered(conditions, limit, choice.matchedRowids);
         case SearchForm::streaming:
-            return streaming(conditions, limit, choice.lowestRowid);
+            return streaming(conditions, limit, choice.lowestRowid, choice.belowRowid);
         case SearchForm::folderFirst:
         case SearchForm::pinnedFirst:
             return fewRows(choice.form, conditions, limit, true);
@@ -440,21 +471,44 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
             choice.rowidOrder = rowidorder::holds(connection);
         }
     }
-    if (choice.form == SearchForm::appFirst) {
-        if (auto items = walkApps(connection, conditions, choice.apps, limit)) return std::move(*items);
-    }
-    if (choice.form == SearchForm::appMerge && fullText) {
-        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit,
-                                           choice.candidates)) {
-            return std::move(*items);
+    return runChoice(connection, conditions, choice, limit);
+}
+
+std::optional<std::vector<ClipboardItem>> runSearchAfter(const Connection& connection,
+                                                         const SearchQuery& query, const SearchScope& scope,
+                                                         std::int64_t listed, const ClipboardItem& last,
+                                                         std::int64_t limit) {
+    const auto conditions = SearchStatement::conditions(query, scope);
+    // The same form as one read of every row so far and the next ones.
+    SearchChoice choice = chooseSearchForm(connection, conditions, listed + limit);
+    if (choice.form == SearchForm::streaming || choice.form == SearchForm::appMerge) {
+        // These walk rowids newest first: the rows after `last` are those
+        // below its rowid, while it has not moved (a row used again takes a
+        // new rowid with its new date).
+        Statement& row = connection.cached("SELECT rowid, lastUsedAt FROM item WHERE id = ?");
+        row.reset();
+        row.bind({last.id});
+        const bool listedStill = row.step() && row.text(1) == formatDatabaseDate(last.lastUsedAt);
+        const std::int64_t rowid = listedStill ? row.int64(0) : 0;
+        row.reset();
+        if (!listedStill) return std::nullopt;
+        choice.belowRowid = rowid;
+        if (choice.form == SearchForm::streaming) {
+            const SearchStatement statement = searchStatement(choice, conditions, limit);
+            return readItemsInOrder(connection, statement.sql, statement.arguments);
         }
+        if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit,
+                                           choice.candidates, choice.belowRowid)) {
+            return items;
+        }
+        choice.belowRowid.reset();
     }
-    if (fullText && (choice.form == SearchForm::pinnedFirst || choice.form == SearchForm::folderFirst)) {
-        if (auto items = walkMatching(connection, choice.form, conditions, *fullText, limit))
-            return std::move(*items);
-    }
-    const SearchStatement statement = searchStatement(choice, conditions, limit);
-    return readItemsInOrder(connection, statement.sql, statement.arguments);
+    // The other forms read the rows listed again and skip them.
+    std::vector<ClipboardItem> items = runChoice(connection, conditions, choice, listed + limit);
+    if (std::int64_t(items.size()) < listed || items[std::size_t(listed - 1)].id != last.id)
+        return std::nullopt;
+    items.erase(items.begin(), items.begin() + listed);
+    return items;
 }
 
 }  // namespace marrowdeck

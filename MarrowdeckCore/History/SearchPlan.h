@@ -74,6 +74,10 @@ struct SearchChoice {
     // For `appMerge`: the full-text query of the rows that may hold the
     // words, when the choice found it (estimateAppWords).
     std::string candidates = {};
+    // For `streaming` and `appMerge` when a search goes on after rows
+    // already listed: only rows below this rowid (those listed have it or
+    // a higher one while rowids follow lastUsedAt).
+    std::optional<std::int64_t> belowRowid = {};
 };
 
 // The statement of a form. `gathered` takes the rowids of all full-text
@@ -94,5 +98,14 @@ SearchChoice chooseSearchForm(const Connection& connection, const std::vector<Se
 std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQuery& query,
                                      const SearchScope& scope, std::int64_t limit,
                                      std::optional<SearchForm> form = std::nullopt);
+
+// The rows of the search after its first `listed`, which end with `last`,
+// up to `limit` of them. The forms that walk newest first by rowid start
+// below `last`; the others read the first rows again and skip them. None
+// when `last` is no longer the `listed`th row (the history changed since).
+std::optional<std::vector<ClipboardItem>> runSearchAfter(const Connection& connection,
+                                                         const SearchQuery& query, const SearchScope& scope,
+                                                         std::int64_t listed, const ClipboardItem& last,
+                                                         std::int64_t limit);
 
 }  // namespace marrowdeck

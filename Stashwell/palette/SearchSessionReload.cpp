@@ -158,39 +158,33 @@ QList<PaletteRow> SearchSession::searchRows(const marrowdeck::SearchScope& where
 bool SearchSession::hasMoreRows() const { return listed_ != nullptr; }
 
 void SearchSession::loadMoreRows(std::int64_t atLeast) {
-    if (!listed_) return;
-    // The search runs again for a longer page: its forms stop after a
-    // number of rows, and their first rows are those listed, unless the
-    // history changed since (its reload is then on its way). A jump far down
-    // reads its rows in one search, not in one growing search per page.
-    const std::int64_t limit =
-        std::min<std::int64_t>(rowLimit, std::max<std::int64_t>(atLeast, rows_.size() + pageRows));
-    std::vector<marrowdeck::ClipboardItem> items;
+    const marrowdeck::ClipboardItem* last = rows_.isEmpty() ? nullptr : rows_.last().item();
+    if (!listed_ || !last) return;
+    // The search goes on after the last row listed. A jump far down reads
+    // its rows in one search, not in one search per page.
+    const std::int64_t listed = rows_.size();
+    const std::int64_t wanted =
+        std::min<std::int64_t>(rowLimit, std::max<std::int64_t>(atLeast, listed + pageRows));
+    std::optional<std::vector<marrowdeck::ClipboardItem>> items;
     try {
-        items = repository_->search(listed_->query, listed_->scope, limit);
+        items = repository_->searchAfter(listed_->query, listed_->scope, listed, *last, wanted - listed);
         readFailures_.succeeded(PaletteReadFailures::Read::rows);
     } catch (const std::exception& error) {  // the rows listed stay; a reload tries again
         readFailures_.failed(PaletteReadFailures::Read::rows, error);
         listed_.reset();
         return;
     }
-    if (std::int64_t(items.size()) < limit || limit == rowLimit) listed_.reset();
-    const auto listedHere = [&](qsizetype i) {
-        const auto* item = rows_[i].item();
-        return item && item->id == items[std::size_t(i)].id;
-    };
-    qsizetype kept = 0;
-    while (kept < rows_.size() && std::size_t(kept) < items.size() && listedHere(kept)) ++kept;
-    if (kept == qsizetype(items.size()) && kept == rows_.size()) return;
-    QList<PaletteRow> rows = rows_.mid(0, kept);
-    rows.reserve(qsizetype(items.size()));
-    for (std::size_t i = std::size_t(kept); i < items.size(); ++i)
-        rows.append(PaletteRow(std::move(items[i])));
-    rows_ = std::move(rows);
+    // The history changed since the rows were listed: the reload on its way
+    // lists them again, and reads on from there.
+    if (!items) {
+        listed_.reset();
+        return;
+    }
+    if (std::int64_t(items->size()) < wanted - listed || wanted == rowLimit) listed_.reset();
+    if (items->empty()) return;
+    rows_.reserve(qsizetype(wanted));
+    for (auto& item : *items) rows_.append(PaletteRow(std::move(item)));
     emit rowsChanged();
-    // A selection that a changed history took away goes to the first row.
-    if (selectedID_ && !selectedIndex())
-        select(rows_.isEmpty() ? std::nullopt : std::optional(rows_.first().id()));
 }
 
 QList<PaletteRow> SearchSession::savedRows(bool& unreadable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MarrowdeckCore/Database/Connection.h"
+#include "foundation/HistoryDate.h"
 #include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
@@ -18,6 +19,38 @@ TEST(PaletteModelReloadTest, AnEmptyQueryListsTheNewestItemsWithTheFirstSelected
     EXPECT_EQ(f.model().search().detailID(), f.model().search().selectedID());
     EXPECT_TRUE(f.model().search().searchPills().isEmpty());
     EXPECT_EQ(f.model().search().totalCount(), 305);
+}
+
+TEST(PaletteModelReloadTest, AScrolledListGoesOnAfterItsLastRowOrIsListedAgainAfterAChange) {
+    PaletteFixture f;
+    for (int i = 0; i < 150; ++i) f.addText("item " + std::to_string(i), 150 - i);
+    f.show();
+    auto& search = f.model().search();
+    const QStringList firstPage = f.rowIDs();
+
+    // A copy since the page was listed: the next page still follows the
+    // rows listed, and the reload then lists the copy first.
+    f.addText("new copy");
+    search.loadMoreRows();
+    ASSERT_EQ(search.rows().size(), 2 * SearchSession::pageRows);
+    EXPECT_EQ(f.rowIDs().mid(0, SearchSession::pageRows), firstPage);
+    EXPECT_EQ(search.rows().last().item()->text, "item 70");
+    f.settle();
+    EXPECT_EQ(search.rows().first().item()->text, "new copy");
+    EXPECT_EQ(search.rows().size(), 2 * SearchSession::pageRows);
+
+    // The last row listed used again (it moves to the top): nothing is read
+    // after it; the reload lists the rows again and reads on from there.
+    const auto last = *search.rows().last().item();
+    f.history().markItemUsed(last.id, historyDate(f.clock.now()) + std::chrono::seconds(1));
+    search.loadMoreRows();
+    EXPECT_EQ(search.rows().size(), 2 * SearchSession::pageRows);
+    EXPECT_FALSE(search.hasMoreRows());
+    f.settle();
+    EXPECT_EQ(search.rows().first().item()->id, last.id);
+    EXPECT_TRUE(search.hasMoreRows());
+    search.loadMoreRows();
+    EXPECT_EQ(search.rows().size(), 3 * SearchSession::pageRows);
 }
 
 TEST(PaletteModelReloadTest, ATypedTimeResetsTheCalendarWeekOnce) {
