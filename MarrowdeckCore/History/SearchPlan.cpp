@@ -478,6 +478,7 @@ std::optional<std::vector<ClipboardItem>> runSearchAfter(const Connection& conne
                                                          const SearchQuery& query, const SearchScope& scope,
                                                          std::int64_t listed, const ClipboardItem& last,
                                                          std::int64_t limit) {
+    if (listed < 1) return std::nullopt;
     const auto conditions = SearchStatement::conditions(query, scope);
     // The same form as one read of every row so far and the next ones.
     SearchChoice choice = chooseSearchForm(connection, conditions, listed + limit);
@@ -488,7 +489,7 @@ std::optional<std::vector<ClipboardItem>> runSearchAfter(const Connection& conne
         Statement& row = connection.cached("SELECT rowid, lastUsedAt FROM item WHERE id = ?");
         row.reset();
         row.bind({last.id});
-        const bool listedStill = row.step() && row.text(1) == formatDatabaseDate(last.lastUsedAt);
+        const bool listedStill = row.step() && parseDatabaseDate(row.text(1)) == last.lastUsedAt;
         const std::int64_t rowid = listedStill ? row.int64(0) : 0;
         row.reset();
         if (!listedStill) return std::nullopt;

@@ -102,7 +102,8 @@ std::vector<ClipboardItem> runSearch(const Connection& connection, const SearchQ
 // The rows of the search after its first `listed`, which end with `last`,
 // up to `limit` of them. The forms that walk newest first by rowid start
 // below `last`; the others read the first rows again and skip them. None
-// when `last` is no longer the `listed`th row (the history changed since).
+// when `last` is no longer the `listed`th row (the history changed since),
+// or when nothing is listed.
 std::optional<std::vector<ClipboardItem>> runSearchAfter(const Connection& connection,
                                                          const SearchQuery& query, const SearchScope& scope,
                                                          std::int64_t listed, const ClipboardItem& last,
