@@ -277,6 +277,9 @@ int main(int argc, char** argv) {
     };
 
     std::vector<double> mapped, drawn, typed, letters, lists;
+    // The list after the letter and after its undoing, apart: one may keep
+    // the selected item where the other changes it.
+    std::vector<double> listsAfterLetter, listsAfterBackspace;
     int blankFrames = 0, unfinishedFrames = 0;
     // Right after a first drawing: was that drawing the whole frame?
     auto checkFirstFrame = [&](double settleSeconds) {
@@ -344,7 +347,10 @@ int main(int argc, char** argv) {
             if (options->field) {
                 const KeyDrawings seen = keyDrawings(keyStart);
                 if (counted && seen.letter) letters.push_back(*seen.letter);
-                if (counted && seen.list) lists.push_back(*seen.list);
+                if (counted && seen.list) {
+                    lists.push_back(*seen.list);
+                    (typedKey == XK_BackSpace ? listsAfterBackspace : listsAfterLetter).push_back(*seen.list);
+                }
                 continue;
             }
             if (auto took = nextDrawing(keyStart)) {
@@ -367,6 +373,8 @@ int main(int argc, char** argv) {
     if (options->field) {
         report("key to the letter drawn", letters);
         report("key to the list drawn", lists);
+        report("  of which the letter", listsAfterLetter);
+        report("  of which Backspace", listsAfterBackspace);
     } else {
         report("key to the panel drawn again", typed);
     }
