@@ -494,10 +494,7 @@ std::optional<std::vector<ClipboardItem>> runSearchAfter(const Connection& conne
         row.reset();
         if (!listedStill) return std::nullopt;
         choice.belowRowid = rowid;
-        if (choice.form == SearchForm::streaming) {
-            const SearchStatement statement = searchStatement(choice, conditions, limit);
-            return readItemsInOrder(connection, statement.sql, statement.arguments);
-        }
+        if (choice.form == SearchForm::streaming) return runChoice(connection, conditions, choice, limit);
         if (auto items = mergeAppsAndWords(connection, conditions, choice.apps, choice.lowestRowid, limit,
                                            choice.candidates, choice.belowRowid)) {
             return items;

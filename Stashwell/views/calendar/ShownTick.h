@@ -18,8 +18,6 @@ public:
     // Owned by `view`.
     ShownTick(QWidget& view, Clock& clock, double seconds, std::function<void()> tick);
 
-    bool isRunning() const { return work_ != nullptr; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
