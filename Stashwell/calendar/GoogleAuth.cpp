@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
 #include "platform/Clock.h"
+#include "platform/ContextGuard.h"
 #include "platform/HttpClient.h"
 #include "platform/Keychain.h"
 
@@ -133,19 +134,26 @@ bool GoogleAuth::hasBundledClientID() const {
     return !bundleConfiguration().value(QStringLiteral("ClientID")).isEmpty();
 }
 
-bool GoogleAuth::saveClientConfiguration(const QString& clientID, const QString& clientSecret) {
+void GoogleAuth::saveClientConfiguration(const QString& clientID, const QString& clientSecret, QObject* context,
+                                         std::function<void(bool)> done) {
     storeValue(backends_.defaults, stored::googleClientID,
                std::optional<QString>(GoogleClientSetup::trimmedField(clientID)));
     const QString secret = GoogleClientSetup::trimmedField(clientSecret);
+    // The stored secret follows what the keyring holds, also when the one
+    // who asked is gone.
+    auto answer = guardedBy(context, std::move(done));
     if (secret.isEmpty()) {
-        if (!deleteKeychain(clientSecretAccount)) return false;
-        setStoredSecret(std::nullopt);
-        return true;
+        deleteKeychain(clientSecretAccount, this, [this, answer](bool removed) {
+            if (removed) setStoredSecret(std::nullopt);
+            answer(removed);
+        });
+        return;
     }
     // A failed save has logged its reason.
-    if (!saveKeychain(secret, clientSecretAccount)) return false;
-    setStoredSecret(secret);
-    return true;
+    saveKeychain(secret, clientSecretAccount, this, [this, secret, answer](bool saved) {
+        if (saved) setStoredSecret(secret);
+        answer(saved);
+    });
 }
 
 void GoogleAuth::readKeychain(const QString& account, QObject* context,
@@ -171,20 +179,24 @@ void GoogleAuth::readKeychain(const QString& account, QObject* context,
         });
 }
 
-bool GoogleAuth::saveKeychain(const QString& value, const QString& account) {
-    const Result<void> written =
-        backends_.keychain.write(keychainService, account, value.toUtf8(), keychainLabel);
-    if (written) return true;
-    logWarning(logCalendar, QStringLiteral("Keychain save failed (%1): %2")
-                                .arg(QString::number(written.error().code), written.error().reason));
-    return false;
+void GoogleAuth::saveKeychain(const QString& value, const QString& account, QObject* context,
+                              std::function<void(bool)> done) {
+    backends_.keychain.write(keychainService, account, value.toUtf8(), keychainLabel, context,
+                             [done = std::move(done)](Result<void> written) {
+                                 if (!written)
+                                     logWarning(logCalendar, QStringLiteral("Keychain save failed (%1): %2")
+                                                                 .arg(QString::number(written.error().code),
+                                                                      written.error().reason));
+                                 done(bool(written));
+                             });
 }
 
-bool GoogleAuth::deleteKeychain(const QString& account) {
-    const Result<void> removed = backends_.keychain.remove(keychainService, account);
-    if (!removed)
-        logWarning(logCalendar, QStringLiteral("couldn't remove a keyring item: ") + removed.error().reason);
-    return bool(removed);
+void GoogleAuth::deleteKeychain(const QString& account, QObject* context, std::function<void(bool)> done) {
+    backends_.keychain.remove(keychainService, account, context, [done = std::move(done)](Result<void> removed) {
+        if (!removed)
+            logWarning(logCalendar, QStringLiteral("couldn't remove a keyring item: ") + removed.error().reason);
+        done(bool(removed));
+    });
 }
 
 QByteArray GoogleAuth::formEncode(const QMap<QString, QString>& fields) {
@@ -305,7 +317,7 @@ void GoogleAuth::revoke(const QString& email) {
     tokens_.remove(email);
     readKeychain(email, this, [this, email](std::optional<QString> refreshToken) {
         // A token left behind is logged; the account goes either way.
-        (void)deleteKeychain(email);
+        deleteKeychain(email, nullptr, [](bool) {});
         if (refreshToken) sendRevocation(*refreshToken);
     });
 }

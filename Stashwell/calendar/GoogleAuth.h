@@ -82,16 +82,20 @@ public:
     QString storedClientID() const override;
     std::optional<QString> storedSecret() const override;
     bool hasBundledClientID() const override;
-    [[nodiscard]] bool saveClientConfiguration(const QString& clientID, const QString& clientSecret) override;
+    void saveClientConfiguration(const QString& clientID, const QString& clientSecret, QObject* context,
+                                 std::function<void(bool saved)> done) override;
 
     // Items of the Google service in the Secret Service. A read that fails
     // or finds no UTF-8 text gives none; it comes on the main thread unless
     // `context` is gone by then, possibly before the call returns.
     void readKeychain(const QString& account, QObject* context,
                       std::function<void(std::optional<QString>)> done) const;
-    bool saveKeychain(const QString& value, const QString& account);
-    // False when the item could not be removed (the reason is logged).
-    bool deleteKeychain(const QString& account);
+    // Saves or removes an item; `done` gets whether that worked (a failure's
+    // reason is logged), on the main thread, unless `context` is gone by
+    // then. The keyring's work goes on without the context.
+    void saveKeychain(const QString& value, const QString& account, QObject* context,
+                      std::function<void(bool saved)> done);
+    void deleteKeychain(const QString& account, QObject* context, std::function<void(bool removed)> done);
 
     // A usable access token for the account: the cached one while it lasts
     // more than a minute, else a fresh one from its refresh token.

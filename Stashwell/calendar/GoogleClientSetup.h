@@ -5,7 +5,10 @@
 // implements it; tests give a fake.
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace stashwell {
 
@@ -26,8 +29,11 @@ public:
     // A client identifier and a secret are both available.
     virtual bool isConfigured() const = 0;
     // Stores the trimmed identifier and the trimmed secret (deleting the
-    // stored one when it trims to nothing); false when either write failed.
-    [[nodiscard]] virtual bool saveClientConfiguration(const QString& clientID, const QString& secret) = 0;
+    // stored one when it trims to nothing). The keyring is not waited for:
+    // `done` gets whether both writes worked, later, on the main thread,
+    // unless `context` is gone by then.
+    virtual void saveClientConfiguration(const QString& clientID, const QString& secret, QObject* context,
+                                         std::function<void(bool saved)> done) = 0;
 };
 
 }  // namespace stashwell

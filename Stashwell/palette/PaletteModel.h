@@ -56,6 +56,7 @@
 #include "palette/TransformState.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
+#include "services/CredentialStore.h"
 #include "services/RemindersService.h"
 
 namespace marrowdeck {
@@ -65,7 +66,6 @@ class HistoryRepository;
 namespace stashwell {
 
 class CalendarService;
-class CredentialStore;
 class ImageStore;
 class PaletteDesktop;
 class PaletteUpdates;
@@ -293,6 +293,13 @@ private:
         std::optional<QString> previous;
     };
     void storeSavedDraft(const SavedDraft& draft, const std::optional<StoredSecret>& secret);
+    void removeSecretAndStore(const SavedDraft& draft);
+    void failCommit(const QString& logLine, const CredentialStore::StoreError& error,
+                    std::optional<QString> message = std::nullopt);
+    void restoreSecret(const StoredSecret& secret);
+    void deleteCredential(const marrowdeck::SavedItem& item);
+    void deleteSavedRow(const marrowdeck::SavedItem& item, const std::optional<StoredSecret>& secret);
+    static QString passwordKeptMessage(const CredentialStore::StoreError& error);
     void sendSavedText(const marrowdeck::SavedItem& item, const QString& text, bool password, bool paste);
     // Shows and closes the recap's overlay when the recap asks.
     void connectRecap();

@@ -192,11 +192,34 @@ bool PaletteModel::writeSavedRecord(const marrowdeck::SavedItem& record, bool ex
     }
 }
 
+// What the user hears when the keyring keeps a password it was asked to
+// remove.
+QString PaletteModel::passwordKeptMessage(const CredentialStore::StoreError& error) {
+    if (error.locked()) return QStringLiteral("your keyring is locked, and the password is still in it");
+    return QStringLiteral("the password is still in your keyring (") + QString::fromUtf8(error.what()) +
+           QLatin1Char(')');
+}
+
 void PaletteModel::commitSavedDraft() {
-    if (!savedItemCard_.canCommit()) return;
+    if (!savedItemCard_.canCommit()) return;  // also while a commit waits for the keyring
     const SavedDraft draft = *savedItemCard_.draft();
     if (draft.kind != SavedKind::credential) {
-        storeSavedDraft(draft, std::nullopt);
+        std::optional<marrowdeck::SavedItem> stored;
+        if (draft.existingID) {
+            try {
+                stored = repository_->savedItem(draft.existingID->toStdString());
+            } catch (const std::exception& error) {
+                logWarning(logPalette,
+                           QStringLiteral("can't read a saved item: ") + QString::fromUtf8(error.what()));
+                status_.showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()),
+                                  ToastKind::failure);
+                return;
+            }
+        }
+        if (stored && stored->kind == SavedKind::credential)
+            removeSecretAndStore(draft);
+        else
+            storeSavedDraft(draft, std::nullopt);
         return;
     }
     // A credential's secret is stored before its row, so that no row is left
@@ -204,32 +227,74 @@ void PaletteModel::commitSavedDraft() {
     // what it held before. A secret that is there but cannot be read
     // (a locked store) could not be given back, so it is not replaced.
     const QString id = draft.existingID.value_or(QString::fromStdString(marrowdeck::makeUUID()));
+    savedItemCard_.setCommitting(true);
     credentials_.lookup(id, this, [this, draft, id](CredentialStore::Lookup previous) {
         // The user left the form, or changed it, while the keyring answered:
         // what they asked to store is no longer what the form holds.
-        if (savedItemCard_.draft() != draft) return;
+        if (savedItemCard_.draft() != draft) {
+            savedItemCard_.setCommitting(false);
+            return;
+        }
         if (previous.failure) {
-            logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
-                                       QString::fromUtf8(previous.failure->what()));
-            status_.showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(previous.failure->what()),
-                              ToastKind::failure);
+            failCommit(QStringLiteral("can't store a credential's secret: "), *previous.failure);
             return;
         }
-        try {
-            credentials_.save(draft.secret, id);
-        } catch (const std::exception& error) {
-            logWarning(logPalette, QStringLiteral("can't store a credential's secret: ") +
-                                       QString::fromUtf8(error.what()));
-            status_.showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()),
-                              ToastKind::failure);
-            return;
-        }
-        storeSavedDraft(draft, StoredSecret{id, previous.secret});
+        credentials_.save(draft.secret, id, this,
+                          [this, draft, id, previous](std::optional<CredentialStore::StoreError> failure) {
+                              if (failure) {
+                                  failCommit(QStringLiteral("can't store a credential's secret: "), *failure);
+                                  return;
+                              }
+                              // The secret is in the store: its row follows,
+                              // whatever the form shows by now.
+                              storeSavedDraft(draft, StoredSecret{id, previous.secret});
+                          });
     });
 }
 
-// Writes the draft's row once a credential's secret is in the store (its id
-// and the secret it replaced come in `secret`).
+// A credential that becomes another kind keeps its row until its secret is
+// gone: a keyring that stays locked or refuses keeps both, and the user
+// hears that the password is still there.
+void PaletteModel::removeSecretAndStore(const SavedDraft& draft) {
+    const QString id = *draft.existingID;
+    savedItemCard_.setCommitting(true);
+    // What the store holds is read first (which unlocks a locked keyring,
+    // as any read does), so that it can be put back should the row fail.
+    credentials_.lookup(id, this, [this, draft, id](CredentialStore::Lookup previous) {
+        if (savedItemCard_.draft() != draft) {
+            savedItemCard_.setCommitting(false);
+            return;
+        }
+        if (previous.locked()) {
+            failCommit(QStringLiteral("a credential stays one, its secret can't be removed: "), *previous.failure,
+                       passwordKeptMessage(*previous.failure));
+            return;
+        }
+        credentials_.remove(id, this, [this, draft, id, previous](std::optional<CredentialStore::StoreError> kept) {
+            if (kept) {  // the store has logged why
+                status_.showToast(QStringLiteral("Couldn't save: ") + passwordKeptMessage(*kept),
+                                  ToastKind::failure);
+                savedItemCard_.setCommitting(false);
+                return;
+            }
+            storeSavedDraft(draft, StoredSecret{id, previous.secret});
+        });
+    });
+}
+
+// A commit that the keyring refused: the draft and the form stay as they
+// were, and the user hears why.
+void PaletteModel::failCommit(const QString& logLine, const CredentialStore::StoreError& error,
+                              std::optional<QString> message) {
+    logWarning(logPalette, logLine + QString::fromUtf8(error.what()));
+    status_.showToast(QStringLiteral("Couldn't save: ") + message.value_or(QString::fromUtf8(error.what())),
+                      ToastKind::failure);
+    savedItemCard_.setCommitting(false);
+}
+
+// Writes the draft's row once the credential store holds what the row needs
+// (`secret`: the account the commit changed in the store, and what the store
+// held before, to put back should the row fail).
 void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<StoredSecret>& secret) {
     const QString id =
         secret ? secret->id : draft.existingID.value_or(QString::fromStdString(marrowdeck::makeUUID()));
@@ -239,25 +304,17 @@ void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<
         id.toStdString(), draft.kind, draft.title.toStdString(), value.toStdString(),
         credential ? std::optional<std::string>(draft.username.toStdString()) : std::nullopt,
         historyDate(now()), std::nullopt, 0);
-    const std::optional<QString> previousSecret = secret ? secret->previous : std::nullopt;
 
     QString failure;
     if (!writeSavedRecord(record, draft.existingID.has_value(), failure)) {
-        if (credential && !previousSecret) credentials_.remove(id);  // logs when the store refuses
-        if (credential && previousSecret) {
-            try {
-                credentials_.save(*previousSecret, id);
-            } catch (const std::exception& error) {
-                logError(logPalette, QStringLiteral("can't take back a credential's secret: ") +
-                                         QString::fromUtf8(error.what()));
-            }
-        }
+        if (secret) restoreSecret(*secret);
         status_.showToast(QStringLiteral("Couldn't save: ") + failure, ToastKind::failure);
+        savedItemCard_.setCommitting(false);
         return;
     }
-    // The row no longer is a credential: its secret goes only now that the
-    // row says so.
-    if (!credential && draft.existingID) credentials_.remove(id);
+    // A row that was never a credential holds no secret of ours; one left
+    // under its id by an earlier program goes now (only logged if it stays).
+    if (!credential && draft.existingID && !secret) credentials_.remove(id, this);
     bool historyCopyStays = false;
     if (draft.replacesHistoryItemID) {
         try {
@@ -277,10 +334,36 @@ void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<
         draft.existingID ? QStringLiteral("Updated") : QStringLiteral("Saved to ") + plural(draft.kind);
     if (historyCopyStays) toast += QStringLiteral(", but the copy in the history couldn't be removed");
     status_.showToast(toast);
+    savedItemCard_.setCommitting(false);
+    if (savedItemCard_.draft() && savedItemCard_.draft() != draft) {
+        // Typed into while the keyring answered: the form stays with what
+        // was typed, now the draft of the item just stored, so that saving
+        // it again updates that item rather than adding another.
+        SavedDraft typed = *savedItemCard_.draft();
+        typed.existingID = id;
+        typed.replacesHistoryItemID.reset();
+        savedItemCard_.setDraft(typed);
+        return;
+    }
+    const bool formOpen = savedItemCard_.draft().has_value();
     savedItemCard_.setDraft(std::nullopt);
-    setOverlay(std::nullopt);
+    if (formOpen) setOverlay(std::nullopt);  // a form left meanwhile leaves the overlay to what came since
     if (search_.scope() == PaletteScope::saved) search_.select(PaletteRow::savedID(id.toStdString()));
-    bumpSearchFocus();
+    if (formOpen) bumpSearchFocus();
+}
+
+// Gives the credential store back what it held before a commit whose row
+// could not be written.
+void PaletteModel::restoreSecret(const StoredSecret& secret) {
+    if (!secret.previous) {
+        credentials_.remove(secret.id, this);  // logs a secret that stays
+        return;
+    }
+    credentials_.save(*secret.previous, secret.id, this, [](std::optional<CredentialStore::StoreError> failure) {
+        if (failure)
+            logError(logPalette, QStringLiteral("can't take back a credential's secret: ") +
+                                     QString::fromUtf8(failure->what()));
+    });
 }
 
 void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste) {
@@ -341,17 +424,49 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
                    : QStringLiteral("It will be removed from Saved."),
         QStringLiteral("Delete"), [self, item, credential] {
             if (!self) return;
-            try {
-                self->repository_->deleteSavedItem(item.id);
-            } catch (const std::exception& error) {
-                // The row stays, and so does its secret.
-                self->reportFailedWrite(QStringLiteral("Couldn't delete it"),
-                                        QStringLiteral("delete a saved item"), error);
+            if (credential)
+                self->deleteCredential(item);
+            else
+                self->deleteSavedRow(item, std::nullopt);
+        })));
+}
+
+// A credential goes only once its password has left the keyring: a keyring
+// that stays locked or refuses keeps the saved item too, and the user hears
+// where the password is. The palette goes on meanwhile.
+void PaletteModel::deleteCredential(const marrowdeck::SavedItem& item) {
+    const QString id = QString::fromStdString(item.id);
+    // Read first (which unlocks a locked keyring, as any read does), so
+    // that the secret can be put back should the row then fail.
+    credentials_.lookup(id, this, [this, item, id](CredentialStore::Lookup previous) {
+        if (previous.locked()) {
+            logWarning(logPalette, QStringLiteral("a saved credential stays, its secret can't be removed: ") +
+                                       QString::fromUtf8(previous.failure->what()));
+            status_.showToast(QStringLiteral("Not deleted: ") + passwordKeptMessage(*previous.failure),
+                              ToastKind::failure);
+            return;
+        }
+        credentials_.remove(id, this, [this, item, id, previous](std::optional<CredentialStore::StoreError> kept) {
+            if (kept) {  // the store has logged why
+                status_.showToast(QStringLiteral("Not deleted: ") + passwordKeptMessage(*kept), ToastKind::failure);
                 return;
             }
-            if (credential) self->credentials_.remove(QString::fromStdString(item.id));
-            self->status().showToast(QStringLiteral("Deleted"));
-        })));
+            deleteSavedRow(item, StoredSecret{id, previous.secret});
+        });
+    });
+}
+
+// Deletes a saved item's row; when that fails, the credential store gets
+// back what it held (`secret`), so that the row keeps its password.
+void PaletteModel::deleteSavedRow(const marrowdeck::SavedItem& item, const std::optional<StoredSecret>& secret) {
+    try {
+        repository_->deleteSavedItem(item.id);
+    } catch (const std::exception& error) {
+        if (secret && secret->previous) restoreSecret(*secret);
+        reportFailedWrite(QStringLiteral("Couldn't delete it"), QStringLiteral("delete a saved item"), error);
+        return;
+    }
+    status_.showToast(QStringLiteral("Deleted"));
 }
 
 }  // namespace stashwell

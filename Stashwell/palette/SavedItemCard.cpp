@@ -18,8 +18,12 @@ void SavedItemCard::setDraft(const std::optional<SavedDraft>& draft) {
     publish(*this, draft_, draft, &SavedItemCard::draftChanged);
 }
 
+void SavedItemCard::setCommitting(bool committing) {
+    publish(*this, committing_, committing, &SavedItemCard::committingChanged);
+}
+
 bool SavedItemCard::canCommit() const {
-    if (!draft_) return false;
+    if (!draft_ || committing_) return false;
     // The raw text counts: a password of spaces is a password.
     if (draft_->kind == marrowdeck::SavedKind::credential) return !draft_->secret.isEmpty();
     return !paletteText::trimmedWhitespace(draft_->value).isEmpty();

@@ -32,9 +32,14 @@ public:
     // None while the form is closed.
     const std::optional<SavedDraft>& draft() const { return draft_; }
     void setDraft(const std::optional<SavedDraft>& draft);
-    // Whether the draft holds what its kind needs to be stored: a
-    // credential's password, else a value that is not blank.
+    // Whether the draft holds what its kind needs to be stored (a
+    // credential's password, else a value that is not blank) and no commit
+    // is under way.
     bool canCommit() const;
+    // A commit waits for the keyring: the form stays open and takes keys,
+    // and finishes when the keyring answers.
+    bool isCommitting() const { return committing_; }
+    void setCommitting(bool committing);
 
     // The saved credential whose password shows, if any.
     const std::optional<QString>& revealedCredentialID() const { return revealedCredentialID_; }
@@ -49,6 +54,7 @@ public:
 
 signals:
     void draftChanged();
+    void committingChanged();
     void revealedCredentialIDChanged();
     void revealedSecretChanged();
 
@@ -59,6 +65,7 @@ private:
     Clock& clock_;
     const CredentialStore& credentials_;
     std::optional<SavedDraft> draft_;
+    bool committing_ = false;
     std::optional<QString> revealedCredentialID_;
     std::optional<std::optional<QString>> revealedSecret_;
     // Tells the store's answer for the current reveal from a late one for an

@@ -27,19 +27,28 @@ public:
 
     virtual ~Keychain() = default;
 
-    // Asks for the secret without waiting for it: a locked store may wait
-    // for the user to unlock it, and the main thread must go on meanwhile.
-    // `done` gets the secret, or none when the store has no such item, once,
-    // on the main thread, unless `context` is gone by then. It may come
-    // before read returns (a store that answers at once). Never prompts for
+    // Nothing here waits for the store: a locked store may wait for the user
+    // to unlock it, and one that hangs answers only when its call times out,
+    // while the main thread must go on meanwhile. Each operation answers
+    // `done` once, on the main thread, unless `context` is gone by then
+    // (without a context it always answers). The answer may come before the
+    // call returns (a store that answers at once). Nothing prompts for
     // anything beyond what the store does to unlock itself.
+
+    // Reads the secret: `done` gets it, or none when the store has no such
+    // item.
     virtual void read(const QString& service, const QString& account, QObject* context,
                       std::function<void(ReadResult)> done) = 0;
     // Adds or replaces the secret.
-    virtual Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
-                               const QString& label) = 0;
-    // Removes the secret; removing one that is not there succeeds.
-    virtual Result<void> remove(const QString& service, const QString& account) = 0;
+    virtual void write(const QString& service, const QString& account, const QByteArray& secret,
+                       const QString& label, QObject* context, std::function<void(Result<void>)> done) = 0;
+    // Removes the secret. Succeeds only once the store holds no secret for
+    // the account (removing one that is not there succeeds): a locked store
+    // is asked to unlock as for a read, and a secret that stays behind, in a
+    // store that stayed locked or refused, is a failure (`lockedCode` when
+    // the store is locked), never a success.
+    virtual void remove(const QString& service, const QString& account, QObject* context,
+                        std::function<void(Result<void>)> done) = 0;
 };
 
 }  // namespace stashwell

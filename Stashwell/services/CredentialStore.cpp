@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "foundation/Log.h"
+#include "platform/ContextGuard.h"
 #include "platform/Keychain.h"
 
 namespace stashwell {
@@ -19,7 +20,9 @@ std::string describe(int status, const QString& message) {
 CredentialStore::StoreError::StoreError(int status, const QString& message)
     : std::runtime_error(describe(status, message)), status_(status) {}
 
-bool CredentialStore::Lookup::locked() const { return failure && failure->status() == Keychain::lockedCode; }
+bool CredentialStore::StoreError::locked() const { return status_ == Keychain::lockedCode; }
+
+bool CredentialStore::Lookup::locked() const { return failure && failure->locked(); }
 
 void CredentialStore::read(const QString& account, QObject* context,
                            std::function<void(std::optional<QString>)> done) const {
@@ -49,15 +52,32 @@ void CredentialStore::lookup(const QString& account, QObject* context,
     });
 }
 
-void CredentialStore::save(const QString& secret, const QString& account) const {
-    const Result<void> result = keychain_.write(service, account, secret.toUtf8(), label);
-    if (!result) throw StoreError(result.error().code, result.error().reason);
+void CredentialStore::save(const QString& secret, const QString& account, QObject* context,
+                           std::function<void(std::optional<StoreError>)> done) const {
+    keychain_.write(service, account, secret.toUtf8(), label, context,
+                    [done = std::move(done)](Result<void> written) {
+                        if (written)
+                            done(std::nullopt);
+                        else
+                            done(StoreError(written.error().code, written.error().reason));
+                    });
 }
 
-void CredentialStore::remove(const QString& account) const {
-    if (const Result<void> removed = keychain_.remove(service, account); !removed)
-        logWarning(logApp,
-                   QStringLiteral("couldn't remove a saved credential's secret: ") + removed.error().reason);
+void CredentialStore::remove(const QString& account, QObject* context,
+                             std::function<void(std::optional<StoreError>)> done) const {
+    // Asked without the context, so that a secret left behind is logged
+    // even when nobody waits for the answer any more.
+    std::function<void(std::optional<StoreError>)> answer =
+        done ? guardedBy(context, std::move(done)) : [](std::optional<StoreError>) {};
+    keychain_.remove(service, account, nullptr, [answer = std::move(answer)](Result<void> removed) {
+        if (!removed) {
+            logWarning(logApp, QStringLiteral("couldn't remove a saved credential's secret from the keyring: ") +
+                                   removed.error().reason);
+            answer(StoreError(removed.error().code, removed.error().reason));
+            return;
+        }
+        answer(std::nullopt);
+    });
 }
 
 }  // namespace stashwell

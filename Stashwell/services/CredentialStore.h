@@ -26,6 +26,9 @@ public:
     public:
         StoreError(int status, const QString& message);
         int status() const { return status_; }
+        // The store is locked or its unlock was declined: it holds on to
+        // what it has.
+        bool locked() const;
 
     private:
         int status_;
@@ -45,19 +48,27 @@ public:
 
     explicit CredentialStore(Keychain& keychain) : keychain_(keychain) {}
 
-    // Reading waits for the store (a locked one for its unlock prompt)
-    // without holding up the main thread: `done` gets the answer once, on
-    // the main thread, unless `context` is gone by then; it may come before
-    // the call returns.
+    // Nothing here waits for the store (a locked one waits for its unlock
+    // prompt, one that hangs for its call to time out): `done` gets the
+    // answer once, on the main thread, unless `context` is gone by then; it
+    // may come before the call returns. What the store does goes on even
+    // when the context goes.
+
     // The secret, or none when it is missing, unreadable or not UTF-8.
     void read(const QString& account, QObject* context,
               std::function<void(std::optional<QString>)> done) const;
     void lookup(const QString& account, QObject* context, std::function<void(Lookup)> done) const;
-    // Adds or replaces the secret; throws StoreError when the store refuses.
-    void save(const QString& secret, const QString& account) const;
-    // Removes the secret. Never fails visibly: a secret that stays behind is
-    // logged, and removing one that is not there is no failure.
-    void remove(const QString& account) const;
+    // Adds or replaces the secret; `done` gets none, or why the store
+    // refused.
+    void save(const QString& secret, const QString& account, QObject* context,
+              std::function<void(std::optional<StoreError>)> done) const;
+    // Removes the secret: `done` gets none once the store holds no secret
+    // for the account (also when it held none), or why the secret is still
+    // there, which is logged too (never the secret). A locked store is asked
+    // to unlock first, as for a read. `done` may be empty: the outcome is
+    // then only logged.
+    void remove(const QString& account, QObject* context,
+                std::function<void(std::optional<StoreError>)> done = {}) const;
 
 private:
     Keychain& keychain_;

@@ -194,7 +194,7 @@ TEST(MigrationTest, CredentialsAreCopiedWhenTheKeyringAnswers) {
     MarrowdeckMigration::migrateCredentials([] { return std::vector<QString>{"a"}; }, store, keychain,
                                             owner.get());
     EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "a"}));
-    EXPECT_EQ(keychain.deliverHeldAnswers(), 2);  // ours, then the earlier product's
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 3);  // ours, the earlier product's, then the copy
     EXPECT_EQ(keychain.items.value({CredentialStore::service, "a"}), "old-a");
 
     keychain.items.remove({CredentialStore::service, "a"});

@@ -27,6 +27,14 @@ std::optional<GoogleAuthError> googleErrorOf(const GoogleResult<QString>& result
     return std::nullopt;
 }
 
+// The fake keyring answers at once.
+bool saveNow(GoogleAuth& auth, const QString& clientID, const QString& secret) {
+    std::optional<bool> saved;
+    auth.saveClientConfiguration(clientID, secret, nullptr, [&](bool answer) { saved = answer; });
+    EXPECT_TRUE(saved) << "no answer";
+    return saved.value_or(false);
+}
+
 bool logMentions(const testsupport::LogCapture& logs, const QStringList& secrets) {
     for (const QString& line : logs.lines())
         for (const QString& secret : secrets)
@@ -49,13 +57,13 @@ TEST(GoogleAuthTest, ClientConfigurationComesFromSettingsKeyringAndThePackagersF
     EXPECT_EQ(auth.clientSecret(), QStringLiteral("secret-xyz"));
 
     // Blank settings and an emptied secret fall back to the packager's file.
-    EXPECT_TRUE(auth.saveClientConfiguration(QStringLiteral("   "), QStringLiteral("")));
+    EXPECT_TRUE(saveNow(auth, QStringLiteral("   "), QStringLiteral("")));
     EXPECT_FALSE(rig.keychain.items.contains(secretItem));
     EXPECT_EQ(auth.clientID(), QStringLiteral("bundle-id"));
     EXPECT_EQ(auth.clientSecret(), QStringLiteral("bundle-secret"));
     EXPECT_TRUE(auth.isConfigured());
 
-    EXPECT_TRUE(auth.saveClientConfiguration(QStringLiteral(" mine \n"), QStringLiteral(" s3 ")));
+    EXPECT_TRUE(saveNow(auth, QStringLiteral(" mine \n"), QStringLiteral(" s3 ")));
     EXPECT_EQ(auth.clientID(), QStringLiteral("mine"));
     EXPECT_EQ(rig.keychain.items.value(secretItem), "s3");
     EXPECT_EQ(rig.keychain.labels.value(secretItem), QStringLiteral("Stashwell Google Calendar"));
@@ -234,4 +242,15 @@ TEST(GoogleAuthTest, TheKeyringIsNeverWaitedFor) {
     EXPECT_FALSE(rig.keychain.items.contains(annItem));
     rig.waitForRequests(2);
     EXPECT_EQ(rig.server.requests[1].path, FakeGoogleServer::revokePath);
+
+    // Saving the client's secret answers when the keyring does.
+    std::optional<bool> saved;
+    auth.saveClientConfiguration(QStringLiteral("mine"), QStringLiteral("s3"), &context,
+                                 [&](bool answer) { saved = answer; });
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(rig.keychain.items.contains(secretItem));
+    rig.keychain.deliverHeldAnswers();
+    EXPECT_EQ(saved, true);
+    EXPECT_EQ(rig.keychain.items.value(secretItem), "s3");
+    EXPECT_EQ(auth.storedSecret(), QStringLiteral("s3"));
 }

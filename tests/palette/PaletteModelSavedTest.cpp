@@ -374,6 +374,125 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     EXPECT_EQ(g.model().status().toast(), QString("Couldn't delete it"));
 }
 
+// A password that the keyring keeps (locked, or refusing to remove it)
+// keeps its credential too: deleting it, or editing it into another kind,
+// changes nothing, says where the password is, and logs why (never the
+// password).
+TEST(PaletteModelSavedTest, APasswordTheKeyringKeepsKeepsItsCredential) {
+    const struct {
+        const char* name;
+        bool locked;
+        const char* kept;
+    } keyrings[] = {
+        {"locked", true, "your keyring is locked, and the password is still in it"},
+        {"refusing", false, "the password is still in your keyring (Cannot delete it)"},
+    };
+    for (const auto& keyring : keyrings) {
+        for (const bool deleting : {true, false}) {
+            SCOPED_TRACE(std::string(keyring.name) + (deleting ? ", deleting" : ", editing"));
+            PaletteFixture f;
+            f.model().savedItemCard().setDraft(credentialDraft("hunter2"));
+            f.model().commitSavedDraft();
+            const auto saved = f.history().searchSavedItems("").front();
+            if (keyring.locked) {
+                f.keychain.failingServices.insert(CredentialStore::service);
+                f.keychain.failure = {"The keyring is locked", Keychain::lockedCode};
+            } else {
+                f.keychain.unremovableServices.insert(CredentialStore::service);
+                f.keychain.failure = {"Cannot delete it", 7};
+            }
+            if (deleting) {
+                f.model().confirmDeleteSavedItem(saved);
+                f.press("return");
+                EXPECT_EQ(f.model().status().toast(), QString("Not deleted: ") + keyring.kept);
+            } else {
+                SavedDraft draft = credentialDraft("", QString::fromStdString(saved.id));
+                draft.kind = SavedKind::snippet;
+                draft.value = "now a snippet";
+                f.model().savedItemCard().setDraft(draft);
+                f.model().setOverlay(PaletteOverlay::editSaved);
+                f.model().commitSavedDraft();
+                EXPECT_EQ(f.model().status().toast(), QString("Couldn't save: ") + keyring.kept);
+                EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+                EXPECT_FALSE(f.model().savedItemCard().isCommitting());
+            }
+            ASSERT_TRUE(f.history().savedItem(saved.id));
+            EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::credential);
+            EXPECT_EQ(f.secret(saved.id), "hunter2");
+            const QStringList warnings = f.log.lines().filter("warning:");
+            EXPECT_EQ(warnings.filter(keyring.locked ? "The keyring is locked" : "Cannot delete it").size(), 1)
+                << warnings.join("\n").toStdString();
+            EXPECT_FALSE(f.log.lines().join("\n").contains("hunter2"));
+        }
+    }
+}
+
+// A deletion or a save that waits for the keyring holds up nothing: the
+// palette takes keys meanwhile, a form that waits cannot be saved twice, and
+// each finishes when the keyring answers.
+TEST(PaletteModelSavedTest, DeletionsAndSavesFinishWhenTheKeyringAnswers) {
+    PaletteFixture f;
+    f.addText("one");
+    f.addText("two", 1);
+    f.model().savedItemCard().setDraft(credentialDraft("pw"));
+    f.model().commitSavedDraft();
+    const auto credential = f.history().searchSavedItems("").front();
+    f.show();
+    f.keychain.holdAnswers = true;
+
+    f.model().confirmDeleteSavedItem(credential);
+    EXPECT_TRUE(f.press("return"));
+    EXPECT_FALSE(f.model().overlay());
+    const auto first = f.model().search().selectedID();
+    EXPECT_TRUE(f.press("down"));
+    EXPECT_NE(f.model().search().selectedID(), first);
+    EXPECT_TRUE(f.history().savedItem(credential.id)) << "gone before its password";
+    EXPECT_EQ(f.secret(credential.id), "pw");
+    f.keychain.deliverHeldAnswers();
+    EXPECT_FALSE(f.history().savedItem(credential.id));
+    EXPECT_TRUE(f.keychain.items.isEmpty());
+    EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
+
+    f.model().savedItemCard().setDraft(credentialDraft("new"));
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    EXPECT_TRUE(f.press("ctrl+return"));
+    EXPECT_EQ(f.keychain.heldAnswers(), 1);
+    EXPECT_TRUE(f.model().savedItemCard().isCommitting());
+    f.model().commitSavedDraft();
+    EXPECT_EQ(f.keychain.heldAnswers(), 1) << "saved twice";
+    // Typed into meanwhile: the lookup's answer finds another draft, and
+    // nothing is stored.
+    SavedDraft typed = *f.model().savedItemCard().draft();
+    typed.title = "Mail, typed";
+    f.model().savedItemCard().setDraft(typed);
+    f.keychain.deliverHeldAnswers();
+    EXPECT_TRUE(f.history().searchSavedItems("").empty());
+    EXPECT_FALSE(f.model().savedItemCard().isCommitting());
+
+    // Typed into once the password was on its way: the credential is
+    // stored as it was asked, and the form stays with what was typed, as
+    // the draft of that credential.
+    f.model().commitSavedDraft();
+    ASSERT_EQ(f.keychain.heldAnswers(), 1);  // the lookup
+    ASSERT_TRUE(f.keychain.deliverNextAnswer());
+    ASSERT_EQ(f.keychain.heldAnswers(), 1);  // the write it asked for
+    SavedDraft later = *f.model().savedItemCard().draft();
+    later.username = "ann, typed";
+    f.model().savedItemCard().setDraft(later);
+    f.keychain.deliverHeldAnswers();
+    const auto stored = f.history().searchSavedItems("");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().title, "Mail, typed");
+    EXPECT_EQ(stored.front().username, std::optional<std::string>("ann"));
+    EXPECT_EQ(f.secret(stored.front().id), "new");
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Credentials"));
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    ASSERT_TRUE(f.model().savedItemCard().draft());
+    EXPECT_EQ(f.model().savedItemCard().draft()->existingID, QString::fromStdString(stored.front().id));
+    EXPECT_EQ(f.model().savedItemCard().draft()->username, "ann, typed");
+    EXPECT_TRUE(f.model().savedItemCard().canCommit());
+}
+
 TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
     PaletteFixture f;
     SavedItemCard& card = f.model().savedItemCard();

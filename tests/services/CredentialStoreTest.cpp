@@ -8,30 +8,32 @@
 using namespace stashwell;
 using testsupport::lookupNow;
 using testsupport::readNow;
+using testsupport::removeNow;
+using testsupport::saveNow;
 
 TEST(CredentialStoreTest, SavesAndReadsUnderItsOwnService) {
     FakeKeychain keychain;
     CredentialStore store(keychain);
     EXPECT_FALSE(readNow(store, "id-1"));
-    store.save("s3cret ✓", "id-1");
+    EXPECT_FALSE(saveNow(store, "s3cret ✓", "id-1"));
     EXPECT_EQ(readNow(store, "id-1"), QString("s3cret ✓"));
     EXPECT_TRUE(keychain.items.contains({"com.quorvy.stashwell.credentials", "id-1"}));
     EXPECT_EQ(keychain.labels.value({"com.quorvy.stashwell.credentials", "id-1"}),
               "Stashwell saved credential");
-    store.save("other", "id-1");
+    EXPECT_FALSE(saveNow(store, "other", "id-1"));
     EXPECT_EQ(readNow(store, "id-1"), QString("other"));
     EXPECT_EQ(keychain.items.size(), 1);
 
-    store.save("", "empty");
+    EXPECT_FALSE(saveNow(store, "", "empty"));
     EXPECT_EQ(readNow(store, "empty"), QString(""));
 
-    store.remove("id-1");
+    EXPECT_FALSE(removeNow(store, "id-1"));
     EXPECT_FALSE(readNow(store, "id-1"));
-    store.remove("never-saved");  // nothing to remove is no failure
+    EXPECT_FALSE(removeNow(store, "never-saved"));  // nothing to remove is no failure
     EXPECT_EQ(readNow(store, "empty"), QString(""));
 }
 
-TEST(CredentialStoreTest, FailuresReadAsNoneAndSavesThrowWithTheStoresMessage) {
+TEST(CredentialStoreTest, FailuresReadAsNoneAndSavesFailWithTheStoresMessage) {
     FakeKeychain keychain;
     CredentialStore store(keychain);
     keychain.items.insert({CredentialStore::service, "bad"}, QByteArray("\xc3", 1));
@@ -48,21 +50,41 @@ TEST(CredentialStoreTest, FailuresReadAsNoneAndSavesThrowWithTheStoresMessage) {
     };
     for (const auto& c : cases) {
         keychain.failure = c.failure;
-        try {
-            store.save("x", "id");
-            ADD_FAILURE() << "no error";
-        } catch (const CredentialStore::StoreError& error) {
-            EXPECT_EQ(error.status(), c.failure.code);
-            EXPECT_STREQ(error.what(), c.description);
-        }
+        const auto error = saveNow(store, "x", "id");
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->status(), c.failure.code);
+        EXPECT_STREQ(error->what(), c.description);
     }
     EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "id"}));
+}
 
+// A secret that stays in the store is never taken for one removed: the
+// caller hears why, and the log says so (never the secret), also when
+// nobody waits for the answer any more.
+TEST(CredentialStoreTest, ASecretThatStaysIsToldAndLogged) {
+    FakeKeychain keychain;
+    CredentialStore store(keychain);
+    keychain.items.insert({CredentialStore::service, "id"}, "hunter2");
+    keychain.failingServices.insert(CredentialStore::service);
+    keychain.failure = {"The keyring is locked", Keychain::lockedCode};
     testsupport::LogCapture log;
-    keychain.failure = {"the store is locked", 2};
-    store.remove("id");  // never fails towards the caller, but is not silent
-    EXPECT_EQ(log.count("[app] warning: couldn't remove a saved credential's secret: the store is locked"),
-              1);
+    const auto kept = removeNow(store, "id");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->locked());
+    EXPECT_EQ(keychain.items.value({CredentialStore::service, "id"}), "hunter2");
+    const QString line =
+        "[app] warning: couldn't remove a saved credential's secret from the keyring: The keyring is locked";
+    EXPECT_EQ(log.count(line), 1) << log.lines().join("\n").toStdString();
+
+    keychain.holdAnswers = true;
+    {
+        QObject gone;
+        store.remove("id", &gone, [](std::optional<CredentialStore::StoreError>) { ADD_FAILURE(); });
+    }
+    store.remove("id", nullptr);  // nobody asks for the answer
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 2);
+    EXPECT_EQ(log.count(line), 3);
+    EXPECT_FALSE(log.lines().join("\n").contains("hunter2"));
 }
 
 TEST(CredentialStoreTest, LookupTellsAMissingSecretFromOneItCannotRead) {
@@ -103,7 +125,7 @@ TEST(CredentialStoreTest, LookupTellsAMissingSecretFromOneItCannotRead) {
 TEST(CredentialStoreTest, AnswersComeWhenTheKeyringAnswersAndNotAfterTheirContextIsGone) {
     FakeKeychain keychain;
     CredentialStore store(keychain);
-    store.save("pw", "id");
+    EXPECT_FALSE(saveNow(store, "pw", "id"));
     keychain.holdAnswers = true;
     std::optional<QString> answer;
     QObject context;
@@ -120,4 +142,23 @@ TEST(CredentialStoreTest, AnswersComeWhenTheKeyringAnswersAndNotAfterTheirContex
     }
     EXPECT_EQ(keychain.deliverHeldAnswers(), 1);
     EXPECT_FALSE(called);
+
+    // Saves and removals alike: the store changes, and the answer comes,
+    // when the keyring answers.
+    std::optional<std::optional<CredentialStore::StoreError>> saved;
+    store.save("new", "id", &context, [&](std::optional<CredentialStore::StoreError> error) { saved = error; });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(keychain.items.value({CredentialStore::service, "id"}), "pw");
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 1);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(*saved);
+    EXPECT_EQ(keychain.items.value({CredentialStore::service, "id"}), "new");
+    std::optional<std::optional<CredentialStore::StoreError>> removed;
+    store.remove("id", &context, [&](std::optional<CredentialStore::StoreError> error) { removed = error; });
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(keychain.items.contains({CredentialStore::service, "id"}));
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 1);
+    ASSERT_TRUE(removed);
+    EXPECT_FALSE(*removed);
+    EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "id"}));
 }

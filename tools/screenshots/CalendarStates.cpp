@@ -169,9 +169,11 @@ QList<SettingsScreen> calendarSettingsScreens() {
              f.calendar.setNeedsReconnect({home});
              f.calendar.setTimeZoneID("Europe/Dublin");
              f.calendar.setSecondaryTimeZoneID("America/New_York");
-             if (!rig.googleAuth.saveClientConfiguration(
-                     QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved")))
-                 std::fprintf(stderr, "could not store the Google client of settings-calendar\n");
+             rig.googleAuth.saveClientConfiguration(
+                 QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved"), nullptr,
+                 [](bool saved) {
+                     if (!saved) std::fprintf(stderr, "could not store the Google client of settings-calendar\n");
+                 });
              f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
              f.show();
              f.model().openSettings(stashwell::SettingsSection::calendar);

@@ -568,7 +568,7 @@ QList<PaletteState> paletteStates() {
              savedItems(f);
              const marrowdeck::SavedItem router =
                  f.addSaved(SavedKind::credential, "", "Office router", std::string("admin"));
-             f.credentials.save(QStringLiteral("correct-horse-battery"), QString::fromStdString(router.id));
+             f.setSecret(router.id, QStringLiteral("correct-horse-battery"));
              quiet(f);
              f.model().search().setScope(PaletteScope::saved);
              f.model().search().select(PaletteRow::savedID(router.id));

@@ -2,14 +2,20 @@
 
 namespace stashwell {
 
+void FakeKeychain::run(QObject* context, std::function<void(bool reply)> carryOut) {
+    if (holdAnswers) {
+        held_.append({context, context != nullptr, std::move(carryOut)});
+        return;
+    }
+    carryOut(true);
+}
+
 void FakeKeychain::read(const QString& service, const QString& account, QObject* context,
                         std::function<void(ReadResult)> done) {
     ++reads;
-    if (holdAnswers) {
-        held_.append({service, account, context, context != nullptr, std::move(done)});
-        return;
-    }
-    done(answer(service, account));
+    run(context, [this, service, account, done = std::move(done)](bool reply) {
+        if (reply) done(this->answer(service, account));
+    });
 }
 
 Keychain::ReadResult FakeKeychain::answer(const QString& service, const QString& account) const {
@@ -21,28 +27,46 @@ Keychain::ReadResult FakeKeychain::answer(const QString& service, const QString&
 
 int FakeKeychain::deliverHeldAnswers() {
     int delivered = 0;
-    while (!held_.isEmpty()) {
-        HeldRead next = held_.takeFirst();
-        ++delivered;
-        if (next.hadContext && !next.context) continue;
-        next.done(answer(next.service, next.account));
-    }
+    while (deliverNextAnswer()) ++delivered;
     return delivered;
 }
 
-Result<void> FakeKeychain::write(const QString& service, const QString& account, const QByteArray& secret,
-                                 const QString& label) {
-    if (failingServices.contains(service)) return failure;
-    items.insert({service, account}, secret);
-    labels.insert({service, account}, label);
-    return Result<void>::success();
+bool FakeKeychain::deliverNextAnswer() {
+    if (held_.isEmpty()) return false;
+    HeldOperation next = held_.takeFirst();
+    next.carryOut(!next.hadContext || next.context);
+    return true;
 }
 
-Result<void> FakeKeychain::remove(const QString& service, const QString& account) {
-    if (failingServices.contains(service)) return failure;
-    items.remove({service, account});
-    labels.remove({service, account});
-    return Result<void>::success();
+void FakeKeychain::write(const QString& service, const QString& account, const QByteArray& secret,
+                         const QString& label, QObject* context, std::function<void(Result<void>)> done) {
+    ++writes;
+    run(context, [this, service, account, secret, label, done = std::move(done)](bool reply) {
+        Result<void> outcome = Result<void>::success();
+        if (failingServices.contains(service)) {
+            outcome = failure;
+        } else {
+            items.insert({service, account}, secret);
+            labels.insert({service, account}, label);
+        }
+        if (reply) done(std::move(outcome));
+    });
+}
+
+void FakeKeychain::remove(const QString& service, const QString& account, QObject* context,
+                          std::function<void(Result<void>)> done) {
+    ++removals;
+    run(context, [this, service, account, done = std::move(done)](bool reply) {
+        Result<void> outcome = Result<void>::success();
+        if (failingServices.contains(service) ||
+            (unremovableServices.contains(service) && items.contains({service, account}))) {
+            outcome = failure;
+        } else {
+            items.remove({service, account});
+            labels.remove({service, account});
+        }
+        if (reply) done(std::move(outcome));
+    });
 }
 
 }  // namespace stashwell

@@ -1,8 +1,10 @@
 #pragma once
-// The Secret Service (GNOME Keyring, KWallet) through QtKeychain. A read
-// runs its job and answers when the job ends, so a locked keyring that waits
-// for its unlock prompt never holds up the main thread. Writes and removals
-// still wait for their job in a local event loop that takes no user input.
+// The Secret Service (GNOME Keyring, KWallet) through QtKeychain. Every
+// operation runs its job and answers when the job ends, so a locked keyring
+// that waits for its unlock prompt, or one that does not answer at all,
+// never holds up the main thread. A removal asks the service what it holds
+// before and after its job, since libsecret leaves a locked secret in place
+// and calls that a success.
 // QtKeychain's plain-file fallback is off: without a Secret Service every
 // call fails with QtKeychain's own code and message, and nothing is written
 // anywhere else.
@@ -16,9 +18,10 @@ class SecretServiceKeychain final : public Keychain {
 public:
     void read(const QString& service, const QString& account, QObject* context,
               std::function<void(ReadResult)> done) override;
-    Result<void> write(const QString& service, const QString& account, const QByteArray& secret,
-                       const QString& label) override;
-    Result<void> remove(const QString& service, const QString& account) override;
+    void write(const QString& service, const QString& account, const QByteArray& secret, const QString& label,
+               QObject* context, std::function<void(Result<void>)> done) override;
+    void remove(const QString& service, const QString& account, QObject* context,
+                std::function<void(Result<void>)> done) override;
 
     // Whether the Secret Service holds the account's secret in a locked
     // collection, asked without unlocking anything and without waiting for

@@ -329,10 +329,17 @@ void CalendarSettingsPage::saveSetup() {
     // A secret field of white space only is no new secret: the stored one stays.
     const QString typed = GoogleClientSetup::trimmedField(clientSecret_->text());
     const QString secret = typed.isEmpty() ? client_.storedSecret().value_or(QString()) : typed;
-    setupSaved_ = client_.saveClientConfiguration(clientID_->text(), secret);
-    setupFailed_ = !setupSaved_;
-    if (setupSaved_) clientSecret_->clear();
+    // The keyring answers later (a locked one once it is unlocked); the
+    // button waits for it.
+    setupSaving_ = true;
     refresh();
+    client_.saveClientConfiguration(clientID_->text(), secret, this, [this](bool saved) {
+        setupSaving_ = false;
+        setupSaved_ = saved;
+        setupFailed_ = !saved;
+        if (saved) clientSecret_->clear();
+        refresh();
+    });
 }
 
 QString CalendarSettingsPage::errorText() const {
@@ -362,7 +369,7 @@ void CalendarSettingsPage::refresh() {
         client_.storedSecret() ? QStringLiteral("Client secret (saved)") : QStringLiteral("Client secret");
     clientSecret_->setPlaceholderText(secretTitle);
     clientSecret_->setAccessibleName(secretTitle);
-    save_->setEnabled(!GoogleClientSetup::trimmedField(clientID_->text()).isEmpty());
+    save_->setEnabled(!setupSaving_ && !GoogleClientSetup::trimmedField(clientID_->text()).isEmpty());
     ready_->setVisible(!setupFailed_ && (setupSaved_ || client_.isConfigured()));
     setupError_->setVisible(setupFailed_);
 }

@@ -94,6 +94,7 @@ private:
     QLabel* ready_ = nullptr;
     QLabel* setupError_ = nullptr;
     bool setupSaved_ = false;
+    bool setupSaving_ = false;  // the keyring has not answered the Save yet
     bool setupFailed_ = false;
 };
 

@@ -125,6 +125,7 @@ SavedForm::SavedForm(SavedItemCard& card, const PaletteKeys& keys, QWidget* pare
     : QWidget(parent), savedItem_(card) {
     buildCard(keys);
     connect(&savedItem_, &SavedItemCard::draftChanged, this, &SavedForm::refresh);
+    connect(&savedItem_, &SavedItemCard::committingChanged, this, &SavedForm::refresh);
     refresh();
 }
 

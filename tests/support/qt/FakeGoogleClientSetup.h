@@ -11,13 +11,17 @@ struct FakeGoogleClientSetup final : stashwell::GoogleClientSetup {
     bool isConfigured() const override {
         return bundled || (!trimmedField(clientID).isEmpty() && secret && !secret->isEmpty());
     }
-    bool saveClientConfiguration(const QString& id, const QString& newSecret) override {
+    void saveClientConfiguration(const QString& id, const QString& newSecret, QObject*,
+                                 std::function<void(bool)> done) override {
         ++saves;
-        if (failSaves) return false;
+        if (failSaves) {
+            done(false);
+            return;
+        }
         clientID = trimmedField(id);
         const QString trimmed = trimmedField(newSecret);
         secret = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-        return true;
+        done(true);
     }
 
     QString clientID;

@@ -86,12 +86,13 @@ std::string commandName(const PaletteCommand& command) {
                       command);
 }
 
-PaletteFixture::PaletteFixture(CalendarService* calendarService)
+PaletteFixture::PaletteFixture(CalendarService* calendarService, Keychain* secrets)
     : scheduler(std::make_shared<MainThreadScheduler>(clock)),
       repository(std::make_shared<marrowdeck::HistoryRepository>(
           std::make_shared<marrowdeck::HistoryDatabase>(), scheduler,
           [this] { return historyDate(clock.now()); })),
       images(std::make_unique<ImageStore>(tmp.path() + "/Images", recognizer, imageWork)),
+      credentials(secrets ? *secrets : keychain),
       shownCalendar_(calendarService ? calendarService : &calendar) {
     model_ = std::make_unique<PaletteModel>(
         PaletteModel::Dependencies{repository, *images, prefs, clock, desktop, credentials, *shownCalendar_,

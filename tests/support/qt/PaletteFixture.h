@@ -69,10 +69,13 @@ PaletteKeyEvent key(const QString& written, KeyFocus focus = KeyFocus::none, boo
 std::string commandName(const PaletteCommand& command);
 
 struct PaletteFixture {
-    PaletteFixture() : PaletteFixture(nullptr) {}
+    PaletteFixture() : PaletteFixture(nullptr, nullptr) {}
     // The palette shows this service in place of the fake calendar (a real
     // one on the fake Google server).
-    explicit PaletteFixture(CalendarService& calendarService) : PaletteFixture(&calendarService) {}
+    explicit PaletteFixture(CalendarService& calendarService) : PaletteFixture(&calendarService, nullptr) {}
+    // The palette's credential store keeps its secrets in this keychain (a
+    // real Secret Service) in place of the fake one.
+    explicit PaletteFixture(Keychain& secrets) : PaletteFixture(nullptr, &secrets) {}
     ~PaletteFixture();
 
     PaletteModel& model() { return *model_; }
@@ -120,6 +123,11 @@ struct PaletteFixture {
         return QString::fromUtf8(
             keychain.items.value({CredentialStore::service, QString::fromStdString(id)}));
     }
+    // Puts a saved credential's secret in the keychain, as a save does.
+    void setSecret(const std::string& id, const QString& secret) {
+        keychain.items.insert({CredentialStore::service, QString::fromStdString(id)}, secret.toUtf8());
+        keychain.labels.insert({CredentialStore::service, QString::fromStdString(id)}, CredentialStore::label);
+    }
 
     QTemporaryDir tmp;
     testsupport::LogCapture log;
@@ -132,7 +140,8 @@ struct PaletteFixture {
     Preferences prefs{defaults};
     FakeDesktop desktop;
     FakeKeychain keychain;
-    CredentialStore credentials{keychain};
+    // Over `keychain`, unless the test gave a keychain of its own.
+    CredentialStore credentials;
     FakeCalendarService calendar{clock};
     // The one client the views fetch through (the how-to video and its poster).
     FakeHttpClient http;
@@ -149,7 +158,7 @@ struct PaletteFixture {
     std::vector<PaletteCommand> commands;
 
 private:
-    explicit PaletteFixture(CalendarService* calendarService);
+    PaletteFixture(CalendarService* calendarService, Keychain* secrets);
 
     CalendarService* shownCalendar_;
     std::unique_ptr<PaletteModel> model_;

@@ -93,7 +93,7 @@ TEST(SavedItemDetailTest, UsedCountsOnceOrTimes) {
 TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
     DetailFixture t;
     const auto saved = t.f.addSaved(SavedKind::credential, "", "Mail", std::string("ann"));
-    t.f.credentials.save(" s3cret ", QString::fromStdString(saved.id));
+    t.f.setSecret(saved.id, " s3cret ");
     t.select(saved);
     auto* password = t.child<QLabel>("password");
     EXPECT_EQ(password->text(), SavedItemDetail::hiddenPassword);
@@ -111,7 +111,7 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
     EXPECT_EQ(t.child<QToolButton>("reveal")->accessibleName(), "Hide password");
 
     // Read once: a change in the store while revealed is not read again.
-    t.f.credentials.save("changed", QString::fromStdString(saved.id));
+    t.f.setSecret(saved.id, "changed");
     t.f.model().search().reload(false);
     EXPECT_EQ(password->text(), " s3cret ");
 
@@ -137,7 +137,7 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
 TEST(SavedItemDetailTest, ThePasswordShowsWhenTheKeyringAnswers) {
     DetailFixture t;
     const auto saved = t.f.addSaved(SavedKind::credential, "", "Mail", std::string("ann"));
-    t.f.credentials.save("s3cret", QString::fromStdString(saved.id));
+    t.f.setSecret(saved.id, "s3cret");
     t.select(saved);
     t.f.keychain.holdAnswers = true;
     t.reveal();
@@ -151,7 +151,7 @@ TEST(SavedItemDetailTest, CredentialEdgeCases) {
     DetailFixture t;
     const auto missing = t.f.addSaved(SavedKind::credential, "", "Gone");
     const auto other = t.f.addSaved(SavedKind::credential, "", "Other", std::string("bob"));
-    t.f.credentials.save("pw", QString::fromStdString(other.id));
+    t.f.setSecret(other.id, "pw");
     t.select(missing);
     EXPECT_EQ(t.text("username"), "—");
     EXPECT_EQ(t.text("password"), SavedItemDetail::hiddenPassword);

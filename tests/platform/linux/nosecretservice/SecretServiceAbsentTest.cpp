@@ -33,18 +33,15 @@ TEST(SecretServiceAbsentTest, SavingFailsWithTheStoresMessageAndNothingIsKeptInT
 
     SecretServiceKeychain keychain;
     CredentialStore store(keychain);
-    try {
-        store.save("hunter2-not-kept", "saved-item-1");
-        ADD_FAILURE() << "saved without a secret store";
-    } catch (const CredentialStore::StoreError& error) {
-        EXPECT_NE(error.status(), 0);
-        EXPECT_STRNE(error.what(), "");
-    }
+    const auto error = testsupport::saveNow(store, "hunter2-not-kept", "saved-item-1");
+    ASSERT_TRUE(error) << "saved without a secret store";
+    EXPECT_NE(error->status(), 0);
+    EXPECT_STRNE(error->what(), "");
     EXPECT_EQ(testsupport::readNow(store, "saved-item-1"), std::nullopt);
     const Keychain::ReadResult read =
         testsupport::readNow(keychain, CredentialStore::service, "saved-item-1");
     EXPECT_FALSE(read.ok());
     EXPECT_NE(read.error().code, Keychain::lockedCode);  // no store is not a locked one
-    EXPECT_FALSE(keychain.remove(CredentialStore::service, "saved-item-1").ok());
+    EXPECT_FALSE(testsupport::removeNow(keychain, CredentialStore::service, "saved-item-1").ok());
     EXPECT_EQ(filesHolding("hunter2-not-kept"), QStringList());
 }

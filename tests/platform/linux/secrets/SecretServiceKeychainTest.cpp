@@ -1,40 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
-#include <QProcess>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "platform/linux/SecretServiceKeychain.h"
 #include "services/CredentialStore.h"
 #include "support/qt/KeychainAnswers.h"
 #include "support/qt/TestDeadline.h"
+#include "TestKeyring.h"
 
 using namespace stashwell;
 using testsupport::readNow;
+using testsupport::removeNow;
+using testsupport::saveNow;
+using testsupport::writeNow;
 
 namespace {
 
-// A keyring on this test's private session bus, unlocked with a throwaway
-// password; its files live under the test's temporary XDG folders.
 class SecretServiceKeychainTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
-        QProcess daemon;
-        daemon.start(QStringLiteral("gnome-keyring-daemon"),
-                     {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        if (!daemon.waitForStarted(testsupport::promptDeadlineMs)) return;
-        daemon.write("test-password");
-        daemon.closeWriteChannel();
-        available_ = daemon.waitForFinished(testsupport::promptDeadlineMs) && daemon.exitCode() == 0;
-    }
     void SetUp() override {
-        if (!available_) GTEST_SKIP() << "no session bus or keyring daemon";
+        if (!testkeyring::start()) GTEST_SKIP() << "no session bus or keyring daemon";
     }
-    static inline bool available_ = false;
     SecretServiceKeychain keychain;
 };
 
@@ -43,45 +32,36 @@ protected:
 TEST_F(SecretServiceKeychainTest, WritesReadsAndReplacesSecrets) {
     const QString service = QStringLiteral("com.quorvy.stashwell.test");
     EXPECT_EQ(readNow(keychain, service, "missing").value(), std::nullopt);
-    ASSERT_TRUE(keychain.write(service, "id-1", "s3cret ✓", "label").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-1", "s3cret ✓").ok());
     const auto read = readNow(keychain, service, "id-1");
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(*read, QByteArray("s3cret ✓"));
-    ASSERT_TRUE(keychain.write(service, "id-1", "other", "label").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-1", "other").ok());
     EXPECT_EQ(readNow(keychain, service, "id-1").value(), QByteArray("other"));
     EXPECT_EQ(readNow(keychain, "com.quorvy.stashwell.elsewhere", "id-1").value(), std::nullopt);
 }
 
 TEST_F(SecretServiceKeychainTest, CredentialStoreKeepsSecretsInTheKeyring) {
     CredentialStore store(keychain);
-    store.save("hunter2", "saved-item-7");
+    ASSERT_FALSE(saveNow(store, "hunter2", "saved-item-7"));
     EXPECT_EQ(readNow(store, "saved-item-7"), QString("hunter2"));
     EXPECT_EQ(readNow(keychain, CredentialStore::service, "saved-item-7").value(), QByteArray("hunter2"));
 }
 
 TEST_F(SecretServiceKeychainTest, RemovedSecretsAreGone) {
     const QString service = QStringLiteral("com.quorvy.stashwell.test");
-    ASSERT_TRUE(keychain.write(service, "id-2", "gone soon", "label").ok());
-    ASSERT_TRUE(keychain.remove(service, "id-2").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-2", "gone soon").ok());
+    ASSERT_TRUE(removeNow(keychain, service, "id-2").ok());
     EXPECT_EQ(readNow(keychain, service, "id-2").value(), std::nullopt);
-    EXPECT_TRUE(keychain.remove(service, "id-2").ok());  // nothing left to remove
+    EXPECT_TRUE(removeNow(keychain, service, "id-2").ok());  // nothing left to remove
 
     CredentialStore store(keychain);
-    store.save("hunter3", "saved-item-8");
-    store.remove("saved-item-8");
+    ASSERT_FALSE(saveNow(store, "hunter3", "saved-item-8"));
+    ASSERT_FALSE(removeNow(store, "saved-item-8"));
     EXPECT_EQ(readNow(store, "saved-item-8"), std::nullopt);
 }
 
 namespace {
-
-QDBusMessage secretServiceCall(const QString& method, const QList<QVariant>& arguments,
-                               const QString& interface = QStringLiteral("org.freedesktop.Secret.Service")) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
-                                       QStringLiteral("/org/freedesktop/secrets"), interface, method);
-    call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, testsupport::promptDeadlineMs);
-}
 
 std::optional<bool> holdsLockedSecret(const QString& service, const QString& account) {
     return testsupport::awaitAnswer<std::optional<bool>>(
@@ -91,41 +71,20 @@ std::optional<bool> holdsLockedSecret(const QString& service, const QString& acc
         std::nullopt);
 }
 
-const QDBusObjectPath login(QStringLiteral("/org/freedesktop/secrets/collection/login"));
-
-// Unlocks the keyring with its password through the daemon's own interface,
-// which asks nobody.
-bool unlockWithPassword() {
-    const QDBusMessage session =
-        secretServiceCall(QStringLiteral("OpenSession"),
-                          {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
-    if (session.type() != QDBusMessage::ReplyMessage) return false;
-    const QDBusObjectPath sessionPath = qdbus_cast<QDBusObjectPath>(session.arguments().at(1));
-    QDBusArgument secret;
-    secret.beginStructure();
-    secret << sessionPath << QByteArray() << QByteArray("test-password") << QStringLiteral("text/plain");
-    secret.endStructure();
-    const QDBusMessage unlocked = secretServiceCall(
-        QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(login), QVariant::fromValue(secret)},
-        QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"));
-    return unlocked.type() == QDBusMessage::ReplyMessage;
-}
-
 }  // namespace
 
 // A locked keyring is not an empty one: the secret is there, only unreadable
 // until the keyring is unlocked, and a read says so instead of "none".
 TEST_F(SecretServiceKeychainTest, ALockedSecretIsToldFromAMissingOne) {
     const QString service = QStringLiteral("com.quorvy.stashwell.test");
-    ASSERT_TRUE(keychain.write(service, "id-locked", "kept", "label").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-locked", "kept").ok());
     EXPECT_EQ(holdsLockedSecret(service, "id-locked"), false);
 
-    // Nobody answers the unlock prompt: this process takes the prompter's name.
-    ASSERT_TRUE(
-        QDBusConnection::sessionBus().registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")));
-    const QDBusMessage locked =
-        secretServiceCall(QStringLiteral("Lock"), {QVariant::fromValue(QList<QDBusObjectPath>{login})});
-    ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
+    // Nobody answers the unlock prompt.
+    std::optional<testkeyring::NoPrompter> noPrompter;
+    noPrompter.emplace();
+    ASSERT_TRUE(noPrompter->held());
+    ASSERT_TRUE(testkeyring::lock());
     EXPECT_EQ(holdsLockedSecret(service, "id-locked"), true);
     EXPECT_EQ(holdsLockedSecret(service, "missing"), false);
     const auto read = readNow(keychain, service, "id-locked");
@@ -135,8 +94,8 @@ TEST_F(SecretServiceKeychainTest, ALockedSecretIsToldFromAMissingOne) {
     EXPECT_FALSE(testsupport::lookupNow(CredentialStore(keychain), "id-locked").secret);
     EXPECT_EQ(readNow(keychain, service, "missing").value(), std::nullopt);
 
-    ASSERT_TRUE(unlockWithPassword());
-    QDBusConnection::sessionBus().unregisterService(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+    ASSERT_TRUE(testkeyring::unlockWithPassword());
+    noPrompter.reset();
     EXPECT_EQ(readNow(keychain, service, "id-locked").value(), QByteArray("kept"));
 }
 
@@ -144,7 +103,7 @@ TEST_F(SecretServiceKeychainTest, ALockedSecretIsToldFromAMissingOne) {
 // comes through the event loop, to a context that is still there.
 TEST_F(SecretServiceKeychainTest, AReadReturnsBeforeItsAnswer) {
     const QString service = QStringLiteral("com.quorvy.stashwell.test");
-    ASSERT_TRUE(keychain.write(service, "id-3", "later", "label").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-3", "later").ok());
 
     std::optional<Keychain::ReadResult> answer;
     QEventLoop loop;
@@ -167,4 +126,56 @@ TEST_F(SecretServiceKeychainTest, AReadReturnsBeforeItsAnswer) {
     // answered, the first one has had its answer too.
     EXPECT_EQ(readNow(keychain, service, "id-3").value(), QByteArray("later"));
     EXPECT_FALSE(called);
+}
+
+// A keyring that stays locked (its unlock prompt dismissed) keeps the
+// secret: the removal says so, and never that the secret is gone.
+TEST_F(SecretServiceKeychainTest, ARemovalThatALockedKeyringRefusesFails) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.test");
+    ASSERT_TRUE(writeNow(keychain, service, "id-kept", "kept").ok());
+    {
+        testkeyring::NoPrompter noPrompter;
+        ASSERT_TRUE(noPrompter.held());
+        ASSERT_TRUE(testkeyring::lock());
+        const Result<void> removed = removeNow(keychain, service, "id-kept");
+        ASSERT_FALSE(removed.ok()) << "a locked secret reported removed";
+        EXPECT_EQ(removed.error().code, Keychain::lockedCode);
+        EXPECT_TRUE(removeNow(keychain, service, "never-there").ok()) << "nothing to remove is no failure";
+        ASSERT_TRUE(testkeyring::unlockWithPassword());
+    }
+    EXPECT_EQ(readNow(keychain, service, "id-kept").value(), QByteArray("kept"));
+    EXPECT_TRUE(removeNow(keychain, service, "id-kept").ok());
+    EXPECT_EQ(readNow(keychain, service, "id-kept").value(), std::nullopt);
+}
+
+// A keyring that does not answer (its process stopped) holds up nothing:
+// writes and removals return at once and answer once it goes on.
+TEST_F(SecretServiceKeychainTest, WritesAndRemovalsNeverWaitForAKeyringThatDoesNotAnswer) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.test");
+    ASSERT_TRUE(writeNow(keychain, service, "id-hung", "before").ok());
+    testkeyring::Stopped stopped;
+    ASSERT_TRUE(stopped.stopped());
+    QObject context;
+    std::optional<Result<void>> written;
+    std::optional<Result<void>> removed;
+    QElapsedTimer clock;
+    clock.start();
+    keychain.write(service, "id-hung", "after", "label", &context, [&](Result<void> r) { written = r; });
+    keychain.remove(service, "id-other", &context, [&](Result<void> r) { removed = r; });
+    EXPECT_LT(clock.elapsed(), 2000) << "the calls waited for the keyring";
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(removed);
+
+    stopped.resume();
+    const QDeadlineTimer deadline(testsupport::promptDeadlineMs);
+    while (!(written && removed) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->ok());
+    ASSERT_TRUE(removed);
+    EXPECT_TRUE(removed->ok());
+    EXPECT_EQ(readNow(keychain, service, "id-hung").value(), QByteArray("after"));
 }

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include "platform/linux/SecretServiceKeychain.h"
+#include "support/qt/KeychainAnswers.h"
+#include "support/qt/PaletteFixture.h"
+#include "TestKeyring.h"
+
+using namespace palettetest;
+using marrowdeck::SavedKind;
+using testsupport::readNow;
+
+namespace {
+
+// What the palette may take while the keyring has not answered: far less
+// than the keyring's own time-outs (25 s), which a call that waited for a
+// stopped keyring would take.
+constexpr qint64 promptMs = 2000;
+
+class SecretServicePaletteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testkeyring::start()) GTEST_SKIP() << "no session bus or keyring daemon";
+    }
+
+    // Lets the event loop run until the condition holds.
+    template <typename Condition>
+    static bool waitFor(Condition condition) {
+        const QDeadlineTimer deadline(testsupport::promptDeadlineMs);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return condition();
+    }
+
+    static SavedDraft credentialDraft(const QString& secret, std::optional<QString> existing = std::nullopt) {
+        SavedDraft draft;
+        draft.existingID = std::move(existing);
+        draft.kind = SavedKind::credential;
+        draft.title = "Mail";
+        draft.username = "ann";
+        draft.secret = secret;
+        return draft;
+    }
+
+    // A credential saved through the form, while the keyring is unlocked.
+    static marrowdeck::SavedItem saveCredential(PaletteFixture& f, const QString& secret) {
+        f.model().savedItemCard().setDraft(credentialDraft(secret));
+        f.model().setOverlay(PaletteOverlay::editSaved);
+        f.model().commitSavedDraft();
+        EXPECT_TRUE(waitFor([&] { return !f.model().overlay(); })) << "the form never finished";
+        return f.history().searchSavedItems("").front();
+    }
+
+    // The secret as the keyring holds it now (the keyring unlocked).
+    QByteArray stored(const marrowdeck::SavedItem& item) {
+        const auto read = readNow(keychain, stashwell::CredentialStore::service, QString::fromStdString(item.id));
+        return read.ok() && *read ? **read : QByteArray("(none)");
+    }
+
+    stashwell::SecretServiceKeychain keychain;
+};
+
+}  // namespace
+
+// Deleting a credential while the keyring is locked and does not answer:
+// the palette takes keys meanwhile, and when the keyring answers without
+// unlocking, the credential and its password both stay, and the user hears
+// where the password is. Unlocked, the same deletion removes both.
+TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyringKeeps) {
+    PaletteFixture f(keychain);
+    f.addText("one");
+    f.addText("two", 1);
+    const marrowdeck::SavedItem credential = saveCredential(f, "hunter2");
+    ASSERT_EQ(stored(credential), "hunter2");
+    f.show();
+    {
+        testkeyring::NoPrompter noPrompter;
+        ASSERT_TRUE(noPrompter.held());
+        ASSERT_TRUE(testkeyring::lock());
+        testkeyring::Stopped stopped;
+        ASSERT_TRUE(stopped.stopped());
+
+        f.model().confirmDeleteSavedItem(credential);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(f.press("return"));
+        EXPECT_LT(clock.elapsed(), promptMs) << "the deletion waited for the keyring";
+        EXPECT_FALSE(f.model().overlay());
+        // A key typed meanwhile is taken at once.
+        const auto before = f.model().search().selectedID();
+        clock.restart();
+        EXPECT_TRUE(f.press("down"));
+        EXPECT_LT(clock.elapsed(), promptMs);
+        EXPECT_NE(f.model().search().selectedID(), before);
+        EXPECT_NE(f.model().status().toast(), QString("Deleted"));
+
+        stopped.resume();
+        ASSERT_TRUE(waitFor([&] { return f.model().status().toast() != QString("Saved to Credentials"); }));
+        EXPECT_EQ(f.model().status().toast(),
+                  QString("Not deleted: your keyring is locked, and the password is still in it"));
+        EXPECT_TRUE(f.history().savedItem(credential.id)) << "the credential went, its password stayed";
+        EXPECT_EQ(f.log.lines().filter("a saved credential stays").size(), 1) << f.log.lines().join("\n").toStdString();
+        EXPECT_FALSE(f.log.lines().join("\n").contains("hunter2"));
+        ASSERT_TRUE(testkeyring::unlockWithPassword());
+    }
+    EXPECT_EQ(stored(credential), "hunter2");
+
+    f.model().confirmDeleteSavedItem(credential);
+    EXPECT_TRUE(f.press("return"));
+    ASSERT_TRUE(waitFor([&] { return f.model().status().toast() == QString("Deleted"); }))
+        << f.model().status().toast().value_or("(no toast)").toStdString();
+    EXPECT_FALSE(f.history().savedItem(credential.id));
+    EXPECT_EQ(stored(credential), "(none)");
+}
+
+// A credential edited into another kind while the keyring stays locked
+// stays a credential with its password, and the form stays open.
+TEST_F(SecretServicePaletteTest, AnEditIntoAnotherKindKeepsTheCredentialWhileTheKeyringStaysLocked) {
+    PaletteFixture f(keychain);
+    const marrowdeck::SavedItem credential = saveCredential(f, "hunter3");
+    {
+        testkeyring::NoPrompter noPrompter;
+        ASSERT_TRUE(testkeyring::lock());
+        SavedDraft draft = credentialDraft("", QString::fromStdString(credential.id));
+        draft.kind = SavedKind::snippet;
+        draft.value = "now a snippet";
+        f.model().savedItemCard().setDraft(draft);
+        f.model().setOverlay(PaletteOverlay::editSaved);
+        f.model().commitSavedDraft();
+        ASSERT_TRUE(waitFor([&] { return !f.model().savedItemCard().isCommitting(); }));
+        EXPECT_EQ(f.model().status().toast(),
+                  QString("Couldn't save: your keyring is locked, and the password is still in it"));
+        EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+        EXPECT_EQ(f.history().savedItem(credential.id)->kind, SavedKind::credential);
+        ASSERT_TRUE(testkeyring::unlockWithPassword());
+    }
+    EXPECT_EQ(stored(credential), "hunter3");
+
+    f.model().commitSavedDraft();  // unlocked: the password goes, then the row changes
+    ASSERT_TRUE(waitFor([&] { return !f.model().overlay(); }));
+    EXPECT_EQ(f.model().status().toast(), QString("Updated"));
+    EXPECT_EQ(f.history().savedItem(credential.id)->kind, SavedKind::snippet);
+    EXPECT_EQ(stored(credential), "(none)");
+}
+
+// Saving while the keyring does not answer: the call returns at once, the
+// form stays open and cannot be saved twice, and it finishes once the
+// keyring answers. A locked keyring that is not unlocked refuses the save,
+// and the form stays as it was.
+TEST_F(SecretServicePaletteTest, TheFormFinishesWhenTheKeyringAnswers) {
+    PaletteFixture f(keychain);
+    {
+        testkeyring::Stopped stopped;
+        ASSERT_TRUE(stopped.stopped());
+        f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
+        f.model().setOverlay(PaletteOverlay::editSaved);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(f.press("ctrl+return"));
+        EXPECT_LT(clock.elapsed(), promptMs) << "the save waited for the keyring";
+        EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+        EXPECT_TRUE(f.model().savedItemCard().isCommitting());
+        EXPECT_FALSE(f.model().savedItemCard().canCommit()) << "no second save while the first waits";
+        stopped.resume();
+        ASSERT_TRUE(waitFor([&] { return !f.model().overlay(); }));
+    }
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Credentials"));
+    ASSERT_EQ(f.history().searchSavedItems("").size(), 1u);
+    EXPECT_EQ(stored(f.history().searchSavedItems("").front()), "s3cret");
+
+    testkeyring::NoPrompter noPrompter;
+    ASSERT_TRUE(testkeyring::lock());
+    f.model().savedItemCard().setDraft(credentialDraft("other"));
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    f.model().commitSavedDraft();
+    ASSERT_TRUE(waitFor([&] { return !f.model().savedItemCard().isCommitting(); }));
+    EXPECT_TRUE(f.model().status().toast()->startsWith("Couldn't save: "))
+        << f.model().status().toast()->toStdString();
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
+    EXPECT_EQ(f.model().savedItemCard().draft(), credentialDraft("other"));
+    EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
+    ASSERT_TRUE(testkeyring::unlockWithPassword());
+}
