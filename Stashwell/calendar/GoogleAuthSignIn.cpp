@@ -104,12 +104,14 @@ void GoogleAuth::signIn(QObject* context, std::function<void(GoogleResult<QStrin
     }
     signIn->redirectUri = QStringLiteral("http://127.0.0.1:") + QString::number(*port);
     const QUrl page = authorizationUrl(signIn->redirectUri, codeChallenge(signIn->verifier), state);
-    const Result<void> opened = backends_.workspace.openUrl(page);
-    // The listener still waits: the user may open the page by hand.
-    if (!opened) {
-        logWarning(logCalendar, QStringLiteral("couldn't open the sign-in page: ") + opened.error().reason);
+    // The listener still waits either way: the user may open the page by
+    // hand. No log line holds the page's address.
+    auto notOpened = [this, page](const PlatformError& why) {
+        logWarning(logCalendar, QStringLiteral("couldn't open the sign-in page: ") + why.reason);
         emit signInPageNotOpened(page);
-    }
+    };
+    if (const Result<void> opened = backends_.workspace.openUrl(page, this, notOpened); !opened)
+        notOpened(opened.error());
 
     listener->waitForCode(signInWaitSeconds, [this, signIn](const LoopbackListener::Outcome& outcome) {
         if (const auto* error = std::get_if<GoogleAuthError>(&outcome)) {

@@ -7,9 +7,12 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/Result.h"
+
+class QObject;
 
 namespace stashwell {
 
@@ -37,8 +40,16 @@ public:
     // Asks the window manager to raise and focus the application's window.
     // Fails when that window no longer exists or the request was refused.
     virtual Result<void> activate(const RunningApplication& application) = 0;
-    // Opens a link with the user's preferred handler.
-    virtual Result<void> openUrl(const QUrl& url) = 0;
+    // Opens a link with the user's preferred handler, without ever writing
+    // the link to the terminal or the log (a sign-in link holds what must
+    // stay private). Fails at once when no handler can be started; a handler
+    // that starts and then cannot open the link (no browser) is told through
+    // `notOpened`, later, on the main thread, unless `context` is gone by
+    // then. No reason holds the link.
+    virtual Result<void> openUrl(const QUrl& url, QObject* context,
+                                 std::function<void(PlatformError)> notOpened) = 0;
+    // The same, for a caller that only hears of a handler that can't start.
+    Result<void> openUrl(const QUrl& url) { return openUrl(url, nullptr, {}); }
     // The display name of an application by its bundle identifier; the
     // identifier itself when no desktop file names it.
     virtual QString applicationName(const QString& bundleIdentifier) = 0;

@@ -301,6 +301,12 @@ TEST(GoogleCalendarServiceTest, WhenNoBrowserOpensTheSignInPageIsOfferedUntilThe
     rig.clock.advance(0);
     EXPECT_TRUE(calendar.isSigningIn());
     EXPECT_FALSE(calendar.unopenedSignInPage().has_value());
+
+    // The handler started, then found no browser: the page is offered once
+    // it says so.
+    rig.workspace.failOpenedLinks();
+    ASSERT_TRUE(calendar.unopenedSignInPage().has_value());
+    EXPECT_EQ(calendar.unopenedSignInPage()->path(), "/o/oauth2/v2/auth");
     calendar.cancelSignIn();
 }
 

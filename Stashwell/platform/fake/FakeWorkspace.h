@@ -3,8 +3,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
+#include <utility>
 
 namespace stashwell {
 
@@ -18,11 +20,21 @@ public:
         front = application;
         return Result<void>::success();
     }
-    Result<void> openUrl(const QUrl& url) override {
+    Result<void> openUrl(const QUrl& url, QObject* context,
+                         std::function<void(PlatformError)> notOpened) override {
         if (!openSucceeds) return PlatformError{QStringLiteral("no browser to open it")};
         opened.append(url);
+        if (notOpened) notOpenedLater.append({context, context != nullptr, std::move(notOpened)});
         if (onOpen) onOpen(url);
         return Result<void>::success();
+    }
+    using Workspace::openUrl;
+    // Plays a handler that started and then found no browser: tells every
+    // opening that asked to hear of it.
+    void failOpenedLinks() {
+        for (const auto& later : std::exchange(notOpenedLater, {}))
+            if (!later.hadContext || later.context)
+                later.notOpened(PlatformError{QStringLiteral("xdg-open could not open it (exit status 3)"), 3});
     }
     QString applicationName(const QString& bundleIdentifier) override {
         return names.value(bundleIdentifier, bundleIdentifier);
@@ -44,6 +56,12 @@ public:
     bool compositing = true;
     QList<RunningApplication> activated;
     QList<QUrl> opened;
+    struct NotOpened {
+        QPointer<QObject> context;
+        bool hadContext;
+        std::function<void(PlatformError)> notOpened;
+    };
+    QList<NotOpened> notOpenedLater;
     // Plays the browser, when a test needs one.
     std::function<void(const QUrl&)> onOpen;
     QHash<QString, QString> names;

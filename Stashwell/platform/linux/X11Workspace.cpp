@@ -1,8 +1,8 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "platform/linux/X11Display.h"
+#include "platform/linux/XdgOpen.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 
 #include <X11/Xatom.h>
@@ -129,9 +129,9 @@ Result<void> X11Workspace::activate(const RunningApplication& application) {
     return Result<void>::success();
 }
 
-Result<void> X11Workspace::openUrl(const QUrl& url) {
-    if (!QDesktopServices::openUrl(url)) return PlatformError{QStringLiteral("no handler opened the link")};
-    return Result<void>::success();
+Result<void> X11Workspace::openUrl(const QUrl& url, QObject* context,
+                                   std::function<void(PlatformError)> notOpened) {
+    return XdgOpen::open(url, context, std::move(notOpened));
 }
 
 QString X11Workspace::applicationName(const QString& bundleIdentifier) {

@@ -23,7 +23,10 @@ public:
     std::optional<RunningApplication> frontmostApplication() override;
     std::optional<QString> frontWindowTitle() override;
     Result<void> activate(const RunningApplication& application) override;
-    Result<void> openUrl(const QUrl& url) override;
+    // Through xdg-open (XdgOpen).
+    Result<void> openUrl(const QUrl& url, QObject* context,
+                         std::function<void(PlatformError)> notOpened) override;
+    using Workspace::openUrl;
     QString applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
     QIcon applicationIconForName(const QString& name) override;

@@ -3,7 +3,6 @@
 #include <QCollator>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -11,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+
+#include "platform/linux/XdgOpen.h"
 
 namespace stashwell {
 
@@ -80,7 +81,7 @@ Result<void> XdgDesktopApps::showInFileManager(const QString& path) {
     // No file manager offers the interface: open the folder itself.
     const QFileInfo info(path);
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return Result<void>::success();
+    if (XdgOpen::open(QUrl::fromLocalFile(folder), nullptr, {})) return Result<void>::success();
     return PlatformError{QStringLiteral("no file manager: ") + answer.errorMessage()};
 }
 

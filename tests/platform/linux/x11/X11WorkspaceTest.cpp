@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
+#include <cstdio>
 
 #include "support/qt/TestDeadline.h"
 
@@ -166,6 +170,119 @@ TEST_F(X11WorkspaceTest, ActivatingAsksTheWindowManagerForTheWindowOrASiblingOfT
     XDestroyWindow(desktop.display, second);
     desktop.setWindows("_NET_CLIENT_LIST", {});
     EXPECT_FALSE(workspace->activate(*application));
+}
+
+// What reaches this process's terminal (its standard output and error)
+// and every message Qt hands to the log, while it lives.
+class TerminalAndLog {
+public:
+    TerminalAndLog() {
+        file_.open();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        savedOut_ = ::dup(1);
+        savedErr_ = ::dup(2);
+        ::dup2(file_.handle(), 1);
+        ::dup2(file_.handle(), 2);
+        messages_ = {};
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { messages_ << message; });
+    }
+    ~TerminalAndLog() { restore(); }
+    // Everything written so far, terminal and log.
+    QString text() {
+        restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll()) + messages_.join(u'\n');
+    }
+
+private:
+    void restore() {
+        if (savedOut_ < 0) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(savedOut_, 1);
+        ::dup2(savedErr_, 2);
+        ::close(savedOut_);
+        ::close(savedErr_);
+        savedOut_ = savedErr_ = -1;
+        qInstallMessageHandler(previous_);
+    }
+
+    QTemporaryFile file_;
+    int savedOut_ = -1;
+    int savedErr_ = -1;
+    QtMessageHandler previous_ = nullptr;
+    static inline QStringList messages_;
+};
+
+// A sign-in link carries its state and code challenge: it never reaches
+// the terminal or the log, whether no handler starts, a handler finds no
+// browser (it says so, naming the link, as xdg-open does), or one opens it.
+// The caller hears of a link that was not opened.
+TEST_F(X11WorkspaceTest, ALinkReachesNeitherTheTerminalNorTheLog) {
+    const QUrl link(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth?client_id=c&redirect_uri="
+                                   "http%3A%2F%2F127.0.0.1%3A5555&state=St4teS3cret&code_challenge=Ch4llengeS3cret"));
+    QTemporaryDir bin;
+    const QString received = bin.filePath("received");
+    enum class Handler { none, noBrowser, browser };
+    const struct {
+        const char* name;
+        Handler handler;
+        bool startsFine;
+        bool opened;
+    } cases[] = {
+        {"no handler", Handler::none, false, false},
+        {"no browser", Handler::noBrowser, true, false},
+        {"a browser", Handler::browser, true, true},
+    };
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    qunsetenv("BROWSER");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bin.filePath("xdg-open"));
+        QFile::remove(received);
+        if (c.handler != Handler::none) {
+            QFile script(bin.filePath("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n");
+            if (c.handler == Handler::noBrowser) {
+                script.write("echo \"xdg-open: no method available for opening '$1'\" >&2\n");
+                script.write("echo \"$1\"\n");
+            }
+            script.write(("printf '%s' \"$1\" > '" + received + "'\n").toUtf8());
+            script.write(c.handler == Handler::noBrowser ? "exit 3\n" : "exit 0\n");
+            script.close();
+            ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner));
+        }
+        TerminalAndLog terminal;
+        std::optional<PlatformError> notOpened;
+        QObject context;
+        const Result<void> started =
+            workspace->openUrl(link, &context, [&](PlatformError why) { notOpened = std::move(why); });
+        EXPECT_EQ(started.ok(), c.startsFine);
+        if (c.startsFine) {
+            const QDeadlineTimer deadline(testsupport::promptDeadlineMs);
+            while (!QFile::exists(received) && !deadline.hasExpired()) QTest::qWait(20);
+            ASSERT_TRUE(QFile::exists(received));
+            // The handler's end is told through the event loop.
+            QTest::qWait(300);
+            if (!c.opened) EXPECT_TRUE(QTest::qWaitFor([&] { return notOpened.has_value(); }));
+        }
+        QFile got(received);
+        if (got.open(QIODevice::ReadOnly)) EXPECT_EQ(QUrl(QString::fromUtf8(got.readAll())), link);
+        EXPECT_EQ(notOpened.has_value(), c.startsFine && !c.opened);
+        const QString seen = terminal.text();
+        for (const char* secret : {"St4teS3cret", "Ch4llengeS3cret"})
+            EXPECT_FALSE(seen.contains(QLatin1String(secret))) << seen.toStdString();
+        if (!started.ok()) EXPECT_FALSE(started.error().reason.contains("S3cret"));
+        if (notOpened) EXPECT_FALSE(notOpened->reason.contains("S3cret"));
+    }
+    qputenv("PATH", path);
+    if (!browser.isNull()) qputenv("BROWSER", browser);
 }
 
 }  // namespace
