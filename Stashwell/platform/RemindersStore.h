@@ -57,8 +57,10 @@ public:
     // (unreadable, too large, malformed). Safe from any thread.
     virtual qsizetype unreadableReminders(const QString& listID) const = 0;
     // The reminder of that id in that list, open or completed; none when the
-    // list has none. Another list may hold a reminder of the same id (a
-    // copied or twice-synced list): it is never the one meant.
+    // list has none. An id stands for one reminder of one list: another
+    // reminder with the same identity inside (a copied or twice-synced list,
+    // a sync tool's conflict copy) has an id of its own and is never the one
+    // meant, nor changed by an edit of this one.
     virtual std::optional<Reminder> reminder(const QString& listID, const QString& id) const = 0;
 
     // Each change is written at once; a failure leaves the reminder as it was.

@@ -1,6 +1,5 @@
 #include "platform/linux/VdirRemindersStore.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include "platform/linux/ICalendarTodo.h"
 #include "platform/linux/RemindersLog.h"
 #include "platform/linux/VdirFolderWatch.h"
+#include "platform/linux/XdgOpen.h"
 
 Q_LOGGING_CATEGORY(logReminderFiles, "stashwell.reminders")
 
@@ -72,14 +72,25 @@ std::optional<QColor> readColor(const QString& folder) {
     return color;
 }
 
-// The id of a reminder: its UID, or for a file without one, the file's name.
-QString reminderID(const ICalendarTodo& todo, const QFileInfo& file) {
-    const QString uid = todo.uid();
-    return uid.isEmpty() ? file.fileName() : uid;
+// The id of a reminder names its list and its file ("list/file.ics"): one
+// UID may stand in two files of a list (the conflict copy a sync tool
+// leaves), and each file is a row of its own that every edit reaches alone.
+QString reminderID(const QString& listID, const QString& fileName) { return listID + QLatin1Char('/') + fileName; }
+
+// The file name an id names in that list; none when the id names another
+// list or is no file name of a reminder of ours to read (a path, a hidden
+// file).
+std::optional<QString> fileNameIn(const QString& listID, const QString& id) {
+    const QString prefix = listID + QLatin1Char('/');
+    if (!id.startsWith(prefix)) return std::nullopt;
+    const QString name = id.mid(prefix.size());
+    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')) || !name.endsWith(reminderSuffix))
+        return std::nullopt;
+    return name;
 }
 
-RemindersStore::Reminder toReminder(const ICalendarTodo& todo, const QFileInfo& file) {
-    return {reminderID(todo, file), todo.summary(), todo.isCompleted(), todo.due(), todo.created()};
+RemindersStore::Reminder toReminder(const ICalendarTodo& todo, const QString& listID, const QFileInfo& file) {
+    return {reminderID(listID, file.fileName()), todo.summary(), todo.isCompleted(), todo.due(), todo.created()};
 }
 
 PlatformError noSuchReminder() {
@@ -193,8 +204,8 @@ QList<RemindersStore::Reminder> VdirRemindersStore::incompleteReminders(const QS
 }
 
 qsizetype VdirRemindersStore::unreadableReminders(const QString& listID) const {
-    QMutexLocker lock(&indexMutex_);
-    return index_.value(listID).unreadable;
+    QMutexLocker lock(&scanMutex_);
+    return unreadable_.value(listID);
 }
 
 std::optional<ICalendarTodo> VdirRemindersStore::readTodo(const QString& path, bool* leftOut) const {
@@ -222,7 +233,7 @@ std::optional<ICalendarTodo> VdirRemindersStore::readTodo(const QString& path, b
 
 void VdirRemindersStore::logLeftOut(const QString& path, const QString& reason) const {
     {
-        QMutexLocker lock(&indexMutex_);
+        QMutexLocker lock(&scanMutex_);
         const auto logged = leftOut_.constFind(path);
         if (logged != leftOut_.constEnd() && *logged == reason) return;
         leftOut_.insert(path, reason);
@@ -236,22 +247,16 @@ void VdirRemindersStore::logLeftOut(const QString& path, const QString& reason) 
 QList<RemindersStore::Reminder> VdirRemindersStore::scanList(const QString& listID,
                                                              const QString& folder) const {
     QList<Reminder> all;
-    ListIndex index;
     QSet<QString> unreadable;
     for (const QFileInfo& file : reminderFiles(folder)) {
         bool leftOut = false;
         const std::optional<ICalendarTodo> todo = readTodo(file.filePath(), &leftOut);
         if (leftOut) unreadable.insert(file.filePath());
         if (!todo) continue;
-        const QString id = reminderID(*todo, file);
-        // Of two files with one UID, the one listed first is the one edited,
-        // as it is the one shown first.
-        if (!index.files.contains(id)) index.files.insert(id, file.fileName());
-        all.append(toReminder(*todo, file));
+        all.append(toReminder(*todo, listID, file));
     }
-    index.unreadable = unreadable.size();
-    QMutexLocker lock(&indexMutex_);
-    index_.insert(listID, std::move(index));
+    QMutexLocker lock(&scanMutex_);
+    unreadable_.insert(listID, unreadable.size());
     // A file that reads again (or is gone) is logged again should it fail once more.
     const QString prefix = folder + QLatin1Char('/');
     leftOut_.removeIf([&](const auto& entry) {
@@ -262,38 +267,23 @@ QList<RemindersStore::Reminder> VdirRemindersStore::scanList(const QString& list
 
 std::optional<VdirRemindersStore::Found> VdirRemindersStore::find(const QString& listID,
                                                                   const QString& id) const {
-    if (id.isEmpty()) return std::nullopt;
+    const std::optional<QString> name = fileNameIn(listID, id);
+    if (!name) return std::nullopt;
     const auto folder = listFolder(listID);
     if (!folder) return std::nullopt;
-    auto indexed = [&]() -> std::optional<QString> {
-        QMutexLocker lock(&indexMutex_);
-        const auto list = index_.constFind(listID);
-        if (list == index_.constEnd()) return std::nullopt;
-        const auto file = list->files.constFind(id);
-        if (file == list->files.constEnd()) return std::nullopt;
-        return *file;
-    };
-    // The file is read again and its UID checked: the index may be older
-    // than the last change.
-    auto readAt = [&](const QString& name) -> std::optional<Found> {
-        const QFileInfo file(*folder + QLatin1Char('/') + name);
-        auto todo = readTodo(file.filePath());
-        if (!todo || reminderID(*todo, file) != id) return std::nullopt;
-        return Found{file.filePath(), std::move(*todo)};
-    };
-    if (const auto name = indexed())
-        if (auto found = readAt(*name)) return found;
-    // Not indexed, or moved since: this one list is read again.
-    (void)scanList(listID, *folder);
-    if (const auto name = indexed()) return readAt(*name);
-    return std::nullopt;
+    // The file is read again: another program may have changed it, or
+    // removed it, since the list was read.
+    const QString path = *folder + QLatin1Char('/') + *name;
+    auto todo = readTodo(path);
+    if (!todo) return std::nullopt;
+    return Found{path, std::move(*todo)};
 }
 
 std::optional<RemindersStore::Reminder> VdirRemindersStore::reminder(const QString& listID,
                                                                      const QString& id) const {
     const auto found = find(listID, id);
     if (!found) return std::nullopt;
-    return toReminder(found->todo, QFileInfo(found->path));
+    return toReminder(found->todo, listID, QFileInfo(found->path));
 }
 
 Result<QString> VdirRemindersStore::create(const QString& listID, const QString& title) {
@@ -305,9 +295,7 @@ Result<QString> VdirRemindersStore::create(const QString& listID, const QString&
     Result<void> written = WholeFileWriter::createNew(*folder + QLatin1Char('/') + name, todo.serialise(),
                                                       WholeFileWriter::ownerOnly);
     if (!written) return written.error();
-    QMutexLocker lock(&indexMutex_);
-    if (const auto list = index_.find(listID); list != index_.end()) list->files.insert(uid, name);
-    return uid;
+    return reminderID(listID, name);
 }
 
 Result<void> VdirRemindersStore::rewrite(const QString& listID, const QString& id,
@@ -333,8 +321,6 @@ Result<void> VdirRemindersStore::remove(const QString& listID, const QString& id
     if (!found) return noSuchReminder();
     QFile file(found->path);
     if (!file.remove()) return PlatformError{QStringLiteral("remove: ") + file.errorString()};
-    QMutexLocker lock(&indexMutex_);
-    if (const auto list = index_.find(listID); list != index_.end()) list->files.remove(id);
     return Result<void>::success();
 }
 
@@ -364,17 +350,18 @@ bool VdirRemindersStore::isPolling() const { return watch_ && watch_->isPolling(
 Result<void> VdirRemindersStore::openAccessSettings() {
     const QString folder = root().isEmpty() ? defaultFolder_ : root();
     const QString around = QFileInfo(folder).absolutePath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(around)))
-        return PlatformError{QStringLiteral("no application opens %1").arg(around)};
-    return Result<void>::success();
+    return XdgOpen::open(QUrl::fromLocalFile(around), this, [](const PlatformError& why) {
+        qCWarning(logReminderFiles, "couldn't open the folder around the reminders folder: %ls",
+                  qUtf16Printable(why.reason));
+    });
 }
 
 // The folder's own application (a file manager, or the task tool the user
 // made its default).
 Result<void> VdirRemindersStore::openApplication() {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(root())))
-        return PlatformError{QStringLiteral("no application opens the reminders folder")};
-    return Result<void>::success();
+    return XdgOpen::open(QUrl::fromLocalFile(root()), this, [](const PlatformError& why) {
+        qCWarning(logReminderFiles, "couldn't open the reminders folder: %ls", qUtf16Printable(why.reason));
+    });
 }
 
 }  // namespace stashwell

@@ -3,12 +3,14 @@
 // a folder of lists ("vdir"), each list a sub-folder with optional
 // `displayname` and `color` files, each reminder an iCalendar file holding
 // one VTODO. Other programs change the folder at any time, and one UID may
-// stand in two lists (a copied list, a collection synced twice), so a
-// reminder is always looked for in its own list, by the file an index names
-// for its UID, and the file is read again and its UID checked before any
-// write; the index is rebuilt whenever a list is read whole. Writes go
-// through a temporary file renamed into place; properties we do not use stay
-// as they were. A file that cannot be read, is too large or does not parse
+// stand in two files: in two lists (a copied list, a collection synced
+// twice) or in one (the conflict copy a sync tool leaves). So a reminder's
+// id is neither its UID nor a path but its list and its file name
+// ("list/file.ics"): each file is a row of its own, and an edit reaches the
+// file of its id and no other, read again just before it is written. New
+// reminders get a fresh UID and a file named after it. Writes go through a
+// temporary file renamed into place; properties we do not use stay as they
+// were. A file that cannot be read, is too large or does not parse
 // is left out (and logged once), and never written. Changes are noticed by
 // watching the folders (VdirFolderWatch).
 #include <QHash>
@@ -72,12 +74,6 @@ public:
 
 private:
     struct Found;
-    // One list as last read whole: the file of each reminder id, and how
-    // many files had to be left out.
-    struct ListIndex {
-        QHash<QString, QString> files;
-        qsizetype unreadable = 0;
-    };
 
     // The connected folder; read off the main thread too, so it is kept
     // here rather than read from the settings each time.
@@ -87,8 +83,8 @@ private:
     void adoptDefaultList();
     // The folder of the list that scanning finds under that name.
     std::optional<QString> listFolder(const QString& listID) const;
-    // Reads every reminder file of the list, refreshes its index and returns
-    // its reminders, open and completed.
+    // Reads every reminder file of the list, counts the files it had to
+    // leave out and returns its reminders, open and completed.
     QList<Reminder> scanList(const QString& listID, const QString& folder) const;
     // The reminder's file, as it is now: none when the list has no readable
     // reminder of that id.
@@ -112,10 +108,10 @@ private:
     mutable QMutex rootMutex_;
     QString root_;
 
-    // Guards the index and the left-out files: lists are read off the main
-    // thread, edits look them up on it.
-    mutable QMutex indexMutex_;
-    mutable QHash<QString, ListIndex> index_;
+    // Guards what the last reads of the lists left out: lists are read off
+    // the main thread, the tab asks on it.
+    mutable QMutex scanMutex_;
+    mutable QHash<QString, qsizetype> unreadable_;  // list id → files left out
     mutable QHash<QString, QString> leftOut_;  // path → reason, as last logged
     mutable std::atomic<int> filesRead_{0};
     std::unique_ptr<VdirFolderWatch> watch_;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <cstring>
 
@@ -138,7 +139,13 @@ TEST(VdirRemindersStoreTest, RemindersAreWrittenReadAndEditedInTheirFiles) {
 
     const Result<QString> added = f.store.create(list, QStringLiteral("Buy milk"));
     ASSERT_TRUE(added);
-    EXPECT_TRUE(QFile::exists(folder + "/" + *added + ".ics"));
+    // A new reminder gets a fresh UID and a file named after it; its id
+    // names its list and that file.
+    ASSERT_TRUE(added->startsWith(list + "/") && added->endsWith(".ics")) << added->toStdString();
+    const QString uidOfNew = added->mid(list.size() + 1).chopped(4);
+    EXPECT_FALSE(QUuid::fromString(uidOfNew).isNull()) << uidOfNew.toStdString();
+    EXPECT_TRUE(QFile::exists(f.root() + "/" + *added));
+    EXPECT_TRUE(read(f.root() + "/" + *added).contains("UID:" + uidOfNew.toUtf8()));
     auto titles = [&] {
         QStringList open;
         for (const auto& reminder : f.store.incompleteReminders(list)) open.append(reminder.title);
@@ -150,10 +157,13 @@ TEST(VdirRemindersStoreTest, RemindersAreWrittenReadAndEditedInTheirFiles) {
                                      "schließt"}));
     EXPECT_TRUE(f.store.incompleteReminders(QStringLiteral("no-such-list")).isEmpty());
 
-    // Found by its UID, not by its file's name; other tools' properties stay.
-    const QString uid = QStringLiteral("1ef8d8c2-3b6f-4a0e-9d4e-0c7c5f1b2a33");
-    ASSERT_TRUE(f.store.setCompleted(list, uid, true));
-    EXPECT_TRUE(f.store.reminder(list, uid)->completed);
+    // Found by its list and file, whatever its UID; other tools' properties stay.
+    const QString id = list + "/other-name.ics";
+    ASSERT_TRUE(f.store.setCompleted(list, id, true));
+    EXPECT_TRUE(f.store.reminder(list, id)->completed);
+    EXPECT_EQ(f.store.reminder(list, id)->id, id);
+    EXPECT_FALSE(f.store.reminder(list, QStringLiteral("1ef8d8c2-3b6f-4a0e-9d4e-0c7c5f1b2a33")))
+        << "a UID is no id";
     EXPECT_EQ(titles(), QStringList({"Buy milk"}));
     const QByteArray edited = read(folder + "/other-name.ics");
     for (const char* kept : {"RRULE:FREQ=MONTHLY;BYMONTHDAY=18\r\n", "X-TASKS-ORG-ORDER:2\r\n",
@@ -163,7 +173,7 @@ TEST(VdirRemindersStoreTest, RemindersAreWrittenReadAndEditedInTheirFiles) {
     ASSERT_TRUE(f.store.setTitle(list, *added, QStringLiteral("Buy oat milk")));
     EXPECT_EQ(f.store.reminder(list, *added)->title, "Buy oat milk");
     ASSERT_TRUE(f.store.remove(list, *added));
-    EXPECT_FALSE(QFile::exists(folder + "/" + *added + ".ics"));
+    EXPECT_FALSE(QFile::exists(f.root() + "/" + *added));
     EXPECT_FALSE(f.store.reminder(list, *added));
     EXPECT_FALSE(f.store.remove(list, *added));
     EXPECT_FALSE(f.store.create(QStringLiteral("gone"), QStringLiteral("x")));
@@ -181,8 +191,10 @@ TEST(VdirRemindersStoreTest, IdsAreNeverPathsAndLinksAreNotFollowed) {
     QFile::link(f.tmp.path() + "/outside", f.root() + "/linked-list");
     EXPECT_TRUE(f.store.incompleteReminders(list).isEmpty());
     EXPECT_EQ(f.store.lists().size(), 1);
-    for (const QString& id : {QStringLiteral("../outside/secret.ics"), QStringLiteral("/etc/passwd"),
-                              QStringLiteral("b7c9a2d4e0f64e6a8a1f2c3d4e5f6a7b@todoman")})
+    for (const QString& id :
+         {QStringLiteral("../outside/secret.ics"), QStringLiteral("/etc/passwd"),
+          QStringLiteral("b7c9a2d4e0f64e6a8a1f2c3d4e5f6a7b@todoman"), list + "/../../outside/secret.ics",
+          list + "/link.ics", list + "/", "linked-list/secret.ics", list + "/.hidden.ics"})
         EXPECT_FALSE(f.store.reminder(list, id)) << id.toStdString();
     EXPECT_FALSE(f.store.create(QStringLiteral("../outside"), QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(f.tmp.path() + "/outside/x.ics"));
@@ -260,16 +272,22 @@ TEST(VdirRemindersStoreTest, AReminderIsEditedInItsOwnListOnly) {
     write(f.listFolder(shown) + "/dup-a.ics", todo(uid, "Dup A"));
     write(f.listFolder("Other") + "/dup-b.ics", todo(uid, "Dup A"));
     const QByteArray other = read(f.listFolder("Other") + "/dup-b.ics");
+    const QString id = shown + "/dup-a.ics";
+    ASSERT_EQ(f.store.incompleteReminders(shown).size(), 1);
+    EXPECT_EQ(f.store.incompleteReminders(shown)[0].id, id);
+    EXPECT_EQ(f.store.incompleteReminders("Other")[0].id, "Other/dup-b.ics");
 
-    ASSERT_TRUE(f.store.setCompleted(shown, uid, true));
-    EXPECT_TRUE(f.store.reminder(shown, uid)->completed);
-    EXPECT_FALSE(f.store.reminder("Other", uid)->completed);
-    ASSERT_TRUE(f.store.setTitle(shown, uid, QStringLiteral("Dup A, renamed")));
-    EXPECT_EQ(f.store.reminder(shown, uid)->title, "Dup A, renamed");
-    ASSERT_TRUE(f.store.remove(shown, uid));
+    ASSERT_TRUE(f.store.setCompleted(shown, id, true));
+    EXPECT_TRUE(f.store.reminder(shown, id)->completed);
+    EXPECT_FALSE(f.store.reminder("Other", "Other/dup-b.ics")->completed);
+    EXPECT_FALSE(f.store.reminder("Other", id)) << "an id of one list names nothing in another";
+    EXPECT_FALSE(f.store.setCompleted("Other", id, true));
+    ASSERT_TRUE(f.store.setTitle(shown, id, QStringLiteral("Dup A, renamed")));
+    EXPECT_EQ(f.store.reminder(shown, id)->title, "Dup A, renamed");
+    ASSERT_TRUE(f.store.remove(shown, id));
     EXPECT_FALSE(QFile::exists(f.listFolder(shown) + "/dup-a.ics"));
-    EXPECT_FALSE(f.store.remove(shown, uid));
-    EXPECT_FALSE(f.store.setCompleted(shown, uid, true));
+    EXPECT_FALSE(f.store.remove(shown, id));
+    EXPECT_FALSE(f.store.setCompleted(shown, id, true));
     EXPECT_EQ(read(f.listFolder("Other") + "/dup-b.ics"), other);
 }
 
@@ -287,19 +305,20 @@ TEST(VdirRemindersStoreTest, AnEditReadsOnlyTheFileOfItsReminder) {
     EXPECT_EQ(f.store.incompleteReminders(list).size(), perList);  // as the tab's fetch reads it
 
     int before = f.store.filesRead();
-    ASSERT_TRUE(f.store.setCompleted(list, "uid-7", true));
+    ASSERT_TRUE(f.store.setCompleted(list, list + "/7.ics", true));
     EXPECT_EQ(f.store.filesRead() - before, 1);
 
-    // Renamed by another program since: that one list is read again, not the others.
+    // Renamed by another program since: the file of the row is gone, and no
+    // other file is read or written in its place.
     ASSERT_TRUE(QFile::rename(f.listFolder(list) + "/8.ics", f.listFolder(list) + "/renamed.ics"));
     before = f.store.filesRead();
-    ASSERT_TRUE(f.store.setTitle(list, "uid-8", QStringLiteral("Moved")));
-    EXPECT_EQ(f.store.filesRead() - before, perList + 1);
-    EXPECT_TRUE(read(f.listFolder(list) + "/renamed.ics").contains("SUMMARY:Moved"));
-    // An id the index never had is looked for in the list once more, and not found.
+    EXPECT_FALSE(f.store.setTitle(list, list + "/8.ics", QStringLiteral("Moved")));
+    EXPECT_EQ(f.store.filesRead() - before, 0);
+    EXPECT_FALSE(read(f.listFolder(list) + "/renamed.ics").contains("SUMMARY:Moved"));
+    // Another list's id is never looked for here.
     before = f.store.filesRead();
-    EXPECT_FALSE(f.store.reminder(list, "o-3"));
-    EXPECT_EQ(f.store.filesRead() - before, perList);
+    EXPECT_FALSE(f.store.reminder(list, "Other/3.ics"));
+    EXPECT_EQ(f.store.filesRead() - before, 0);
 }
 
 TEST(VdirRemindersStoreTest, FilesThatCannotBeReadAreLoggedOnceToldAndNeverWritten) {
@@ -325,7 +344,7 @@ TEST(VdirRemindersStoreTest, FilesThatCannotBeReadAreLoggedOnceToldAndNeverWritt
     for (int read = 0; read < 2; ++read) {
         const QList<RemindersStore::Reminder> open = f.store.incompleteReminders(list);
         ASSERT_EQ(open.size(), 1);
-        EXPECT_EQ(open[0].id, "ok");
+        EXPECT_EQ(open[0].id, list + "/ok.ics");
     }
     EXPECT_EQ(f.store.unreadableReminders(list), 3);
     const QStringList lines = log.lines().filter("left out");
@@ -333,10 +352,10 @@ TEST(VdirRemindersStoreTest, FilesThatCannotBeReadAreLoggedOnceToldAndNeverWritt
     for (const char* name : {"big.ics", "cut.ics", "garbage.ics"})
         EXPECT_EQ(lines.filter(name).size(), 1) << name;
 
-    for (const char* uid : {"big", "cut"}) {
-        EXPECT_FALSE(f.store.setCompleted(list, uid, true)) << uid;
-        EXPECT_FALSE(f.store.setTitle(list, uid, "x")) << uid;
-        EXPECT_FALSE(f.store.remove(list, uid)) << uid;
+    for (const char* name : {"/big.ics", "/cut.ics"}) {
+        EXPECT_FALSE(f.store.setCompleted(list, list + name, true)) << name;
+        EXPECT_FALSE(f.store.setTitle(list, list + name, "x")) << name;
+        EXPECT_FALSE(f.store.remove(list, list + name)) << name;
     }
     EXPECT_EQ(read(folder + "/big.ics"), big);
     EXPECT_EQ(read(folder + "/cut.ics"), cut);
@@ -384,7 +403,7 @@ TEST(VdirRemindersStoreTest, TheListShownStaysAndTickingActsOnIt) {
     EXPECT_EQ(f.service.currentList()->id, "Reminders");
     EXPECT_EQ(f.titles(), QStringList({"Dup A"}));
 
-    f.service.toggleDone(uid);
+    f.service.toggleDone("Reminders/dup-a.ics");
     EXPECT_TRUE(read(f.listFolder("Reminders") + "/dup-a.ics").contains("STATUS:COMPLETED"));
     EXPECT_EQ(read(f.listFolder("Other") + "/dup-b.ics"), copy);
     f.clock.advance(RemindersService::lingerSeconds + 0.1);
@@ -400,6 +419,46 @@ TEST(VdirRemindersStoreTest, TheListShownStaysAndTickingActsOnIt) {
               QStringList({"The list “Reminders” is no longer in the reminders folder. Showing “Other”; new "
                            "reminders go there."}));
     EXPECT_EQ(f.defaults.stringValue(VdirRemindersStore::defaultListKey), "Reminders");
+}
+
+// A sync tool's conflict copy: two files of one list with one UID. Each is
+// a row of its own, and a tick, a rename or a deletion reaches the file of
+// its row and no other.
+TEST(VdirRemindersStoreTest, AConflictCopyIsARowOfItsOwn) {
+    ServiceOnFiles f;
+    f.connectFolder();
+    f.service.start();
+    f.clock.advance(0);
+    const QString uid = QStringLiteral("same-uid");
+    const QString list = QStringLiteral("Reminders");
+    write(f.listFolder(list) + "/same-uid.ics", todo(uid, "Call the bank"));
+    write(f.listFolder(list) + "/same-uid (conflict).ics", todo(uid, "Call the bank about the card"));
+    f.refresh();
+    ASSERT_EQ(f.service.items().size(), 2);
+    QHash<QString, QString> ids;  // title → id
+    for (const auto& item : f.service.items()) ids.insert(item.title, item.id);
+    const QString first = ids.value("Call the bank");
+    const QString copy = ids.value("Call the bank about the card");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_NE(first, copy);
+
+    const QByteArray firstFile = read(f.listFolder(list) + "/same-uid.ics");
+    f.service.toggleDone(copy);
+    EXPECT_TRUE(read(f.listFolder(list) + "/same-uid (conflict).ics").contains("STATUS:COMPLETED"));
+    EXPECT_EQ(read(f.listFolder(list) + "/same-uid.ics"), firstFile);
+    f.service.toggleDone(copy);  // reopened
+    f.service.rename(copy, QStringLiteral("Call the bank (copy)"));
+    EXPECT_TRUE(read(f.listFolder(list) + "/same-uid (conflict).ics").contains("SUMMARY:Call the bank (copy)"));
+    EXPECT_EQ(read(f.listFolder(list) + "/same-uid.ics"), firstFile);
+
+    f.service.remove(copy);
+    EXPECT_FALSE(QFile::exists(f.listFolder(list) + "/same-uid (conflict).ics"));
+    EXPECT_EQ(read(f.listFolder(list) + "/same-uid.ics"), firstFile);
+    f.refresh();
+    ASSERT_EQ(f.service.items().size(), 1);
+    EXPECT_EQ(f.service.items()[0].id, first);
+    EXPECT_FALSE(f.service.lastError());
 }
 
 TEST(VdirRemindersStoreTest, AFolderConnectedBeforeKeepsTheListItShowed) {
