@@ -224,9 +224,17 @@ void ScreenshotController::setUpScreenshots() {
         return;
     }
     d_.screenshotSettings.setValue(ScreenshotSettingsKey::showThumbnail, false);
-    if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved)
+    if (const Result<void> saved = d_.screenshotSettings.synchronize(); !saved) {
+        // Imports are on; the thumbnail stays as the settings file says, and
+        // nobody is told it went.
         logWarning(logScreenshots,
                    QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
+        d_.notices.showFailure(QStringLiteral("Screenshots are set up, but their settings couldn't be saved"));
+        d_.systemLog.console(QStringLiteral("Stashwell: couldn't save the screenshot settings: ") +
+                             saved.error().reason);
+        d_.palette.screenshotSetupChanged();
+        return;
+    }
     d_.palette.screenshotThumbnailTurnedOff();
     showWatcherResult(QStringLiteral("Screenshots are set up: take one with Print Screen"));
 }

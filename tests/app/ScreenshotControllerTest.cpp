@@ -233,7 +233,7 @@ TEST(ScreenshotControllerTest, TheScreenshotKeyFromTheTapMutesTheShutterAndHolds
 // can't make or read it, it says why and changes no setting, so the offer
 // stays for another try.
 TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer) {
-    enum class Folder { missing, refused, unreadable, there };
+    enum class Folder { missing, refused, unreadable, there, settingsUnsaved };
     struct {
         const char* name;
         Folder folder;
@@ -251,6 +251,12 @@ TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer
          true,
          "Screenshots are set up: take one with Print Screen",
          {"thumbnail off", "reload"}},
+        // Imports are on, but the thumbnail's setting never reached the disk.
+        {"settings unsaved",
+         Folder::settingsUnsaved,
+         true,
+         "Screenshots are set up, but their settings couldn't be saved",
+         {"reload"}},
         {"can't be made", Folder::refused, false, "Couldn't create the screenshot folder", {"reload"}},
         {"can't be read", Folder::unreadable, false, "Can't read the screenshot folder", {"reload"}},
     };
@@ -272,6 +278,10 @@ TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer
             case Folder::there:
                 rig.fake.fileSystem->addFolder(folder);
                 break;
+            case Folder::settingsUnsaved:
+                rig.fake.fileSystem->addFolder(folder);
+                rig.fake.screenshotSettings->failure = PlatformError{QStringLiteral("write: No space left"), ENOSPC};
+                break;
         }
         screenshots->setUpScreenshots();
         EXPECT_EQ(rig.prefs.get(pref::screenshotImportEnabled), c.setUp);
@@ -280,7 +290,8 @@ TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer
         EXPECT_EQ(rig.fake.fileSystem->createdFolders.contains(folder), c.folder == Folder::missing);
         EXPECT_EQ(rig.palette.requests, c.requests);
         EXPECT_EQ(rig.notices.shown, QStringList{c.notice});
-        EXPECT_EQ(rig.notices.failures.isEmpty(), c.setUp) << "a failure is shown as one";
+        const bool failed = !c.setUp || c.folder == Folder::settingsUnsaved;
+        EXPECT_EQ(rig.notices.failures.isEmpty(), !failed) << "a failure is shown as one";
         if (!c.setUp) {
             ASSERT_FALSE(rig.fake.systemLog->consoleLines().isEmpty());
             EXPECT_TRUE(rig.fake.systemLog->consoleLines().back().contains(folder));

@@ -16,10 +16,12 @@ public:
     }
     Result<void> synchronize() override {
         ++synchronizeCount;
+        if (failure) return *failure;
         return Result<void>::success();
     }
 
     QVariantMap values;
+    std::optional<PlatformError> failure;  // what every synchronize answers, when set
     int synchronizeCount = 0;
 };
 

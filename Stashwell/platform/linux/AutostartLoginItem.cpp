@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+
+#include "platform/WholeFileWriter.h"
 
 namespace stashwell {
 namespace {
@@ -112,12 +113,8 @@ Result<void> AutostartLoginItem::writeEntry() {
         return PlatformError{QStringLiteral("the program's path cannot be written in a desktop entry")};
     if (!QDir().mkpath(folder_))
         return PlatformError{QStringLiteral("the autostart folder could not be created")};
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly)) return PlatformError{file.errorString()};
-    const QByteArray text = entry->toUtf8();
-    // An unfinished file is removed when `file` goes without a commit.
-    if (file.write(text) != text.size() || !file.commit()) return PlatformError{file.errorString()};
-    return Result<void>::success();
+    // A failed write leaves an existing entry as it was.
+    return WholeFileWriter::replace(entryPath(), entry->toUtf8());
 }
 
 bool AutostartLoginItem::launchedAsLoginItem() const { return launchedAtLogin_; }

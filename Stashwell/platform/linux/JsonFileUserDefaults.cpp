@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/SerialQueue.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/XdgPaths.h"
 
 namespace stashwell {
@@ -212,21 +212,10 @@ std::optional<QString> JsonFileUserDefaults::save(const QByteArray& text) const 
     // A folder that exists but could not be made private is still written to.
     if (!XdgPaths::makePrivateFolder(folder) && !QFileInfo(folder).isDir())
         return failed(QStringLiteral("the folder %1 could not be created").arg(folder));
-    // QSaveFile writes a temporary file and renames it over the old one only
-    // on a complete commit; an uncommitted one is removed when it goes.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return failed(file.errorString());
-    // A short write is carried on until the system gives its reason (a full
-    // disk, say), and the file is flushed before the commit, which would
-    // report a failed write only as an unknown error.
-    for (qint64 done = 0; done < text.size();) {
-        const qint64 written = file.write(text.constData() + done, text.size() - done);
-        if (written <= 0) return failed(file.errorString());
-        done += written;
-    }
-    if (!file.flush() || !file.commit()) return failed(file.errorString());
+    // A complete, flushed copy replaces the old file; a failed one leaves it
+    // as it was.
+    if (const Result<void> written = WholeFileWriter::replace(path_, text, WholeFileWriter::ownerOnly); !written)
+        return failed(written.error().reason);
     return std::nullopt;
 }
 

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QSaveFile>
+
+#include "platform/WholeFileWriter.h"
 
 namespace stashwell {
 
@@ -51,12 +52,10 @@ Result<void> JsonScreenshotSettings::synchronize() {
         QFile::setPermissions(info.absolutePath(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly)) return PlatformError{file.errorString()};
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // An unfinished file is removed when `file` goes without a commit.
+    // A failed write leaves the old file as it was, and the changes pending.
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (file.write(text) != text.size() || !file.commit()) return PlatformError{file.errorString()};
+    if (Result<void> written = WholeFileWriter::replace(filePath_, text, WholeFileWriter::ownerOnly); !written)
+        return written;
     pending_.clear();
     return Result<void>::success();
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include "support/qt/SmallTmpfs.h"
 
 namespace stashwell {
 namespace {
@@ -35,6 +38,30 @@ TEST(AutostartLoginItemTest, EnablingFailsWhereTheFolderCannotBeMade) {
     AutostartLoginItem item(home.filePath("autostart"), "/usr/bin/stashwell", {});
     EXPECT_FALSE(item.setEnabled(true));
     EXPECT_FALSE(item.isEnabled());
+}
+
+// On a full disk the entry is not changed, the change says why, and the
+// entry that was there stays whole.
+TEST(AutostartLoginItemTest, AFullDiskFailsAndKeepsTheEntry) {
+    testsupport::SmallTmpfs disk;
+    ASSERT_SMALL_TMPFS(disk);
+    const QString folder = disk.filePath("autostart");
+    AutostartLoginItem before(folder, "/opt/old/stashwell", {});
+    ASSERT_TRUE(before.setEnabled(true));
+    QFile entry(before.entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray written = entry.readAll();
+    entry.close();
+    ASSERT_TRUE(disk.fill());
+
+    AutostartLoginItem moved(folder, "/usr/bin/stashwell", {});
+    const Result<void> followed = moved.followProgram();
+    ASSERT_FALSE(followed) << "an entry that never reached the disk reported written";
+    EXPECT_EQ(followed.error().reason, "write: No space left on device");
+    EXPECT_FALSE(moved.setEnabled(true));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), written);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"stashwell.desktop"}));
 }
 
 TEST(AutostartLoginItemTest, OnlyTheLoginArgumentAfterTheProgramMarksALoginStart) {

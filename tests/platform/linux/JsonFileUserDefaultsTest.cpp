@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "support/qt/SmallTmpfs.h"
 
 using stashwell::JsonFileUserDefaults;
 
@@ -238,6 +239,32 @@ TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
     EXPECT_EQ(d.saveError(), std::nullopt);
     EXPECT_EQ(JsonFileUserDefaults::readFile(path)->value("k"), QString("third"));
     EXPECT_EQ(reported.size(), 2);
+}
+
+// On a full disk a change is not saved, the store says why, and the file
+// on disk stays as it was, whole.
+TEST(JsonFileUserDefaultsTest, AFullDiskIsReportedAndLeavesTheFileWhole) {
+    testsupport::SmallTmpfs disk;
+    ASSERT_SMALL_TMPFS(disk);
+    const QString path = disk.filePath("Stashwell/preferences.json");
+    JsonFileUserDefaults d(path);
+    QStringList reported;
+    d.setSaveFailureHandler([&](const QString& message) { reported << message; });
+    d.setValue("k", QString("first"));
+    d.waitForSaves();
+    ASSERT_EQ(d.saveError(), std::nullopt);
+    const QByteArray saved = readText(path);
+    ASSERT_TRUE(disk.fill());
+
+    d.setValue("k", QString("second"));
+    d.waitForSaves();
+    ASSERT_EQ(reported.size(), 1) << "a change lost without a word";
+    EXPECT_EQ(reported[0],
+              "Stashwell couldn't save its settings to " + path + ": write: No space left on device.");
+    EXPECT_EQ(d.saveError(), reported[0]);
+    EXPECT_EQ(readText(path), saved);
+    EXPECT_EQ(QDir(disk.filePath("Stashwell")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"preferences.json"}));
 }
 
 // A save waits for the disk, which can take a second while much else is

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include "support/qt/SmallTmpfs.h"
 
 namespace stashwell {
 namespace {
@@ -58,6 +61,32 @@ TEST(JsonScreenshotSettingsTest, AnUnreadableFileReadsAsEmptyAndIsReplacedOnWrit
         ASSERT_TRUE(settings.synchronize());
         EXPECT_EQ(JsonScreenshotSettings(path).value("location").toString(), "/tmp/shots");
     }
+}
+
+// On a full disk the settings are not saved, synchronize says why, the old
+// file stays whole, and the changes wait for the next try.
+TEST(JsonScreenshotSettingsTest, AFullDiskFailsAndLeavesTheFileWhole) {
+    testsupport::SmallTmpfs disk;
+    ASSERT_SMALL_TMPFS(disk);
+    const QString path = disk.filePath("screencapture.json");
+    JsonScreenshotSettings settings(path);
+    settings.setValue("location", "/tmp/shots");
+    ASSERT_TRUE(settings.synchronize());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    ASSERT_TRUE(disk.fill());
+
+    settings.setValue(ScreenshotSettingsKey::showThumbnail, false);
+    const Result<void> synchronized = settings.synchronize();
+    ASSERT_FALSE(synchronized) << "a write that never reached the disk reported saved";
+    EXPECT_EQ(synchronized.error().reason, "write: No space left on device");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_EQ(JsonScreenshotSettings(path).value(ScreenshotSettingsKey::showThumbnail), QVariant());
+    EXPECT_EQ(settings.value(ScreenshotSettingsKey::showThumbnail), QVariant(false)) << "still pending";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "screencapture.json"}));
 }
 
 }  // namespace
