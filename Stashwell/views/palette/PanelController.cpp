@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/ModalState.h"
 #include "platform/UserDefaults.h"
+#include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/GlassPanel.h"
 
 namespace stashwell {
@@ -73,6 +74,13 @@ KeyFocus focusOf(const QWidget* widget, bool& hasSelection) {
         }
     }
     return KeyFocus::none;
+}
+
+// A field whose text is a secret: a password field, masked or shown.
+bool isSecretField(const QWidget* widget) {
+    if (qobject_cast<const ConcealedLineEdit*>(widget)) return true;
+    const auto* field = qobject_cast<const QLineEdit*>(widget);
+    return field && field->echoMode() != QLineEdit::Normal;
 }
 
 bool desktopIsDark() {
@@ -367,7 +375,9 @@ bool PanelController::handleKey(QObject* watched, QEvent* event) {
     lastKey_ = event;
     lastKeyReceiver_ = widget;
     if (travelling) return false;
-    if (key->key() == Qt::Key_R)
+    // Never for a key typed into a secret field: the log would tell how many
+    // R's a password holds and when they were typed.
+    if (key->key() == Qt::Key_R && !isSecretField(widget))
         log(logKeys, QStringLiteral("⌘R reached Stashwell window=") +
                          QString::fromLatin1(widget->window()->metaObject()->className()) +
                          QStringLiteral(" panelVisible=") + flag(isVisible()));

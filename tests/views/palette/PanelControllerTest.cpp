@@ -21,6 +21,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/PanelController.h"
 
 using namespace stashwell;
@@ -248,6 +249,44 @@ TEST(PanelControllerTest, AControlShortcutPressedAfterControlAtTheSameAddressRea
     press.emplace(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\v"));
     QCoreApplication::sendEvent(field, &*press);
     EXPECT_EQ(f.model.overlay(), std::optional(PaletteOverlay::actions)) << "Ctrl+K shows the actions";
+}
+
+// The R key's line in the log tells where the key went, but never for a key
+// typed into a secret field: the log would count a password's R's and time
+// them.
+TEST(PanelControllerTest, TheRKeysLogLineNeverComesFromASecretField) {
+    PanelFixture f;
+    f.panel.setContentMaker([](QWidget* panel) {
+        auto* page = new QWidget(panel);
+        auto* search = new QLineEdit(page);
+        search->setObjectName("search");
+        auto* concealed = new ConcealedLineEdit(page);
+        concealed->setObjectName("concealed");
+        auto* shown = new ConcealedLineEdit(page);
+        shown->setObjectName("shown");
+        shown->setShown(true);
+        auto* masked = new QLineEdit(page);
+        masked->setObjectName("masked");
+        masked->setEchoMode(QLineEdit::Password);
+        return page;
+    });
+    f.panel.show();
+    auto lines = [&] { return f.palette.log.lines().filter("reached Stashwell").size(); };
+    const struct {
+        const char* field;
+        bool logged;
+    } cases[] = {{"search", true}, {"concealed", false}, {"shown", false}, {"masked", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = f.panel.panel()->findChild<QLineEdit*>(c.field);
+        ASSERT_TRUE(field);
+        field->setFocus();
+        const qsizetype before = lines();
+        QTest::keyClick(field, Qt::Key_R);
+        QTest::keyClick(field, Qt::Key_R, Qt::ShiftModifier);
+        EXPECT_EQ(lines() - before, c.logged ? 2 : 0);
+    }
+    EXPECT_EQ(f.palette.log.lines().filter("[keys] ⌘R reached Stashwell window=").size(), 2);
 }
 
 TEST(PanelControllerTest, LosingFocusKeepsThePanelForSettingsAndMarkup) {
