@@ -90,7 +90,7 @@ TEST(CredentialStoreTest, ASecretThatStaysIsToldAndLogged) {
 TEST(CredentialStoreTest, LookupTellsAMissingSecretFromOneItCannotRead) {
     FakeKeychain keychain;
     CredentialStore store(keychain);
-    store.save("pw", "id");
+    EXPECT_FALSE(saveNow(store, "pw", "id"));
     EXPECT_EQ(lookupNow(store, "id").secret, QString("pw"));
     EXPECT_EQ(lookupNow(store, "never-saved").secret, std::nullopt);
     EXPECT_FALSE(lookupNow(store, "never-saved").failure);

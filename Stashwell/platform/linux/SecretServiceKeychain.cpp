@@ -56,7 +56,8 @@ struct Holding {
 
 // Asks the Secret Service, without unlocking anything and without waiting
 // for the answer, where it holds the account's secret; none when the
-// service cannot be asked. `done` always runs, on the main thread.
+// service cannot be asked. `done` always runs, on the main thread (at once
+// when there is no bus to ask).
 void askHolding(const QString& service, const QString& account,
                 std::function<void(std::optional<Holding>)> done) {
     static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
@@ -67,8 +68,13 @@ void askHolding(const QString& service, const QString& account,
     // The attributes QtKeychain gives its items: the key as "user", the service as "server".
     search << QVariant::fromValue(
         Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(search, lockedQueryTimeoutMs), nullptr);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    // A call on no bus is no call at all, and would never finish.
+    if (!bus.isConnected()) {
+        done(std::nullopt);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(search, lockedQueryTimeoutMs), nullptr);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [done = std::move(done)](QDBusPendingCallWatcher* finished) {
                          finished->deleteLater();

@@ -194,7 +194,7 @@ TEST(VdirRemindersStoreTest, IdsAreNeverPathsAndLinksAreNotFollowed) {
     for (const QString& id :
          {QStringLiteral("../outside/secret.ics"), QStringLiteral("/etc/passwd"),
           QStringLiteral("b7c9a2d4e0f64e6a8a1f2c3d4e5f6a7b@todoman"), list + "/../../outside/secret.ics",
-          list + "/link.ics", list + "/", "linked-list/secret.ics", list + "/.hidden.ics"})
+          list + "/link.ics", list + "/", QStringLiteral("linked-list/secret.ics"), list + "/.hidden.ics"})
         EXPECT_FALSE(f.store.reminder(list, id)) << id.toStdString();
     EXPECT_FALSE(f.store.create(QStringLiteral("../outside"), QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(f.tmp.path() + "/outside/x.ics"));

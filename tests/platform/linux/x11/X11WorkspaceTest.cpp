@@ -270,16 +270,24 @@ TEST_F(X11WorkspaceTest, ALinkReachesNeitherTheTerminalNorTheLog) {
             ASSERT_TRUE(QFile::exists(received));
             // The handler's end is told through the event loop.
             QTest::qWait(300);
-            if (!c.opened) EXPECT_TRUE(QTest::qWaitFor([&] { return notOpened.has_value(); }));
+            if (!c.opened) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return notOpened.has_value(); }));
+            }
         }
         QFile got(received);
-        if (got.open(QIODevice::ReadOnly)) EXPECT_EQ(QUrl(QString::fromUtf8(got.readAll())), link);
+        if (got.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(QUrl(QString::fromUtf8(got.readAll())), link);
+        }
         EXPECT_EQ(notOpened.has_value(), c.startsFine && !c.opened);
         const QString seen = terminal.text();
         for (const char* secret : {"St4teS3cret", "Ch4llengeS3cret"})
             EXPECT_FALSE(seen.contains(QLatin1String(secret))) << seen.toStdString();
-        if (!started.ok()) EXPECT_FALSE(started.error().reason.contains("S3cret"));
-        if (notOpened) EXPECT_FALSE(notOpened->reason.contains("S3cret"));
+        if (!started.ok()) {
+            EXPECT_FALSE(started.error().reason.contains("S3cret"));
+        }
+        if (notOpened) {
+            EXPECT_FALSE(notOpened->reason.contains("S3cret"));
+        }
     }
     qputenv("PATH", path);
     if (!browser.isNull()) qputenv("BROWSER", browser);
