@@ -140,19 +140,20 @@ void MarrowdeckMigration::migrateCredentials(const std::function<std::vector<QSt
             // Ours is there, or may be, only locked: it is never written
             // over. The next launch tries again.
             if (ours.secret || ours.failure) return;
-            keychain.read(earlierCredentialService, id, context, [&store, context, id](Keychain::ReadResult earlier) {
-                // Missing or unreadable: nothing to carry over
-                // now; the next launch tries again.
-                if (!earlier || !*earlier) return;
-                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                const QString secret = utf8.decode(**earlier);
-                if (utf8.hasError()) return;
-                store.save(secret, id, context, [](std::optional<CredentialStore::StoreError>) {
-                    // A failure is quietly skipped: the earlier product's
-                    // copy stays where it is, and the next launch tries
-                    // again.
-                });
-            });
+            keychain.read(earlierCredentialService, id, context,
+                          [&store, context, id](Keychain::ReadResult earlier) {
+                              // Missing or unreadable: nothing to carry over
+                              // now; the next launch tries again.
+                              if (!earlier || !*earlier) return;
+                              QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                              const QString secret = utf8.decode(**earlier);
+                              if (utf8.hasError()) return;
+                              store.save(secret, id, context, [](std::optional<CredentialStore::StoreError>) {
+                                  // A failure is quietly skipped: the earlier product's
+                                  // copy stays where it is, and the next launch tries
+                                  // again.
+                              });
+                          });
         });
     }
 }

@@ -229,7 +229,8 @@ void ScreenshotController::setUpScreenshots() {
         // nobody is told it went.
         logWarning(logScreenshots,
                    QStringLiteral("couldn't save the screenshot settings: ") + saved.error().reason);
-        d_.notices.showFailure(QStringLiteral("Screenshots are set up, but their settings couldn't be saved"));
+        d_.notices.showFailure(
+            QStringLiteral("Screenshots are set up, but their settings couldn't be saved"));
         d_.systemLog.console(QStringLiteral("Stashwell: couldn't save the screenshot settings: ") +
                              saved.error().reason);
         d_.palette.screenshotSetupChanged();

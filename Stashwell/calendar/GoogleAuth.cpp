@@ -134,8 +134,8 @@ bool GoogleAuth::hasBundledClientID() const {
     return !bundleConfiguration().value(QStringLiteral("ClientID")).isEmpty();
 }
 
-void GoogleAuth::saveClientConfiguration(const QString& clientID, const QString& clientSecret, QObject* context,
-                                         std::function<void(bool)> done) {
+void GoogleAuth::saveClientConfiguration(const QString& clientID, const QString& clientSecret,
+                                         QObject* context, std::function<void(bool)> done) {
     storeValue(backends_.defaults, stored::googleClientID,
                std::optional<QString>(GoogleClientSetup::trimmedField(clientID)));
     const QString secret = GoogleClientSetup::trimmedField(clientSecret);
@@ -192,11 +192,13 @@ void GoogleAuth::saveKeychain(const QString& value, const QString& account, QObj
 }
 
 void GoogleAuth::deleteKeychain(const QString& account, QObject* context, std::function<void(bool)> done) {
-    backends_.keychain.remove(keychainService, account, context, [done = std::move(done)](Result<void> removed) {
-        if (!removed)
-            logWarning(logCalendar, QStringLiteral("couldn't remove a keyring item: ") + removed.error().reason);
-        done(bool(removed));
-    });
+    backends_.keychain.remove(
+        keychainService, account, context, [done = std::move(done)](Result<void> removed) {
+            if (!removed)
+                logWarning(logCalendar,
+                           QStringLiteral("couldn't remove a keyring item: ") + removed.error().reason);
+            done(bool(removed));
+        });
 }
 
 QByteArray GoogleAuth::formEncode(const QMap<QString, QString>& fields) {

@@ -149,19 +149,20 @@ void GoogleAuth::exchangeCode(const std::shared_ptr<SignIn>& signIn, const QStri
                     return;
                 }
                 const QString address = std::get<QString>(email);
-                saveKeychain(*signIn->unsavedRefreshToken, address, this,
-                             [this, signIn, accessToken, lifetime, address](bool saved) {
-                                 if (!saved) {
-                                     finishSignIn(signIn, googleError(GoogleAuthError::of(
-                                                              GoogleAuthError::Kind::keychain)));
-                                     return;
-                                 }
-                                 signIn->unsavedRefreshToken.reset();
-                                 tokens_.insert(address, {accessToken, backends_.clock.now().addMSecs(
-                                                                           qint64(lifetime * 1000))});
-                                 log(logCalendar, QStringLiteral("connected a Google account"));
-                                 finishSignIn(signIn, address);
-                             });
+                saveKeychain(
+                    *signIn->unsavedRefreshToken, address, this,
+                    [this, signIn, accessToken, lifetime, address](bool saved) {
+                        if (!saved) {
+                            finishSignIn(signIn,
+                                         googleError(GoogleAuthError::of(GoogleAuthError::Kind::keychain)));
+                            return;
+                        }
+                        signIn->unsavedRefreshToken.reset();
+                        tokens_.insert(
+                            address, {accessToken, backends_.clock.now().addMSecs(qint64(lifetime * 1000))});
+                        log(logCalendar, QStringLiteral("connected a Google account"));
+                        finishSignIn(signIn, address);
+                    });
             });
         });
 }

@@ -266,19 +266,20 @@ void PaletteModel::removeSecretAndStore(const SavedDraft& draft) {
             return;
         }
         if (previous.locked()) {
-            failCommit(QStringLiteral("a credential stays one, its secret can't be removed: "), *previous.failure,
-                       passwordKeptMessage(*previous.failure));
+            failCommit(QStringLiteral("a credential stays one, its secret can't be removed: "),
+                       *previous.failure, passwordKeptMessage(*previous.failure));
             return;
         }
-        credentials_.remove(id, this, [this, draft, id, previous](std::optional<CredentialStore::StoreError> kept) {
-            if (kept) {  // the store has logged why
-                status_.showToast(QStringLiteral("Couldn't save: ") + passwordKeptMessage(*kept),
-                                  ToastKind::failure);
-                savedItemCard_.setCommitting(false);
-                return;
-            }
-            storeSavedDraft(draft, StoredSecret{id, previous.secret});
-        });
+        credentials_.remove(
+            id, this, [this, draft, id, previous](std::optional<CredentialStore::StoreError> kept) {
+                if (kept) {  // the store has logged why
+                    status_.showToast(QStringLiteral("Couldn't save: ") + passwordKeptMessage(*kept),
+                                      ToastKind::failure);
+                    savedItemCard_.setCommitting(false);
+                    return;
+                }
+                storeSavedDraft(draft, StoredSecret{id, previous.secret});
+            });
     });
 }
 
@@ -359,11 +360,12 @@ void PaletteModel::restoreSecret(const StoredSecret& secret) {
         credentials_.remove(secret.id, this);  // logs a secret that stays
         return;
     }
-    credentials_.save(*secret.previous, secret.id, this, [](std::optional<CredentialStore::StoreError> failure) {
-        if (failure)
-            logError(logPalette, QStringLiteral("can't take back a credential's secret: ") +
-                                     QString::fromUtf8(failure->what()));
-    });
+    credentials_.save(*secret.previous, secret.id, this,
+                      [](std::optional<CredentialStore::StoreError> failure) {
+                          if (failure)
+                              logError(logPalette, QStringLiteral("can't take back a credential's secret: ") +
+                                                       QString::fromUtf8(failure->what()));
+                      });
 }
 
 void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userName, bool paste) {
@@ -446,19 +448,22 @@ void PaletteModel::deleteCredential(const marrowdeck::SavedItem& item) {
                               ToastKind::failure);
             return;
         }
-        credentials_.remove(id, this, [this, item, id, previous](std::optional<CredentialStore::StoreError> kept) {
-            if (kept) {  // the store has logged why
-                status_.showToast(QStringLiteral("Not deleted: ") + passwordKeptMessage(*kept), ToastKind::failure);
-                return;
-            }
-            deleteSavedRow(item, StoredSecret{id, previous.secret});
-        });
+        credentials_.remove(
+            id, this, [this, item, id, previous](std::optional<CredentialStore::StoreError> kept) {
+                if (kept) {  // the store has logged why
+                    status_.showToast(QStringLiteral("Not deleted: ") + passwordKeptMessage(*kept),
+                                      ToastKind::failure);
+                    return;
+                }
+                deleteSavedRow(item, StoredSecret{id, previous.secret});
+            });
     });
 }
 
 // Deletes a saved item's row; when that fails, the credential store gets
 // back what it held (`secret`), so that the row keeps its password.
-void PaletteModel::deleteSavedRow(const marrowdeck::SavedItem& item, const std::optional<StoredSecret>& secret) {
+void PaletteModel::deleteSavedRow(const marrowdeck::SavedItem& item,
+                                  const std::optional<StoredSecret>& secret) {
     try {
         repository_->deleteSavedItem(item.id);
     } catch (const std::exception& error) {

@@ -71,8 +71,9 @@ void CredentialStore::remove(const QString& account, QObject* context,
         done ? guardedBy(context, std::move(done)) : [](std::optional<StoreError>) {};
     keychain_.remove(service, account, nullptr, [answer = std::move(answer)](Result<void> removed) {
         if (!removed) {
-            logWarning(logApp, QStringLiteral("couldn't remove a saved credential's secret from the keyring: ") +
-                                   removed.error().reason);
+            logWarning(logApp,
+                       QStringLiteral("couldn't remove a saved credential's secret from the keyring: ") +
+                           removed.error().reason);
             answer(StoreError(removed.error().code, removed.error().reason));
             return;
         }

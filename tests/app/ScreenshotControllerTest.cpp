@@ -280,7 +280,8 @@ TEST(ScreenshotControllerAloneTest, SetUpMakesTheFolderOrSaysWhyAndKeepsTheOffer
                 break;
             case Folder::settingsUnsaved:
                 rig.fake.fileSystem->addFolder(folder);
-                rig.fake.screenshotSettings->failure = PlatformError{QStringLiteral("write: No space left"), ENOSPC};
+                rig.fake.screenshotSettings->failure =
+                    PlatformError{QStringLiteral("write: No space left"), ENOSPC};
                 break;
         }
         screenshots->setUpScreenshots();

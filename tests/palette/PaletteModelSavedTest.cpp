@@ -420,7 +420,8 @@ TEST(PaletteModelSavedTest, APasswordTheKeyringKeepsKeepsItsCredential) {
             EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::credential);
             EXPECT_EQ(f.secret(saved.id), "hunter2");
             const QStringList warnings = f.log.lines().filter("warning:");
-            EXPECT_EQ(warnings.filter(keyring.locked ? "The keyring is locked" : "Cannot delete it").size(), 1)
+            EXPECT_EQ(warnings.filter(keyring.locked ? "The keyring is locked" : "Cannot delete it").size(),
+                      1)
                 << warnings.join("\n").toStdString();
             EXPECT_FALSE(f.log.lines().join("\n").contains("hunter2"));
         }

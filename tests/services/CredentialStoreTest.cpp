@@ -146,7 +146,8 @@ TEST(CredentialStoreTest, AnswersComeWhenTheKeyringAnswersAndNotAfterTheirContex
     // Saves and removals alike: the store changes, and the answer comes,
     // when the keyring answers.
     std::optional<std::optional<CredentialStore::StoreError>> saved;
-    store.save("new", "id", &context, [&](std::optional<CredentialStore::StoreError> error) { saved = error; });
+    store.save("new", "id", &context,
+               [&](std::optional<CredentialStore::StoreError> error) { saved = error; });
     EXPECT_FALSE(saved);
     EXPECT_EQ(keychain.items.value({CredentialStore::service, "id"}), "pw");
     EXPECT_EQ(keychain.deliverHeldAnswers(), 1);

@@ -170,9 +170,10 @@ QList<SettingsScreen> calendarSettingsScreens() {
              f.calendar.setTimeZoneID("Europe/Dublin");
              f.calendar.setSecondaryTimeZoneID("America/New_York");
              rig.googleAuth.saveClientConfiguration(
-                 QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved"), nullptr,
-                 [](bool saved) {
-                     if (!saved) std::fprintf(stderr, "could not store the Google client of settings-calendar\n");
+                 QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved"),
+                 nullptr, [](bool saved) {
+                     if (!saved)
+                         std::fprintf(stderr, "could not store the Google client of settings-calendar\n");
                  });
              f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
              f.show();

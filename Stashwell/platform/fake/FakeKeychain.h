@@ -37,7 +37,7 @@ public:
     QHash<QPair<QString, QString>, QByteArray> items;
     QHash<QPair<QString, QString>, QString> labels;
     QSet<QString> failingServices;
-    QSet<QString> unreadableServices;                                 // reads fail, writes and removals work
+    QSet<QString> unreadableServices;   // reads fail, writes and removals work
     QSet<QString> unremovableServices;  // removals fail and keep the item, reads and writes work
     PlatformError failure{QStringLiteral("the store is locked"), 5};  // what a failing service answers
     int reads = 0;

@@ -34,7 +34,8 @@ public:
     void failOpenedLinks() {
         for (const auto& later : std::exchange(notOpenedLater, {}))
             if (!later.hadContext || later.context)
-                later.notOpened(PlatformError{QStringLiteral("xdg-open could not open it (exit status 3)"), 3});
+                later.notOpened(
+                    PlatformError{QStringLiteral("xdg-open could not open it (exit status 3)"), 3});
     }
     QString applicationName(const QString& bundleIdentifier) override {
         return names.value(bundleIdentifier, bundleIdentifier);

@@ -214,7 +214,8 @@ std::optional<QString> JsonFileUserDefaults::save(const QByteArray& text) const 
         return failed(QStringLiteral("the folder %1 could not be created").arg(folder));
     // A complete, flushed copy replaces the old file; a failed one leaves it
     // as it was.
-    if (const Result<void> written = WholeFileWriter::replace(path_, text, WholeFileWriter::ownerOnly); !written)
+    if (const Result<void> written = WholeFileWriter::replace(path_, text, WholeFileWriter::ownerOnly);
+        !written)
         return failed(written.error().reason);
     return std::nullopt;
 }

@@ -54,7 +54,8 @@ Result<void> JsonScreenshotSettings::synchronize() {
     }
     // A failed write leaves the old file as it was, and the changes pending.
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (Result<void> written = WholeFileWriter::replace(filePath_, text, WholeFileWriter::ownerOnly); !written)
+    if (Result<void> written = WholeFileWriter::replace(filePath_, text, WholeFileWriter::ownerOnly);
+        !written)
         return written;
     pending_.clear();
     return Result<void>::success();

@@ -75,17 +75,18 @@ void askHolding(const QString& service, const QString& account,
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(search, lockedQueryTimeoutMs), nullptr);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-                         finished->deleteLater();
-                         const QDBusMessage reply = finished->reply();
-                         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
-                             done(std::nullopt);
-                             return;
-                         }
-                         done(Holding{!qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).isEmpty(),
-                                      !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty()});
-                     });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [done = std::move(done)](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            const QDBusMessage reply = finished->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+                done(std::nullopt);
+                return;
+            }
+            done(Holding{!qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).isEmpty(),
+                         !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty()});
+        });
 }
 
 }  // namespace
@@ -168,7 +169,8 @@ void SecretServiceKeychain::remove(const QString& service, const QString& accoun
                     : std::optional(writeFailureOf(finished));
             askHolding(service, account, [answer, jobFailure](std::optional<Holding> after) {
                 if (after && after->locked)
-                    answer(lockedFailure(QStringLiteral("The keyring is locked, and the secret is still in it")));
+                    answer(lockedFailure(
+                        QStringLiteral("The keyring is locked, and the secret is still in it")));
                 else if (after && after->unlocked)
                     answer(jobFailure.value_or(PlatformError{QStringLiteral("The keyring kept the secret")}));
                 else if (!after && jobFailure)  // the job's word is all there is

@@ -75,7 +75,9 @@ std::optional<QColor> readColor(const QString& folder) {
 // The id of a reminder names its list and its file ("list/file.ics"): one
 // UID may stand in two files of a list (the conflict copy a sync tool
 // leaves), and each file is a row of its own that every edit reaches alone.
-QString reminderID(const QString& listID, const QString& fileName) { return listID + QLatin1Char('/') + fileName; }
+QString reminderID(const QString& listID, const QString& fileName) {
+    return listID + QLatin1Char('/') + fileName;
+}
 
 // The file name an id names in that list; none when the id names another
 // list or is no file name of a reminder of ours to read (a path, a hidden
@@ -84,13 +86,15 @@ std::optional<QString> fileNameIn(const QString& listID, const QString& id) {
     const QString prefix = listID + QLatin1Char('/');
     if (!id.startsWith(prefix)) return std::nullopt;
     const QString name = id.mid(prefix.size());
-    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')) || !name.endsWith(reminderSuffix))
+    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')) ||
+        !name.endsWith(reminderSuffix))
         return std::nullopt;
     return name;
 }
 
 RemindersStore::Reminder toReminder(const ICalendarTodo& todo, const QString& listID, const QFileInfo& file) {
-    return {reminderID(listID, file.fileName()), todo.summary(), todo.isCompleted(), todo.due(), todo.created()};
+    return {reminderID(listID, file.fileName()), todo.summary(), todo.isCompleted(), todo.due(),
+            todo.created()};
 }
 
 PlatformError noSuchReminder() {

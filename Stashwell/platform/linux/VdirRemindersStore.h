@@ -112,7 +112,7 @@ private:
     // the main thread, the tab asks on it.
     mutable QMutex scanMutex_;
     mutable QHash<QString, qsizetype> unreadable_;  // list id → files left out
-    mutable QHash<QString, QString> leftOut_;  // path → reason, as last logged
+    mutable QHash<QString, QString> leftOut_;       // path → reason, as last logged
     mutable std::atomic<int> filesRead_{0};
     std::unique_ptr<VdirFolderWatch> watch_;
 };

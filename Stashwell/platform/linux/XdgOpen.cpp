@@ -35,9 +35,9 @@ Result<void> XdgOpen::open(const QUrl& url, QObject* context, std::function<void
             process->deleteLater();
             if ((status == QProcess::NormalExit && code == 0) || !tell) return;
             tell(status == QProcess::NormalExit
-                          ? PlatformError{QStringLiteral("xdg-open could not open it (exit status %1)").arg(code),
-                                          code}
-                          : PlatformError{QStringLiteral("xdg-open ended abnormally")});
+                     ? PlatformError{QStringLiteral("xdg-open could not open it (exit status %1)").arg(code),
+                                     code}
+                     : PlatformError{QStringLiteral("xdg-open ended abnormally")});
         });
     process->start();
     if (!process->waitForStarted(startDeadlineMs)) {

@@ -1,8 +1,8 @@
 #include "platform/linux/AutostartLoginItem.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "support/qt/SmallTmpfs.h"

@@ -263,8 +263,9 @@ TEST(JsonFileUserDefaultsTest, AFullDiskIsReportedAndLeavesTheFileWhole) {
               "Stashwell couldn't save its settings to " + path + ": write: No space left on device.");
     EXPECT_EQ(d.saveError(), reported[0]);
     EXPECT_EQ(readText(path), saved);
-    EXPECT_EQ(QDir(disk.filePath("Stashwell")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"preferences.json"}));
+    EXPECT_EQ(
+        QDir(disk.filePath("Stashwell")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"preferences.json"}));
 }
 
 // A save waits for the disk, which can take a second while much else is

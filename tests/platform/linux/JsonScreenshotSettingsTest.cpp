@@ -1,8 +1,8 @@
 #include "platform/linux/JsonScreenshotSettings.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "support/qt/SmallTmpfs.h"
@@ -86,7 +86,8 @@ TEST(JsonScreenshotSettingsTest, AFullDiskFailsAndLeavesTheFileWhole) {
     EXPECT_EQ(file.readAll(), saved);
     EXPECT_EQ(JsonScreenshotSettings(path).value(ScreenshotSettingsKey::showThumbnail), QVariant());
     EXPECT_EQ(settings.value(ScreenshotSettingsKey::showThumbnail), QVariant(false)) << "still pending";
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "screencapture.json"}));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"filler", "screencapture.json"}));
 }
 
 }  // namespace

@@ -449,7 +449,8 @@ TEST(VdirRemindersStoreTest, AConflictCopyIsARowOfItsOwn) {
     EXPECT_EQ(read(f.listFolder(list) + "/same-uid.ics"), firstFile);
     f.service.toggleDone(copy);  // reopened
     f.service.rename(copy, QStringLiteral("Call the bank (copy)"));
-    EXPECT_TRUE(read(f.listFolder(list) + "/same-uid (conflict).ics").contains("SUMMARY:Call the bank (copy)"));
+    EXPECT_TRUE(
+        read(f.listFolder(list) + "/same-uid (conflict).ics").contains("SUMMARY:Call the bank (copy)"));
     EXPECT_EQ(read(f.listFolder(list) + "/same-uid.ics"), firstFile);
 
     f.service.remove(copy);

@@ -1,8 +1,8 @@
 #pragma once
 // The keychain's and the credential store's answers (reads, writes and
-// removals) for tests that only want the answer: a fake answers at once, a real Secret Service a little later,
-// so this waits in an event loop (a test may; the program never does) until
-// the answer is in. A read that never answers fails the test.
+// removals) for tests that only want the answer: a fake answers at once, a real Secret Service a little
+// later, so this waits in an event loop (a test may; the program never does) until the answer is in. A read
+// that never answers fails the test.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -43,15 +43,15 @@ inline stashwell::Keychain::ReadResult readNow(stashwell::Keychain& keychain, co
 }
 
 inline stashwell::Result<void> writeNow(stashwell::Keychain& keychain, const QString& service,
-                                       const QString& account, const QByteArray& secret,
-                                       const QString& label = QStringLiteral("label")) {
+                                        const QString& account, const QByteArray& secret,
+                                        const QString& label = QStringLiteral("label")) {
     return awaitAnswer<stashwell::Result<void>>(
         [&](QObject* context, auto done) { keychain.write(service, account, secret, label, context, done); },
         stashwell::PlatformError{QStringLiteral("no answer"), -1});
 }
 
 inline stashwell::Result<void> removeNow(stashwell::Keychain& keychain, const QString& service,
-                                        const QString& account) {
+                                         const QString& account) {
     return awaitAnswer<stashwell::Result<void>>(
         [&](QObject* context, auto done) { keychain.remove(service, account, context, done); },
         stashwell::PlatformError{QStringLiteral("no answer"), -1});
@@ -66,8 +66,8 @@ inline std::optional<stashwell::CredentialStore::StoreError> saveNow(const stash
         stashwell::CredentialStore::StoreError(-1, QStringLiteral("no answer")));
 }
 
-inline std::optional<stashwell::CredentialStore::StoreError> removeNow(const stashwell::CredentialStore& store,
-                                                                       const QString& account) {
+inline std::optional<stashwell::CredentialStore::StoreError> removeNow(
+    const stashwell::CredentialStore& store, const QString& account) {
     return awaitAnswer<std::optional<stashwell::CredentialStore::StoreError>>(
         [&](QObject* context, auto done) { store.remove(account, context, done); },
         stashwell::CredentialStore::StoreError(-1, QStringLiteral("no answer")));

@@ -126,7 +126,8 @@ struct PaletteFixture {
     // Puts a saved credential's secret in the keychain, as a save does.
     void setSecret(const std::string& id, const QString& secret) {
         keychain.items.insert({CredentialStore::service, QString::fromStdString(id)}, secret.toUtf8());
-        keychain.labels.insert({CredentialStore::service, QString::fromStdString(id)}, CredentialStore::label);
+        keychain.labels.insert({CredentialStore::service, QString::fromStdString(id)},
+                               CredentialStore::label);
     }
 
     QTemporaryDir tmp;

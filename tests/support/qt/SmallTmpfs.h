@@ -35,7 +35,7 @@ private:
 }  // namespace testsupport
 
 // Mounts one for the test, or fails the test with the reason.
-#define ASSERT_SMALL_TMPFS(tmpfs)                                                                \
+#define ASSERT_SMALL_TMPFS(tmpfs)                                                                 \
     ASSERT_FALSE((tmpfs).failure()) << "couldn't mount a small tmpfs for a full disk (tests run " \
-                                       "as root): "                                              \
+                                       "as root): "                                               \
                                     << (tmpfs).failure()->toStdString()

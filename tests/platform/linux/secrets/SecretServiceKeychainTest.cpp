@@ -5,11 +5,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "TestKeyring.h"
 #include "platform/linux/SecretServiceKeychain.h"
 #include "services/CredentialStore.h"
 #include "support/qt/KeychainAnswers.h"
 #include "support/qt/TestDeadline.h"
-#include "TestKeyring.h"
 
 using namespace stashwell;
 using testsupport::readNow;

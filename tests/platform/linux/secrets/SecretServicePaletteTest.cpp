@@ -4,10 +4,10 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include "TestKeyring.h"
 #include "platform/linux/SecretServiceKeychain.h"
 #include "support/qt/KeychainAnswers.h"
 #include "support/qt/PaletteFixture.h"
-#include "TestKeyring.h"
 
 using namespace palettetest;
 using marrowdeck::SavedKind;
@@ -56,7 +56,8 @@ protected:
 
     // The secret as the keyring holds it now (the keyring unlocked).
     QByteArray stored(const marrowdeck::SavedItem& item) {
-        const auto read = readNow(keychain, stashwell::CredentialStore::service, QString::fromStdString(item.id));
+        const auto read =
+            readNow(keychain, stashwell::CredentialStore::service, QString::fromStdString(item.id));
         return read.ok() && *read ? **read : QByteArray("(none)");
     }
 
@@ -102,7 +103,8 @@ TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyr
         EXPECT_EQ(f.model().status().toast(),
                   QString("Not deleted: your keyring is locked, and the password is still in it"));
         EXPECT_TRUE(f.history().savedItem(credential.id)) << "the credential went, its password stayed";
-        EXPECT_EQ(f.log.lines().filter("a saved credential stays").size(), 1) << f.log.lines().join("\n").toStdString();
+        EXPECT_EQ(f.log.lines().filter("a saved credential stays").size(), 1)
+            << f.log.lines().join("\n").toStdString();
         EXPECT_FALSE(f.log.lines().join("\n").contains("hunter2"));
         ASSERT_TRUE(testkeyring::unlockWithPassword());
     }

@@ -42,8 +42,9 @@ inline bool start() {
 
 inline QDBusMessage serviceCall(const QString& method, const QList<QVariant>& arguments,
                                 const QString& interface = QStringLiteral("org.freedesktop.Secret.Service")) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
-                                                       QStringLiteral("/org/freedesktop/secrets"), interface, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                       QStringLiteral("/org/freedesktop/secrets"), interface, method);
     call.setArguments(arguments);
     return QDBusConnection::sessionBus().call(call, QDBus::Block, testsupport::promptDeadlineMs);
 }
@@ -59,17 +60,18 @@ inline bool lock() {
 // Unlocks the keyring with its password through the daemon's own interface,
 // which asks nobody.
 inline bool unlockWithPassword() {
-    const QDBusMessage session = serviceCall(QStringLiteral("OpenSession"),
-                                             {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+    const QDBusMessage session =
+        serviceCall(QStringLiteral("OpenSession"),
+                    {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
     if (session.type() != QDBusMessage::ReplyMessage) return false;
     const QDBusObjectPath sessionPath = qdbus_cast<QDBusObjectPath>(session.arguments().at(1));
     QDBusArgument secret;
     secret.beginStructure();
     secret << sessionPath << QByteArray() << QByteArray(password) << QStringLiteral("text/plain");
     secret.endStructure();
-    const QDBusMessage unlocked =
-        serviceCall(QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(login), QVariant::fromValue(secret)},
-                    QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"));
+    const QDBusMessage unlocked = serviceCall(
+        QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(login), QVariant::fromValue(secret)},
+        QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"));
     return unlocked.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -79,9 +81,12 @@ inline bool unlockWithPassword() {
 class NoPrompter {
 public:
     NoPrompter()
-        : held_(QDBusConnection::sessionBus().registerService(QStringLiteral("org.gnome.keyring.SystemPrompter"))) {}
+        : held_(QDBusConnection::sessionBus().registerService(
+              QStringLiteral("org.gnome.keyring.SystemPrompter"))) {}
     ~NoPrompter() {
-        if (held_) QDBusConnection::sessionBus().unregisterService(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+        if (held_)
+            QDBusConnection::sessionBus().unregisterService(
+                QStringLiteral("org.gnome.keyring.SystemPrompter"));
     }
     NoPrompter(const NoPrompter&) = delete;
     NoPrompter& operator=(const NoPrompter&) = delete;

@@ -1,9 +1,9 @@
 #include "platform/linux/X11Workspace.h"
 
 #include <gtest/gtest.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -221,8 +221,9 @@ private:
 // browser (it says so, naming the link, as xdg-open does), or one opens it.
 // The caller hears of a link that was not opened.
 TEST_F(X11WorkspaceTest, ALinkReachesNeitherTheTerminalNorTheLog) {
-    const QUrl link(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth?client_id=c&redirect_uri="
-                                   "http%3A%2F%2F127.0.0.1%3A5555&state=St4teS3cret&code_challenge=Ch4llengeS3cret"));
+    const QUrl link(
+        QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth?client_id=c&redirect_uri="
+                       "http%3A%2F%2F127.0.0.1%3A5555&state=St4teS3cret&code_challenge=Ch4llengeS3cret"));
     QTemporaryDir bin;
     const QString received = bin.filePath("received");
     enum class Handler { none, noBrowser, browser };
