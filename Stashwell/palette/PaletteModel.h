@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -294,12 +295,21 @@ private:
     };
     void storeSavedDraft(const SavedDraft& draft, const std::optional<StoredSecret>& secret);
     void removeSecretAndStore(const SavedDraft& draft);
-    void failCommit(const QString& logLine, const CredentialStore::StoreError& error,
-                    std::optional<QString> message = std::nullopt);
+    // What taking a credential's secret out of the keyring came to: what the
+    // keyring held before once it holds nothing; or, when it keeps the
+    // secret, what to tell the user (the reason is logged); or nothing done
+    // when `stillWanted` said no once the keyring had answered the read.
+    struct SecretTakenOut {
+        std::optional<QString> previous;
+        std::optional<QString> kept;
+        bool abandoned = false;
+    };
+    void takeSecretOut(const QString& id, std::function<bool()> stillWanted,
+                       std::function<void(const SecretTakenOut&)> done);
+    void failCommit(const QString& logLine, const CredentialStore::StoreError& error);
     void restoreSecret(const StoredSecret& secret);
     void deleteCredential(const marrowdeck::SavedItem& item);
     void deleteSavedRow(const marrowdeck::SavedItem& item, const std::optional<StoredSecret>& secret);
-    static QString passwordKeptMessage(const CredentialStore::StoreError& error);
     void sendSavedText(const marrowdeck::SavedItem& item, const QString& text, bool password, bool paste);
     // Shows and closes the recap's overlay when the recap asks.
     void connectRecap();

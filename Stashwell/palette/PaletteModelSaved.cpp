@@ -34,6 +34,14 @@ SavedKind detectKind(const QString& text) { return marrowdeck::detectSavedKind(t
 
 constexpr qsizetype maxClipboardDraftLength = 2000;
 
+// What the user hears when the keyring keeps a password it was asked to
+// remove.
+QString passwordKeptMessage(const CredentialStore::StoreError& error) {
+    if (error.locked()) return QStringLiteral("your keyring is locked, and the password is still in it");
+    return QStringLiteral("the password is still in your keyring (") + QString::fromUtf8(error.what()) +
+           QLatin1Char(')');
+}
+
 }  // namespace
 
 QList<SaveTarget> PaletteModel::saveTargets() const {
@@ -192,14 +200,6 @@ bool PaletteModel::writeSavedRecord(const marrowdeck::SavedItem& record, bool ex
     }
 }
 
-// What the user hears when the keyring keeps a password it was asked to
-// remove.
-QString PaletteModel::passwordKeptMessage(const CredentialStore::StoreError& error) {
-    if (error.locked()) return QStringLiteral("your keyring is locked, and the password is still in it");
-    return QStringLiteral("the password is still in your keyring (") + QString::fromUtf8(error.what()) +
-           QLatin1Char(')');
-}
-
 void PaletteModel::commitSavedDraft() {
     if (!savedItemCard_.canCommit()) return;  // also while a commit waits for the keyring
     const SavedDraft draft = *savedItemCard_.draft();
@@ -258,37 +258,51 @@ void PaletteModel::commitSavedDraft() {
 void PaletteModel::removeSecretAndStore(const SavedDraft& draft) {
     const QString id = *draft.existingID;
     savedItemCard_.setCommitting(true);
-    // What the store holds is read first (which unlocks a locked keyring,
-    // as any read does), so that it can be put back should the row fail.
-    credentials_.lookup(id, this, [this, draft, id](CredentialStore::Lookup previous) {
-        if (savedItemCard_.draft() != draft) {
-            savedItemCard_.setCommitting(false);
+    takeSecretOut(
+        id, [this, draft] { return savedItemCard_.draft() == draft; },
+        [this, draft, id](const SecretTakenOut& out) {
+            if (out.kept)
+                status_.showToast(QStringLiteral("Couldn't save: ") + *out.kept, ToastKind::failure);
+            if (out.kept || out.abandoned) {
+                savedItemCard_.setCommitting(false);
+                return;
+            }
+            storeSavedDraft(draft, StoredSecret{id, out.previous});
+        });
+}
+
+// Takes a credential's secret out of the keyring before its row changes.
+// What the keyring holds is read first (which unlocks a locked keyring, as
+// any read does), so that it can be put back should the row then fail.
+void PaletteModel::takeSecretOut(const QString& id, std::function<bool()> stillWanted,
+                                 std::function<void(const SecretTakenOut&)> done) {
+    credentials_.lookup(id, this, [this, id, stillWanted, done](CredentialStore::Lookup previous) {
+        // What the user asked for changed while the keyring answered.
+        if (stillWanted && !stillWanted()) {
+            done({std::nullopt, std::nullopt, true});
             return;
         }
         if (previous.locked()) {
-            failCommit(QStringLiteral("a credential stays one, its secret can't be removed: "),
-                       *previous.failure, passwordKeptMessage(*previous.failure));
+            logWarning(logPalette, QStringLiteral("a saved credential stays as it is, its password can't be "
+                                                  "removed: ") +
+                                       QString::fromUtf8(previous.failure->what()));
+            done({std::nullopt, passwordKeptMessage(*previous.failure), false});
             return;
         }
-        credentials_.remove(
-            id, this, [this, draft, id, previous](std::optional<CredentialStore::StoreError> kept) {
-                if (kept) {  // the store has logged why
-                    status_.showToast(QStringLiteral("Couldn't save: ") + passwordKeptMessage(*kept),
-                                      ToastKind::failure);
-                    savedItemCard_.setCommitting(false);
-                    return;
-                }
-                storeSavedDraft(draft, StoredSecret{id, previous.secret});
-            });
+        credentials_.remove(id, this, [done, previous](std::optional<CredentialStore::StoreError> kept) {
+            if (kept)  // the store has logged why
+                done({std::nullopt, passwordKeptMessage(*kept), false});
+            else
+                done({previous.secret, std::nullopt, false});
+        });
     });
 }
 
 // A commit that the keyring refused: the draft and the form stay as they
 // were, and the user hears why.
-void PaletteModel::failCommit(const QString& logLine, const CredentialStore::StoreError& error,
-                              std::optional<QString> message) {
+void PaletteModel::failCommit(const QString& logLine, const CredentialStore::StoreError& error) {
     logWarning(logPalette, logLine + QString::fromUtf8(error.what()));
-    status_.showToast(QStringLiteral("Couldn't save: ") + message.value_or(QString::fromUtf8(error.what())),
+    status_.showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()),
                       ToastKind::failure);
     savedItemCard_.setCommitting(false);
 }
@@ -438,25 +452,12 @@ void PaletteModel::confirmDeleteSavedItem(const marrowdeck::SavedItem& item) {
 // where the password is. The palette goes on meanwhile.
 void PaletteModel::deleteCredential(const marrowdeck::SavedItem& item) {
     const QString id = QString::fromStdString(item.id);
-    // Read first (which unlocks a locked keyring, as any read does), so
-    // that the secret can be put back should the row then fail.
-    credentials_.lookup(id, this, [this, item, id](CredentialStore::Lookup previous) {
-        if (previous.locked()) {
-            logWarning(logPalette, QStringLiteral("a saved credential stays, its secret can't be removed: ") +
-                                       QString::fromUtf8(previous.failure->what()));
-            status_.showToast(QStringLiteral("Not deleted: ") + passwordKeptMessage(*previous.failure),
-                              ToastKind::failure);
+    takeSecretOut(id, {}, [this, item, id](const SecretTakenOut& out) {
+        if (out.kept) {
+            status_.showToast(QStringLiteral("Not deleted: ") + *out.kept, ToastKind::failure);
             return;
         }
-        credentials_.remove(
-            id, this, [this, item, id, previous](std::optional<CredentialStore::StoreError> kept) {
-                if (kept) {  // the store has logged why
-                    status_.showToast(QStringLiteral("Not deleted: ") + passwordKeptMessage(*kept),
-                                      ToastKind::failure);
-                    return;
-                }
-                deleteSavedRow(item, StoredSecret{id, previous.secret});
-            });
+        deleteSavedRow(item, StoredSecret{id, out.previous});
     });
 }
 

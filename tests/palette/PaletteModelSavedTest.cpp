@@ -13,16 +13,6 @@ QStringList targetIDs(PaletteModel& model) {
     return ids;
 }
 
-SavedDraft credentialDraft(const QString& secret, std::optional<QString> existing = std::nullopt) {
-    SavedDraft draft;
-    draft.existingID = std::move(existing);
-    draft.kind = SavedKind::credential;
-    draft.title = "Mail";
-    draft.username = "ann";
-    draft.secret = secret;
-    return draft;
-}
-
 }  // namespace
 
 TEST(PaletteModelSavedTest, ThePickersTargets) {

@@ -190,14 +190,24 @@ TEST(JsonFileUserDefaultsTest, TheFileIsReadOnlyWhenAValueIsFirstUsed) {
     EXPECT_EQ(d.integerValue("k"), 2);
 }
 
+// A store whose first value is saved, collecting the save failures it
+// reports.
+struct ReportingDefaults {
+    explicit ReportingDefaults(const QString& path) : d(path) {
+        d.setSaveFailureHandler([this](const QString& message) { reported << message; });
+        d.setValue("k", QString("first"));
+        d.waitForSaves();
+    }
+    JsonFileUserDefaults d;
+    QStringList reported;
+};
+
 TEST(JsonFileUserDefaultsTest, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/preferences.json";
-    JsonFileUserDefaults d(path);
-    QStringList reported;
-    d.setSaveFailureHandler([&](const QString& message) { reported << message; });
-    d.setValue("k", QString("first"));
-    d.waitForSaves();
+    ReportingDefaults saving(path);
+    JsonFileUserDefaults& d = saving.d;
+    QStringList& reported = saving.reported;
     ASSERT_EQ(d.saveError(), std::nullopt);
     const QByteArray saved = readText(path);
 
@@ -247,11 +257,9 @@ TEST(JsonFileUserDefaultsTest, AFullDiskIsReportedAndLeavesTheFileWhole) {
     testsupport::SmallTmpfs disk;
     ASSERT_SMALL_TMPFS(disk);
     const QString path = disk.filePath("Stashwell/preferences.json");
-    JsonFileUserDefaults d(path);
-    QStringList reported;
-    d.setSaveFailureHandler([&](const QString& message) { reported << message; });
-    d.setValue("k", QString("first"));
-    d.waitForSaves();
+    ReportingDefaults saving(path);
+    JsonFileUserDefaults& d = saving.d;
+    QStringList& reported = saving.reported;
     ASSERT_EQ(d.saveError(), std::nullopt);
     const QByteArray saved = readText(path);
     ASSERT_TRUE(disk.fill());

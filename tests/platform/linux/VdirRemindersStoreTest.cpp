@@ -373,6 +373,12 @@ TEST(VdirRemindersStoreTest, FilesThatCannotBeReadAreLoggedOnceToldAndNeverWritt
 // The reminders service on the real files, as the tab uses it.
 struct ServiceOnFiles : StoreFixture {
     ServiceOnFiles() : service(store, defaults, clock, fetches, modal) {}
+    // Connects the folder and starts the service, as the tab does.
+    void start() {
+        connectFolder();
+        service.start();
+        clock.advance(0);
+    }
     void refresh() {
         service.reload();
         clock.advance(0);
@@ -390,9 +396,7 @@ struct ServiceOnFiles : StoreFixture {
 
 TEST(VdirRemindersStoreTest, TheListShownStaysAndTickingActsOnIt) {
     ServiceOnFiles f;
-    f.connectFolder();
-    f.service.start();
-    f.clock.advance(0);
+    f.start();
     const QString uid = QStringLiteral("dup-uid");
     write(f.listFolder("Reminders") + "/dup-a.ics", todo(uid, "Dup A"));
     // A copy of the list turns up, sorting before it.
@@ -426,9 +430,7 @@ TEST(VdirRemindersStoreTest, TheListShownStaysAndTickingActsOnIt) {
 // its row and no other.
 TEST(VdirRemindersStoreTest, AConflictCopyIsARowOfItsOwn) {
     ServiceOnFiles f;
-    f.connectFolder();
-    f.service.start();
-    f.clock.advance(0);
+    f.start();
     const QString uid = QStringLiteral("same-uid");
     const QString list = QStringLiteral("Reminders");
     write(f.listFolder(list) + "/same-uid.ics", todo(uid, "Call the bank"));

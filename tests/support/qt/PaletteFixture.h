@@ -65,6 +65,17 @@ struct FakeUpdates final : PaletteUpdates {
 // A key press written as "ctrl+shift+s", "return", "down", "a" or " ".
 PaletteKeyEvent key(const QString& written, KeyFocus focus = KeyFocus::none, bool selection = false);
 
+// The form's draft of a credential "Mail" of the user "ann".
+inline SavedDraft credentialDraft(const QString& secret, std::optional<QString> existing = std::nullopt) {
+    SavedDraft draft;
+    draft.existingID = std::move(existing);
+    draft.kind = marrowdeck::SavedKind::credential;
+    draft.title = "Mail";
+    draft.username = "ann";
+    draft.secret = secret;
+    return draft;
+}
+
 // The name of a command's case, for the recorder's checks.
 std::string commandName(const PaletteCommand& command);
 

@@ -35,16 +35,6 @@ protected:
         return condition();
     }
 
-    static SavedDraft credentialDraft(const QString& secret, std::optional<QString> existing = std::nullopt) {
-        SavedDraft draft;
-        draft.existingID = std::move(existing);
-        draft.kind = SavedKind::credential;
-        draft.title = "Mail";
-        draft.username = "ann";
-        draft.secret = secret;
-        return draft;
-    }
-
     // A credential saved through the form, while the keyring is unlocked.
     static marrowdeck::SavedItem saveCredential(PaletteFixture& f, const QString& secret) {
         f.model().savedItemCard().setDraft(credentialDraft(secret));
@@ -103,7 +93,7 @@ TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyr
         EXPECT_EQ(f.model().status().toast(),
                   QString("Not deleted: your keyring is locked, and the password is still in it"));
         EXPECT_TRUE(f.history().savedItem(credential.id)) << "the credential went, its password stayed";
-        EXPECT_EQ(f.log.lines().filter("a saved credential stays").size(), 1)
+        EXPECT_EQ(f.log.lines().filter("a saved credential stays as it is").size(), 1)
             << f.log.lines().join("\n").toStdString();
         EXPECT_FALSE(f.log.lines().join("\n").contains("hunter2"));
         ASSERT_TRUE(testkeyring::unlockWithPassword());
