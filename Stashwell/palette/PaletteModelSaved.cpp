@@ -35,11 +35,10 @@ SavedKind detectKind(const QString& text) { return marrowdeck::detectSavedKind(t
 constexpr qsizetype maxClipboardDraftLength = 2000;
 
 // What the user hears when the keyring keeps a password it was asked to
-// remove.
+// remove (short enough for the footer; the reason is in the log).
 QString passwordKeptMessage(const CredentialStore::StoreError& error) {
-    if (error.locked()) return QStringLiteral("your keyring is locked, and the password is still in it");
-    return QStringLiteral("the password is still in your keyring (") + QString::fromUtf8(error.what()) +
-           QLatin1Char(')');
+    return error.locked() ? QStringLiteral("your locked keyring keeps the password")
+                          : QStringLiteral("your keyring keeps the password");
 }
 
 }  // namespace

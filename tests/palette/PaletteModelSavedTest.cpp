@@ -374,8 +374,8 @@ TEST(PaletteModelSavedTest, APasswordTheKeyringKeepsKeepsItsCredential) {
         bool locked;
         const char* kept;
     } keyrings[] = {
-        {"locked", true, "your keyring is locked, and the password is still in it"},
-        {"refusing", false, "the password is still in your keyring (Cannot delete it)"},
+        {"locked", true, "your locked keyring keeps the password"},
+        {"refusing", false, "your keyring keeps the password"},
     };
     for (const auto& keyring : keyrings) {
         for (const bool deleting : {true, false}) {

@@ -91,7 +91,7 @@ TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyr
         stopped.resume();
         ASSERT_TRUE(waitFor([&] { return f.model().status().toast() != QString("Saved to Credentials"); }));
         EXPECT_EQ(f.model().status().toast(),
-                  QString("Not deleted: your keyring is locked, and the password is still in it"));
+                  QString("Not deleted: your locked keyring keeps the password"));
         EXPECT_TRUE(f.history().savedItem(credential.id)) << "the credential went, its password stayed";
         EXPECT_EQ(f.log.lines().filter("a saved credential stays as it is").size(), 1)
             << f.log.lines().join("\n").toStdString();
@@ -124,7 +124,7 @@ TEST_F(SecretServicePaletteTest, AnEditIntoAnotherKindKeepsTheCredentialWhileThe
         f.model().commitSavedDraft();
         ASSERT_TRUE(waitFor([&] { return !f.model().savedItemCard().isCommitting(); }));
         EXPECT_EQ(f.model().status().toast(),
-                  QString("Couldn't save: your keyring is locked, and the password is still in it"));
+                  QString("Couldn't save: your locked keyring keeps the password"));
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
         EXPECT_EQ(f.history().savedItem(credential.id)->kind, SavedKind::credential);
         ASSERT_TRUE(testkeyring::unlockWithPassword());
