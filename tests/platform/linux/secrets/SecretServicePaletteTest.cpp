@@ -90,8 +90,7 @@ TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyr
 
         stopped.resume();
         ASSERT_TRUE(waitFor([&] { return f.model().status().toast() != QString("Saved to Credentials"); }));
-        EXPECT_EQ(f.model().status().toast(),
-                  QString("Not deleted: your locked keyring keeps the password"));
+        EXPECT_EQ(f.model().status().toast(), QString("Not deleted: your locked keyring keeps the password"));
         EXPECT_TRUE(f.history().savedItem(credential.id)) << "the credential went, its password stayed";
         EXPECT_EQ(f.log.lines().filter("a saved credential stays as it is").size(), 1)
             << f.log.lines().join("\n").toStdString();
