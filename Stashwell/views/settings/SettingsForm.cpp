@@ -87,13 +87,18 @@ QLabel* settingsCaption(const QString& text, QWidget* parent) {
 }
 
 QWidget* withCaption(QWidget* control, const QString& caption, QWidget* parent) {
+    return withCaption(control, settingsCaption(caption, parent), parent);
+}
+
+QWidget* withCaption(QWidget* control, QLabel* caption, QWidget* parent) {
     auto* stack = new QWidget(parent);
     auto* layout = new QVBoxLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     control->setParent(stack);
+    caption->setParent(stack);
     layout->addWidget(control);
-    layout->addWidget(settingsCaption(caption, stack));
+    layout->addWidget(caption);
     return stack;
 }
 
