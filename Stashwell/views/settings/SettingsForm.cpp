@@ -9,6 +9,7 @@
 
 #include "foundation/Preferences.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -61,6 +62,8 @@ SettingsForm::SettingsForm(const QString& objectName, QWidget* parent)
     sections_->setSpacing(6);
     sections_->addStretch(1);
     setWidget(content_);
+    // The thin bars of the palette, clear of the panel's rounded corner.
+    OverlayScrollBars::apply(*this);
 }
 
 SettingsGroup* SettingsForm::addSection(const QString& header, const QString& footer) {
