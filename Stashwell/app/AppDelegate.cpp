@@ -346,7 +346,7 @@ void AppDelegate::buildControllers() {
     gestures_ = std::make_unique<KeyGestureController>(KeyGestureController::Dependencies{
         preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_,
         *colorsFolder_, *repository_, shell, *usage_, *paste_, *screenshots_});
-    routes_ = std::make_unique<UrlRoutes>(shell, shell, *p.accessibility);
+    routes_ = std::make_unique<UrlRoutes>(shell, shell);
     router_ = std::make_unique<CommandRouter>(
         CommandRouter::Dependencies{*paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility,
                                     *p.workspace, *p.application, *meetingLinks_, shell, shell, shell});
@@ -365,8 +365,7 @@ void AppDelegate::buildControllers() {
     // The status menu's items.
     StatusMenuController* menu = statusMenu_.get();
     connect(menu, &StatusMenuController::openPaletteRequested, panel_.get(), &PanelController::show);
-    connect(menu, &StatusMenuController::accessibilityRequested, routes_.get(),
-            &UrlRoutes::requestAccessibility);
+    connect(menu, &StatusMenuController::accessibilityRequested, routes_.get(), &UrlRoutes::showPastingHelp);
     connect(menu, &StatusMenuController::pickColorRequested, gestures_.get(),
             &KeyGestureController::pickColor);
     connect(menu, &StatusMenuController::settingsRequested, routes_.get(), &UrlRoutes::openSettings);

@@ -1,7 +1,5 @@
 #include "app/CommandRouter.h"
 
-#include <QPointer>
-
 #include "app/ExportController.h"
 #include "app/KeyGestureController.h"
 #include "app/PaletteRequests.h"
@@ -76,11 +74,9 @@ void CommandRouter::open(const QUrl& url) {
 }
 
 void CommandRouter::requestAccessibility() {
-    d_.accessibility.requestTrust();
-    if (d_.accessibility.isTrusted()) return;
-    d_.panel.hide(QStringLiteral("accessibility"), [routes = QPointer<UrlRoutes>(&d_.routes)] {
-        if (routes) routes->openAccessibilityPane();
-    });
+    if (d_.accessibility.requestTrust()) return;
+    // Nothing was done for the person: the palette stays and says how.
+    d_.routes.showPastingHelp();
 }
 
 }  // namespace stashwell

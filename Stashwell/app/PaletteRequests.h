@@ -15,6 +15,8 @@ public:
     // With no section, the section shown last.
     virtual void openSettings(std::optional<SettingsSection> section) = 0;
     virtual void showOnboarding() = 0;
+    // The tour's page on pasting: what this display lacks and what to do.
+    virtual void showPastingHelp() = 0;
     virtual void openMarkup(const marrowdeck::ClipboardItem& item) = 0;
     // The screenshot tool's own floating thumbnail was turned off.
     virtual void screenshotThumbnailTurnedOff() = 0;

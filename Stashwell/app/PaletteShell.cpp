@@ -31,6 +31,8 @@ void PaletteShell::openSettings(std::optional<SettingsSection> section) { model_
 
 void PaletteShell::showOnboarding() { model_.showOnboarding(); }
 
+void PaletteShell::showPastingHelp() { model_.showOnboardingAt(OnboardingTour::permissionStep); }
+
 void PaletteShell::openMarkup(const marrowdeck::ClipboardItem& item) { model_.markupSession().open(item); }
 
 void PaletteShell::screenshotThumbnailTurnedOff() { model_.status().setScreenshotThumbnailOn(false); }

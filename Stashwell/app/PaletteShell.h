@@ -40,6 +40,7 @@ public:
     // PaletteRequests.
     void openSettings(std::optional<SettingsSection> section) override;
     void showOnboarding() override;
+    void showPastingHelp() override;
     void openMarkup(const marrowdeck::ClipboardItem& item) override;
     void screenshotThumbnailTurnedOff() override;
     void screenshotSetupChanged() override;

@@ -57,7 +57,9 @@ void StatusMenuController::buildStatusMenu() {
         menu->addAction(capturing ? QStringLiteral("Pause Capture") : QStringLiteral("Resume Capture"), this,
                         [this] { togglePreference(pref::captureEnabled); });
     followShortcut(pause, pauseCaptureShortcut);
-    accessibilityItem_ = menu->addAction(QStringLiteral("Allow Accessibility for Auto-Paste…"), this,
+    // Nothing is allowed per application here: the item says what is so
+    // and shows the tour's page on it.
+    accessibilityItem_ = menu->addAction(QStringLiteral("Why Auto-Paste Is Off…"), this,
                                          &StatusMenuController::accessibilityRequested);
     accessibilityItem_->setVisible(!d_.accessibility.isTrusted());
     silentItem_ = menu->addAction(QStringLiteral("Silent Screenshots"), this,

@@ -4,7 +4,6 @@
 
 #include "app/PaletteRequests.h"
 #include "app/PanelVisibility.h"
-#include "platform/AccessibilityTrust.h"
 
 namespace stashwell {
 
@@ -25,9 +24,8 @@ QString hostAsWritten(const QString& text, qsizetype colon) {
 
 }  // namespace
 
-UrlRoutes::UrlRoutes(PanelVisibility& panel, PaletteRequests& palette, AccessibilityTrust& accessibility,
-                     QObject* parent)
-    : QObject(parent), panel_(panel), palette_(palette), accessibility_(accessibility) {}
+UrlRoutes::UrlRoutes(PanelVisibility& panel, PaletteRequests& palette, QObject* parent)
+    : QObject(parent), panel_(panel), palette_(palette) {}
 
 void UrlRoutes::handleURL(const QStringList& urls) {
     for (const QString& text : urls) {
@@ -60,13 +58,9 @@ void UrlRoutes::showOnboarding() {
     palette_.showOnboarding();
 }
 
-void UrlRoutes::requestAccessibility() {
-    accessibility_.requestTrust();
-    openAccessibilityPane();
+void UrlRoutes::showPastingHelp() {
+    panel_.show();
+    palette_.showPastingHelp();
 }
-
-// X11 grants synthetic input to every client, so there is no privacy page to
-// open: asking again is all the platform offers.
-void UrlRoutes::openAccessibilityPane() { accessibility_.requestTrust(); }
 
 }  // namespace stashwell

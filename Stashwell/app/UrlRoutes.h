@@ -1,13 +1,12 @@
 #pragma once
 // The "stashwell:" links, reopening, and the small actions that bring the
-// palette up in a given state (settings, the welcome tour, the accessibility
-// request). Main thread only.
+// palette up in a given state (settings, the welcome tour, its page on
+// pasting). Main thread only.
 #include <QObject>
 #include <QStringList>
 
 namespace stashwell {
 
-class AccessibilityTrust;
 class PaletteRequests;
 class PanelVisibility;
 
@@ -15,8 +14,7 @@ class UrlRoutes : public QObject {
     Q_OBJECT
 
 public:
-    UrlRoutes(PanelVisibility& panel, PaletteRequests& palette, AccessibilityTrust& accessibility,
-              QObject* parent = nullptr);
+    UrlRoutes(PanelVisibility& panel, PaletteRequests& palette, QObject* parent = nullptr);
 
     // Runs each link's route in order: no host or "open" shows the palette;
     // "settings", "calendar-settings" and "welcome" open their overlay.
@@ -27,13 +25,14 @@ public:
 
     void openSettings();
     void showOnboarding();
-    void requestAccessibility();
-    void openAccessibilityPane();
+    // X11 grants synthetic input to every client: there is nothing to allow,
+    // only a display that offers the extensions or not. The palette shows
+    // the tour's page that says what is missing and what to do.
+    void showPastingHelp();
 
 private:
     PanelVisibility& panel_;
     PaletteRequests& palette_;
-    AccessibilityTrust& accessibility_;
 };
 
 }  // namespace stashwell

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/DeveloperBuild.h"
 #include "app/Migration.h"
 #include "app/SystemScreenshotSettings.h"
@@ -35,11 +36,22 @@ struct Run {
 };
 
 Run run(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Asked only for its usage or version, the program answers and ends.
+    switch (commandLine::requestOf(arguments)) {
+        case commandLine::Request::help:
+            std::fputs(commandLine::usage().toLocal8Bit().constData(), stdout);
+            return {};
+        case commandLine::Request::version:
+            std::fputs(commandLine::versionLine().toLocal8Bit().constData(), stdout);
+            return {};
+        case commandLine::Request::run:
+            break;
+    }
     // Who runs is settled first, before the toolkit loads: a second start
     // only hands its links over and ends without a display connection.
     auto instance = std::make_unique<LocalSocketInstance>(privateRuntimeFolder());
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const QStringList links = SingleInstance::linksFromArguments(arguments);
     Result<SingleInstance::Claim> claim = instance->settle(links);
     if (claim && *claim == SingleInstance::Claim::handedOver) return {};

@@ -209,6 +209,8 @@ public:
     // With no section, the section shown last.
     void openSettings(std::optional<SettingsSection> section = std::nullopt);
     void showOnboarding();
+    // The tour opened at that page, as "Show How" of the pasting notice does.
+    void showOnboardingAt(int step);
     void showVideo();
     // The video's "Done" and Escape: back to the tour it was opened from,
     // else to the list.

@@ -12,8 +12,10 @@ void PaletteModel::openSettings(std::optional<SettingsSection> section) {
     setOverlay(PaletteOverlay::settings);
 }
 
-void PaletteModel::showOnboarding() {
-    onboarding_.setStep(0);
+void PaletteModel::showOnboarding() { showOnboardingAt(0); }
+
+void PaletteModel::showOnboardingAt(int step) {
+    onboarding_.setStep(step);
     setOverlay(PaletteOverlay::onboarding);
 }
 

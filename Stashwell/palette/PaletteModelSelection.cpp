@@ -39,7 +39,16 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
-    setOverlay(markup_.editor() ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
+    // A tour left open is where it was left until it is finished or skipped:
+    // its try-it hides the palette with the very double tap it teaches.
+    const bool tourLeftOpen = overlay_ == PaletteOverlay::onboarding ||
+                              (overlay_ == PaletteOverlay::video && onboarding_.videoReturnsToTour());
+    std::optional<PaletteOverlay> shown;
+    if (markup_.editor())
+        shown = PaletteOverlay::markup;
+    else if (tourLeftOpen)
+        shown = PaletteOverlay::onboarding;
+    setOverlay(shown);
     transformCard_.setState(std::nullopt);
     if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
 

@@ -108,14 +108,15 @@ void RemindersTab::confirmDelete(const QString& id) {
     for (const auto& item : reminders_.items()) {
         if (item.id != id) continue;
         QPointer<RemindersTab> self(this);
-        palette_.confirm(
-            ConfirmRequest(QStringLiteral("Delete “") + item.title + QStringLiteral("”?"),
-                           QStringLiteral("It's also removed from the Reminders app on all your devices."),
-                           QStringLiteral("Delete"), [self, id] {
-                               if (!self) return;
-                               self->reminders_.remove(id);
-                               self->palette_.showToast(QStringLiteral("Reminder deleted"));
-                           }));
+        palette_.confirm(ConfirmRequest(
+            QStringLiteral("Delete “") + item.title + QStringLiteral("”?"),
+            QStringLiteral("Its task file is removed from the reminders folder, so task apps and "
+                           "sync tools that share the folder lose it too."),
+            QStringLiteral("Delete"), [self, id] {
+                if (!self) return;
+                self->reminders_.remove(id);
+                self->palette_.showToast(QStringLiteral("Reminder deleted"));
+            }));
         return;
     }
 }

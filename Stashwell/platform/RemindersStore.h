@@ -75,6 +75,9 @@ public:
     virtual Result<void> openAccessSettings() = 0;
     // Opens the reminders in the user's own reminders application.
     virtual Result<void> openApplication() = 0;
+    // Where a person finds the reminders without that application (their
+    // folder), or nothing when there is no such place.
+    virtual QString location() const { return {}; }
 
 signals:
     void changed();

@@ -13,6 +13,8 @@
 #include "services/ScreenshotNamer.h"
 #include "services/ScreenshotWatcher.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -221,12 +223,18 @@ void CaptureCoordinator::startDownloadWatcher() {
     downloadWatcher_.reset();
     if (!preferences_.get(pref::downloadImportEnabled)) return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // A home without a Downloads folder is no fault: there is nothing to import.
+    if (const Result<FileFacts> there = files_.facts(folder); !there && there.error().code == ENOENT) {
+        log(logDownloads, QStringLiteral("there is no Downloads folder (") + folder +
+                              QStringLiteral("), so no downloaded images are imported"));
+        return;
+    }
     auto watcher = std::make_unique<ScreenshotWatcher>(
         folder, ScreenshotWatcher::Mode::downloads,
         [main = onMain(), this](const QString& path) { main([this, path] { importDownload(path); }); },
         downloadLookBack, files_, clock_, workers_.watchers);
     if (!watcher->start()) {
-        logWarning(logDownloads, QStringLiteral("can't read the Downloads folder (permission?)"));
+        logWarning(logDownloads, QStringLiteral("can't read the Downloads folder ") + folder);
         return;
     }
     downloadWatcher_ = std::move(watcher);

@@ -323,9 +323,16 @@ void RemindersService::openPrivacySettings() {
 }
 
 void RemindersService::openApplication() {
-    if (Result<void> opened = store_.openApplication(); !opened)
-        logWarning(logReminders,
-                   QStringLiteral("couldn't open the reminders: %1").arg(opened.error().reason));
+    Result<void> opened = store_.openApplication();
+    if (opened) return;
+    logWarning(logReminders, QStringLiteral("couldn't open the reminders: %1").arg(opened.error().reason));
+    // The person pressed a button: the tab says why nothing opened.
+    const QString folder = store_.location();
+    QString why = QStringLiteral(
+        "Nothing on this computer opens folders, so the reminders can't be shown in "
+        "another app.");
+    if (!folder.isEmpty()) why += QStringLiteral(" They are in ") + folder + QLatin1Char('.');
+    setLastError(why);
 }
 
 void RemindersService::chooseList(const QString& id) {

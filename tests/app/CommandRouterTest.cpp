@@ -77,15 +77,20 @@ TEST(CommandRouterTest, ScreenshotSetUpThatCannotReadTheFolderSaysSo) {
     EXPECT_EQ(f.model().search().reloadCount(), reloads + 1);
 }
 
-TEST(CommandRouterTest, AccessibilityRequestWhenTrustedLeavesThePaletteOpen) {
+// Nothing can be allowed on a display without the extensions: the request
+// never hides the palette as if something happened, it shows the tour's
+// page that says what is missing.
+TEST(CommandRouterTest, AccessibilityRequestLeavesThePaletteOpen) {
     Shell f;
     f.send(command::RequestAccessibility{});
     f.settle(1);
     EXPECT_TRUE(f.panel().isVisible());
     f.fake.accessibility->trusted = false;
     f.send(command::RequestAccessibility{});
-    f.settle(0.1);
-    EXPECT_FALSE(f.panel().isVisible());
+    f.settle(1);
+    EXPECT_TRUE(f.panel().isVisible());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
+    EXPECT_EQ(f.model().onboarding().step(), OnboardingTour::permissionStep);
 }
 
 TEST(CommandRouterTest, SmallCommands) {
@@ -167,7 +172,8 @@ TEST(CommandRouterAloneTest, PanelAndPaletteCommandsReachTheirInterfaces) {
     EXPECT_EQ(rig.panel.hides, QStringList{"command"});
     rig.fake.accessibility->trusted = false;
     router.handle(command::RequestAccessibility{});
-    EXPECT_EQ(rig.panel.hides, QStringList({"command", "accessibility"}));
+    EXPECT_EQ(rig.panel.hides, QStringList({"command"}));
+    EXPECT_EQ(rig.palette.requests, QStringList({"settings:last", "pasting help"}));
     router.handle(command::CopyText{"copied", false, false});
     EXPECT_EQ(rig.fake.pasteboard->text(), QString("copied"));
     EXPECT_EQ(rig.panel.hides.last(), "copied text");

@@ -96,6 +96,7 @@ struct FakePalette final : stashwell::PaletteRequests {
         requests << QStringLiteral("settings:") + (section ? rawValue(*section) : QStringLiteral("last"));
     }
     void showOnboarding() override { requests << QStringLiteral("onboarding"); }
+    void showPastingHelp() override { requests << QStringLiteral("pasting help"); }
     void openMarkup(const marrowdeck::ClipboardItem& item) override {
         requests << QStringLiteral("markup:") + QString::fromStdString(item.id);
     }
@@ -147,7 +148,7 @@ struct ControllerRig {
                                                           panel, usage, paste, shots});
     }
     std::unique_ptr<stashwell::UrlRoutes> makeRoutes() {
-        return std::make_unique<stashwell::UrlRoutes>(panel, palette, *fake.accessibility);
+        return std::make_unique<stashwell::UrlRoutes>(panel, palette);
     }
     std::unique_ptr<stashwell::StatusMenuController> makeStatusMenu() {
         return std::make_unique<stashwell::StatusMenuController>(

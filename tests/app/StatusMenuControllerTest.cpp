@@ -34,7 +34,7 @@ TEST(StatusMenuControllerTest, MenuHoldsEveryItemInOrder) {
     QMenu* menu = f.fake.statusItem->menu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(titles(menu),
-              QStringList({"Open Stashwell", "—", "Pause Capture", "Allow Accessibility for Auto-Paste…",
+              QStringList({"Open Stashwell", "—", "Pause Capture", "Why Auto-Paste Is Off…",
                            "Silent Screenshots", "Pick Color from Screen (double-tap Shift)", "—",
                            "Settings…", "Welcome Guide", "Check for Updates…", "Quit Stashwell"}));
     EXPECT_EQ(action(menu, "Settings…")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
@@ -82,7 +82,8 @@ TEST(StatusMenuControllerTest, OpeningTheMenuRefreshesAccessibilityAndSilentStat
     f.fake.accessibility->trusted = false;
     ASSERT_TRUE(f.launch());
     QMenu* menu = f.fake.statusItem->menu();
-    QAction* allow = action(menu, "Allow Accessibility for Auto-Paste…");
+    QAction* allow = action(menu, "Why Auto-Paste Is Off…");
+    ASSERT_TRUE(allow);
     ASSERT_TRUE(allow->isVisible());
     f.fake.accessibility->trusted = true;
     f.prefs.set(pref::silentScreenshots, true);
@@ -120,6 +121,24 @@ TEST(StatusMenuControllerTest, ActionsReachThePalette) {
     EXPECT_TRUE(f.panel().isVisible());
     action(menu, "Silent Screenshots")->trigger();
     EXPECT_TRUE(f.prefs.get(pref::silentScreenshots));
+}
+
+// There is nothing to allow on this desktop: the item says pasting is off
+// and shows the tour's page that says why and what to do.
+TEST(StatusMenuControllerTest, WhyAutoPasteIsOffShowsThePageOnPasting) {
+    ShellFixture f;
+    f.fake.accessibility->trusted = false;
+    f.prefs.set(pref::hasSeenWelcome, true);
+    f.fake.loginItem->launchedAtLogin = true;  // no palette at launch
+    ASSERT_TRUE(f.launch());
+    f.settle(2);
+    ASSERT_FALSE(f.panel().isVisible());
+    for (const QAction* item : f.fake.statusItem->menu()->actions())
+        EXPECT_FALSE(item->text().contains("Allow")) << item->text().toStdString();
+    action(f.fake.statusItem->menu(), "Why Auto-Paste Is Off…")->trigger();
+    EXPECT_TRUE(f.panel().isVisible());
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
+    EXPECT_EQ(f.model().onboarding().step(), OnboardingTour::permissionStep);
 }
 
 // The menu alone, on the fake status item, without updates (a developer build).

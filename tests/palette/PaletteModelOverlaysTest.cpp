@@ -123,6 +123,45 @@ TEST(PaletteModelOverlaysTest, TheTourStepsToItsEnd) {
     EXPECT_TRUE(f.prefs.get(pref::hasSeenWelcome));
 }
 
+// The tour's try-it hides the palette with the double tap it teaches: the
+// next showing brings the tour back where it was, until it is finished or
+// skipped; any other overlay gives way to the list.
+TEST(PaletteModelOverlaysTest, AShowingAfterTheToursTryItKeepsTheTourWhereItWas) {
+    const struct {
+        const char* what;
+        std::function<void(PaletteFixture&)> leave;
+        std::optional<PaletteOverlay> shown;
+    } cases[] = {
+        {"hidden on the try-it", [](PaletteFixture&) {}, PaletteOverlay::onboarding},
+        {"hidden while its video plays", [](PaletteFixture& f) { f.model().showVideo(); },
+         PaletteOverlay::onboarding},
+        {"skipped", [](PaletteFixture& f) { f.model().skipOnboarding(); }, std::nullopt},
+        {"finished",
+         [](PaletteFixture& f) {
+             while (f.model().overlay() == PaletteOverlay::onboarding) f.model().nextOnboardingStep();
+         },
+         std::nullopt},
+        {"left for the settings", [](PaletteFixture& f) { f.model().openSettings(); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaletteFixture f;
+        f.show();
+        f.model().showOnboarding();
+        f.model().onboarding().setStep(3);
+        c.leave(f);
+        f.model().setPresented(false);
+        f.show();
+        EXPECT_EQ(f.model().overlay(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(f.model().onboarding().step(), 3);
+        }
+        f.model().setPresented(false);
+        f.show();
+        EXPECT_EQ(f.model().overlay(), c.shown) << "and again at the next showing";
+    }
+}
+
 TEST(PaletteModelOverlaysTest, SettingsReopenTheirLastSection) {
     PaletteFixture f;
     f.addText("x");

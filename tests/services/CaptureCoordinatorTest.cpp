@@ -322,6 +322,30 @@ TEST_F(CaptureCoordinatorTest, UnreadableScreenshotFolderLeavesAReason) {
     EXPECT_FALSE(coordinator->screenshotWatcherError().has_value());
 }
 
+TEST_F(CaptureCoordinatorTest, TheDownloadsWatcherSaysWhatIsSoOfItsFolder) {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    preferences.set(pref::downloadImportEnabled, true);
+    const struct {
+        const char* name;
+        std::optional<bool> readable;  // none: there is no such folder
+        QString line;
+    } cases[] = {
+        {"no folder", std::nullopt,
+         "[downloads] there is no Downloads folder (" + downloads +
+             "), so no downloaded images are imported"},
+        {"an unreadable folder", false, "[downloads] warning: can't read the Downloads folder " + downloads},
+    };
+    for (const auto& c : cases) {
+        if (c.readable) fs.addFolder(downloads, *c.readable);
+        testsupport::LogCapture log;
+        coordinator->startDownloadWatcher();
+        EXPECT_EQ(log.count(c.line), 1) << c.name << ": " << log.lines().join('\n').toStdString();
+        for (const QString& line : log.lines())
+            EXPECT_FALSE(line.contains("permission?") || (!c.readable && line.contains("cannot read")))
+                << c.name << ": " << line.toStdString();
+    }
+}
+
 TEST_F(CaptureCoordinatorTest, OwnDownloadsAreSkippedForFiveMinutes) {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     fs.addFolder(downloads);

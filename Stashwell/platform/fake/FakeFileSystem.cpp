@@ -49,6 +49,7 @@ Result<QStringList> FakeFileSystem::list(const QString& folder) {
 
 Result<FileFacts> FakeFileSystem::facts(const QString& path) {
     const std::lock_guard lock(mutex_);
+    if (folders_.contains(path)) return FileFacts{false, false, 0, std::nullopt};
     if (!files_.contains(path)) return noSuchFile;
     if (files_[path].unreadableFacts) return permissionDenied;
     const File& f = files_[path];

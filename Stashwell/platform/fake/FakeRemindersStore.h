@@ -73,8 +73,10 @@ public:
     }
     Result<void> openApplication() override {
         ++applicationOpenings;
+        if (openingFailure) return *openingFailure;
         return Result<void>::success();
     }
+    QString location() const override { return folder; }
 
     void announceChange() { emit changed(); }
 
@@ -93,6 +95,10 @@ public:
     int observations = 0;
     int accessSettingsOpenings = 0;
     int applicationOpenings = 0;
+    // Opening the reminders' application fails with it while set.
+    std::optional<PlatformError> openingFailure;
+    // What location() answers.
+    QString folder;
     mutable int fetches = 0;
     int created = 0;
 

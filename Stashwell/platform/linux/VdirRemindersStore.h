@@ -65,6 +65,7 @@ public:
     void observe() override;
     Result<void> openAccessSettings() override;
     Result<void> openApplication() override;
+    QString location() const override { return root(); }
 
     // How many reminder files were read since creation (the cost of an
     // edit, for the tests and the benchmark).

@@ -195,8 +195,10 @@ OnboardingPageText onboardingPageText(int step) {
             return {
                 {},
                 QStringLiteral("You're in. Welcome to Stashwell"),
-                QStringLiteral("One quick click and you're set up. Then double-tap Ctrl in any app to see "
-                               "everything you copy.")};
+                // Pasting needs nothing switched on here: the one click the
+                // tour asks for is the screenshots' set-up.
+                QStringLiteral("Stashwell already keeps what you copy, and one click sets up your "
+                               "screenshots. Then double-tap Ctrl in any app to see everything you copy.")};
         case 1:
             // X11 lets every client send keys and watch them once the server
             // offers XTEST and XInput: there is no list to switch Stashwell on in.

@@ -18,7 +18,11 @@ QString AccessibilityBanner::message() {
     // A lone modifier is named without the "+" that joins it to a key.
     QString modifier = keyHintText({QStringLiteral("⌘")});
     if (modifier.endsWith(QLatin1Char('+'))) modifier.chop(1);
-    return QStringLiteral("Allow Accessibility so Stashwell can paste for you and open with double-tap ") +
+    // Nothing is allowed per application on X11: the display offers the
+    // extensions or it does not.
+    return QStringLiteral(
+               "This display doesn't offer XTEST and XInput 2.1, so Stashwell can't paste for you "
+               "or open with double-tap ") +
            modifier + QStringLiteral(" or ") + keyHintText({QStringLiteral("⌘"), QStringLiteral("V")}) +
            QLatin1Char('.');
 }
@@ -35,9 +39,10 @@ AccessibilityBanner::AccessibilityBanner(QWidget* parent)
     text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row().addWidget(text_, 1, Qt::AlignVCenter);
 
-    auto* allow = prominentButton(QStringLiteral("Allow Pasting"), this);
-    connect(allow, &QPushButton::clicked, this, &AccessibilityBanner::allowRequested);
-    row().addWidget(allow, 0, Qt::AlignVCenter);
+    auto* how = prominentButton(QStringLiteral("Show How"), this);
+    how->setToolTip(QStringLiteral("What this display lacks, and what to do"));
+    connect(how, &QPushButton::clicked, this, &AccessibilityBanner::allowRequested);
+    row().addWidget(how, 0, Qt::AlignVCenter);
     finishSetUp();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The banner that asks for the permission to send keys, which pasting by
-// itself and the keyboard triggers need.
+// The banner that says pasting by itself and the keyboard triggers are off,
+// for want of the display's extensions to send and hear keys, and offers to
+// show what to do.
 #include "views/palette/NoticeBanner.h"
 
 namespace stashwell {
@@ -15,7 +16,7 @@ public:
     static QString message();
 
 signals:
-    // "Allow Pasting" was clicked.
+    // "Show How" was clicked.
     void allowRequested();
 
 protected:

@@ -175,13 +175,14 @@ void RemindersView::showAccess() {
         return;
     }
     const bool undecided = access == Access::notDetermined;
-    promptTitle_->setText(undecided ? QStringLiteral("Bring in your Reminders")
+    promptTitle_->setText(undecided ? QStringLiteral("Keep your reminders here")
                                     : QStringLiteral("Reminders access is off"));
     promptMessage_->setText(
         undecided
             ? QStringLiteral(
-                  "Keep your reminders here, add new ones by typing, and tick them off. They are "
-                  "kept as task files that task apps and calendar sync tools on this computer share.")
+                  "Connecting sets up a reminders folder. Add reminders by typing, and tick them off. "
+                  "Each one is kept there as a task file that task apps and calendar sync tools on "
+                  "this computer can share.")
             : QStringLiteral("Stashwell can't read its reminders folder. Check that the folder is there and "
                              "that you may open it, then come back."));
     promptButton_->setText(undecided ? QStringLiteral("Connect Reminders") : QStringLiteral("Show Folder"));

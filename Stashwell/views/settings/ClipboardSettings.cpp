@@ -10,6 +10,7 @@
 #include "foundation/Preferences.h"
 #include "platform/DesktopApps.h"
 #include "platform/Workspace.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
 #include "views/settings/ApplicationPicker.h"
@@ -71,6 +72,7 @@ ClipboardSettings::ClipboardSettings(const SettingsServices& services, QWidget* 
     exclusions_->setAccessibleName(QStringLiteral("Applications never saved from"));
     exclusions_->setFixedHeight(listHeight);
     exclusions_->setSelectionMode(QAbstractItemView::SingleSelection);
+    OverlayScrollBars::apply(*exclusions_);
     excluded->addRow(exclusions_);
     auto* buttons = new QHBoxLayout;
     add_ = new QPushButton(QStringLiteral("Add App…"), content);

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/Log.h"
@@ -152,14 +151,13 @@ GeneralSettings::GeneralSettings(const SettingsServices& services, QWidget* pare
                           Theme::rowTitleFont(), trustRow);
     allowed_->setObjectName(QStringLiteral("accessAllowed"));
     trustLayout->addWidget(allowed_);
-    allow_ = new QPushButton(QStringLiteral("Allow…"), trustRow);
-    allow_->setAccessibleName(QStringLiteral("Allow keyboard access"));
-    connect(allow_, &QPushButton::clicked, this, [this] {
-        // The answer comes with the next look at the trust.
-        (void)services_.accessibility.requestTrust();
-        refreshTrust();
-    });
-    trustLayout->addWidget(allow_);
+    // Nothing is allowed per application here: the display offers the
+    // extensions or it does not, as the caption below says.
+    missing_ = symbolLine(QStringLiteral("exclamationmark.triangle.fill"),
+                          QStringLiteral("Not offered by this display"), theme.orange(),
+                          Theme::rowTitleFont(), trustRow);
+    missing_->setObjectName(QStringLiteral("accessMissing"));
+    trustLayout->addWidget(missing_);
     pasting->addRow(trustRow);
     pasting->addRow(settingsCaption(
         QStringLiteral(
@@ -228,7 +226,7 @@ void GeneralSettings::showTrust() {
         prefs.get(pref::pasteTrigger) != PasteTrigger::shortcutOnly || prefs.get(pref::doubleCommandEnabled);
     warning_->setVisible(!trusted_ && needsAccess);
     allowed_->setVisible(trusted_);
-    allow_->setVisible(!trusted_);
+    missing_->setVisible(!trusted_);
 }
 
 void GeneralSettings::applyLaunchAtLogin(bool on) {

@@ -12,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace stashwell {
 
@@ -34,7 +33,8 @@ public:
     QLabel* triggerExplanation() const { return explanation_; }
     QWidget* accessWarning() const { return warning_; }
     QWidget* allowedLabel() const { return allowed_; }
-    QPushButton* allowButton() const { return allow_; }
+    // Said instead while the display lacks the extensions.
+    QWidget* missingLabel() const { return missing_; }
     SegmentedPicker* appearance() const { return appearance_; }
 
 private:
@@ -48,7 +48,7 @@ private:
     QLabel* explanation_ = nullptr;
     QWidget* warning_ = nullptr;
     QWidget* allowed_ = nullptr;
-    QPushButton* allow_ = nullptr;
+    QWidget* missing_ = nullptr;
     SegmentedPicker* appearance_ = nullptr;
     std::unique_ptr<ScheduledWork> trustTimer_;
 };

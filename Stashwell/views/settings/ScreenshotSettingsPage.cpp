@@ -45,14 +45,15 @@ ScreenshotSettingsPage::ScreenshotSettingsPage(const SettingsServices& services,
             "Stashwell never changes your desktop's screenshot shortcuts. Print Screen and your "
             "screenshot tool save a file, which Stashwell imports from the folder above. A "
             "screenshot copied to the clipboard is picked up there.\n\nIf your screenshot tool saves "
-            "somewhere else, choose that folder. Files stay where they were saved; Stashwell keeps "
-            "its own copy."));
+            "somewhere else, choose that folder."));
     addToggleWithDependants(
         *shots, {pref::screenshotImportEnabled, QStringLiteral("Import new screenshots into Stashwell")},
         {{pref::copyScreenshotsToClipboard,
           QStringLiteral("Copy new screenshots to the clipboard (ready for Ctrl+V)")},
          {pref::trashScreenshotsAfterImport,
-          QStringLiteral("Move screenshot files to the Trash after importing")}});
+          QStringLiteral("Move screenshot files to the Trash after importing"),
+          QStringLiteral("Stashwell keeps its own copy of each screenshot. With this on, the file then goes "
+                         "to the Trash; with it off, the file stays where it was saved.")}});
     shots->addRow(withCaption(
         boundToggle(prefs, pref::markupAfterScreenshot,
                     QStringLiteral("Press Ctrl+D right after a screenshot to mark it up"), content),
@@ -69,13 +70,11 @@ ScreenshotSettingsPage::ScreenshotSettingsPage(const SettingsServices& services,
             "on your clipboard; the rest of the time Ctrl+Shift+V does what the app you're in "
             "expects. Text is read on this computer."),
         content));
-    shots->addRow(withCaption(
-        boundToggle(prefs, pref::nameScreenshots, QStringLiteral("Name screenshots after the app and window"),
-                    content),
-        QStringLiteral("“Firefox – Funnel Settings – 19 Nov 14:32” instead of “Screenshot from 2026-11-19 "
-                       "14-32-10”, so you can find them by searching. Files on your Desktop keep their usual "
-                       "names."),
-        content));
+    namingCaption_ = settingsCaption(QString(), content);
+    shots->addRow(
+        withCaption(boundToggle(prefs, pref::nameScreenshots,
+                                QStringLiteral("Name screenshots after the app and window"), content),
+                    namingCaption_, content));
     shots->addRow(withCaption(
         boundToggle(prefs, pref::silentScreenshots, QStringLiteral("Silent screenshots (no shutter sound)"),
                     content),
@@ -159,6 +158,10 @@ void ScreenshotSettingsPage::showFolder() {
                                                        Qt::ElideMiddle, folderWidth));
     folder_->setToolTip(path);
     folder_->setAccessibleName(QStringLiteral("Screenshot folder: ") + path);
+    namingCaption_->setText(
+        QStringLiteral("“Firefox – Funnel Settings – 19 Nov 14:32” instead of “Screenshot from 2026-11-19 "
+                       "14-32-10”, so you can find them by searching. The files in ") +
+        displayPath(path, services_.homeFolder) + QStringLiteral(" keep their usual names."));
     const auto chosen = services_.preferences.get(pref::screenshotFolderPath);
     default_->setVisible(chosen.has_value());
 }

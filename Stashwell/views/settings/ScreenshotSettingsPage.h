@@ -33,6 +33,8 @@ public:
     QCheckBox* toggle(const QString& key) const;
     QComboBox* markupWindow() const { return markupWindow_; }
     QLabel* folderLabel() const { return folder_; }
+    // What naming screenshots does, which names the folder they are in.
+    QLabel* namingCaption() const { return namingCaption_; }
     QPushButton* defaultButton() const { return default_; }
     // The watcher's error or the refused folder; hidden when there is none.
     QWidget* statusLine() const { return statusLine_; }
@@ -46,6 +48,7 @@ private:
 
     QComboBox* markupWindow_;
     QLabel* folder_;
+    QLabel* namingCaption_;
     QPushButton* choose_;
     QPushButton* default_;
     QWidget* statusLine_;

@@ -9,6 +9,7 @@
 
 #include "foundation/Preferences.h"
 #include "views/palette/HairlineRule.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -61,6 +62,8 @@ SettingsForm::SettingsForm(const QString& objectName, QWidget* parent)
     sections_->setSpacing(6);
     sections_->addStretch(1);
     setWidget(content_);
+    // The thin bars of the palette, clear of the panel's rounded corner.
+    OverlayScrollBars::apply(*this);
 }
 
 SettingsGroup* SettingsForm::addSection(const QString& header, const QString& footer) {
@@ -87,13 +90,18 @@ QLabel* settingsCaption(const QString& text, QWidget* parent) {
 }
 
 QWidget* withCaption(QWidget* control, const QString& caption, QWidget* parent) {
+    return withCaption(control, settingsCaption(caption, parent), parent);
+}
+
+QWidget* withCaption(QWidget* control, QLabel* caption, QWidget* parent) {
     auto* stack = new QWidget(parent);
     auto* layout = new QVBoxLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     control->setParent(stack);
+    caption->setParent(stack);
     layout->addWidget(control);
-    layout->addWidget(settingsCaption(caption, stack));
+    layout->addWidget(caption);
     return stack;
 }
 

@@ -56,6 +56,7 @@ private:
 QLabel* settingsCaption(const QString& text, QWidget* parent);
 // A toggle and its caption, one above the other.
 QWidget* withCaption(QWidget* control, const QString& caption, QWidget* parent);
+QWidget* withCaption(QWidget* control, QLabel* caption, QWidget* parent);
 // A label at the left and the value at the right.
 QWidget* labelledRow(const QString& label, QWidget* value, QWidget* parent);
 // A label over a caption at the left and the value at the right.

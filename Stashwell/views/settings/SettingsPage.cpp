@@ -33,8 +33,10 @@ void SettingsPage::addToggleWithDependants(SettingsGroup& group, const Toggle& t
     group.addRow(boundToggle(services_.preferences, toggle.setting, toggle.text, content()));
     QList<QWidget*> rows;
     for (const Toggle& dependant : dependants) {
-        rows.append(boundToggle(services_.preferences, dependant.setting, dependant.text, content()));
-        group.addRow(rows.last());
+        QWidget* row = boundToggle(services_.preferences, dependant.setting, dependant.text, content());
+        if (!dependant.caption.isEmpty()) row = withCaption(row, dependant.caption, content());
+        rows.append(row);
+        group.addRow(row);
     }
     enableWhile(toggle.setting, rows);
 }

@@ -28,6 +28,8 @@ protected:
     struct Toggle {
         const Setting<bool>& setting;
         QString text;
+        // What the toggle does, below it; none when its text says it all.
+        QString caption = {};
     };
 
     SettingsForm* form() const { return form_; }

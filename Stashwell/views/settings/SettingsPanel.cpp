@@ -1,5 +1,6 @@
 #include "views/settings/SettingsPanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,32 @@
 namespace stashwell {
 
 namespace {
+
+// The one look of the pages' buttons, whichever page made them: the text in
+// the panel's font with room around it, on a faint rounded fill that reads
+// in both appearances (the text takes the panel's colours, so it follows a
+// switch of appearance). A button that opens a menu keeps its arrow clear of
+// its text. Each button takes it for itself: a style sheet on the panel
+// would also take over the pages' fonts and thin scroll bars.
+const QString buttonStyle = QStringLiteral(
+    "QPushButton, QToolButton#addTimeZone {"
+    " background: rgba(128, 128, 128, 0.13); border: 1px solid rgba(128, 128, 128, 0.32);"
+    " border-radius: 6px; padding: 4px 12px; }"
+    "QPushButton:hover, QToolButton#addTimeZone:hover { background: rgba(128, 128, 128, 0.22); }"
+    "QPushButton:pressed, QToolButton#addTimeZone:pressed { background: rgba(128, 128, 128, 0.32); }"
+    "QPushButton:disabled, QToolButton#addTimeZone:disabled { background: rgba(128, 128, 128, 0.07);"
+    " border-color: rgba(128, 128, 128, 0.18); }"
+    "QToolButton#addTimeZone { padding-right: 28px; }"
+    "QToolButton#addTimeZone::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right;"
+    " right: 10px; }");
+
+// The pages' plain buttons; the filled buttons of a main action and the
+// borderless ones keep their own style.
+bool takesButtonStyle(const QAbstractButton& button) {
+    if (!button.styleSheet().isEmpty()) return false;
+    if (const auto* push = qobject_cast<const QPushButton*>(&button)) return !push->isFlat();
+    return button.objectName() == u"addTimeZone";
+}
 
 QString symbolOf(SettingsSection section) {
     switch (section) {
@@ -80,6 +107,11 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
 SettingsPanel::SettingsPanel(SettingsState& state, const SettingsServices& services, QWidget* parent)
     : QWidget(parent), state_(state), services_(services) {
     setObjectName(QStringLiteral("settingsPanel"));
+    // Every text the pages do not size themselves is in the panel's font.
+    setFont(Theme::font(13));
+    // Every button of the pages takes the one look as it is first shown,
+    // those a page adds later included.
+    qApp->installEventFilter(this);
     const Theme& theme = Theme::of(*this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +176,19 @@ SettingsPanel::SettingsPanel(SettingsState& state, const SettingsServices& servi
 
     connect(&state_, &SettingsState::sectionChanged, this, &SettingsPanel::showSection);
     showSection();
+}
+
+bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Polish && page_) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && isAncestorOf(button) && takesButtonStyle(*button)) {
+            // Its own style sheet would fall back to the desktop's font: the
+            // button keeps the one it has from the panel.
+            button->setFont(button->font());
+            button->setStyleSheet(buttonStyle);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QAbstractButton* SettingsPanel::sidebarRow(SettingsSection section) const {

@@ -42,6 +42,9 @@ signals:
     void videoRequested();
     void tourRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSection();
     // The one place a section's page is made.

@@ -1,9 +1,11 @@
 // One walk through the real program as a person takes it, on a private
 // desktop (Xvfb, openbox, a session bus with an unlocked keyring, a tray):
-// the first launch on a fresh home and the welcome tour to its end; texts, a
-// link and an image copied in another program; the palette opened by a
-// double tap of Control over a window of the test's own, searched, and a
-// text pasted into that window; Ctrl+K and Pin; every Settings page, the
+// the first launch on a fresh home and the welcome tour to its end, its
+// try-it taken (Control tapped twice hides the palette, and twice again
+// brings the tour back where it was); texts, a link and an image copied in
+// another program; the palette opened by a double tap of Control over a
+// window of the test's own, searched, and a text pasted into that window;
+// Ctrl+K and Pin; every Settings page, the
 // appearance switched to Dark and back to Light; Ctrl+D on the image, a
 // mark drawn with the pointer and Ctrl+S; the Calendar tab and its settings;
 // Reminders connected and a reminder added; and Quit from the tray menu.
@@ -297,6 +299,18 @@ void WalkEndToEndTest::takeTheWelcomeTour() {
                 return mask;
             };
             EXPECT_TRUE(glyph(shown) != glyph(command.grab().toImage())) << "the page shows the ⌘ glyph";
+        }
+        if (tourTitles[step] == QStringLiteral("Now try it: double-tap Ctrl")) {
+            // Doing what the page says puts the palette away; doing it again
+            // brings it back with the tour where it was.
+            doubleTapControl();
+            ASSERT_TRUE(waitFor([this] { return paletteGone(); }))
+                << "the double tap did not hide the palette";
+            doubleTapControl();
+            ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
+                << "the double tap did not show the palette";
+            ASSERT_TRUE(waitFor([&] { return shows(tourTitles[step]); }))
+                << "the tour did not come back where it was left; " << screen();
         }
         const bool last = step == tourTitles.size() - 1;
         ASSERT_NO_FATAL_FAILURE(

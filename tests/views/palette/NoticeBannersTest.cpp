@@ -91,13 +91,21 @@ TEST_F(NoticeBannersTest, TheScreenshotOfferTakesOverOnceAccessibilityIsGranted)
     EXPECT_EQ(visible(), Notice::screenshotSetup);
 }
 
-TEST_F(NoticeBannersTest, TheAccessibilityBannerAsksForThePermission) {
+// Nothing is allowed per application here: the banner says what the display
+// lacks, and its button asks the shell to show how.
+TEST_F(NoticeBannersTest, ThePastingBannerSaysWhatIsMissing) {
     f.desktop.trusted = false;
     f.show();
     QWidget& banner = *slot.banner(Notice::accessibility);
-    EXPECT_TRUE(texts(banner).contains(
-        "Allow Accessibility so Stashwell can paste for you and open with double-tap Ctrl or Ctrl+V."));
-    QTest::mouseClick(button(banner, "Allow Pasting"), Qt::LeftButton);
+    EXPECT_TRUE(
+        texts(banner).contains("This display doesn't offer XTEST and XInput 2.1, so Stashwell can't paste "
+                               "for you or open with double-tap Ctrl or Ctrl+V."))
+        << texts(banner).join(" | ").toStdString();
+    for (const QString& text : texts(banner)) EXPECT_FALSE(text.contains("Allow")) << text.toStdString();
+    EXPECT_FALSE(button(banner, "Allow Pasting"));
+    QPushButton* how = button(banner, "Show How");
+    ASSERT_TRUE(how);
+    QTest::mouseClick(how, Qt::LeftButton);
     EXPECT_EQ(f.commandNames(), QStringList{"requestAccessibility"});
 }
 

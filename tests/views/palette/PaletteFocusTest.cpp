@@ -86,10 +86,10 @@ TEST(PaletteFocusTest, TheKeysGoBackToTheSearchFieldWhenSomethingCloses) {
          }},
         {"screenshot banner: Not Now", [](Palette&) {},
          [](Palette& p) { press(button(*p.view, "Not Now")); }},
-        {"accessibility banner: Allow Pasting",
+        {"accessibility banner: Show How",
          [](Palette& p) { p.f.model().status().setAccessibilityTrusted(false); },
          [](Palette& p) {
-             press(button(*p.view, "Allow Pasting"));
+             press(button(*p.view, "Show How"));
              p.f.model().status().setAccessibilityTrusted(true);
          }},
         {"a banner button greyed out while it works", [](Palette&) {},

@@ -18,7 +18,9 @@ QStringList macWords(const QString& text) {
     QStringList found;
     for (const QString& word :
          {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("⌥"), QStringLiteral("⌃"),
-          QStringLiteral("com.apple"), QStringLiteral("Keychain"), QStringLiteral("Finder")})
+          QStringLiteral("com.apple"), QStringLiteral("Keychain"), QStringLiteral("Finder"),
+          QStringLiteral("Apple"), QStringLiteral("Reminders app"), QStringLiteral("all your devices"),
+          QStringLiteral("Bring in your"), QStringLiteral("Accessibility")})
         if (text.contains(word)) found << word;
     return found;
 }
@@ -45,6 +47,19 @@ TEST(PaletteWordingTest, ThePaletteSpeaksThisDesktopsKeys) {
     };
     std::vector<Case> cases = {
         {"all", [](PaletteFixture& f) { f.addText("one"); }},
+        {"a reminder's deletion",
+         [](PaletteFixture& f) {
+             f.grantReminders();
+             const QString id = *f.reminders.add("Buy milk");
+             f.settle();
+             f.model().search().setScope(PaletteScope::reminders);
+             f.model().remindersTab().confirmDelete(id);
+         }},
+        {"a display without the extensions to paste",
+         [](PaletteFixture& f) {
+             f.desktop.trusted = false;
+             f.show();
+         }},
         {"an item's actions",
          [](PaletteFixture& f) {
              f.addText("one");
@@ -82,6 +97,9 @@ TEST(PaletteWordingTest, TheTourPromisesOnlyTheClicksThereAre) {
         EXPECT_FALSE(page.title.startsWith("Click")) << step;
     }
     EXPECT_FALSE(onboardingPageText(0).body.contains("Two quick clicks"));
+    // Pasting needs no click here: the one click is the screenshots' set-up.
+    EXPECT_FALSE(onboardingPageText(0).body.contains("One quick click and you're set up"));
+    EXPECT_TRUE(onboardingPageText(0).body.contains("one click sets up your screenshots"));
 }
 
 }  // namespace

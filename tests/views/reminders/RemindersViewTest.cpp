@@ -95,6 +95,23 @@ TEST_F(RemindersViewTest, ChoosingAListAndTheError) {
     EXPECT_TRUE(view.errorShown().contains("Couldn't add the reminder.")) << view.errorShown().toStdString();
 }
 
+TEST_F(RemindersViewTest, OpenRemindersSaysWhyNothingOpened) {
+    f.grantReminders();
+    f.settle();
+    auto* open = view.findChild<QPushButton*>(QStringLiteral("openReminders"));
+    ASSERT_TRUE(open);
+    open->click();
+    EXPECT_EQ(f.remindersStore.applicationOpenings, 1);
+    EXPECT_EQ(view.errorShown(), QString()) << "an opened folder needs no word";
+
+    f.remindersStore.openingFailure = PlatformError{QStringLiteral("no application opens the folder")};
+    f.remindersStore.folder = QStringLiteral("/home/ann/.local/share/Stashwell/Reminders");
+    open->click();
+    EXPECT_EQ(view.errorShown(),
+              "⚠ Nothing on this computer opens folders, so the reminders can't be shown in another app. "
+              "They are in /home/ann/.local/share/Stashwell/Reminders.");
+}
+
 TEST_F(RemindersViewTest, NoticesOfAMissingListAndUnreadableReminders) {
     f.grantReminders();
     f.settle();
@@ -177,7 +194,7 @@ TEST(RemindersViewAtRealSizeTest, TheInvitationShowsItsWholeMessageInThePanel) {
         ASSERT_TRUE(view->showsPrompt());
         auto* message = view->findChild<QLabel*>(QStringLiteral("remindersPromptMessage"));
         ASSERT_TRUE(message);
-        EXPECT_TRUE(message->text().endsWith("calendar sync tools on this computer share."));
+        EXPECT_TRUE(message->text().endsWith("calendar sync tools on this computer can share."));
         EXPECT_EQ(cutTexts(*view), QStringList());
         EXPECT_EQ(overlappingChildren(*message->parentWidget()), QStringList());
     }

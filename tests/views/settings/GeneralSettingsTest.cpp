@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequenceEdit>
@@ -39,18 +40,30 @@ TEST(GeneralSettingsTest, TheAccessWarningFollowsTheTriggerTheDoubleTapAndTheTru
         f.palette.prefs.set(pref::doubleCommandEnabled, c.doubleTap);
         EXPECT_EQ(!page.accessWarning()->isHidden(), c.warned);
         EXPECT_EQ(!page.allowedLabel()->isHidden(), c.trusted);
-        EXPECT_EQ(!page.allowButton()->isHidden(), !c.trusted);
+        EXPECT_EQ(!page.missingLabel()->isHidden(), !c.trusted);
     }
+}
+
+// X11 grants nothing per application: without the display's extensions the
+// page says they are missing and offers nothing to allow.
+TEST(GeneralSettingsTest, WithoutTheExtensionsNothingIsOfferedToAllow) {
+    SettingsRig f;
+    f.accessibility.trusted = false;
+    GeneralSettings page(f.services());
+    EXPECT_FALSE(page.missingLabel()->isHidden());
+    EXPECT_EQ(page.missingLabel()->accessibleName(), "Not offered by this display");
+    for (const QAbstractButton* button : page.findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->text().startsWith("Allow")) << button->text().toStdString();
 }
 
 TEST(GeneralSettingsTest, AccessGrantedMeanwhileShowsWithinTheRefresh) {
     SettingsRig f;
     f.accessibility.trusted = false;
     GeneralSettings page(f.services());
-    EXPECT_FALSE(page.allowButton()->isHidden());
+    EXPECT_FALSE(page.missingLabel()->isHidden());
     f.accessibility.trusted = true;
     f.palette.settle(GeneralSettings::trustRefreshSeconds);
-    EXPECT_TRUE(page.allowButton()->isHidden());
+    EXPECT_TRUE(page.missingLabel()->isHidden());
     EXPECT_FALSE(page.allowedLabel()->isHidden());
     EXPECT_TRUE(page.accessWarning()->isHidden());
 }

@@ -30,6 +30,37 @@ TEST(ScreenshotSettingsPageTest, TogglesAreInactiveWhileTheirSwitchIsOffAndKeepT
     EXPECT_FALSE(page.toggle("copyDownloadsToClipboard")->isEnabled());
 }
 
+// Each caption says what its switch does here: the Trash switch decides
+// where the files stay, and the files that keep their names are those of
+// the screenshot folder, whichever it is.
+TEST(ScreenshotSettingsPageTest, TheCaptionsSayWhatTheSwitchesDo) {
+    SettingsRig f;
+    f.palette.prefs.set(pref::screenshotFolderPath,
+                        std::optional<QString>(f.homeFolder + "/Pictures/Screenshots"));
+    ScreenshotSettingsPage page(f.services());
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
+    const QString all = texts.join('\n');
+    EXPECT_FALSE(all.contains("Files stay where they were saved; Stashwell keeps its own copy."))
+        << "said whatever the Trash switch does";
+    EXPECT_FALSE(all.contains("Desktop keep their usual names"));
+
+    QCheckBox* trash = page.toggle("trashScreenshotsAfterImport");
+    ASSERT_TRUE(trash);
+    const QLabel* trashCaption = trash->parentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(trashCaption) << "the Trash switch has no caption";
+    EXPECT_EQ(trashCaption->text(),
+              "Stashwell keeps its own copy of each screenshot. With this on, the file then goes to the "
+              "Trash; with it off, the file stays where it was saved.");
+
+    EXPECT_TRUE(
+        page.namingCaption()->text().endsWith("The files in ~/Pictures/Screenshots keep their usual names."))
+        << page.namingCaption()->text().toStdString();
+    f.palette.prefs.set(pref::screenshotFolderPath, std::optional<QString>(QStringLiteral("/srv/shots")));
+    EXPECT_TRUE(page.namingCaption()->text().endsWith("The files in /srv/shots keep their usual names."))
+        << page.namingCaption()->text().toStdString();
+}
+
 TEST(ScreenshotSettingsPageTest, TheHomeFolderIsRefusedAndAScreenshotFolderIsTaken) {
     SettingsRig f;
     const QString home = f.homeFolder;

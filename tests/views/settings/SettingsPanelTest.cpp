@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
+#include "palette/SettingsState.h"
 #include "support/qt/SettingsRig.h"
 #include "views/onboarding/GuidePage.h"
+#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteView.h"
 #include "views/settings/SettingsPanel.h"
 
@@ -105,4 +111,56 @@ TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePag
     EXPECT_FALSE(f.palette.press("a", palettetest::KeyFocus::textField));
     EXPECT_TRUE(f.palette.press("ctrl+w"));
     EXPECT_EQ(f.palette.commandNames().last(), "hide");
+}
+
+// One look on every page, whichever page made its controls: the panel's font
+// throughout, buttons with room around their text (a menu's arrow kept
+// clear of it), and the palette's thin bars, which keep clear of the
+// panel's rounded corner, in place of the desktop's scroll bars.
+TEST(SettingsPanelTest, EveryPageHasOneFontOneButtonStyleAndOneScrollBar) {
+    SettingsRig f;
+    SettingsPanel panel(f.model().settings(), f.services());
+    PaletteView::connectSettings(panel, f.model());
+    panel.resize(760, 480);
+    panel.show();
+    for (SettingsSection section : allSettingsSections) {
+        SCOPED_TRACE(rawValue(section).toStdString());
+        f.model().settings().setSection(section);
+        QWidget* page = panel.page();
+        ASSERT_TRUE(page);
+        const auto named = [](const QWidget* widget) {
+            QString text = widget->accessibleName();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
+            if (const auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
+            return QString::fromLatin1(widget->metaObject()->className()) + " \"" + text + "\"";
+        };
+        for (const QWidget* widget : page->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&panel)) continue;
+            if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+                qobject_cast<const QLabel*>(widget)) {
+                EXPECT_EQ(widget->font().family(), "Inter") << named(widget).toStdString();
+            }
+        }
+        for (const QPushButton* button : page->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(&panel) || button->isFlat() || button->text().isEmpty()) continue;
+            const QFontMetrics metrics(button->font());
+            EXPECT_GE(button->sizeHint().width() - metrics.horizontalAdvance(button->text()), 2 * 11)
+                << "no room beside the text of " << named(button).toStdString();
+            EXPECT_GE(button->sizeHint().height() - metrics.height(), 2 * 4)
+                << "no room above and below the text of " << named(button).toStdString();
+        }
+        for (const QToolButton* button : page->findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(&panel) || !button->menu() || button->text().isEmpty()) continue;
+            // The text, then room, then the arrow, then room again.
+            const QFontMetrics metrics(button->font());
+            EXPECT_GE(button->sizeHint().width() - metrics.horizontalAdvance(button->text()), 38)
+                << "the arrow is jammed against the text of " << named(button).toStdString();
+        }
+        for (const QScrollBar* bar : page->findChildren<QScrollBar*>()) {
+            EXPECT_EQ(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar),
+                      OverlayScrollBars::thickness);
+            EXPECT_TRUE(bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+                << "a desktop scroll bar beside the page";
+        }
+    }
 }
