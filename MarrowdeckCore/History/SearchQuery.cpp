@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include <unicode/calendar.h>
+#include <unicode/simpletz.h>
 
+#include "MarrowdeckCore/Common/SystemZones.h"
 #include "MarrowdeckCore/Common/Unicode.h"
 #include "MarrowdeckCore/History/TextAnalysis.h"
 
@@ -32,63 +35,56 @@ std::string capitalised(std::string word) {
     return word;
 }
 
-// Day, week and month arithmetic on a private copy of the caller's calendar.
-// Every operation answers none when ICU reports a failure, so that a broken
-// calendar turns date words into free text instead of wrong ranges.
+// Day, week and month arithmetic in the calendar's time zone, read from the
+// system's zone files (the calendar gives its zone's identifier and its
+// locale's first weekday). A zone the system does not know counts as UTC,
+// as ICU counts it.
 class CalendarMath {
 public:
-    explicit CalendarMath(const icu::Calendar& calendar) : calendar_(calendar.clone()) {
-        if (!calendar_) return;
-        calendar_->setLenient(true);
-        // A day whose midnight is skipped by a clock change starts at the
-        // first instant that exists.
-        calendar_->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-        calendar_->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-    }
+    explicit CalendarMath(const icu::Calendar& calendar)
+        : zone_(zoneOf(calendar)), firstWeekday_(calendar.getFirstDayOfWeek()) {}
 
     std::optional<UDate> startOfDay(UDate instant) {
-        return run(instant, [](icu::Calendar& calendar, UErrorCode&) { toMidnight(calendar); });
+        const Wall wall = wallOf(instant);
+        return toUDate(wall.day * kDay, 0);
     }
 
+    // The same wall-clock time `days` later; a time that a clock change
+    // skips is the first that exists after it.
     std::optional<UDate> addDays(UDate instant, int32_t days) {
-        return run(instant, [days](icu::Calendar& calendar, UErrorCode& status) {
-            calendar.add(UCAL_DATE, days, status);
-        });
+        const Wall wall = wallOf(instant);
+        return toUDate((wall.day + days) * kDay + wall.seconds, wall.milliseconds);
     }
 
+    // The same day of the month (or the month's last day) `months` later.
     std::optional<UDate> addMonths(UDate instant, int32_t months) {
-        return run(instant, [months](icu::Calendar& calendar, UErrorCode& status) {
-            calendar.add(UCAL_MONTH, months, status);
-        });
+        const Wall wall = wallOf(instant);
+        const CivilDate date = civilFromDays(wall.day);
+        const int64_t index = static_cast<int64_t>(date.year) * 12 + (date.month - 1) + months;
+        const auto year = static_cast<int32_t>(index >= 0 ? index / 12 : (index - 11) / 12);
+        const auto month = static_cast<unsigned>(index - static_cast<int64_t>(year) * 12 + 1);
+        const unsigned day = std::min(date.day, daysInMonth(year, month));
+        return toUDate(daysFromCivil({year, month, day}) * kDay + wall.seconds, wall.milliseconds);
     }
 
     // 1 for Sunday up to 7 for Saturday.
-    std::optional<int32_t> weekday(UDate instant) { return field(instant, UCAL_DAY_OF_WEEK); }
+    std::optional<int32_t> weekday(UDate instant) {
+        return static_cast<int32_t>(weekdayOfDays(wallOf(instant).day)) + 1;
+    }
 
     std::optional<DateRange> weekContaining(UDate instant) {
-        const std::optional<int32_t> day = weekday(instant);
-        const std::optional<UDate> today = startOfDay(instant);
-        if (!day || !today || !calendar_) return std::nullopt;
-        const int32_t first = calendar_->getFirstDayOfWeek();
-        const std::optional<UDate> back = addDays(*today, -(((*day - first) % 7 + 7) % 7));
-        if (!back) return std::nullopt;
-        const std::optional<UDate> start = startOfDay(*back);
-        const std::optional<UDate> next = start ? addDays(*start, 7) : std::nullopt;
-        const std::optional<UDate> end = next ? startOfDay(*next) : std::nullopt;
-        return range(start, end);
+        const Wall wall = wallOf(instant);
+        const auto day = static_cast<int32_t>(weekdayOfDays(wall.day)) + 1;
+        const int64_t first = wall.day - (((day - firstWeekday_) % 7 + 7) % 7);
+        return range(toUDate(first * kDay, 0), toUDate((first + 7) * kDay, 0));
     }
 
     std::optional<DateRange> monthContaining(UDate instant) {
-        const std::optional<UDate> start = run(instant, [](icu::Calendar& calendar, UErrorCode&) {
-            calendar.set(UCAL_DATE, 1);
-            toMidnight(calendar);
-        });
-        const std::optional<UDate> end = run(instant, [](icu::Calendar& calendar, UErrorCode& status) {
-            calendar.set(UCAL_DATE, 1);
-            calendar.add(UCAL_MONTH, 1, status);
-            toMidnight(calendar);
-        });
-        return range(start, end);
+        const CivilDate date = civilFromDays(wallOf(instant).day);
+        const CivilDate next =
+            date.month == 12 ? CivilDate{date.year + 1, 1, 1} : CivilDate{date.year, date.month + 1, 1};
+        return range(toUDate(daysFromCivil({date.year, date.month, 1}) * kDay, 0),
+                     toUDate(daysFromCivil(next) * kDay, 0));
     }
 
     static std::optional<DateRange> range(std::optional<UDate> start, std::optional<UDate> end) {
@@ -97,34 +93,43 @@ public:
     }
 
 private:
-    static void toMidnight(icu::Calendar& calendar) {
-        calendar.set(UCAL_HOUR_OF_DAY, 0);
-        calendar.set(UCAL_MINUTE, 0);
-        calendar.set(UCAL_SECOND, 0);
-        calendar.set(UCAL_MILLISECOND, 0);
+    static constexpr int64_t kDay = 86400;
+
+    // An instant on the zone's wall clock: its day (from 1970-01-01), the
+    // seconds into it and the milliseconds left over.
+    struct Wall {
+        int64_t day;
+        int64_t seconds;
+        int64_t milliseconds;
+    };
+
+    static std::shared_ptr<const ZoneRules> zoneOf(const icu::Calendar& calendar) {
+        icu::UnicodeString id;
+        calendar.getTimeZone().getID(id);
+        std::string utf8;
+        id.toUTF8String(utf8);
+        if (std::shared_ptr<const ZoneRules> zone = SystemZones::shared().zone(utf8)) return zone;
+        return std::make_shared<const ZoneRules>(*ZoneRules::fromPosixTz("UTC0"));
     }
 
-    template <typename Change>
-    std::optional<UDate> run(UDate instant, Change change) {
-        if (!calendar_) return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        calendar_->setTime(instant, status);
-        if (U_SUCCESS(status)) change(*calendar_, status);
-        const UDate result = U_SUCCESS(status) ? calendar_->getTime(status) : 0;
-        if (U_FAILURE(status)) return std::nullopt;
-        return result;
+    Wall wallOf(UDate instant) const {
+        const auto milliseconds = static_cast<int64_t>(std::floor(instant));
+        const int64_t seconds = floorDiv(milliseconds, 1000);
+        const int64_t local = seconds + zone_->offsetAt(seconds);
+        const int64_t day = floorDiv(local, kDay);
+        return Wall{day, local - day * kDay, milliseconds - seconds * 1000};
     }
 
-    std::optional<int32_t> field(UDate instant, UCalendarDateFields which) {
-        if (!calendar_) return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        calendar_->setTime(instant, status);
-        const int32_t value = U_SUCCESS(status) ? calendar_->get(which, status) : 0;
-        if (U_FAILURE(status)) return std::nullopt;
-        return value;
+    UDate toUDate(ZoneRules::LocalTime local, int64_t milliseconds) const {
+        return static_cast<UDate>(zone_->toInstant(local, ZoneRules::Gap::nextValid) * 1000 + milliseconds);
     }
 
-    std::unique_ptr<icu::Calendar> calendar_;
+    static int64_t floorDiv(int64_t value, int64_t by) {
+        return value / by - ((value % by != 0 && (value < 0) != (by < 0)) ? 1 : 0);
+    }
+
+    std::shared_ptr<const ZoneRules> zone_;
+    int32_t firstWeekday_;
 };
 
 struct DatePhrase {
@@ -211,6 +216,17 @@ SearchQuery SearchQuery::plainText(std::string text) {
     SearchQuery query;
     query.text = std::move(text);
     return query;
+}
+
+std::unique_ptr<icu::Calendar> SearchQuery::calendarFor(std::string_view zoneId, const icu::Locale& locale) {
+    // Only the zone's identifier is read (CalendarMath): the offset given
+    // to ICU here is never used.
+    auto* zone = new icu::SimpleTimeZone(0, icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                                zoneId.data(), static_cast<int32_t>(zoneId.size()))));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(zone, locale, status));
+    if (U_FAILURE(status)) return nullptr;
+    return calendar;
 }
 
 SearchQuery SearchQuery::parse(std::string_view input, std::chrono::system_clock::time_point now,

@@ -3,6 +3,7 @@
 // filters ("@name") and one date phrase ("today", "monday", "last week", ...).
 // Parsing never fails and never throws, whatever the text.
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 U_NAMESPACE_BEGIN
 class Calendar;
+class Locale;
 U_NAMESPACE_END
 
 namespace marrowdeck {
@@ -41,11 +43,16 @@ struct SearchQuery {
     // A query of plain text: no filters, no date.
     static SearchQuery plainText(std::string text);
 
-    // Parses the field's text at the instant `now`. Day boundaries, the first
-    // weekday and week and month intervals come from `calendar` (its time
-    // zone and locale), which is only read.
+    // Parses the field's text at the instant `now`. Day boundaries and week
+    // and month intervals are those of the calendar's time zone as the
+    // system's zone files give it (by the zone's identifier), the first
+    // weekday that of the calendar's locale; the calendar is only read.
     static SearchQuery parse(std::string_view text, std::chrono::system_clock::time_point now,
                              const icu::Calendar& calendar);
+    // A calendar for parse(): the locale's weeks and the zone of the given
+    // identifier, which need not be one ICU's own zone data knows. None when
+    // ICU cannot make it.
+    static std::unique_ptr<icu::Calendar> calendarFor(std::string_view zoneId, const icu::Locale& locale);
 
     // The text without the date phrases that parse() reads, the other words
     // kept as typed and joined with one space: what is left when the date

@@ -6,13 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include <unicode/gregocal.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include "MarrowdeckCore/Common/Regex.h"
+#include "MarrowdeckCore/Common/SystemZones.h"
 #include "MarrowdeckCore/Common/Unicode.h"
 
 namespace marrowdeck {
@@ -152,37 +150,19 @@ std::optional<ClockTime> takeClockTime(std::string& text) {
     return time;
 }
 
-UDate toUDate(TimeConversion::Clock::time_point instant) {
-    return std::chrono::duration<double, std::milli>(instant.time_since_epoch()).count();
-}
-
-TimeConversion::Clock::time_point fromUDate(UDate date) {
-    return TimeConversion::Clock::time_point(std::chrono::duration_cast<TimeConversion::Clock::duration>(
-        std::chrono::duration<double, std::milli>(date)));
-}
-
-std::unique_ptr<icu::TimeZone> makeZone(std::string_view id) {
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
-}
-
 // The instant showing `time` on the wall clock of the zone, on the day that
 // holds the reference instant there. A time that a daylight-saving change
-// skips moves on to the next that exists; of a repeated hour, the first.
-std::optional<UDate> onSameDay(std::string_view zoneId, UDate reference, ClockTime time) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::GregorianCalendar calendar(makeZone(zoneId).release(), icu::Locale::getRoot(), status);
-    if (U_FAILURE(status)) return std::nullopt;
-    calendar.setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-    calendar.setTime(reference, status);
-    calendar.set(UCAL_HOUR_OF_DAY, time.hour);
-    calendar.set(UCAL_MINUTE, time.minute);
-    calendar.set(UCAL_SECOND, 0);
-    calendar.set(UCAL_MILLISECOND, 0);
-    const UDate result = calendar.getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return result;
+// skips moves on to the first that exists; of a repeated hour, the first.
+std::optional<TimeConversion::Clock::time_point> onSameDay(std::string_view zoneId,
+                                                           TimeConversion::Clock::time_point reference,
+                                                           ClockTime time) {
+    const std::shared_ptr<const ZoneRules> zone = SystemZones::shared().zone(zoneId);
+    if (!zone) return std::nullopt;
+    const ZoneRules::Instant at = ZoneRules::instantOf(reference);
+    const ZoneRules::LocalTime there = at + zone->offsetAt(at);
+    const ZoneRules::LocalTime midnight = there - (there % 86400 + 86400) % 86400;
+    return ZoneRules::timePoint(
+        zone->toInstant(midnight + time.hour * 3600 + time.minute * 60, ZoneRules::Gap::nextValid));
 }
 
 std::optional<TimeConversion> parseTimeOfDay(std::string text, TimeConversion::Clock::time_point now,
@@ -199,9 +179,9 @@ std::optional<TimeConversion> parseTimeOfDay(std::string text, TimeConversion::C
         if (!resolved) return std::nullopt;
         zone = std::move(*resolved);
     }
-    const std::optional<UDate> instant = onSameDay(zone, toUDate(now), *time);
+    const std::optional<TimeConversion::Clock::time_point> instant = onSameDay(zone, now, *time);
     if (!instant) return std::nullopt;
-    return TimeConversion{fromUDate(*instant), std::move(zone), isLocal, false};
+    return TimeConversion{*instant, std::move(zone), isLocal, false};
 }
 
 }  // namespace
@@ -292,15 +272,13 @@ std::optional<std::string> TimeConversion::zoneAbbreviation(std::string_view zon
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&](const AbbreviationRow& r) { return r.zone == zoneId; });
         if (row == rows.end()) return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t rawOffset = 0;
-        int32_t daylightOffset = 0;
-        makeZone(zoneId)->getOffset(toUDate(at), false, rawOffset, daylightOffset, status);
-        if (U_FAILURE(status)) return std::nullopt;
-        return std::string(daylightOffset != 0 ? row->daylight : row->standard);
+        const std::shared_ptr<const ZoneRules> zone = SystemZones::shared().zone(zoneId);
+        if (!zone) return std::nullopt;
+        const bool daylight = zone->periodAt(ZoneRules::instantOf(at)).isDaylight;
+        return std::string(daylight ? row->daylight : row->standard);
     } catch (...) {
-        // A zone ICU can't make has no abbreviation to show; the caller
-        // falls back to the system's.
+        // A zone the system can't read has no abbreviation to show; the
+        // caller falls back to the system's own.
         return std::nullopt;
     }
 }

@@ -2,10 +2,11 @@
 // Reads short typed time expressions ("3pm EST", "14:30 dublin", "noon pst",
 // "est now", "time in tokyo") into an instant and the zone it was written in.
 //
-// Zones are passed and returned as time-zone identifiers ("America/New_York");
-// the caller supplies the current instant and its own zone, so every answer
-// depends on the arguments alone. Everything here is pure and may run on any
-// thread: the lookup tables are built once on first use and only read after.
+// Zones are passed and returned as time-zone identifiers ("America/New_York")
+// and read from the system's zone files (SystemZones), the files everything
+// that shows the result reads; the caller supplies the current instant and
+// its own zone, so every answer depends on the arguments and those files. Everything here is pure and may run
+// on any thread: the lookup tables are built once on first use and only read after.
 #include <chrono>
 #include <optional>
 #include <span>

@@ -4,10 +4,8 @@
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
 
 #include <array>
-#include <memory>
 
-#include <unicode/strenum.h>
-#include <unicode/timezone.h>
+#include "MarrowdeckCore/Common/SystemZones.h"
 
 namespace marrowdeck {
 namespace {
@@ -92,17 +90,10 @@ std::string asciiLower(std::string_view text) {
     return result;
 }
 
-// Every identifier ICU knows, in its own (sorted) order.
+// Every identifier the system lists, in its (sorted) order.
 template <typename Visit>
 void forEachZoneIdentifier(Visit visit) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::StringEnumeration> ids(icu::TimeZone::createEnumeration(status));
-    if (U_FAILURE(status) || !ids) return;
-    int32_t length = 0;
-    while (const char* id = ids->next(&length, status)) {
-        if (U_FAILURE(status)) return;
-        visit(std::string_view(id, static_cast<std::size_t>(length)));
-    }
+    for (const std::string& id : SystemZones::shared().identifiers()) visit(std::string_view(id));
 }
 
 }  // namespace
@@ -177,7 +168,7 @@ const std::unordered_map<std::string, std::string>& TimeConversion::cityZones() 
 }
 
 const std::unordered_map<std::string, std::string>& TimeConversion::knownZoneIdentifiers() {
-    // ICU matches identifiers case-sensitively, but typed text arrives
+    // Zone files are named case-sensitively, but typed text arrives
     // lower-cased; this lets "america/new_york" still find its zone.
     static const std::unordered_map<std::string, std::string> known = [] {
         std::unordered_map<std::string, std::string> table;

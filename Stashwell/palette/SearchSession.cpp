@@ -3,22 +3,26 @@
 #include "palette/SearchSession.h"
 
 #include <QPointer>
+#include <QTimeZone>
 
 #include <unicode/calendar.h>
+#include <unicode/locid.h>
 
 #include <algorithm>
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/SearchQuery.h"
 #include "palette/ListedSearch.h"
 
 namespace stashwell {
 
 SearchSession::SearchSession(Dependencies d, QObject* parent)
     : QObject(parent), repository_(std::move(d.repository)), clock_(d.clock) {
-    UErrorCode status = U_ZERO_ERROR;
-    searchCalendar_.reset(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status)) searchCalendar_.reset();
+    // Date words count days in the system's zone, by the identifier every
+    // other part of the palette uses.
+    searchCalendar_ = marrowdeck::SearchQuery::calendarFor(QTimeZone::systemTimeZoneId().toStdString(),
+                                                           icu::Locale::getDefault());
     countObservation_ =
         repository_->database()->writer().observe({std::string(marrowdeck::ClipboardItem::databaseTableName)},
                                                   [changed = itemsChanged_] { *changed = true; });

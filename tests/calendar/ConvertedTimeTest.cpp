@@ -7,6 +7,8 @@
 
 #include "calendar/ConvertedTime.h"
 #include "calendar/TimeConversionSummary.h"
+#include "calendar/TimeZoneLabels.h"
+#include "support/SystemZoneOracle.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -14,6 +16,7 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 namespace {
 
 using marrowdeck::TimeConversion;
+using stashwell::conversionMoment;
 using stashwell::ConvertedTime;
 using stashwell::convertedTimes;
 using stashwell::timeConversionSummary;
@@ -130,6 +133,76 @@ TEST(ConvertedTimeTest, SummaryPutsTheTypedZoneFirst) {
     EXPECT_EQ(timeConversionSummary(defaultZones, summerEastern, dublin, usEnglish),
               "3:00 PM EDT · 8:00 PM Dublin · 12:00 PM PDT");
     EXPECT_EQ(timeConversionSummary({}, threeEastern, dublin, usEnglish), "3:00 PM EST · 8:00 PM Dublin");
+}
+
+// A typed time in a zone whose rules changed after 2022, read and shown with
+// the system's zone data: the cards, their labels and the calendar's zone
+// labels agree with glibc reading the same files.
+TEST(ConvertedTimeTest, CardsAndLabelsFollowTheSystemsZoneData) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const std::string berlin = "Europe/Berlin";
+    auto clock = [](std::int64_t wall) {
+        return QStringLiteral("%1:%2")
+            .arg((wall / 3600 % 24 + 24) % 24, 2, 10, QLatin1Char('0'))
+            .arg((wall / 60 % 60 + 60) % 60, 2, 10, QLatin1Char('0'));
+    };
+    for (const testsupport::ChangedZone& c : testsupport::zonesChangedSince2022()) {
+        SCOPED_TRACE(c.typed);
+        // Noon there: the day the typed time falls on.
+        const TimeConversion::Clock::time_point noonThere{
+            std::chrono::seconds(testsupport::glibcInstant(c.zone, c.year, c.month, c.day, 12))};
+        const std::optional<TimeConversion> conversion = TimeConversion::parse(c.typed, noonThere, berlin);
+        ASSERT_TRUE(conversion.has_value());
+        const std::int64_t instant =
+            testsupport::glibcInstant(c.zone, c.year, c.month, c.day, c.hour, c.minute);
+        const QDateTime moment = QDateTime::fromSecsSinceEpoch(instant, Qt::UTC);
+        const testsupport::GlibcZone there(c.zone);
+        const int offset = there.offset(instant);
+        const QString abbreviation = QString::fromStdString(there.abbreviation(instant));
+        const bool named = abbreviation.front().isLetter() && !abbreviation.startsWith("GMT") &&
+                           !abbreviation.startsWith("UTC");
+        const QString city = stashwell::timeZoneCity(QString::fromStdString(c.zone));
+        const std::optional<std::string> curated = TimeConversion::zoneAbbreviation(c.zone, conversion->date);
+        const QString shortLabel = curated ? QString::fromStdString(*curated) : named ? abbreviation : city;
+        const QString detail = curated ? QString::fromStdString(*curated)
+                               : named ? abbreviation
+                                       : stashwell::utcOffsetText(offset);
+
+        const QList<ConvertedTime> cards = convertedTimes({}, zone("Europe/Berlin"), *conversion, german);
+        ASSERT_EQ(cards.size(), 2);
+        EXPECT_EQ(cards[0].time, clock(instant + testsupport::glibcOffset(berlin, instant)));
+        EXPECT_EQ(cards[1].time, clock(c.hour * 3600 + c.minute * 60));
+        EXPECT_EQ(cards[1].name, city);
+        EXPECT_EQ(cards[1].detail, detail);
+        EXPECT_TRUE(cards[1].isSource);
+
+        const QTimeZone typedZone = zone(c.zone.c_str());
+        EXPECT_EQ(
+            stashwell::timeZoneLabel(QString::fromStdString(c.zone), moment),
+            city + " (" + (named ? abbreviation + ", " : QString()) + stashwell::utcOffsetText(offset) + ")");
+        EXPECT_EQ(stashwell::shortTimeZoneLabel(typedZone, moment, "Europe/Berlin"), shortLabel);
+    }
+}
+
+// The zone pickers offer Qt's list of zones; the converter reads each one of
+// them, with the offset Qt shows for it.
+TEST(ConvertedTimeTest, EveryZoneThePickersOfferIsOneTheConverterReads) {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1784116800, Qt::UTC);  // 2026-07-15 12:00 UTC
+    int checked = 0;
+    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+        if (!id.contains('/')) continue;
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(TimeConversion::resolveZone(id.toLower().toStdString()), id.toStdString());
+        if (id.size() > 32) continue;  // too long to type
+        const TimeConversion::Clock::time_point at{std::chrono::seconds(now.toSecsSinceEpoch())};
+        const std::optional<TimeConversion> noon =
+            TimeConversion::parse("12:00 " + id.toStdString(), at, "UTC");
+        ASSERT_TRUE(noon.has_value());
+        const QDateTime there = conversionMoment(*noon).toTimeZone(QTimeZone(id));
+        EXPECT_EQ(there.time(), QTime(12, 0));
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ violations=$(awk -F'\t' '
         views = palette || included ~ /^views\//
         if (folder ~ /^MarrowdeckCore/) return core
         if (folder == "Stashwell/platform") return platform
-        if (folder == "Stashwell/platform/linux") return platform || included ~ /^platform\/linux\//
+        if (folder == "Stashwell/platform/linux") return platform || core || included ~ /^platform\/linux\//
         if (folder == "Stashwell/platform/fake") return platform || included ~ /^platform\/fake\//
         if (folder == "Stashwell/foundation") return foundation
         if (folder ~ /^Stashwell\/(services|calendar|markup)$/) return services

@@ -1,6 +1,6 @@
 #include "platform/linux/ICalendarTodo.h"
 
-#include <QTimeZone>
+#include "platform/linux/ICalendarZones.h"
 
 namespace stashwell {
 namespace {
@@ -147,16 +147,20 @@ bool ICalendarTodo::isCompleted() const {
     return status && lines_[*status].value.trimmed().toUpper() == "COMPLETED";
 }
 
-std::optional<QDateTime> ICalendarTodo::due() const {
-    const auto index = find("DUE");
-    if (!index) return std::nullopt;
-    return parseDateTime(lines_[*index].value, parameter(lines_[*index], "TZID"));
-}
+std::optional<QDateTime> ICalendarTodo::due() const { return dateTime("DUE"); }
 
-std::optional<QDateTime> ICalendarTodo::created() const {
-    const auto index = find("CREATED");
+std::optional<QDateTime> ICalendarTodo::created() const { return dateTime("CREATED"); }
+
+std::optional<QDateTime> ICalendarTodo::dateTime(const QByteArray& name) const {
+    const auto index = find(name);
     if (!index) return std::nullopt;
-    return parseDateTime(lines_[*index].value, parameter(lines_[*index], "TZID"));
+    const QByteArray tzid = parameter(lines_[*index], "TZID");
+    if (tzid.isEmpty()) return parseDateTime(lines_[*index].value, tzid);
+    // A zone the file defines itself is in its VTIMEZONE lines.
+    std::vector<ICalendarZones::Property> properties;
+    properties.reserve(lines_.size());
+    for (const Line& line : lines_) properties.push_back({line.name, line.params, line.value});
+    return ICalendarZones(properties).dateTime(lines_[*index].value, tzid);
 }
 
 void ICalendarTodo::setSummary(const QString& summary, const QDateTime& now) {
@@ -220,25 +224,8 @@ QByteArray ICalendarTodo::escapeText(const QString& text) {
     return escaped;
 }
 
-std::optional<QDateTime> ICalendarTodo::parseDateTime(const QByteArray& raw, const QByteArray& tzid) {
-    const QByteArray value = raw.trimmed();
-    if (value.size() == 8) {
-        const QDate date = QDate::fromString(QString::fromLatin1(value), QStringLiteral("yyyyMMdd"));
-        if (!date.isValid()) return std::nullopt;
-        return QDateTime(date, QTime(0, 0));
-    }
-    const bool utc = value.endsWith('Z') || value.endsWith('z');
-    const QByteArray local = utc ? value.chopped(1) : value;
-    if (local.size() != 15) return std::nullopt;
-    QDateTime when = QDateTime::fromString(QString::fromLatin1(local), QStringLiteral("yyyyMMdd'T'HHmmss"));
-    if (!when.isValid()) return std::nullopt;
-    if (utc) {
-        when.setTimeZone(QTimeZone::utc());
-    } else if (!tzid.isEmpty()) {
-        const QTimeZone zone(tzid);
-        if (zone.isValid()) when.setTimeZone(zone);  // an unknown zone reads as local time
-    }
-    return when;
+std::optional<QDateTime> ICalendarTodo::parseDateTime(const QByteArray& value, const QByteArray& tzid) {
+    return ICalendarZones(std::vector<ICalendarZones::Property>{}).dateTime(value, tzid);
 }
 
 std::optional<std::size_t> ICalendarTodo::find(const QByteArray& name) const {
@@ -248,15 +235,7 @@ std::optional<std::size_t> ICalendarTodo::find(const QByteArray& name) const {
 }
 
 QByteArray ICalendarTodo::parameter(const Line& line, const QByteArray& name) const {
-    for (const QByteArray& part : line.params.split(';')) {
-        const qsizetype equals = part.indexOf('=');
-        if (equals < 0 || part.left(equals).trimmed().toUpper() != name) continue;
-        QByteArray value = part.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return {};
+    return ICalendarZones::parameter(line.params, name);
 }
 
 void ICalendarTodo::set(const QByteArray& name, const QByteArray& params, const QByteArray& value) {

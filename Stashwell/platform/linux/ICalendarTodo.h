@@ -40,8 +40,9 @@ public:
     // iCalendar TEXT escaping (backslash, semicolon, comma, line breaks).
     static QString unescapeText(const QByteArray& value);
     static QByteArray escapeText(const QString& text);
-    // A DATE or DATE-TIME value with its TZID parameter, if any; none when
-    // it does not read as one.
+    // A DATE or DATE-TIME value with its TZID parameter, if any, read as
+    // ICalendarZones::dateTime reads it (without the file's own VTIMEZONEs);
+    // none when it does not read as one.
     static std::optional<QDateTime> parseDateTime(const QByteArray& value, const QByteArray& tzid);
 
 private:
@@ -57,6 +58,8 @@ private:
     };
 
     std::optional<std::size_t> find(const QByteArray& name) const;
+    // The VTODO's date property `name`, its TZID read with the file's zones.
+    std::optional<QDateTime> dateTime(const QByteArray& name) const;
     QByteArray parameter(const Line& line, const QByteArray& name) const;
     void set(const QByteArray& name, const QByteArray& params, const QByteArray& value);
     void remove(const QByteArray& name);

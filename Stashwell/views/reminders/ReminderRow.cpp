@@ -111,10 +111,15 @@ QString ReminderRow::dueText(const QDate& date) {
     return QLocale().toString(date, dayFirst ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
 }
 
+bool ReminderRow::isOverdue() const {
+    return item_.dueDate && item_.dueDate->isValid() && !item_.isDone && *item_.dueDate < tab_.now();
+}
+
 QRect ReminderRow::titleRect() const {
     const int left = sidePadding + CompletionCircle::side + spacing;
     int right = width() - sidePadding;
-    if (item_.dueDate) right -= QFontMetrics(dueFont()).horizontalAdvance(dueText(item_.dueDate->date())) + 8;
+    if (item_.dueDate && item_.dueDate->isValid())
+        right -= QFontMetrics(dueFont()).horizontalAdvance(dueText(item_.dueDate->toLocalTime().date())) + 8;
     return QRect(left, 0, std::max(0, right - left), height);
 }
 
@@ -140,12 +145,11 @@ void ReminderRow::paintEvent(QPaintEvent*) {
         painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetrics(titleFont()).elidedText(text, Qt::ElideRight, title.width()));
     }
-    if (item_.dueDate) {
-        const bool overdue = !item_.isDone && *item_.dueDate < tab_.now();
+    if (item_.dueDate && item_.dueDate->isValid()) {
         painter.setFont(dueFont());
-        painter.setPen(overdue ? theme.red() : theme.secondary());
+        painter.setPen(isOverdue() ? theme.red() : theme.secondary());
         painter.drawText(rect().adjusted(0, 0, -sidePadding, 0), Qt::AlignVCenter | Qt::AlignRight,
-                         dueText(item_.dueDate->date()));
+                         dueText(item_.dueDate->toLocalTime().date()));
     }
 }
 

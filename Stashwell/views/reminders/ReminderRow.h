@@ -53,6 +53,9 @@ public:
     // The due date as the row shows it ("Dec 15"); red when it has passed
     // while the reminder is open.
     static QString dueText(const QDate& date);
+    // The reminder is open and its due moment has passed. A due time that
+    // could not be read (an invalid date) is never overdue.
+    bool isOverdue() const;
 
     QSize sizeHint() const override { return {320, height}; }
 

@@ -8,7 +8,10 @@
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
+#include <unicode/locid.h>
 #include <unicode/timezone.h>
+
+#include "support/SystemZoneOracle.h"
 
 using marrowdeck::DateRange;
 using marrowdeck::SearchQuery;
@@ -216,3 +219,25 @@ TEST_F(SearchQueryParseTest, WithoutDatePhrasesLeavesWhatParseTakesAsText) {
     EXPECT_EQ(SearchQuery::withoutDatePhrases("last Week  notes Yesterday"), "notes");
     EXPECT_EQ(SearchQuery::withoutDatePhrases("last notes"), "last notes");
 }
+
+namespace {
+
+// "Today" is the day of the system's zone files, also in zones whose rules
+// changed after 2022 and zones that ICU's own data does not have.
+TEST(SearchQueryZoneTest, DaysFollowTheSystemsZoneData) {
+    auto at = [](std::int64_t seconds) { return TimePoint(std::chrono::seconds(seconds)); };
+    for (const testsupport::ChangedZone& c : testsupport::zonesChangedSince2022()) {
+        SCOPED_TRACE(c.zone);
+        const std::unique_ptr<icu::Calendar> calendar =
+            SearchQuery::calendarFor(c.zone, icu::Locale("en_US"));
+        ASSERT_TRUE(calendar);
+        const testsupport::GlibcZone zone(c.zone);
+        const TimePoint now = at(zone.instant(c.year, c.month, c.day, 12));
+        const SearchQuery today = SearchQuery::parse("today", now, *calendar);
+        ASSERT_TRUE(today.dateRange);
+        EXPECT_EQ(today.dateRange->start, at(zone.instant(c.year, c.month, c.day, 0)));
+        EXPECT_EQ(today.dateRange->end, at(zone.instant(c.year, c.month, c.day + 1, 0)));
+    }
+}
+
+}  // namespace

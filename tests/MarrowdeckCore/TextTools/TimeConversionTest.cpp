@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "MarrowdeckCore/Common/ZoneRules.h"
+#include "support/SystemZoneOracle.h"
 
 namespace marrowdeck {
 // Readable failure messages: the instant in UTC, the zone and the flags.
@@ -332,6 +336,35 @@ TEST(TimeConversionTest, TablesHoldTheirWordsAndKnownZones) {
     EXPECT_EQ(cities.at("port of spain"), "America/Port_of_Spain");
     EXPECT_FALSE(cities.contains("eastern"));
     EXPECT_FALSE(cities.contains("gmt+5"));
+}
+
+// Zones whose rules changed after 2022 read as the system's zone files say
+// (glibc reading them is the judge), and zones new since then resolve.
+TEST(TimeConversionTest, ReadsZonesWithTheSystemsRules) {
+    for (const testsupport::ChangedZone& c : testsupport::zonesChangedSince2022()) {
+        SCOPED_TRACE(c.typed);
+        // Noon there: the day the typed time falls on.
+        const auto now =
+            marrowdeck::ZoneRules::timePoint(testsupport::glibcInstant(c.zone, c.year, c.month, c.day, 12));
+        const std::optional<TimeConversion> result = TimeConversion::parse(c.typed, now, kLocal);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->sourceZone, c.zone);
+        EXPECT_EQ(marrowdeck::ZoneRules::instantOf(result->date),
+                  testsupport::glibcInstant(c.zone, c.year, c.month, c.day, c.hour, c.minute));
+    }
+}
+
+TEST(TimeConversionTest, EveryZoneTheSystemListsResolves) {
+    const std::vector<std::string> zones = testsupport::systemTabZones();
+    EXPECT_GT(zones.size(), 300u);
+    for (const std::string& zone : zones) {
+        std::string lowered = zone;
+        for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(TimeConversion::resolveZone(lowered), zone);
+        EXPECT_EQ(TimeConversion::resolveZone(zone), zone);
+    }
+    EXPECT_EQ(TimeConversion::resolveZone("ciudad juarez"), "America/Ciudad_Juarez");
+    EXPECT_EQ(TimeConversion::resolveZone("coyhaique"), "America/Coyhaique");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <ctime>
+
 #include "platform/linux/ICalendarTodo.h"
 
 namespace stashwell {
@@ -186,6 +188,135 @@ TEST(ICalendarTodoTest, DatesInEveryForm) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ICalendarTodo::parseDateTime(c.value, c.tzid), c.expected) << c.value.toStdString();
+}
+
+// The process's zone for the life of the object (Qt and glibc read TZ).
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
+QByteArray todoFile(const QByteArray& due, const QByteArray& zones = {}) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + zones +
+           "BEGIN:VTODO\r\nUID:due@test\r\nSUMMARY:Due\r\n" + due + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+// RFC 2445's own example zone, with the United States' rules since 2007.
+const QByteArray usEastern =
+    "BEGIN:VTIMEZONE\r\nTZID:US-Eastern\r\nLAST-MODIFIED:19870101T000000Z\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:19671029T020000\r\nRRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\n"
+    "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nTZNAME:EST\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19870405T020000\r\nRRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\n"
+    "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nTZNAME:EDT\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+// As Outlook writes a zone: its display name, observances from 1601.
+const QByteArray brasilia =
+    "BEGIN:VTIMEZONE\r\nTZID:(UTC-03:00) Brasília\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:-0300\r\nTZOFFSETTO:-0300\r\n"
+    "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:-0300\r\n"
+    "TZOFFSETTO:-0300\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+const QByteArray outlookBerlin =
+    "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+// Changes listed one by one, and a rule written with month days.
+const QByteArray listed =
+    "BEGIN:VTIMEZONE\r\nTZID:Listed\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:20251026T030000\r\nRDATE:20261025T030000,20271031T030000\r\n"
+    "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:20260329T020000\r\nRDATE;VALUE=DATE-TIME:20270328T020000\r\n"
+    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:Month-Days\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19700308T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=SU;BYMONTHDAY=8,9,10,11,12,13,14\r\n"
+    "TZOFFSETFROM:-0800\r\nTZOFFSETTO:-0700\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:19701101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+    "TZOFFSETFROM:-0700\r\nTZOFFSETTO:-0800\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+QDateTime utcTime(int y, int mo, int d, int h, int mi) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc());
+}
+
+// Due times read as RFC 5545 says: a wall-clock time that a zone skips with
+// the offset from before the change, one it repeats as the first, and a
+// TZID by what calendar programs mean by it.
+TEST(ICalendarTodoTest, DueTimesInEveryZoneForm) {
+    const LocalZone berlin("Europe/Berlin");
+    struct {
+        const char* name;
+        QByteArray due;
+        QByteArray zones;
+        QDateTime expected;
+    } cases[] = {
+        {"skipped, New York", "DUE;TZID=America/New_York:20260308T023000", {}, utcTime(2026, 3, 8, 7, 30)},
+        {"skipped, next year", "DUE;TZID=America/New_York:20270314T023000", {}, utcTime(2027, 3, 14, 7, 30)},
+        {"skipped, London", "DUE;TZID=Europe/London:20260329T013000", {}, utcTime(2026, 3, 29, 1, 30)},
+        {"skipped, Lord Howe",
+         "DUE;TZID=Australia/Lord_Howe:20261004T021500",
+         {},
+         utcTime(2026, 10, 3, 15, 45)},
+        {"skipped, Chatham", "DUE;TZID=Pacific/Chatham:20260927T024500", {}, utcTime(2026, 9, 26, 14, 0)},
+        {"repeated, New York", "DUE;TZID=America/New_York:20261101T013000", {}, utcTime(2026, 11, 1, 5, 30)},
+        {"repeated, Berlin", "DUE;TZID=Europe/Berlin:20261025T023000", {}, utcTime(2026, 10, 25, 0, 30)},
+        {"Windows name", "DUE;TZID=Eastern Standard Time:20261215T093000", {}, utcTime(2026, 12, 15, 14, 30)},
+        {"Windows name and its zone", "DUE;TZID=W. Europe Standard Time:20260715T090000", outlookBerlin,
+         utcTime(2026, 7, 15, 7, 0)},
+        {"Outlook display name", "DUE;TZID=\"(UTC-03:00) Brasília\":20261215T093000", brasilia,
+         utcTime(2026, 12, 15, 12, 30)},
+        {"RFC 2445 id, summer", "DUE;TZID=US-Eastern:20260715T090000", usEastern,
+         utcTime(2026, 7, 15, 13, 0)},
+        {"RFC 2445 id, winter", "DUE;TZID=US-Eastern:20261215T090000", usEastern,
+         utcTime(2026, 12, 15, 14, 0)},
+        {"RFC 2445 id, skipped", "DUE;TZID=US-Eastern:20260308T023000", usEastern,
+         utcTime(2026, 3, 8, 7, 30)},
+        {"RFC 2445 id, repeated", "DUE;TZID=US-Eastern:20261101T013000", usEastern,
+         utcTime(2026, 11, 1, 5, 30)},
+        {"listed changes, summer", "DUE;TZID=Listed:20260715T090000", listed, utcTime(2026, 7, 15, 7, 0)},
+        {"listed changes, winter", "DUE;TZID=Listed:20261215T090000", listed, utcTime(2026, 12, 15, 8, 0)},
+        {"month days", "DUE;TZID=Month-Days:20260308T090000", listed, utcTime(2026, 3, 8, 16, 0)},
+        {"Mozilla",
+         "DUE;TZID=/mozilla.org/20070129_1/Europe/Berlin:20260715T090000",
+         {},
+         utcTime(2026, 7, 15, 7, 0)},
+        {"libical",
+         "DUE;TZID=/softwarestudio.org/Olson_20011030_5/America/New_York:20261215T090000",
+         {},
+         utcTime(2026, 12, 15, 14, 0)},
+        // What nothing resolves is local time (Berlin here), never UTC.
+        {"unknown letters", "DUE;TZID=FOO:20261215T093000", {}, utcTime(2026, 12, 15, 8, 30)},
+        {"unknown zone", "DUE;TZID=Not/AZone:20260715T093000", {}, utcTime(2026, 7, 15, 7, 30)},
+        {"floating, skipped", "DUE:20260329T023000", {}, utcTime(2026, 3, 29, 1, 30)},
+        {"floating, repeated", "DUE:20261025T023000", {}, utcTime(2026, 10, 25, 0, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = todoFile(c.due, c.zones);
+        const std::optional<ICalendarTodo> todo = ICalendarTodo::parse(bytes);
+        ASSERT_TRUE(todo);
+        const std::optional<QDateTime> due = todo->due();
+        ASSERT_TRUE(due);
+        EXPECT_TRUE(due->isValid());
+        EXPECT_EQ(due->toUTC(), c.expected) << due->toUTC().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(todo->serialise(), bytes);
+    }
 }
 
 }  // namespace

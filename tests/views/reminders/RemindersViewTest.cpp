@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
 #include "views/reminders/ReminderRow.h"
@@ -177,6 +179,33 @@ TEST_F(RemindersViewTest, DueDatesAndTheCircle) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(ReminderRow::dueText(QDate(2026, 12, 15)), "15 Dez.");
     QLocale::setDefault(QLocale::c());
+}
+
+// Red only for an open reminder whose due moment has passed: never for a
+// due time that could not be read, however the comparison would go.
+TEST_F(RemindersViewTest, OnlyAPassedDueTimeIsOverdue) {
+    f.grantReminders();
+    const QDateTime now = f.clock.now();
+    f.remindersStore.reminders = {
+        {"inbox", {"late", "Late", false, now.addDays(-1), std::nullopt}},
+        {"inbox", {"soon", "Soon", false, now.addDays(200), std::nullopt}},
+        {"inbox", {"unreadable", "Unreadable", false, QDateTime(), std::nullopt}},
+        {"inbox", {"none", "None", false, std::nullopt, std::nullopt}},
+    };
+    f.reminders.reload();
+    f.settle();
+    std::map<std::string, bool> overdue;
+    for (const ReminderRow* row : view.rows()) overdue[row->item().id.toStdString()] = row->isOverdue();
+    const std::map<std::string, bool> expected = {
+        {"late", true}, {"soon", false}, {"unreadable", false}, {"none", false}};
+    EXPECT_EQ(overdue, expected);
+    // Done, the passed one is no longer overdue.
+    for (ReminderRow* row : view.rows()) {
+        if (row->item().id != "late") continue;
+        QTest::mouseClick(row->findChild<CompletionCircle*>(), Qt::LeftButton, {}, QPoint(11, 11));
+        EXPECT_TRUE(row->item().isDone);
+        EXPECT_FALSE(row->isOverdue());
+    }
 }
 
 TEST(RemindersViewAtRealSizeTest, TheInvitationShowsItsWholeMessageInThePanel) {
