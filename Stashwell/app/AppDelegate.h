@@ -123,7 +123,6 @@ public:
     UpdateManager* updates() const { return updates_.get(); }
     PasteController* paste() const { return paste_.get(); }
     ScreenshotController* screenshots() const { return screenshots_.get(); }
-    ExportController* exports() const { return exports_.get(); }
     KeyGestureController* gestures() const { return gestures_.get(); }
     TimeSavedTracker* timeSaved() const { return timeSaved_.get(); }
     GoogleCalendarService* calendar() const { return calendar_.get(); }
