@@ -8,25 +8,26 @@ using S = PaletteShortcut;
 
 // Each shortcut's first key is the one its action shows.
 constexpr PaletteShortcutKey table[] = {
-    {S::activate, PaletteKey::returnKey, 0, false},
-    {S::copy, PaletteKey::other, u'c'},
-    {S::copy, PaletteKey::returnKey, 0, true},
-    {S::pin, PaletteKey::other, u'p'},
+    // shortcut, key, its character, Control, Shift
+    {S::activate, PaletteKey::returnKey, 0, false, false},
+    {S::copy, PaletteKey::other, u'c', true, false},
+    {S::copy, PaletteKey::returnKey, 0, true, false},
+    {S::pin, PaletteKey::other, u'p', true, false},
     {S::downloadImage, PaletteKey::other, u's', true, true},
-    {S::save, PaletteKey::other, u's'},
-    {S::rename, PaletteKey::other, u'r'},
-    {S::preview, PaletteKey::other, u'y'},
-    {S::markUp, PaletteKey::other, u'd'},
-    {S::blur, PaletteKey::other, u'b'},
+    {S::save, PaletteKey::other, u's', true, false},
+    {S::rename, PaletteKey::other, u'r', true, false},
+    {S::preview, PaletteKey::other, u'y', true, false},
+    {S::markUp, PaletteKey::other, u'd', true, false},
+    {S::blur, PaletteKey::other, u'b', true, false},
     {S::pasteRecognizedText, PaletteKey::other, u'v', true, true},
-    {S::pasteIntoSearch, PaletteKey::other, u'v'},
-    {S::editSaved, PaletteKey::other, u'e'},
-    {S::newSaved, PaletteKey::other, u'n'},
-    {S::deleteRow, PaletteKey::deleteKey},
-    {S::actions, PaletteKey::other, u'k'},
-    {S::settings, PaletteKey::other, u','},
-    {S::focusSearch, PaletteKey::other, u'f'},
-    {S::hide, PaletteKey::other, u'w'},
+    {S::pasteIntoSearch, PaletteKey::other, u'v', true, false},
+    {S::editSaved, PaletteKey::other, u'e', true, false},
+    {S::newSaved, PaletteKey::other, u'n', true, false},
+    {S::deleteRow, PaletteKey::deleteKey, 0, true, false},
+    {S::actions, PaletteKey::other, u'k', true, false},
+    {S::settings, PaletteKey::other, u',', true, false},
+    {S::focusSearch, PaletteKey::other, u'f', true, false},
+    {S::hide, PaletteKey::other, u'w', true, false},
 };
 
 bool sameKey(const PaletteShortcutKey& entry, const PaletteKeyEvent& event) {

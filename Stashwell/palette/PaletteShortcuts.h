@@ -38,10 +38,10 @@ enum class PaletteShortcut {
 struct PaletteShortcutKey {
     PaletteShortcut shortcut;
     // A key told by code, or PaletteKey::other with its character.
-    PaletteKey key = PaletteKey::other;
-    char16_t character = 0;
-    bool command = true;
-    bool shift = false;
+    PaletteKey key;
+    char16_t character;
+    bool command;
+    bool shift;
 };
 
 // The key caps shown for a shortcut ("Ctrl", "⇧", "S"): those of its first
