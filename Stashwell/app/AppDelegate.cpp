@@ -349,7 +349,7 @@ void AppDelegate::buildControllers() {
     routes_ = std::make_unique<UrlRoutes>(shell, shell);
     router_ = std::make_unique<CommandRouter>(
         CommandRouter::Dependencies{*paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility,
-                                    *p.workspace, *p.application, *meetingLinks_, shell, shell, shell});
+                                    *p.workspace, *p.application, *meetingLinks_, shell, shell});
     statusMenu_ = std::make_unique<StatusMenuController>(
         StatusMenuController::Dependencies{*p.statusItem, *p.accessibility, *p.application, preferences_,
                                            *shortcuts_, updates_->controller() ? updates_.get() : nullptr});

@@ -110,7 +110,8 @@ public:
     // A second start without links.
     void applicationShouldHandleReopen();
 
-    // What the delegate built, for the views and for tests; null before launch.
+    // What the delegate built, for the tests that check how it is wired
+    // (nothing else reads these); null before launch.
     const std::shared_ptr<marrowdeck::HistoryRepository>& repository() const { return repository_; }
     PaletteModel* model() const { return model_.get(); }
     PanelController* panel() const { return panel_.get(); }
@@ -122,10 +123,7 @@ public:
     UpdateManager* updates() const { return updates_.get(); }
     PasteController* paste() const { return paste_.get(); }
     ScreenshotController* screenshots() const { return screenshots_.get(); }
-    ExportController* exports() const { return exports_.get(); }
     KeyGestureController* gestures() const { return gestures_.get(); }
-    StatusMenuController* statusMenu() const { return statusMenu_.get(); }
-    UrlRoutes* routes() const { return routes_.get(); }
     TimeSavedTracker* timeSaved() const { return timeSaved_.get(); }
     GoogleCalendarService* calendar() const { return calendar_.get(); }
     PasteKeyInterceptor& interceptor() const { return *interceptor_; }
@@ -134,12 +132,12 @@ public:
     PasteUndo& pasteUndo() const { return *pasteUndo_; }
     ColorPicker& colorPicker() const { return *colorPicker_; }
     ShortcutRegistry& shortcuts() const { return *shortcuts_; }
-    // What the settings pages work with; valid once launching has finished.
-    SettingsServices settingsServices() const;
     // The palette's root view with every service it hands its views.
     PaletteView* makePaletteView(QWidget* parent) const;
 
 private:
+    // What the settings pages work with; valid once launching has finished.
+    SettingsServices settingsServices() const;
     void buildControllers();
     void connectCapture();
     void connectKeyGestures();

@@ -2,7 +2,6 @@
 
 #include "app/ExportController.h"
 #include "app/KeyGestureController.h"
-#include "app/PaletteRequests.h"
 #include "app/PanelArrangement.h"
 #include "app/PanelVisibility.h"
 #include "app/PasteController.h"
@@ -43,7 +42,6 @@ void CommandRouter::handle(const PaletteCommand& command) {
             [this](const SaveImageAs& c) { d_.exports.saveImageAs(c.item); },
             [this](const PutOnClipboard& c) { d_.paste.putOnClipboard(c.item); },
             [this](const Hide&) { d_.panel.hide(QStringLiteral("command")); },
-            [this](const OpenSettings&) { d_.palette.openSettings(std::nullopt); },
             [this](const RequestAccessibility&) { requestAccessibility(); },
             [this](const EnableScreenshotImport&) { d_.screenshots.enableScreenshotImport(); },
             [this](const OpenScreenshotOptions&) { d_.screenshots.openScreenshotOptions(); },

@@ -14,7 +14,6 @@ class MeetingLinkOpener;
 class Workspace;
 class ExportController;
 class KeyGestureController;
-class PaletteRequests;
 class PanelArrangement;
 class PanelVisibility;
 class PasteController;
@@ -37,7 +36,6 @@ public:
         MeetingLinkOpener& meetings;
         PanelVisibility& panel;
         PanelArrangement& arrangement;
-        PaletteRequests& palette;
     };
 
     explicit CommandRouter(Dependencies dependencies, QObject* parent = nullptr);

@@ -12,7 +12,7 @@ QList<PaletteAction> forFolder(PaletteModel& model, const marrowdeck::FolderSumm
          QStringLiteral("Open Folder"),
          QStringLiteral("folder"),
          section,
-         {returnCap},
+         PaletteShortcut::activate,
          {},
          false,
          [self, folder] {

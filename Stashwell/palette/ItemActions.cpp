@@ -47,37 +47,24 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
     QPointer<PaletteModel> self(&model);
     const QString kind = model.search().itemInfo(item).label;
     QList<PaletteAction> actions;
-    actions.append({QStringLiteral("paste"),
-                    QStringLiteral("Paste to ") + targetAppTitle(model),
-                    QStringLiteral("doc.on.clipboard"),
-                    kind,
-                    {returnCap},
-                    QStringLiteral("insert"),
-                    false,
-                    sending(model, command::Paste{item})});
+    actions.append({QStringLiteral("paste"), QStringLiteral("Paste to ") + targetAppTitle(model),
+                    QStringLiteral("doc.on.clipboard"), kind, PaletteShortcut::activate,
+                    QStringLiteral("insert"), false, sending(model, command::Paste{item})});
     actions.append({QStringLiteral("copy"),
                     QStringLiteral("Copy to Clipboard"),
                     QStringLiteral("doc.on.doc"),
                     kind,
-                    {ctrl, QStringLiteral("C")},
+                    PaletteShortcut::copy,
                     {},
                     false,
                     sending(model, command::Copy{item})});
-    actions.append({QStringLiteral("pin"),
-                    item.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"),
+    actions.append({QStringLiteral("pin"), item.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"),
                     item.isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"),
-                    QStringLiteral("Organize"),
-                    {ctrl, QStringLiteral("P")},
-                    QStringLiteral("favorite keep"),
-                    false,
+                    QStringLiteral("Organize"), PaletteShortcut::pin, QStringLiteral("favorite keep"), false,
                     onModel(model, &PaletteModel::togglePinSelected)});
-    actions.append({QStringLiteral("folder"),
-                    QStringLiteral("Save…"),
-                    QStringLiteral("star"),
-                    QStringLiteral("Organize"),
-                    {ctrl, QStringLiteral("S")},
-                    QStringLiteral("saved quick access email link credential snippet folder move"),
-                    false,
+    actions.append({QStringLiteral("folder"), QStringLiteral("Save…"), QStringLiteral("star"),
+                    QStringLiteral("Organize"), PaletteShortcut::save,
+                    QStringLiteral("saved quick access email link credential snippet folder move"), false,
                     onModel(model, &PaletteModel::saveSelected)});
     if (item.folderID)
         actions.append({QStringLiteral("unfolder"),
@@ -92,21 +79,12 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                     item.originalFileName
                         ? QStringLiteral("Rename… (") + paletteText::qt(item.originalFileName) + u')'
                         : QStringLiteral("Rename…"),
-                    QStringLiteral("pencil"),
-                    QStringLiteral("Organize"),
-                    {ctrl, QStringLiteral("R")},
-                    QStringLiteral("name title label"),
-                    false,
-                    [self, item] {
+                    QStringLiteral("pencil"), QStringLiteral("Organize"), PaletteShortcut::rename,
+                    QStringLiteral("name title label"), false, [self, item] {
                         if (self) self->beginRenameItem(item);
                     }});
-    actions.append({QStringLiteral("preview"),
-                    QStringLiteral("Preview"),
-                    QStringLiteral("eye"),
-                    QStringLiteral("Organize"),
-                    {ctrl, QStringLiteral("Y")},
-                    QStringLiteral("quick look"),
-                    false,
+    actions.append({QStringLiteral("preview"), QStringLiteral("Preview"), QStringLiteral("eye"),
+                    QStringLiteral("Organize"), PaletteShortcut::preview, QStringLiteral("quick look"), false,
                     [self] {
                         if (self) self->setOverlay(PaletteOverlay::preview);
                     }});
@@ -125,14 +103,10 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
         }
     }
     if (item.isImage()) {
-        if (const std::optional<QString> text = model.recognizedText(item)) {
-            actions.append({QStringLiteral("ocr-paste"),
-                            QStringLiteral("Paste Recognized Text"),
-                            QStringLiteral("text.viewfinder"),
-                            QStringLiteral("Image"),
-                            {ctrl, shiftCap, QStringLiteral("V")},
-                            QStringLiteral("ocr text extract"),
-                            false,
+        if (const std::optional<QString> text = model.sensitiveBlur().recognizedText(item)) {
+            actions.append({QStringLiteral("ocr-paste"), QStringLiteral("Paste Recognized Text"),
+                            QStringLiteral("text.viewfinder"), QStringLiteral("Image"),
+                            PaletteShortcut::pasteRecognizedText, QStringLiteral("ocr text extract"), false,
                             sending(model, command::PasteText{*text, false, false})});
             actions.append({QStringLiteral("ocr"),
                             QStringLiteral("Copy Recognized Text"),
@@ -146,13 +120,9 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
     }
     if (item.isImage() && item.imageFile) {
         const bool blurred = images.hasBlurredCopy(item);
-        actions.append({QStringLiteral("download"),
-                        QStringLiteral("Save to Downloads"),
-                        QStringLiteral("arrow.down.circle"),
-                        QStringLiteral("Image"),
-                        {ctrl, shiftCap, QStringLiteral("S")},
-                        QStringLiteral("download export file png jpg"),
-                        false,
+        actions.append({QStringLiteral("download"), QStringLiteral("Save to Downloads"),
+                        QStringLiteral("arrow.down.circle"), QStringLiteral("Image"),
+                        PaletteShortcut::downloadImage, QStringLiteral("download export file png jpg"), false,
                         sending(model, command::DownloadImage{item})});
         actions.append({QStringLiteral("save-as"),
                         QStringLiteral("Save Image As…"),
@@ -179,12 +149,9 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
         actions.append(
             {QStringLiteral("sensitive"),
              blurred ? QStringLiteral("Show Original (Unblur)") : QStringLiteral("Hide Sensitive Info"),
-             blurred ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
-             QStringLiteral("Image"),
-             {ctrl, QStringLiteral("B")},
-             QStringLiteral("sensitive blur redact secret key token private hide"),
-             false,
-             [self, item] {
+             blurred ? QStringLiteral("eye") : QStringLiteral("eye.slash"), QStringLiteral("Image"),
+             PaletteShortcut::blur, QStringLiteral("sensitive blur redact secret key token private hide"),
+             false, [self, item] {
                  if (self) self->toggleSensitiveBlur(item);
              }});
     }
@@ -215,13 +182,8 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                     QStringLiteral("color colour hex eyedropper picker brand"),
                     false,
                     sending(model, command::PickColor{})});
-    actions.append({QStringLiteral("delete"),
-                    QStringLiteral("Delete Item"),
-                    QStringLiteral("trash"),
-                    QStringLiteral("Danger Zone"),
-                    {ctrl, deleteCap},
-                    QStringLiteral("remove"),
-                    true,
+    actions.append({QStringLiteral("delete"), QStringLiteral("Delete Item"), QStringLiteral("trash"),
+                    QStringLiteral("Danger Zone"), PaletteShortcut::deleteRow, QStringLiteral("remove"), true,
                     onModel(model, &PaletteModel::confirmDeleteSelected)});
     actions.append({QStringLiteral("clear"),
                     QStringLiteral("Delete All History…"),

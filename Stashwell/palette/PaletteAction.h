@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
+#include "palette/PaletteShortcuts.h"
 
 namespace stashwell {
 
@@ -16,13 +19,16 @@ struct PaletteAction {
     QString symbol;
     // The heading it is listed under.
     QString section;
-    // Key caps shown beside it ("Ctrl", "C"), empty for none.
-    QStringList shortcut;
+    // The key that runs it, shown beside it; none for none.
+    std::optional<PaletteShortcut> shortcut;
     // Further lower-case words the filter matches, separated by spaces.
     QString keywords;
     bool isDestructive = false;
     // Runs on the main thread when the entry is chosen.
     std::function<void()> perform;
+
+    // The key caps shown beside it ("Ctrl", "C"), empty for none.
+    QStringList keyCaps() const { return shortcut ? stashwell::keyCaps(*shortcut) : QStringList(); }
 };
 
 }  // namespace stashwell

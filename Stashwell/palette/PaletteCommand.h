@@ -55,7 +55,6 @@ struct PutOnClipboard {
     ClipboardItem item;
 };
 struct Hide {};
-struct OpenSettings {};
 struct RequestAccessibility {};
 struct EnableScreenshotImport {};
 struct OpenScreenshotOptions {};
@@ -84,7 +83,7 @@ struct Quit {};
 using PaletteCommand =
     std::variant<command::Paste, command::Copy, command::PasteText, command::CopyText, command::ExportCSV,
                  command::PanelMoved, command::MarkupDone, command::DownloadImage, command::SaveImageAs,
-                 command::PutOnClipboard, command::Hide, command::OpenSettings, command::RequestAccessibility,
+                 command::PutOnClipboard, command::Hide, command::RequestAccessibility,
                  command::EnableScreenshotImport, command::OpenScreenshotOptions, command::SetUpScreenshots,
                  command::ResetPanelPosition, command::PickColor, command::OpenURL, command::JoinMeeting,
                  command::OpenCalendarPage, command::Quit>;

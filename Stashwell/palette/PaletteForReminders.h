@@ -5,13 +5,14 @@
 
 namespace stashwell {
 
+class Clock;
 class PaletteModel;
 class TimeSavedTracker;
 
 class PaletteForReminders final : public RemindersTab::Palette {
 public:
-    PaletteForReminders(PaletteModel& model, TimeSavedTracker& timeSaved)
-        : model_(model), timeSaved_(timeSaved) {}
+    PaletteForReminders(PaletteModel& model, Clock& clock, TimeSavedTracker& timeSaved)
+        : model_(model), clock_(clock), timeSaved_(timeSaved) {}
 
     const QString& query() const override;
     void clearQuery() override;
@@ -23,6 +24,7 @@ public:
 
 private:
     PaletteModel& model_;
+    Clock& clock_;
     TimeSavedTracker& timeSaved_;
 };
 

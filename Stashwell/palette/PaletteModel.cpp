@@ -3,7 +3,6 @@
 #include "palette/PaletteModel.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteDesktop.h"
@@ -21,7 +20,6 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       clock_(d.clock),
       desktop_(d.desktop),
       credentials_(d.credentials),
-      calendar_(d.calendar),
       reminders_(d.reminders),
       timeSaved_(d.timeSaved),
       telemetry_(d.telemetry),
@@ -33,16 +31,12 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       status_(d.clock, d.preferences),
       textEditDraft_(*d.repository, d.clock),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
-      calendarTab_(d.calendar, d.preferences) {
+      calendarTab_({d.calendar, d.preferences, d.clock, d.timeSaved}) {
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
 
     connect(&search_, &SearchSession::reloading, this, &PaletteModel::followReload);
-    // A new conversion shows the calendar's week of today beside it.
-    connect(&search_, &SearchSession::conversionStarted, this, [this] {
-        calendar_.setWeekOffset(0);
-        calendar_.refreshIfStale();
-    });
+    connect(&search_, &SearchSession::conversionStarted, &calendarTab_, &CalendarTab::showBesideConversion);
     // The services announce their own state to the views that draw it; the
     // selections follow once the service has finished announcing.
     connect(&reminders_, &RemindersService::itemsChanged, this,
@@ -51,9 +45,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
     // reload that follows it selects an event.
     connect(&search_, &SearchSession::queryChanged, &remindersTab_, &RemindersTab::queryChanged);
     connect(&search_, &SearchSession::queryChanged, this, [this] { calendarTab_.setQuery(search_.query()); });
-    connect(&calendar_, &CalendarService::eventsChanged, this,
-            [this] { clock_.post(this, [this] { ensureEventSelection(false); }); });
-    connect(&calendarTab_, &CalendarTab::joinRequested, this, &PaletteModel::joinMeeting);
+    connect(&calendarTab_, &CalendarTab::commandSent, this, &PaletteModel::send);
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,
             [this] { openSettings(SettingsSection::calendar); });
     connectRecap();
@@ -75,9 +67,7 @@ void PaletteModel::followReload(bool resetSelection) {
     // The surfaces that stand in for the list follow the reload too.
     switch (describe(search_.scope()).surface) {
         case ScopeSurface::calendar:
-            calendar_.refreshIfStale();
-            calendar_.prefetchBrowserProfiles();
-            ensureEventSelection(resetSelection);
+            calendarTab_.followReload(resetSelection);
             break;
         case ScopeSurface::reminders:
             if (resetSelection) remindersTab_.dropEdit();
@@ -108,9 +98,9 @@ void PaletteModel::setPresented(bool presented) {
     isPresented_ = presented;
     search_.setPresented(presented);
     if (presented)
-        telemetry_.panelShown(now());
+        telemetry_.panelShown(clock_.now());
     else
-        telemetry_.panelHidden(now());
+        telemetry_.panelHidden(clock_.now());
 }
 
 void PaletteModel::removePill(const SearchFilterPill& pill) {

@@ -25,7 +25,6 @@
 #include "MarrowdeckCore/History/SavedItem.h"
 #include "MarrowdeckCore/TextTools/LocalAction.h"
 #include "MarrowdeckCore/TextTools/TimeConversion.h"
-#include "calendar/CalendarEvent.h"
 #include "foundation/Publish.h"
 #include "palette/CalendarTab.h"
 #include "palette/CardFilter.h"
@@ -109,11 +108,6 @@ public:
     // --- What the shell installs ------------------------------------------
     void setUpdates(PaletteUpdates* updates) { updates_ = updates; }
 
-    // --- Services -----------------------------------------------------------
-    marrowdeck::HistoryRepository& repository() const { return *repository_; }
-    CalendarService& calendar() const { return calendar_; }
-    RemindersService& reminders() const { return reminders_; }
-
     // Hands a command to the shell (commandSent); the views send through it too.
     void send(const PaletteCommand& command) { emit commandSent(command); }
 
@@ -145,7 +139,7 @@ public:
     const RecapState& recapState() const { return recap_; }
     // The image being blurred and the blur's version.
     SensitiveBlur& sensitiveBlur() { return sensitiveBlur_; }
-    // The calendar tab's events, selection and actions.
+    // The calendar tab's events, selection, keys and actions.
     CalendarTab& calendarTab() { return calendarTab_; }
     // The reminders tab's selection, rename and keys.
     RemindersTab& remindersTab() { return remindersTab_; }
@@ -166,8 +160,6 @@ public:
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
     void setPresented(bool presented);
-    // The time on the model's clock, which the views' relative times count from.
-    QDateTime now() const { return clock_.now(); }
     // The save picker's folders: those whose name holds its filter's query.
     std::vector<marrowdeck::FolderSummary> filteredFolders() const;
     bool canCreateFolder() const;
@@ -243,9 +235,6 @@ public:
 
     // --- Sensitive blur ----------------------------------------------------------
     void toggleSensitiveBlur(const marrowdeck::ClipboardItem& item);
-    // The recognised text as the palette offers it: redacted while the
-    // image shows its blurred copy; none when there is no text.
-    std::optional<QString> recognizedText(const marrowdeck::ClipboardItem& item) const;
 
     // --- Search pills ------------------------------------------------------------
     // Takes the pill's words out of the query and gives the search field the focus.
@@ -275,17 +264,11 @@ private:
     bool handleGateKey(const PaletteKeyEvent& event);
     bool handleOverlayKey(const PaletteKeyEvent& event);
     bool handleTimeRowKey(const PaletteKeyEvent& event);
-    bool handleCalendarKey(const PaletteKeyEvent& event);
     bool handleListKey(const PaletteKeyEvent& event);
-    // The Command keys of the list (and the actions panel).
+    // The list's shortcuts and number keys (also under the actions panel).
     bool handleCommandKey(const PaletteKeyEvent& event);
     bool handleTextEditorKey(const PaletteKeyEvent& event);
 
-    // The calendar scope's selection and the commands of its events.
-    void ensureEventSelection(bool force);
-    void moveEventSelection(int step);
-    void joinMeeting(const CalendarEvent& event);
-    void copyEventLink(const CalendarEvent& event);
     void exportTransformTable();
     void pasteClipboardIntoQuery();
 
@@ -324,7 +307,6 @@ private:
     Clock& clock_;
     PaletteDesktop& desktop_;
     CredentialStore& credentials_;
-    CalendarService& calendar_;
     RemindersService& reminders_;
     TimeSavedTracker& timeSaved_;
     Telemetry& telemetry_;
@@ -347,7 +329,7 @@ private:
     RecapState recap_;
     SensitiveBlur sensitiveBlur_{images_};
     CalendarTab calendarTab_;
-    PaletteForReminders remindersPalette_{*this, timeSaved_};
+    PaletteForReminders remindersPalette_{*this, clock_, timeSaved_};
     RemindersTab remindersTab_{reminders_, remindersPalette_};
     PaletteForMarkup markupPalette_{*this};
     MarkupSession markup_{{images_, preferences_, clock_, timeSaved_}, markupPalette_};

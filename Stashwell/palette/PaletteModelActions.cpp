@@ -53,7 +53,7 @@ void PaletteModel::runSmartAction(marrowdeck::LocalAction action, const marrowde
         marrowdeck::TransformOutput output = action.run(*item.text);
         const QString text = QString::fromStdString(output.text);
         transformCard_.setState(TransformState{action, item, std::move(output), std::nullopt, text, false});
-        timeSaved_.record(TimeSavedTracker::Event::smartAction, historyDate(now()));
+        timeSaved_.record(TimeSavedTracker::Event::smartAction, historyDate(clock_.now()));
     } catch (const marrowdeck::TransformError& error) {
         // The panel shows the failure in place of the result.
         transformCard_.setState(

@@ -10,10 +10,6 @@
 
 namespace stashwell {
 
-std::optional<QString> PaletteModel::recognizedText(const marrowdeck::ClipboardItem& item) const {
-    return sensitiveBlur_.recognizedText(item);
-}
-
 void PaletteModel::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
     if (!item.isImage() || sensitiveBlur_.busyID() || !item.imageFile) return;
     if (images_.hasBlurredCopy(item)) {

@@ -1,106 +1,102 @@
-// The list's Command keys. A key the palette does not take goes on to the
-// focused text (the search field keeps its own editing keys).
+// The list's shortcuts (palette/PaletteShortcuts.h) and the number keys. A
+// key the palette does not take goes on to the focused text (the search
+// field keeps its own editing keys).
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/PaletteText.h"
 
 namespace stashwell {
 
 bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
-    if (!event.command) return false;
     const QString& c = event.chars;
+    if (event.command && c.size() == 1 && c[0] >= u'1' && c[0] <= u'9') {
+        pasteRow(c[0].unicode() - u'1');
+        return true;
+    }
+    const std::optional<PaletteShortcut> shortcut = shortcutFor(event);
+    if (!shortcut) return false;
     const bool shift = event.shift;
     const auto item = search_.selectedItem();
     const bool image = item && item->isImage();
-
-    if (event.key == PaletteKey::deleteKey) {
-        if (!search_.query().isEmpty()) {
-            if (event.focusIsText()) return false;  // the field deletes to the start of the line
-            search_.setQuery(QString());
+    switch (*shortcut) {
+        case PaletteShortcut::activate:
+            pasteSelected();
             return true;
-        }
-        confirmDeleteSelected();
-        return true;
-    }
-    if (c == u"k") {
-        openActions();
-        return true;
-    }
-    if (c == u"n") {
-        startNewSavedItem();
-        return true;
-    }
-    if (c == u"e") {
-        const auto saved = search_.selectedSavedItem();
-        if (!saved) return false;
-        editSavedItem(*saved);
-        return true;
-    }
-    if (c == u"s") {
-        if (shift && image)
-            send(command::DownloadImage{*item});
-        else
+        case PaletteShortcut::copy:
+            if (!shift && event.key != PaletteKey::returnKey) {
+                if (event.focusIsText() && event.focusHasSelection)
+                    return false;  // the text copies its selection
+                if (!item && !search_.selectedSavedItem()) return false;
+            }
+            copySelected();
+            return true;
+        case PaletteShortcut::deleteRow:
+            if (!search_.query().isEmpty()) {
+                if (event.focusIsText()) return false;  // the field deletes to the start of the line
+                search_.setQuery(QString());
+                return true;
+            }
+            confirmDeleteSelected();
+            return true;
+        case PaletteShortcut::actions:
+            openActions();
+            return true;
+        case PaletteShortcut::newSaved:
+            startNewSavedItem();
+            return true;
+        case PaletteShortcut::editSaved:
+            if (const auto saved = search_.selectedSavedItem()) {
+                editSavedItem(*saved);
+                return true;
+            }
+            return false;
+        case PaletteShortcut::downloadImage:
+            if (image) {
+                send(command::DownloadImage{*item});
+                return true;
+            }
             saveSelected();
-        return true;
-    }
-    if (c == u"p") {
-        togglePinSelected();
-        return true;
-    }
-    if (c == u"f") {
-        closeCard();
-        return true;
-    }
-    if (c == u",") {
-        openSettings();  // the section shown last
-        return true;
-    }
-    if (c == u"y") {
-        if (item) setOverlay(PaletteOverlay::preview);
-        return true;
-    }
-    if (c == u"r") {
-        if (item) beginRenameItem(*item);
-        return true;
-    }
-    if (c == u"d") {
-        if (image) markup_.open(*item);
-        return true;
-    }
-    if (c == u"b") {
-        if (image) toggleSensitiveBlur(*item);
-        return true;
-    }
-    if (c == u"w") {
-        send(command::Hide{});
-        return true;
-    }
-    if (c == u"c") {
-        if (!shift) {
-            if (event.focusIsText() && event.focusHasSelection)
-                return false;  // the text copies its selection
-            if (!item && !search_.selectedSavedItem()) return false;
-        }
-        copySelected();
-        return true;
-    }
-    if (c == u"v") {
-        if (!shift) {
+            return true;
+        case PaletteShortcut::save:
+            saveSelected();
+            return true;
+        case PaletteShortcut::pin:
+            togglePinSelected();
+            return true;
+        case PaletteShortcut::focusSearch:
+            closeCard();
+            return true;
+        case PaletteShortcut::settings:
+            openSettings();  // the section shown last
+            return true;
+        case PaletteShortcut::preview:
+            if (item) setOverlay(PaletteOverlay::preview);
+            return true;
+        case PaletteShortcut::rename:
+            if (item) beginRenameItem(*item);
+            return true;
+        case PaletteShortcut::markUp:
+            if (image) markup_.open(*item);
+            return true;
+        case PaletteShortcut::blur:
+            if (image) toggleSensitiveBlur(*item);
+            return true;
+        case PaletteShortcut::hide:
+            send(command::Hide{});
+            return true;
+        case PaletteShortcut::pasteIntoSearch:
             if (event.focusIsText()) return false;  // the field pastes itself
             pasteClipboardIntoQuery();
             return true;
-        }
-        if (image) {
-            if (const std::optional<QString> text = recognizedText(*item))
-                send(command::PasteText{*text, false, false});
-            else
-                status_.showToast(QStringLiteral("No text found in this image"), ToastKind::failure);
-        }
-        return true;
-    }
-    if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'9') {
-        pasteRow(c[0].unicode() - u'1');
-        return true;
+        case PaletteShortcut::pasteRecognizedText:
+            if (image) {
+                if (const std::optional<QString> text = sensitiveBlur_.recognizedText(*item))
+                    send(command::PasteText{*text, false, false});
+                else
+                    status_.showToast(QStringLiteral("No text found in this image"), ToastKind::failure);
+            }
+            return true;
     }
     return false;
 }

@@ -1,7 +1,6 @@
 // Where every key of the palette goes, in a fixed order: the update-required
 // mode, the overlay that shows, the inline text editor, the time converter,
 // the calendar and reminders scopes, and finally the list.
-#include "calendar/CalendarService.h"
 #include "calendar/TimeConversionSummary.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
@@ -27,7 +26,7 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     // The scope's own surface answers first; what it leaves goes to the list.
     switch (describe(search_.scope()).surface) {
         case ScopeSurface::calendar:
-            if (handleCalendarKey(event)) return true;
+            if (calendarTab_.handleKey(event)) return true;
             break;
         case ScopeSurface::reminders:
             if (remindersTab_.leavesKeyToField(event)) return false;
@@ -216,71 +215,13 @@ bool PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
         send(command::CopyText{summary(), false, false});
         return true;
     }
-    if (calendar_.accounts().isEmpty() || !event.command) return false;
-    if (event.key == PaletteKey::left || event.key == PaletteKey::right) {
-        calendar_.setWeekOffset(calendar_.weekOffset() + (event.key == PaletteKey::left ? -1 : 1));
-        return true;
-    }
-    if (event.chars == u"t") {
-        calendar_.setWeekOffset(0);
-        return true;
-    }
-    return false;
-}
-
-bool PaletteModel::handleCalendarKey(const PaletteKeyEvent& event) {
-    const bool hasAccounts = !calendar_.accounts().isEmpty();
-    const bool connected = hasAccounts || calendar_.isSignInConfigured();
-    const PaletteKey key = event.key;
-    if (!connected) {
-        if (key != PaletteKey::returnKey) return false;
-        openSettings(SettingsSection::calendar);
-        return true;
-    }
-    if (event.command && (key == PaletteKey::left || key == PaletteKey::right)) {
-        calendar_.setWeekOffset(calendar_.weekOffset() + (key == PaletteKey::left ? -1 : 1));
-        return true;
-    }
-    if (isCommandKey(event, u"t")) {
-        calendar_.setWeekOffset(0);
-        return true;
-    }
-    if (key == PaletteKey::up || key == PaletteKey::down) {
-        if (event.command) {
-            const QList<CalendarEvent> events = calendarTab_.events();
-            std::optional<QString> id;
-            if (!events.isEmpty()) id = key == PaletteKey::up ? events.first().id : events.last().id;
-            calendarTab_.selectByKey(id);
-        } else {
-            moveEventSelection(key == PaletteKey::up ? -1 : 1);
-        }
-        return true;
-    }
-    if (key == PaletteKey::returnKey) {
-        if (!hasAccounts)
-            calendar_.signIn();
-        else if (const auto event = calendarTab_.selectedEvent())
-            joinMeeting(*event);
-        return true;
-    }
-    if (isCommandKey(event, u"r")) {
-        clock_.post(this, [this] { calendar_.refresh(); });
-        return true;
-    }
-    if (isCommandKey(event, u"c")) {
-        if (const auto selected = calendarTab_.selectedEvent()) {
-            copyEventLink(*selected);
-            return true;
-        }
-    }
-    return false;
+    return calendarTab_.handleConverterKey(event);
 }
 
 bool PaletteModel::handleListKey(const PaletteKeyEvent& event) {
     switch (event.key) {
         case PaletteKey::returnKey:
-            event.command ? copySelected() : pasteSelected();
-            return true;
+            return handleCommandKey(event);
         case PaletteKey::space:
             if (search_.query().isEmpty() && search_.selectedItem()) {
                 setOverlay(PaletteOverlay::preview);

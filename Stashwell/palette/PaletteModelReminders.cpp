@@ -2,6 +2,7 @@
 #include "foundation/HistoryDate.h"
 #include "palette/PaletteForReminders.h"
 #include "palette/PaletteModel.h"
+#include "platform/Clock.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
@@ -19,9 +20,9 @@ void PaletteForReminders::confirm(ConfirmRequest request) {
 void PaletteForReminders::showToast(const QString& text) { model_.status().showToast(text); }
 
 void PaletteForReminders::countReminderAdded() {
-    timeSaved_.record(TimeSavedTracker::Event::reminder, historyDate(model_.now()));
+    timeSaved_.record(TimeSavedTracker::Event::reminder, historyDate(clock_.now()));
 }
 
-QDateTime PaletteForReminders::now() const { return model_.now(); }
+QDateTime PaletteForReminders::now() const { return clock_.now(); }
 
 }  // namespace stashwell

@@ -123,7 +123,7 @@ void PaletteModel::saveToKind(const marrowdeck::ClipboardItem& item, SavedKind k
         status_.showToast(QStringLiteral("Already in ") + plural(kind));
     } else {
         const marrowdeck::SavedItem saved(marrowdeck::makeUUID(), kind, "", text.toStdString(), std::nullopt,
-                                          historyDate(now()), std::nullopt, 0);
+                                          historyDate(clock_.now()), std::nullopt, 0);
         try {
             repository_->addSavedItem(saved);
             status_.showToast(QStringLiteral("Saved to ") + plural(kind));
@@ -317,7 +317,7 @@ void PaletteModel::storeSavedDraft(const SavedDraft& draft, const std::optional<
     const marrowdeck::SavedItem record(
         id.toStdString(), draft.kind, draft.title.toStdString(), value.toStdString(),
         credential ? std::optional<std::string>(draft.username.toStdString()) : std::nullopt,
-        historyDate(now()), std::nullopt, 0);
+        historyDate(clock_.now()), std::nullopt, 0);
 
     QString failure;
     if (!writeSavedRecord(record, draft.existingID.has_value(), failure)) {
@@ -417,13 +417,13 @@ void PaletteModel::pasteSavedItem(const marrowdeck::SavedItem& item, bool userNa
 void PaletteModel::sendSavedText(const marrowdeck::SavedItem& item, const QString& text, bool password,
                                  bool paste) {
     try {
-        repository_->markSavedItemUsed(item.id, historyDate(now()));
+        repository_->markSavedItemUsed(item.id, historyDate(clock_.now()));
     } catch (const std::exception& error) {
         // The paste goes ahead; only the use count misses one.
         logWarning(logPalette,
                    QStringLiteral("can't count a saved item's use: ") + QString::fromUtf8(error.what()));
     }
-    timeSaved_.record(TimeSavedTracker::Event::savedPaste, historyDate(now()));
+    timeSaved_.record(TimeSavedTracker::Event::savedPaste, historyDate(clock_.now()));
     if (paste)
         send(command::PasteText{text, false, password});
     else

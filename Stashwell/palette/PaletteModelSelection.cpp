@@ -2,7 +2,6 @@
 // folders, and the operations on the selected item or folder. Destructive
 // ones ask first; a write that fails says so instead of its success toast.
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "calendar/CalendarService.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteModel.h"
@@ -50,11 +49,11 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
         shown = PaletteOverlay::onboarding;
     setOverlay(shown);
     transformCard_.setState(std::nullopt);
-    if (calendar_.weekOffset() != 0) calendar_.setWeekOffset(0);
+    calendarTab_.showThisWeek();
 
     search_.startOver();
 
-    if (!overlay_ && preferences_.get(pref::hasCompletedOnboarding)) recap_.refreshBanner(now());
+    if (!overlay_ && preferences_.get(pref::hasCompletedOnboarding)) recap_.refreshBanner(clock_.now());
     bumpSearchFocus();
 }
 

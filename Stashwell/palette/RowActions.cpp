@@ -15,10 +15,12 @@ QList<PaletteAction> forApplication(PaletteModel& model) {
          QStringLiteral("Open Settings"),
          QStringLiteral("gearshape"),
          section,
-         {ctrl, QStringLiteral(",")},
+         PaletteShortcut::settings,
          {},
          false,
-         sending(model, command::OpenSettings{})},
+         [self = QPointer<PaletteModel>(&model)] {
+             if (self) self->openSettings();  // the section shown last
+         }},
         {QStringLiteral("pick-color"),
          QStringLiteral("Pick Color from Screen"),
          QStringLiteral("eyedropper"),

@@ -25,12 +25,6 @@ QList<PaletteAction> forFolder(PaletteModel& model, const marrowdeck::FolderSumm
 QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedItem& item);
 QList<PaletteAction> forApplication(PaletteModel& model);
 
-// Key caps of the hints; Command is Control here.
-inline const QString ctrl = QStringLiteral("Ctrl");
-inline const QString shiftCap = QStringLiteral("⇧");
-inline const QString returnCap = QStringLiteral("↵");
-inline const QString deleteCap = QStringLiteral("⌫");
-
 // The application a paste goes to, as the actions name it.
 QString targetAppTitle(const PaletteModel& model);
 

@@ -34,7 +34,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                         QStringLiteral("Paste Password to ") + targetAppTitle(model),
                         QStringLiteral("key.fill"),
                         section,
-                        {returnCap},
+                        PaletteShortcut::activate,
                         {},
                         false,
                         pasting(false, true)});
@@ -42,7 +42,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                         QStringLiteral("Copy Password"),
                         QStringLiteral("doc.on.doc"),
                         section,
-                        {ctrl, QStringLiteral("C")},
+                        PaletteShortcut::copy,
                         {},
                         false,
                         pasting(false, false)});
@@ -82,7 +82,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                         QStringLiteral("Paste to ") + targetAppTitle(model),
                         QStringLiteral("doc.on.clipboard"),
                         section,
-                        {returnCap},
+                        PaletteShortcut::activate,
                         {},
                         false,
                         pasting(false, true)});
@@ -90,7 +90,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                         QStringLiteral("Copy to Clipboard"),
                         QStringLiteral("doc.on.doc"),
                         section,
-                        {ctrl, QStringLiteral("C")},
+                        PaletteShortcut::copy,
                         {},
                         false,
                         pasting(false, false)});
@@ -116,7 +116,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                     QStringLiteral("Edit…"),
                     QStringLiteral("pencil"),
                     manage,
-                    {ctrl, QStringLiteral("E")},
+                    PaletteShortcut::editSaved,
                     {},
                     false,
                     [self, item] {
@@ -126,7 +126,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                     QStringLiteral("New Saved Item…"),
                     QStringLiteral("plus"),
                     manage,
-                    {ctrl, QStringLiteral("N")},
+                    PaletteShortcut::newSaved,
                     {},
                     false,
                     [self] {
@@ -136,7 +136,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                     QStringLiteral("Delete"),
                     QStringLiteral("trash"),
                     manage,
-                    {ctrl, deleteCap},
+                    PaletteShortcut::deleteRow,
                     {},
                     true,
                     [self, item] {

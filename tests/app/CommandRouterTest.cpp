@@ -95,11 +95,6 @@ TEST(CommandRouterTest, AccessibilityRequestLeavesThePaletteOpen) {
 
 TEST(CommandRouterTest, SmallCommands) {
     Shell f;
-    f.model().transformCard().setState(
-        TransformState{marrowdeck::LocalAction::uppercase, {}, std::nullopt, std::nullopt, {}, false});
-    f.send(command::OpenSettings{});
-    EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_FALSE(f.model().transformCard().state());
     const auto item = recordedText(f, "on clipboard");
     f.send(command::PutOnClipboard{item});
     EXPECT_EQ(f.pasteboard.text(), QString("on clipboard"));
@@ -158,16 +153,14 @@ TEST(CommandRouterAloneTest, PanelAndPaletteCommandsReachTheirInterfaces) {
     auto gestures = rig.makeGestures(*paste, *screenshots);
     auto routes = rig.makeRoutes();
     MeetingLinkOpener meetings(*rig.fake.workspace);
-    CommandRouter router(CommandRouter::Dependencies{
-        *paste, *exports, *screenshots, *gestures, *routes, *rig.fake.accessibility, *rig.fake.workspace,
-        *rig.fake.application, meetings, rig.panel, rig.panel, rig.palette});
+    CommandRouter router(CommandRouter::Dependencies{*paste, *exports, *screenshots, *gestures, *routes,
+                                                     *rig.fake.accessibility, *rig.fake.workspace,
+                                                     *rig.fake.application, meetings, rig.panel, rig.panel});
     rig.panel.visible = true;
     router.handle(command::PanelMoved{QPointF(40, 60)});
     EXPECT_EQ(rig.panel.position, QPointF(40, 60));
     router.handle(command::ResetPanelPosition{});
     EXPECT_EQ(rig.panel.resets, 1);
-    router.handle(command::OpenSettings{});
-    EXPECT_EQ(rig.palette.requests, QStringList{"settings:last"});
     router.handle(command::Hide{});
     EXPECT_EQ(rig.panel.hides, QStringList{"command"});
     rig.fake.accessibility->trusted = false;

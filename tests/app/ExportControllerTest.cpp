@@ -37,7 +37,8 @@ QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir:
 }  // namespace
 
 TEST(ExportControllerTest, ImageFileNames) {
-    Shell f;
+    testsupport::ControllerRig rig;
+    const auto exports = rig.makeExports();
     struct Case {
         std::optional<std::string> original;
         marrowdeck::ItemSource source;
@@ -51,9 +52,13 @@ TEST(ExportControllerTest, ImageFileNames) {
         {std::string(130, 'x'), marrowdeck::ItemSource::clipboard, QString(120, 'x')},
     };
     for (const Case& c : cases) {
-        auto item = f.imageItem("n", "a.JPG", c.source);
+        marrowdeck::ClipboardItem item;
+        item.id = "n";
+        item.contentType = marrowdeck::ContentType::image;
+        item.imageFile = "a.JPG";
+        item.source = c.source;
         item.originalFileName = c.original;
-        const auto [base, ext] = f.delegate->exports()->imageFileName(item);
+        const auto [base, ext] = exports->imageFileName(item);
         EXPECT_EQ(base, c.base);
         EXPECT_EQ(ext, "jpg");
     }

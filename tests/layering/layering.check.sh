@@ -63,6 +63,13 @@ below_views=$(grep -rlE "^#include <(QtWidgets/)?(${widget_headers})>" \
                   Stashwell/markup Stashwell/palette 2>/dev/null | sort | grep -vE "$widget_exceptions" || true)
 [ -n "$below_views" ] && violations+=$'\n'"layering: widgets below the views: "$below_views
 
+# Every request goes through the platform's HTTP client: only the Linux
+# backend includes Qt Network (the views link it through Qt Multimedia).
+network_headers='QNetwork[A-Za-z]*|QTcp[A-Za-z]*|QUdpSocket|QSsl[A-Za-z]*|QHostAddress|QHostInfo|QLocal(Server|Socket)|QHttp[A-Za-z]*|QDnsLookup'
+network=$(grep -rlE "^#include <(QtNetwork/)?(${network_headers})>" MarrowdeckCore Stashwell 2>/dev/null |
+              grep -v '^Stashwell/platform/linux/' | sort || true)
+[ -n "$network" ] && violations+=$'\n'"layering: Qt Network above the platform: "$network
+
 # A view takes the object it draws; only the compositions that build the
 # views and wire what they ask to the palette model, and the panel that
 # feeds it the keys, may see the model.

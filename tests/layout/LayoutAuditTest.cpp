@@ -52,14 +52,25 @@ const Case cases[] = {
          label(&w, longText, {10, 10, 120, 20});
      },
      {"text cut"}},
-    {"a wrapped label one line tall, centred narrow in its row",
+    {"a wrapped label centred narrow in its row, as tall as the row's width needs",
      [](QWidget& w) {
          auto* column = new QVBoxLayout(&w);
          column->addStretch();
-         auto* message = new QLabel(longText + QStringLiteral(" ") + longText, &w);
+         auto* message = new QLabel(longText, &w);
          message->setWordWrap(true);
          column->addWidget(message, 0, Qt::AlignHCenter);
          column->addStretch();
+         // The layout gives the label the height its text needs at the row's
+         // full width, and the narrower width it asks for. Where that height
+         // is enough for its own width in this machine's font, more words
+         // make it too little: the fault shows in any font.
+         w.show();
+         for (int words = 0; words < 60; ++words) {
+             QCoreApplication::processEvents();
+             if (message->height() < message->heightForWidth(message->width())) return;
+             message->setText(message->text() + QStringLiteral(" week"));
+         }
+         ADD_FAILURE() << "no text found whose label is cut";
      },
      {"text cut"}},
     {"a wrapped label in its own row at the full width",

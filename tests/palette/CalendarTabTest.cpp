@@ -6,6 +6,7 @@
 #include "palette/CalendarTab.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "services/TimeSavedTracker.h"
 #include "support/qt/FakeCalendarService.h"
 
 namespace stashwell {
@@ -25,7 +26,8 @@ struct Tab {
     Preferences preferences{defaults};
     FakeClock clock;
     palettetest::FakeCalendarService calendar{clock};
-    CalendarTab tab{calendar, preferences};
+    TimeSavedTracker timeSaved{defaults};
+    CalendarTab tab{{calendar, preferences, clock, timeSaved}};
 };
 
 TEST(CalendarTabTest, TheQueryFiltersTheEventsAndSignalsOnlyChanges) {
@@ -71,11 +73,18 @@ TEST(CalendarTabTest, ClicksKeepTheKeyFlagAndTheSelectedEventFollowsTheFilter) {
 
 TEST(CalendarTabTest, ActionsGoToThePaletteAndProfilesNeedThePreference) {
     Tab t;
-    QSignalSpy joins(&t.tab, &CalendarTab::joinRequested);
+    QSignalSpy commands(&t.tab, &CalendarTab::commandSent);
     QSignalSpy settings(&t.tab, &CalendarTab::settingsRequested);
-    t.tab.join(event("a", "Standup"));
+    t.tab.join(event("a", "Standup"));  // no meeting and no page: nothing to open
+    EXPECT_EQ(commands.count(), 0);
+    CalendarEvent meeting = event("b", "Review");
+    meeting.meeting = MeetingLink{QUrl("https://zoom.us/j/123"), MeetingLink::Provider::zoom};
+    t.tab.join(meeting);
+    ASSERT_EQ(commands.count(), 2);
+    EXPECT_TRUE(std::holds_alternative<command::JoinMeeting>(commands[0][0].value<PaletteCommand>()));
+    EXPECT_TRUE(std::holds_alternative<command::Hide>(commands[1][0].value<PaletteCommand>()));
+    EXPECT_EQ(t.timeSaved.count(TimeSavedTracker::Event::meetingJoin), 1);
     t.tab.openSettings();
-    EXPECT_EQ(joins.count(), 1);
     EXPECT_EQ(settings.count(), 1);
     t.preferences.set(pref::calendarChromeProfiles, false);
     EXPECT_FALSE(t.tab.chromeProfileName("ann@example.org"));

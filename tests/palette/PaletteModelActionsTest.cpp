@@ -30,7 +30,7 @@ TEST(PaletteModelActionsTest, WithNothingSelectedOnlyTheApplicationsActions) {
     PaletteFixture f;
     f.show();
     EXPECT_EQ(titles(f.model().availableActions()), QStringList({"Open Settings", "Pick Color from Screen"}));
-    EXPECT_EQ(f.model().availableActions().first().shortcut, QStringList({"Ctrl", ","}));
+    EXPECT_EQ(f.model().availableActions().first().keyCaps(), QStringList({"Ctrl", ","}));
 }
 
 TEST(PaletteModelActionsTest, ATextItemsList) {
@@ -48,7 +48,7 @@ TEST(PaletteModelActionsTest, ATextItemsList) {
     EXPECT_EQ(find(actions, "pin").title, "Unpin");
     EXPECT_EQ(find(actions, "pin").symbol, "pin.slash");
     EXPECT_EQ(find(actions, "rename").title, "Rename… (Brand orange)");
-    EXPECT_EQ(find(actions, "copy").shortcut, QStringList({"Ctrl", "C"}));
+    EXPECT_EQ(find(actions, "copy").keyCaps(), QStringList({"Ctrl", "C"}));
     // The colour entries come after the smart actions and before the picker.
     const qsizetype rgb = list.indexOf("color-rgb");
     ASSERT_GT(rgb, 0);

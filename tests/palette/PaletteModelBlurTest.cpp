@@ -59,7 +59,7 @@ TEST(PaletteModelBlurTest, BlurringPutsTheCopyOnTheClipboard) {
         EXPECT_EQ(f.commandNames(), QStringList({"putOnClipboard"}));
         EXPECT_EQ(f.model().sensitiveBlur().version(), 1);
         EXPECT_TRUE(f.images->hasBlurredCopy(item));
-        EXPECT_EQ(f.model().recognizedText(item), "mail ••••");
+        EXPECT_EQ(f.model().sensitiveBlur().recognizedText(item), "mail ••••");
     }
 }
 
@@ -75,7 +75,7 @@ TEST(PaletteModelBlurTest, ShowingTheOriginalAgain) {
     EXPECT_EQ(f.model().sensitiveBlur().version(), 2);
     EXPECT_EQ(f.model().status().toast(), QString("Showing the original again"));
     EXPECT_TRUE(f.commands.empty());
-    EXPECT_EQ(f.model().recognizedText(item), "mail ann@example.org");
+    EXPECT_EQ(f.model().sensitiveBlur().recognizedText(item), "mail ann@example.org");
 }
 
 TEST(PaletteModelBlurTest, NothingSensitiveFound) {

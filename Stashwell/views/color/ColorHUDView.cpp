@@ -1,6 +1,5 @@
 #include "views/color/ColorHUDView.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "views/color/ColorSwatch.h"
+#include "views/palette/Theme.h"
 
 namespace stashwell {
 
@@ -31,9 +31,7 @@ ColorHUDView::ColorHUDView(const marrowdeck::ColorValue& color, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     hex_ = new QLabel(QString::fromStdString(color.hexString()));
-    QFont mono = sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13, *this);
-    mono.setWeight(QFont::DemiBold);
-    hex_->setFont(mono);
+    hex_->setFont(sized(Theme::monospacedFont(13, QFont::DemiBold), 13, *this));
     caption_ = new QLabel(QStringLiteral("Copied"));
     caption_->setFont(sized(font(), 10.5, *this));
     QPalette secondary = caption_->palette();
@@ -54,6 +52,7 @@ ColorHUDView::ColorHUDView(const marrowdeck::ColorValue& color, QWidget* parent)
 
 QString ColorHUDView::hexText() const { return hex_->text(); }
 QString ColorHUDView::captionText() const { return caption_->text(); }
+QFont ColorHUDView::hexFont() const { return hex_->font(); }
 
 void ColorHUDView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -24,6 +24,7 @@ public:
     const marrowdeck::ColorValue& color() const { return color_; }
     QString hexText() const;
     QString captionText() const;
+    QFont hexFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,7 +8,7 @@ QList<ActionListEntry> entries(const QList<PaletteAction>& actions) {
     QList<ActionListEntry> entries;
     for (const PaletteAction& action : actions)
         entries.append(
-            {action.id, action.title, action.symbol, action.section, action.shortcut, action.isDestructive});
+            {action.id, action.title, action.symbol, action.section, action.keyCaps(), action.isDestructive});
     return entries;
 }
 

@@ -63,12 +63,7 @@ GraphemeScan scanGraphemes(const QString& text, qsizetype cut, qsizetype limit) 
     return scan;
 }
 
-QFont textFont(bool code) {
-    if (!code) return Theme::font(13);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(Theme::font(12).pointSizeF());
-    return font;
-}
+QFont textFont(bool code) { return code ? Theme::monospacedFont(12) : Theme::font(13); }
 
 void spaceLines(QTextEdit& view) {
     QTextCursor cursor(view.document());

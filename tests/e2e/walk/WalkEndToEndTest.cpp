@@ -503,8 +503,10 @@ void WalkEndToEndTest::openTheCalendarAndItsSettings() {
 void WalkEndToEndTest::connectRemindersAndAddOne() {
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Reminders")));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Connect Reminders")));
-    ASSERT_TRUE(waitFor([this] { return model().reminders().access() == RemindersService::Access::granted; }))
-        << "connecting did not take; " << screen();
+    ASSERT_TRUE(waitFor([this] {
+        return model().remindersTab().reminders().access() == RemindersService::Access::granted;
+    })) << "connecting did not take; "
+        << screen();
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("New Reminder")); })) << screen();
 
     hands.type("buy milk");

@@ -71,7 +71,6 @@ std::string commandName(const PaletteCommand& command) {
                           [](const SaveImageAs&) { return "saveImageAs"; },
                           [](const PutOnClipboard&) { return "putOnClipboard"; },
                           [](const Hide&) { return "hide"; },
-                          [](const OpenSettings&) { return "openSettings"; },
                           [](const RequestAccessibility&) { return "requestAccessibility"; },
                           [](const EnableScreenshotImport&) { return "enableScreenshotImport"; },
                           [](const OpenScreenshotOptions&) { return "openScreenshotOptions"; },

@@ -9,6 +9,7 @@
 #include "platform/fake/FakeClock.h"
 #include "views/color/ColorHUDView.h"
 #include "views/color/ColorSwatch.h"
+#include "views/palette/Theme.h"
 
 namespace stashwell {
 namespace {
@@ -63,6 +64,9 @@ TEST(ColorHUDTest, ShowsTheColourAndFadesAfterTheLastPickWithoutTakingFocusOrCli
     EXPECT_EQ(hud.view()->hexText(), "#3380FF");
     EXPECT_EQ(hud.view()->captionText(), "Copied");
     EXPECT_EQ(hud.view()->accessibleName(), "Copied color #3380FF");
+    // The hex text asks for the one monospaced font the views use.
+    EXPECT_EQ(hud.view()->hexFont().families(), Theme::monospacedFont(13).families());
+    EXPECT_EQ(hud.view()->hexFont().weight(), QFont::DemiBold);
 
     // A second pick a second later moves the display, shows the new colour
     // and starts the time again; the window is the same.

@@ -1,5 +1,5 @@
 #include <QFile>
-#include <QFontInfo>
+#include <QFont>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
@@ -17,6 +17,7 @@
 #include "views/palette/ItemInfoFooter.h"
 #include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/SensitiveToggle.h"
+#include "views/palette/Theme.h"
 
 using namespace palettetest;
 using Content = ItemDetail::Content;
@@ -88,7 +89,12 @@ TEST(ItemDetailTest, ShowsEachKindOfItemInItsOwnWay) {
         }
         ASSERT_TRUE(detail->textView()) << c.name;
         EXPECT_EQ(detail->textView()->isReadOnly(), c.content == Content::readOnlyText) << c.name;
-        EXPECT_EQ(QFontInfo(detail->textView()->font()).fixedPitch(), c.code) << c.name;
+        // The font the view asks for, whatever the machine's fonts make of it.
+        const QFont asked = detail->textView()->font();
+        const QFont expected = c.code ? Theme::monospacedFont(12) : Theme::font(13);
+        EXPECT_EQ(asked.families(), expected.families()) << c.name;
+        EXPECT_EQ(asked.styleHint(), expected.styleHint()) << c.name;
+        EXPECT_DOUBLE_EQ(asked.pointSizeF(), expected.pointSizeF()) << c.name;
         if (c.content == Content::editor) {
             EXPECT_EQ(detail->textView()->toPlainText(), QString::fromStdString(c.text)) << c.name;
             EXPECT_EQ(detail->textView()->accessibleName(), "Item text, editable");
