@@ -306,3 +306,24 @@ TEST(DamagedHistoryTest, SettingsThatCouldNotBeReadAreToldWithWhereTheOldFileIs)
     EXPECT_EQ(
         f.log.lines().filter("[settings] error: the settings file could not be read; kept it as").size(), 1);
 }
+
+TEST(DamagedHistoryTest, SettingsOfTheWrongTypeAreSetBackAndToldOnce) {
+    ShellFixture f;
+    f.defaults.setValue("maxItems", QString("lots"));
+    f.defaults.setValue("retentionDays", QVariantList{qint64(7)});
+    Preferences prefs(f.defaults);
+    f.delegate =
+        std::make_unique<AppDelegate>(f.fake.platform, prefs, AppDelegate::Options{f.dataFolder(), true});
+    ASSERT_TRUE(f.launch());
+    ASSERT_EQ(alertMessages(f), QStringList{AppDelegate::settingsAlert});
+    EXPECT_EQ(f.fake.dialogs->alerts[0].informativeText,
+              AppDelegate::settingsSetBackDetail.arg("retentionDays, maxItems"));
+    EXPECT_EQ(prefs.get(pref::maxItems), 5000);
+    EXPECT_EQ(f.log.lines()
+                  .filter("[settings] error: settings of the wrong type were set back to their defaults: "
+                          "retentionDays, maxItems")
+                  .size(),
+              1);
+    f.delegate.reset();
+    EXPECT_TRUE(Preferences(f.defaults).setBack().isEmpty()) << "the next start says nothing";
+}
