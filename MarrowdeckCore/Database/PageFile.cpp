@@ -87,14 +87,18 @@ PageFile::PageFile(const std::filesystem::path& file) {
     }
     const bool headerHolds = header_.size() == 100 && headerPageSize(header_) == pageSize_;
     usableSize_ = pageSize_ - (headerHolds && header_[20] <= pageSize_ - 480 ? header_[20] : 0);
-    // The header's page count is current when its change counter says so.
+    // The header's page count is current when its change counter says so;
+    // no page lies beyond both the file and the log, whatever it says.
     const auto filePages = std::uint32_t(
         std::min<std::uint64_t>(fileSize_ / pageSize_, std::numeric_limits<std::uint32_t>::max() - 1));
     const bool countHolds = headerHolds && bigEndian(&header_[92], 4) == bigEndian(&header_[24], 4) &&
                             bigEndian(&header_[28], 4) > 0;
-    pageCount_ = loggedPageCount_ > 0 ? loggedPageCount_
-                 : countHolds         ? std::uint32_t(bigEndian(&header_[28], 4))
-                                      : filePages;
+    const std::uint32_t stated = loggedPageCount_ > 0 ? loggedPageCount_
+                                 : countHolds         ? std::uint32_t(bigEndian(&header_[28], 4))
+                                                      : filePages;
+    std::uint32_t lastLogged = 0;
+    for (const auto& [page, offset] : logged_) lastLogged = std::max(lastLogged, page);
+    pageCount_ = std::min(stated, std::max(filePages, lastLogged));
     readFreeList();
 }
 
