@@ -154,7 +154,9 @@ std::set<std::string> itemIdsFoundByLookup(const fs::path& file, std::int64_t la
     std::set<std::string> ids;
     withCopy(file, [&](sqlite3* db) {
         sqlite3_stmt* row = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT id FROM item WHERE rowid = ?", -1, &row, nullptr) != SQLITE_OK)
+        // The whole row: a row whose overflow pages are lost still gives its
+        // first columns, but is no longer the row.
+        if (sqlite3_prepare_v2(db, "SELECT * FROM item WHERE rowid = ?", -1, &row, nullptr) != SQLITE_OK)
             return false;
         for (std::int64_t rowid = 1; rowid <= lastRowid; ++rowid) {
             sqlite3_reset(row);

@@ -31,7 +31,7 @@ struct HistoryDamage {
 // page nearest the middle; two pages from there zeroed.
 const std::vector<HistoryDamage>& historyDamages();
 
-// The ids of the items that `SELECT id FROM item WHERE rowid = ?` finds for
+// The ids of the items that `SELECT * FROM item WHERE rowid = ?` reads for
 // rowids 1 to `lastRowid` through a read-only connection to a copy of the
 // file (told to read the pages a file cut short still has).
 std::set<std::string> itemIdsFoundByLookup(const std::filesystem::path& file, std::int64_t lastRowid);
