@@ -60,6 +60,8 @@ public:
 
     const DatabaseConfiguration& configuration() const { return configuration_; }
     bool isInMemory() const { return !path_.has_value(); }
+    // The file, when not in memory.
+    const std::optional<std::filesystem::path>& path() const { return path_; }
 
     template <typename Work>
     auto read(Work&& work) const {

@@ -137,6 +137,12 @@ void AppDelegate::reportStartProblems() {
                                   .arg(*setAside));
         platform_.dialogs->showAlert({settingsAlert, settingsSetAsideDetail.arg(*setAside)});
     }
+    if (const QStringList& setBack = preferences_.setBack(); !setBack.isEmpty()) {
+        const QString keys = setBack.join(QStringLiteral(", "));
+        logError(logSettings,
+                 QStringLiteral("settings of the wrong type were set back to their defaults: ") + keys);
+        platform_.dialogs->showAlert({settingsAlert, settingsSetBackDetail.arg(keys)});
+    }
 }
 
 bool AppDelegate::finishLaunching() {

@@ -77,6 +77,9 @@ public:
     // %1: where the unreadable settings file was kept.
     static inline const QString settingsSetAsideDetail = QStringLiteral(
         "Every setting is back to its default. The file that couldn't be read is kept, unchanged, as %1.");
+    // %1: the settings' names in the file, as "maxItems, retentionDays".
+    static inline const QString settingsSetBackDetail =
+        QStringLiteral("These settings held values of the wrong kind and are back to their defaults: %1.");
     static inline const QString uncertainInstanceDetail = QStringLiteral(
         "It starts anyway, but leaves unused image files and the earlier Marrowdeck data alone until "
         "it is started again.");

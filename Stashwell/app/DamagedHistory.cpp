@@ -59,9 +59,7 @@ bool DamagedHistory::repair() {
                     .arg(result.items)
                     .arg(result.folders)
                     .arg(result.savedItems));
-    const QString kept = keptAs.isEmpty()
-                             ? QString()
-                             : QStringLiteral(" The damaged file is kept, unchanged, as %1.").arg(keptAs);
+    const QString kept = keptAs.isEmpty() ? QString() : QStringLiteral(" ") + keptDetail.arg(keptAs);
     dialogs_.showAlert({repairedMessage, carriedOver(result) + kept});
     return true;
 }

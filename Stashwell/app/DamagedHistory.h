@@ -35,6 +35,11 @@ public:
         "restarts Stashwell. Nothing is deleted.");
     static inline const QString repairTitle = QStringLiteral("Repair History");
     static inline const QString repairedMessage = QStringLiteral("Stashwell started a new history.");
+    // %1: where the damaged file is kept. The sweep of unused image files
+    // spares every file it may name until the user removes it.
+    static inline const QString keptDetail = QStringLiteral(
+        "The damaged file is kept, unchanged, as %1. The images of its items stay on disk for as long as "
+        "it is kept.");
     static inline const QString repairFailedMessage =
         QStringLiteral("Stashwell couldn't repair its history.");
 

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/DeveloperBuild.h"
 #include "app/Migration.h"
+#include "app/RefusedStart.h"
 #include "app/SystemScreenshotSettings.h"
 #include "app/WaylandSession.h"
 #include "foundation/DiagnosticLog.h"
@@ -99,15 +100,9 @@ Run run(int argc, char* argv[]) {
     switch (historyLock.state()) {
         case FileLock::State::held:
             break;
-        case FileLock::State::heldElsewhere: {
-            const QString refused = QStringLiteral(
-                "Stashwell already runs with this history but did not answer; this start ends without "
-                "opening it");
-            logError(logApp, refused);
-            // Whoever started it from a terminal hears it there too.
-            std::fprintf(stderr, "stashwell: %s\n", refused.toLocal8Bit().constData());
+        case FileLock::State::heldElsewhere:
+            refusedStart::report(*platform.notifications);
             return {1};
-        }
         case FileLock::State::failed:
             logWarning(logApp, QStringLiteral("couldn't lock the history folder: ") + historyLock.reason());
             break;

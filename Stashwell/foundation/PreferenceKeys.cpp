@@ -9,13 +9,15 @@ namespace {
 template <typename T, const Setting<T>& S>
 pref::SettingEntry entry() {
     return {S.key, SettingCodec<T>::toVariant(S.defaultValue), S.registered,
-            [](const UserDefaults& d) { return SettingCodec<T>::toVariant(SettingCodec<T>::read(d, S)); }};
+            [](const UserDefaults& d) { return SettingCodec<T>::toVariant(SettingCodec<T>::read(d, S)); },
+            [](const QVariant& v) { return SettingCodec<T>::reads(v); }};
 }
 
 // A shortcut's stored combination ("Ctrl+Shift+K"), under the registry's key.
 pref::SettingEntry shortcutEntry(const QString& name) {
     const QString key = ShortcutRegistry::defaultsKey(name);
-    return {key, QVariant(), false, [key](const UserDefaults& d) { return d.value(key); }};
+    return {key, QVariant(), false, [key](const UserDefaults& d) { return d.value(key); },
+            [](const QVariant& v) { return v.typeId() == QMetaType::QString; }};
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ struct SettingEntry {
     bool registered;
     // The typed read of this value, encoded.
     std::function<QVariant(const UserDefaults&)> read;
+    // Whether a stored value is of this setting's type.
+    std::function<bool(const QVariant&)> reads;
 };
 const std::vector<SettingEntry>& allSettings();
 

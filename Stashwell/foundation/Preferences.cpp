@@ -12,8 +12,15 @@ Preferences::Preferences(UserDefaults& defaults, std::function<QString()> system
     for (const pref::SettingEntry& entry : pref::allSettings())
         if (entry.registered) registered.insert(entry.key, entry.defaultValue);
     defaults_.registerDefaults(registered);
-    for (const pref::SettingEntry& entry : pref::allSettings())
+    for (const pref::SettingEntry& entry : pref::allSettings()) {
+        // A value of another type (written by hand, say) reads as the
+        // default, and goes from the store, so that the user hears of it once.
+        if (defaults_.hasStoredValue(entry.key) && !entry.reads(defaults_.value(entry.key))) {
+            setBack_ << entry.key;
+            defaults_.remove(entry.key);
+        }
         current_.insert(entry.key, entry.read(defaults_));
+    }
 }
 
 void Preferences::assign(const QString& key, const QVariant& value) {

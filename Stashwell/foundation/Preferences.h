@@ -1,10 +1,12 @@
 #pragma once
 // The single settings store. Holds every setting of PreferenceKeys.h, read
 // once from the user defaults at creation (registered defaults fill the
-// gaps), and writes every assignment back at once. Subscribers hear each
+// gaps, and stand in for stored values of the wrong type), and writes every
+// assignment back at once. Subscribers hear each
 // assignment, also one that repeats the current value, after the store
 // holds it. One store is made at start and handed to whoever needs it.
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,9 @@ public:
                          QObject* parent = nullptr);
 
     UserDefaults& defaults() const { return defaults_; }
+    // The settings whose stored values were of another type than theirs, by
+    // key: they read as their defaults, and their stored values were removed.
+    const QStringList& setBack() const { return setBack_; }
 
     template <typename T>
     T get(const Setting<T>& setting) const {
@@ -68,6 +73,7 @@ private:
     UserDefaults& defaults_;
     std::function<QString()> systemScreenshotLocation_;
     QVariantMap current_;
+    QStringList setBack_;
 };
 
 }  // namespace stashwell

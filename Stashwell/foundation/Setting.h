@@ -1,10 +1,12 @@
 #pragma once
 // One typed setting: its key in the user defaults, its built-in default and
-// how its type is read from and written to the store. The whole list of
+// how its type is read from and written to the store, and whether a stored
+// value is of that type (reads). The whole list of
 // settings is in PreferenceKeys.h.
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <algorithm>
 #include <optional>
 
 #include "foundation/AppearancePreference.h"
@@ -30,6 +32,7 @@ struct SettingCodec<bool> {
     static QVariant toVariant(bool v) { return v; }
     static bool fromVariant(const QVariant& v) { return UserDefaults::toBool(v); }
     static bool read(const UserDefaults& d, const Setting<bool>& s) { return d.boolValue(s.key); }
+    static bool reads(const QVariant& v) { return UserDefaults::readsAsBool(v); }
 };
 
 template <>
@@ -37,6 +40,7 @@ struct SettingCodec<qint64> {
     static QVariant toVariant(qint64 v) { return v; }
     static qint64 fromVariant(const QVariant& v) { return UserDefaults::toInteger(v); }
     static qint64 read(const UserDefaults& d, const Setting<qint64>& s) { return d.integerValue(s.key); }
+    static bool reads(const QVariant& v) { return UserDefaults::readsAsInteger(v); }
 };
 
 template <>
@@ -44,6 +48,7 @@ struct SettingCodec<double> {
     static QVariant toVariant(double v) { return v; }
     static double fromVariant(const QVariant& v) { return v.toDouble(); }
     static double read(const UserDefaults& d, const Setting<double>& s) { return d.doubleValue(s.key); }
+    static bool reads(const QVariant& v) { return UserDefaults::readsAsDouble(v); }
 };
 
 // A yes/no whose absence means something of its own.
@@ -57,6 +62,7 @@ struct SettingCodec<std::optional<bool>> {
     static std::optional<bool> read(const UserDefaults& d, const Setting<std::optional<bool>>& s) {
         return fromVariant(d.value(s.key));
     }
+    static bool reads(const QVariant& v) { return UserDefaults::readsAsBool(v); }
 };
 
 // A dictionary kept as it is stored; its owner checks the shape of what it reads.
@@ -68,6 +74,7 @@ struct SettingCodec<QVariantMap> {
         const QVariant value = d.value(s.key);
         return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
     }
+    static bool reads(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
 };
 
 template <>
@@ -76,6 +83,13 @@ struct SettingCodec<QStringList> {
     static QStringList fromVariant(const QVariant& v) { return v.toStringList(); }
     static QStringList read(const UserDefaults& d, const Setting<QStringList>& s) {
         return d.stringListValue(s.key).value_or(s.defaultValue);
+    }
+    static bool reads(const QVariant& v) {
+        if (v.typeId() == QMetaType::QStringList) return true;
+        if (v.typeId() != QMetaType::QVariantList) return false;
+        const QVariantList list = v.toList();
+        return std::all_of(list.begin(), list.end(),
+                           [](const QVariant& element) { return element.typeId() == QMetaType::QString; });
     }
 };
 
@@ -89,6 +103,7 @@ struct SettingCodec<std::optional<QString>> {
     static std::optional<QString> read(const UserDefaults& d, const Setting<std::optional<QString>>& s) {
         return d.stringValue(s.key);
     }
+    static bool reads(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 };
 
 template <>
@@ -101,6 +116,9 @@ struct SettingCodec<PasteTrigger> {
     static PasteTrigger read(const UserDefaults& d, const Setting<PasteTrigger>& s) {
         return fromVariant(d.stringValue(s.key).value_or(QString()));
     }
+    static bool reads(const QVariant& v) {
+        return v.typeId() == QMetaType::QString && pasteTriggerFromRaw(v.toString()).has_value();
+    }
 };
 
 template <>
@@ -112,6 +130,9 @@ struct SettingCodec<AppearancePreference> {
     }
     static AppearancePreference read(const UserDefaults& d, const Setting<AppearancePreference>& s) {
         return fromVariant(d.stringValue(s.key).value_or(QString()));
+    }
+    static bool reads(const QVariant& v) {
+        return v.typeId() == QMetaType::QString && appearancePreferenceFromRaw(v.toString()).has_value();
     }
 };
 

@@ -61,6 +61,31 @@ qint64 UserDefaults::toInteger(const QVariant& value) {
     return 0;
 }
 
+bool UserDefaults::readsAsBool(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool || isNumber(value)) return true;
+    if (value.typeId() != QMetaType::QString) return false;
+    const QString t = value.toString().trimmed().toLower();
+    bool ok = false;
+    t.toLongLong(&ok);
+    return ok || t == u"true" || t == u"yes" || t == u"false" || t == u"no";
+}
+
+bool UserDefaults::readsAsInteger(const QVariant& value) {
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return std::isfinite(value.toDouble()) && std::fabs(value.toDouble()) < 9.2e18;
+    if (isNumber(value)) return true;
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString) value.toString().trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool UserDefaults::readsAsDouble(const QVariant& value) {
+    if (isNumber(value)) return true;
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString) value.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
 void UserDefaults::ensureLoaded() const {
     std::call_once(loadOnce_, [this] {
         if (!load_) return;

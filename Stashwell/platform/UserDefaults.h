@@ -52,6 +52,12 @@ public:
 
     static bool toBool(const QVariant& value);
     static qint64 toInteger(const QVariant& value);
+    // Whether a stored value is of the type, as the typed reads read it
+    // ("12" is an integer, "lots" and [7] are not): a value that only their
+    // fallback (false, 0) reads is of another type.
+    static bool readsAsBool(const QVariant& value);
+    static bool readsAsInteger(const QVariant& value);
+    static bool readsAsDouble(const QVariant& value);
 
 protected:
     explicit UserDefaults(QVariantMap stored = {}) : stored_(std::move(stored)) {}

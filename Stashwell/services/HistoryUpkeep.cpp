@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/HistorySalvage.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
@@ -56,21 +57,33 @@ void HistoryUpkeep::startRetention(bool sweepOrphans) {
     prune();
     timer_ = clock_.every(pruneInterval, [this] { prune(); });
     if (!sweepOrphans) return;
-    onWorker([this] {
-        images_.sweepOrphans([this]() -> std::optional<QSet<QString>> {
-            try {
-                QSet<QString> names;
-                for (const std::string& name : repository_.imageFiles())
-                    names.insert(QString::fromStdString(name));
-                return names;
-            } catch (const std::exception& error) {
-                logWarning(logImages,
-                           QStringLiteral("orphan sweep skipped: can't list the history's images: ") +
-                               QString::fromUtf8(error.what()));
-                return std::nullopt;
-            }
-        });
-    });
+    onWorker([this] { images_.sweepOrphans([this] { return namedImageFiles(); }); });
+}
+
+// Every file a history of ours names: the open one, and the damaged ones
+// that repairs kept aside beside it, which may name the files of items a
+// repair could not carry. None when that cannot be known: then the sweep
+// removes nothing.
+std::optional<QSet<QString>> HistoryUpkeep::namedImageFiles() const {
+    QSet<QString> names;
+    try {
+        for (const std::string& name : repository_.imageFiles()) names.insert(QString::fromStdString(name));
+    } catch (const std::exception& error) {
+        logWarning(logImages, QStringLiteral("orphan sweep skipped: can't list the history's images: ") +
+                                  QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+    const std::optional<std::filesystem::path>& file = repository_.database()->writer().path();
+    if (!file) return names;
+    const std::optional<std::set<std::string>> kept = marrowdeck::imageFilesOfKeptHistories(*file);
+    if (!kept) {
+        logWarning(logImages,
+                   QStringLiteral("orphan sweep skipped: a damaged history kept aside can't be read "
+                                  "whole, so the image files it may name stay"));
+        return std::nullopt;
+    }
+    for (const std::string& name : *kept) names.insert(QString::fromStdString(name));
+    return names;
 }
 
 void HistoryUpkeep::prune() {

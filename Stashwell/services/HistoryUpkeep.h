@@ -7,6 +7,7 @@
 // history goes, one first step sets the kept rows apart: see
 // HistoryRepository::pruneSetApart). Main thread API.
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -44,7 +45,10 @@ public:
     ~HistoryUpkeep() override;
 
     // An immediate prune, the hourly prune, and (unless another copy of the
-    // app may be writing images too) a sweep of orphaned images.
+    // app may be writing images too) a sweep of orphaned images: files that
+    // no history names, neither the open one nor a damaged one kept aside
+    // beside it. While a history kept aside cannot be read whole, nothing is
+    // swept: nothing of the user's disappears before they remove that file.
     void startRetention(bool sweepOrphans = true);
     // Prunes by the current settings on the worker. A request while a prune
     // runs makes it go once more when it is done.
@@ -76,6 +80,7 @@ signals:
     void clearFailed(const QString& reason);
 
 private:
+    std::optional<QSet<QString>> namedImageFiles() const;
     void runPrune(bool compact);
     void onWorker(std::function<void()> work);
 

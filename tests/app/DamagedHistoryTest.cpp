@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <iostream>
 #include <random>
+#include <set>
 
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
+#include "MarrowdeckCore/History/HistorySalvage.h"
 #include "ShellFixture.h"
 #include "app/DamagedHistory.h"
+#include "support/CoreTestSupport.h"
+#include "support/DamagedHistories.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
@@ -63,6 +69,57 @@ void overwriteMiddle(const QString& path) {
         bytes[i] = char(random());
     writeBytes(path, bytes);
 }
+
+// A closed history as the application leaves it, with its image folder:
+// 3,000 items over hundreds of pages (every tenth overflowing its page),
+// every 150th an image whose file and thumbnail are in the folder.
+struct HistoryWithImages {
+    testsupport::TempDir dir;
+    std::filesystem::path file = dir.path() / "history.sqlite";
+    QString images = QString::fromStdString((dir.path() / "Images").string());
+    QStringList imageFiles;
+    std::set<std::string> ids;
+
+    HistoryWithImages() {
+        QDir().mkpath(images);
+        auto database = std::make_shared<marrowdeck::HistoryDatabase>(file);
+        marrowdeck::HistoryRepository repository(database);
+        std::vector<marrowdeck::ClipboardItem> items;
+        const auto day = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1};
+        for (int i = 0; i < 3000; ++i) {
+            const std::string text = "stored text " + std::to_string(i);
+            auto item = marrowdeck::ClipboardItem::textItem(text + std::string(i % 10 == 5 ? 6000 : 400, 'x'),
+                                                            std::nullopt, std::nullopt,
+                                                            day + std::chrono::milliseconds(i));
+            if (i % 150 == 149) {
+                const QString name = QString("picture-%1").arg(i);
+                item.contentType = marrowdeck::ContentType::image;
+                item.text.reset();
+                item.imageFile = (name + ".png").toStdString();
+                item.thumbFile = (name + "_thumb.png").toStdString();
+                item.contentHash = "i:" + text;
+                for (const QString& file : {name + ".png", name + "_thumb.png"}) {
+                    writeBytes(images + '/' + file, ShellFixture::png());
+                    imageFiles << file;
+                }
+            }
+            items.push_back(item);
+        }
+        for (const auto& recorded : repository.recordItems(items)) ids.insert(recorded.item.id);
+        database->writer().writeWithoutTransaction(
+            [](const marrowdeck::Connection& c) { c.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
+    }
+
+    // Into the fixture's data folder, with a file of the image folder that
+    // no history names.
+    void copyTo(const ShellFixture& f) const {
+        QDir().mkpath(f.imagesFolder());
+        QFile::copy(QString::fromStdString(file.string()), historyFile(f));
+        for (const QString& name : imageFiles)
+            QFile::copy(images + '/' + name, f.imagesFolder() + '/' + name);
+        writeBytes(f.imagesFolder() + "/left-over.png", ShellFixture::png());
+    }
+};
 
 QStringList alertMessages(const ShellFixture& f) {
     QStringList messages;
@@ -118,6 +175,69 @@ TEST(DamagedHistoryTest, AtStartTheUserIsOfferedARepairThatKeepsTheDamagedFileAn
         f.pasteboard.copyTextFromElsewhere("copied after the repair");
         f.settle();
         EXPECT_EQ(f.items().front().text, "copied after the repair");
+    }
+}
+
+// Each damage on a copy of one history with images, taken through the
+// repair and the launch after it as the application runs them: every image
+// file stays on disk (the damaged history kept aside may name it), and every
+// item that a read-only lookup finds in the damaged file, and every item
+// whose pages the damage did not touch, is in the new history.
+TEST(DamagedHistoryTest, TheRepairAndTheLaunchAfterItKeepEveryImageAndEveryItemTheDamageLeft) {
+    const HistoryWithImages history;
+    for (const testsupport::HistoryDamage& damage : testsupport::historyDamages()) {
+        SCOPED_TRACE(damage.name);
+        ShellFixture f;
+        history.copyTo(f);
+        const std::filesystem::path file(historyFile(f).toStdString());
+        damage.apply(file);
+        const std::set<std::string> found = testsupport::itemIdsFoundByLookup(file, 3100);
+        const std::set<std::string> intact = testsupport::itemIdsOnIntactPages(file, history.file);
+        const auto imagesOnDisk = [&] {
+            int present = 0;
+            for (const QString& name : history.imageFiles)
+                present += QFile::exists(f.imagesFolder() + '/' + name);
+            return present;
+        };
+        f.fake.dialogs->confirmAnswer = true;
+        // Damage met in use: the user said yes, and the application restarted
+        // to repair the file before opening it.
+        if (!damage.refusedAtOpen)
+            f.delegate = std::make_unique<AppDelegate>(
+                f.fake.platform, f.prefs,
+                AppDelegate::Options{f.dataFolder(), true, true, {}, /*repairHistory=*/true});
+
+        ASSERT_TRUE(f.launch());
+        EXPECT_EQ(f.fake.dialogs->confirmAlerts.size(), damage.refusedAtOpen ? 1u : 0u);
+        ASSERT_EQ(alertMessages(f), QStringList{DamagedHistory::repairedMessage});
+        EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(
+            DamagedHistory::keptDetail.arg(historyFile(f) + ".damaged")));
+        EXPECT_EQ(imagesOnDisk(), history.imageFiles.size()) << "after the repair";
+
+        f.delegate.reset();
+        f.delegate = std::make_unique<AppDelegate>(f.fake.platform, f.prefs,
+                                                   AppDelegate::Options{f.dataFolder(), true});
+        ASSERT_TRUE(f.launch());
+
+        EXPECT_EQ(imagesOnDisk(), history.imageFiles.size()) << "after the launch that followed";
+        // A file that no history names is swept only where the one kept
+        // aside can be read whole, and so is known not to name it.
+        const bool keptWhole = marrowdeck::imageFilesOfKeptHistories(file).has_value();
+        EXPECT_EQ(QFile::exists(f.imagesFolder() + "/left-over.png"), !keptWhole);
+        EXPECT_EQ(f.log.lines().filter("orphan sweep skipped: a damaged history kept aside").isEmpty(),
+                  keptWhole);
+        const std::set<std::string> carried = testsupport::itemIdsIn(*f.repository().database());
+        for (const auto* least : {&found, &intact}) {
+            std::vector<std::string> missing;
+            std::set_difference(least->begin(), least->end(), carried.begin(), carried.end(),
+                                std::back_inserter(missing));
+            EXPECT_TRUE(missing.empty()) << missing.size() << " items left out";
+        }
+        EXPECT_TRUE(std::includes(history.ids.begin(), history.ids.end(), carried.begin(), carried.end()));
+        std::cout << "[ figures  ] " << damage.name << ": a lookup finds " << found.size() << " items, "
+                  << intact.size() << " lie on intact pages; " << carried.size() << " carried of "
+                  << history.ids.size() << "; " << imagesOnDisk() << " of " << history.imageFiles.size()
+                  << " image files on disk after the repair and the next launch\n";
     }
 }
 
@@ -185,4 +305,25 @@ TEST(DamagedHistoryTest, SettingsThatCouldNotBeReadAreToldWithWhereTheOldFileIs)
     EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(*f.defaults.setAside));
     EXPECT_EQ(
         f.log.lines().filter("[settings] error: the settings file could not be read; kept it as").size(), 1);
+}
+
+TEST(DamagedHistoryTest, SettingsOfTheWrongTypeAreSetBackAndToldOnce) {
+    ShellFixture f;
+    f.defaults.setValue("maxItems", QString("lots"));
+    f.defaults.setValue("retentionDays", QVariantList{qint64(7)});
+    Preferences prefs(f.defaults);
+    f.delegate =
+        std::make_unique<AppDelegate>(f.fake.platform, prefs, AppDelegate::Options{f.dataFolder(), true});
+    ASSERT_TRUE(f.launch());
+    ASSERT_EQ(alertMessages(f), QStringList{AppDelegate::settingsAlert});
+    EXPECT_EQ(f.fake.dialogs->alerts[0].informativeText,
+              AppDelegate::settingsSetBackDetail.arg("retentionDays, maxItems"));
+    EXPECT_EQ(prefs.get(pref::maxItems), 5000);
+    EXPECT_EQ(f.log.lines()
+                  .filter("[settings] error: settings of the wrong type were set back to their defaults: "
+                          "retentionDays, maxItems")
+                  .size(),
+              1);
+    f.delegate.reset();
+    EXPECT_TRUE(Preferences(f.defaults).setBack().isEmpty()) << "the next start says nothing";
 }

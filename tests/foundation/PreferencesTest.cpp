@@ -78,6 +78,47 @@ TEST(PreferencesTest, StoredValuesAreReadWithoutRangeChecks) {
     EXPECT_EQ(s.prefs.get(pref::markupWindowSeconds), 1);
 }
 
+// A stored value of another type than its setting's ("maxItems": "lots"
+// would read as 0, no limit) reads as the default and leaves the store, so
+// the user hears of it once; what the store's lenient reads take stays.
+TEST(PreferencesTest, ValuesOfTheWrongTypeReadAsTheDefaultAndAreSetBack) {
+    struct Case {
+        const char* key;
+        QVariant stored;
+        bool setBack;
+    };
+    const Case cases[] = {
+        {"maxItems", QString("lots"), true},
+        {"retentionDays", QVariantList{qint64(7)}, true},
+        {"maxItems", QVariant::fromValue(nullptr), true},
+        {"retentionDays", true, true},
+        {"captureEnabled", QString("sometimes"), true},
+        {"captureEnabled", QVariantMap{{"on", true}}, true},
+        {"excludedBundleIDs", QString("com.example.single"), true},
+        {"converterZones", QVariantList{qint64(1)}, true},
+        {"pasteTrigger", QString("CommandV"), true},
+        {"appearance", qint64(0), true},
+        {"screenshotFolderPath", qint64(3), true},
+        {"maxItems", QString(" 12 "), false},
+        {"retentionDays", 7.0, false},
+        {"captureEnabled", QString("no"), false},
+        {"captureEnabled", qint64(0), false},
+        {"converterZones", QVariantList{QString("Europe/Paris")}, false},
+        {"pasteTrigger", QString("commandV"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
+        Store s({{c.key, c.stored}});
+        EXPECT_EQ(s.prefs.setBack(), c.setBack ? QStringList{c.key} : QStringList{});
+        EXPECT_EQ(s.defaults.hasStoredValue(c.key), !c.setBack);
+    }
+    Store s({{"maxItems", QString("lots")}, {"retentionDays", QVariantList{qint64(7)}}});
+    EXPECT_EQ(s.prefs.get(pref::maxItems), 5000);
+    EXPECT_EQ(s.prefs.get(pref::retentionDays), 30);
+    EXPECT_EQ(s.prefs.pruneLimits().maxItems, 5000);
+    EXPECT_TRUE(Preferences(s.defaults).setBack().isEmpty()) << "told once";
+}
+
 TEST(PreferencesTest, EveryAssignmentNotifiesAndWritesEvenWhenUnchanged) {
     Store s;
     QObject context;

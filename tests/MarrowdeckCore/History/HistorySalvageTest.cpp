@@ -2,8 +2,8 @@
 // overwritten in the middle, or the file cut short.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <iostream>
 #include <random>
 #include <set>
 
@@ -13,29 +13,25 @@
 #include "MarrowdeckCore/History/HistorySalvage.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "support/CoreTestSupport.h"
+#include "support/DamagedHistories.h"
 #include "support/FileSizeLimit.h"
 
 using namespace marrowdeck;
 using namespace historytest;
+using testsupport::bytesOf;
+using testsupport::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int storedItems = 3000;
+constexpr int imageEvery = 150;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// A closed history of a few thousand items, one folder holding the first
-// of them and one saved snippet, with its log copied into the file.
-void makeHistory(const fs::path& file) {
+// A closed history of a few thousand items over hundreds of pages, one
+// folder holding the first of them and one saved snippet, with its log
+// copied into the file. Every tenth text overflows its page; every 150th
+// item is an image with a thumbnail.
+std::set<std::string> makeHistory(const fs::path& file) {
     auto database = std::make_shared<HistoryDatabase>(file);
     HistoryRepository repository(database);
     const Folder folder = repository.createFolder("Kept");
@@ -46,20 +42,27 @@ void makeHistory(const fs::path& file) {
     snippet.value = "hello";
     snippet.createdAt = at();
     repository.addSavedItem(snippet);
+    std::set<std::string> imageFiles;
     for (int i = 0; i < storedItems; ++i) {
-        const auto item = repository.recordItem(
-            textItem("copied text number " + std::to_string(i) + std::string(400, 'x'), at(i * 1ms)));
-        if (i == 0) repository.setFolder(item.item.id, folder.id);
+        const std::string number = "copied text number " + std::to_string(i);
+        auto item = i % imageEvery == imageEvery - 1
+                        ? imageItem("picture " + std::to_string(i), at(i * 1ms))
+                        : textItem(number + std::string(i % 10 == 5 ? 6000 : 400, 'x'), at(i * 1ms));
+        if (item.imageFile) imageFiles.insert({*item.imageFile, *item.thumbFile});
+        const auto recorded = repository.recordItem(item);
+        if (i == 0) repository.setFolder(recorded.item.id, folder.id);
     }
     database->writer().writeWithoutTransaction(
         [](const Connection& c) { c.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
+    return imageFiles;
 }
 
-void overwriteMiddle(const fs::path& file, size_t count) {
+std::set<std::string> itemIds(const fs::path& file) { return testsupport::itemIdsIn(HistoryDatabase(file)); }
+
+void noise(const fs::path& file) {
     std::string bytes = bytesOf(file);
     std::mt19937 random(7);
-    const size_t start = bytes.size() / 2;
-    for (size_t i = 0; i < count && start + i < bytes.size(); ++i) bytes[start + i] = char(random());
+    for (char& byte : bytes) byte = char(random());
     writeBytes(file, bytes);
 }
 
@@ -79,11 +82,6 @@ void overwriteItemPages(const fs::path& file) {
             bytes[i] = char(random());
     }
     writeBytes(file, bytes);
-}
-
-void cutInHalf(const fs::path& file) {
-    const std::string bytes = bytesOf(file);
-    writeBytes(file, bytes.substr(0, bytes.size() / 2));
 }
 
 bool isDamage(const std::exception& error) {
@@ -136,37 +134,62 @@ TEST(HistorySalvageTest, DamageFoundInUseStopsEveryWriteAndLeavesTheFileAsItWas)
         << "nothing was logged for the file either";
 }
 
-TEST(HistorySalvageTest, ANewHistoryCarriesEveryReadableRowAndKeepsTheDamagedFileByteForByte) {
+// Each damage on a copy of one history: the repair carries every item that
+// a read-only lookup by rowid finds in the damaged file, and every item
+// whose pages the damage did not touch (where it hit the first page, SQLite
+// finds none), and nothing that was not there.
+TEST(HistorySalvageTest, ANewHistoryCarriesEveryRowTheDamageLeftAndKeepsTheDamagedFileByteForByte) {
     struct Case {
         const char* name;
         void (*damage)(const fs::path&);
-        std::int64_t leastItems;
     };
-    const Case cases[] = {
-        {"8 KB of its pages overwritten", overwriteItemPages, storedItems - 200},
-        {"cut to half its length", cutInHalf, storedItems / 3},
-        {"nothing but noise", [](const fs::path& f) { overwriteMiddle(f, 1 << 30); }, 0},
-    };
+    std::vector<Case> cases;
+    for (const testsupport::HistoryDamage& damage : testsupport::historyDamages())
+        cases.push_back({damage.name, damage.apply});
+    cases.push_back({"five item pages overwritten", overwriteItemPages});
+    cases.push_back({"its whole header overwritten", [](const fs::path& f) {
+                         std::string bytes = bytesOf(f);
+                         std::fill_n(bytes.begin(), 100, '\x5A');
+                         writeBytes(f, bytes);
+                     }});
+    cases.push_back({"nothing but noise", noise});
+    testsupport::TempDir source;
+    const fs::path original = source.path() / "history.sqlite";
+    makeHistory(original);
+    const std::set<std::string> originalIds = itemIds(original);
+    ASSERT_EQ(originalIds.size(), size_t(storedItems));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const fs::path file = dir.path() / "history.sqlite";
-        makeHistory(file);
+        fs::copy_file(original, file);
         c.damage(file);
         const std::string damaged = bytesOf(file);
         writeBytes(dir.path() / "history.sqlite.damaged", "an earlier copy");
+        const std::set<std::string> found = testsupport::itemIdsFoundByLookup(file, storedItems + 100);
+        const std::set<std::string> intact = testsupport::itemIdsOnIntactPages(file, original);
 
         const SalvageResult result = salvageHistory(file);
 
         EXPECT_EQ(result.keptAs, dir.path() / "history.sqlite.damaged-2");
         EXPECT_EQ(bytesOf(result.keptAs), damaged);
         EXPECT_EQ(bytesOf(dir.path() / "history.sqlite.damaged"), "an earlier copy");
-        EXPECT_GE(result.items, c.leastItems);
-        EXPECT_LE(result.items, storedItems);
+        const std::set<std::string> carried = itemIds(file);
+        for (const auto* least : {&found, &intact}) {
+            std::vector<std::string> missing;
+            std::set_difference(least->begin(), least->end(), carried.begin(), carried.end(),
+                                std::back_inserter(missing));
+            EXPECT_TRUE(missing.empty()) << missing.size() << " items left out";
+        }
+        EXPECT_TRUE(std::includes(originalIds.begin(), originalIds.end(), carried.begin(), carried.end()));
+        EXPECT_EQ(result.items, std::int64_t(carried.size()));
+        std::cout << "[ figures  ] " << c.name << ": a lookup finds " << found.size() << " items, "
+                  << intact.size() << " lie on intact pages, " << carried.size() << " carried of "
+                  << storedItems << "\n";
 
         auto fresh = std::make_shared<HistoryDatabase>(file);
         HistoryRepository repository(fresh);
-        EXPECT_EQ(repository.itemCount(), result.items);
         EXPECT_EQ(std::int64_t(allItems(repository).size()), result.items);
         EXPECT_EQ(queryInteger(*fresh,
                                "SELECT count(*) FROM item WHERE folderID IS NOT NULL AND folderID NOT "
@@ -179,6 +202,52 @@ TEST(HistorySalvageTest, ANewHistoryCarriesEveryReadableRowAndKeepsTheDamagedFil
         }
         EXPECT_EQ(repository.recordItem(textItem("after the repair")).kind, RecordResult::Kind::inserted);
     }
+}
+
+// A history that was not closed: what its log holds counts, up to its last
+// commit.
+TEST(HistorySalvageTest, RowsStillInTheLogAreCarried) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "history.sqlite";
+    const fs::path copy = dir.path() / "copy" / "history.sqlite";
+    fs::create_directories(copy.parent_path());
+    auto database = std::make_shared<HistoryDatabase>(file);
+    HistoryRepository repository(database);
+    database->writer().writeWithoutTransaction(
+        [](const Connection& c) { c.execute("PRAGMA wal_autocheckpoint = 0"); });
+    for (int i = 0; i < 500; ++i) repository.recordItem(textItem("logged " + std::to_string(i)));
+    ASSERT_GT(fs::file_size(dir.path() / "history.sqlite-wal"), 100'000u);
+    for (const char* suffix : {"", "-wal"}) fs::copy_file(file.string() + suffix, copy.string() + suffix);
+
+    EXPECT_EQ(salvageHistory(copy).items, 500);
+    EXPECT_EQ(itemIds(copy).size(), 500u);
+}
+
+// The files a damaged history kept aside names are known while it can be
+// read whole; when it cannot, nobody can tell which files it names.
+TEST(HistorySalvageTest, TheImageFilesOfHistoriesKeptAsideAreKnownOnlyWhileEachCanBeReadWhole) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "history.sqlite";
+    const std::set<std::string> images = makeHistory(file);
+    ASSERT_EQ(images.size(), size_t(2 * storedItems / imageEvery));
+    EXPECT_EQ(imageFilesOfKeptHistories(file), std::set<std::string>{}) << "none kept aside";
+
+    // Only its signature overwritten: every page still reads.
+    std::string bytes = bytesOf(file);
+    std::fill_n(bytes.begin(), 16, '?');
+    writeBytes(file, bytes);
+    EXPECT_EQ(salvageHistory(file).keptAs, dir.path() / "history.sqlite.damaged");
+    writeBytes(dir.path() / "history.sqlite.damaged-wal", "");
+    EXPECT_EQ(imageFilesOfKeptHistories(file), images);
+    EXPECT_EQ(keptAsideHistories(file), std::vector<fs::path>{dir.path() / "history.sqlite.damaged"});
+
+    // A second one kept aside that lost half its pages.
+    fs::copy_file(dir.path() / "history.sqlite.damaged", dir.path() / "history.sqlite.damaged-2");
+    const fs::path cut = dir.path() / "history.sqlite.damaged-2";
+    writeBytes(cut, bytesOf(cut).substr(0, fs::file_size(cut) / 2));
+    EXPECT_EQ(imageFilesOfKeptHistories(file), std::nullopt);
+    fs::remove(cut);
+    EXPECT_EQ(imageFilesOfKeptHistories(file), images);
 }
 
 // The new history is written in full before it takes the damaged file's
@@ -225,7 +294,7 @@ TEST(HistorySalvageTest, AFileShorterThanItsHeaderSaysIsFoundDamagedAtOpenWithou
     testsupport::TempDir dir;
     const fs::path file = dir.path() / "history.sqlite";
     makeHistory(file);
-    cutInHalf(file);
+    writeBytes(file, bytesOf(file).substr(0, fs::file_size(file) / 2));
     const std::string cut = bytesOf(file);
     try {
         HistoryDatabase database(file);
