@@ -166,7 +166,7 @@ TEST(CommandRouterAloneTest, PanelAndPaletteCommandsReachTheirInterfaces) {
     rig.fake.accessibility->trusted = false;
     router.handle(command::RequestAccessibility{});
     EXPECT_EQ(rig.panel.hides, QStringList({"command"}));
-    EXPECT_EQ(rig.palette.requests, QStringList({"settings:last", "pasting help"}));
+    EXPECT_EQ(rig.palette.requests, QStringList{"pasting help"});
     router.handle(command::CopyText{"copied", false, false});
     EXPECT_EQ(rig.fake.pasteboard->text(), QString("copied"));
     EXPECT_EQ(rig.panel.hides.last(), "copied text");

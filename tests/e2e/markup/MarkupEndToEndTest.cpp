@@ -62,6 +62,9 @@ protected:
 
         platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
+        // A returning user: the tour, which stays until it is finished or
+        // skipped, was seen on an earlier launch.
+        preferences->set(pref::hasSeenWelcome, true);
         delegate = testsupport::launchShell(*platform, *preferences, data.path());
         ASSERT_TRUE(delegate) << "the program did not launch";
         ASSERT_TRUE(waitFor([this] { return panelHasFocus(); })) << "the launch did not show the palette";

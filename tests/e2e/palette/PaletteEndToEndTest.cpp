@@ -57,6 +57,9 @@ protected:
         // Every file the program keeps goes to the test's folder.
         platform = testsupport::makeLinuxPlatformIn(data.path());
         preferences = std::make_unique<Preferences>(*platform->userDefaults);
+        // A returning user: the tour, which stays until it is finished or
+        // skipped, was seen on an earlier launch.
+        preferences->set(pref::hasSeenWelcome, true);
         delegate = testsupport::launchShell(*platform, *preferences, data.path());
         ASSERT_TRUE(delegate) << "the program did not launch";
         // A launch shows the palette. It goes before the paste target comes,
