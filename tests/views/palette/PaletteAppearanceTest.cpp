@@ -2,14 +2,19 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "foundation/PreferenceKeys.h"
+#include "support/qt/ContrastRatio.h"
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/SettingsRig.h"
 #include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
+#include "views/settings/SettingsPanel.h"
 
 namespace stashwell {
 namespace {
@@ -102,6 +107,79 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
             if (differing > 10) {
                 switched.save(QStringLiteral("/tmp/appearance-switched.png"));
                 built.save(QStringLiteral("/tmp/appearance-built.png"));
+            }
+        }
+    }
+}
+
+// The symbol on a button stands out from what is behind it (the button's
+// corner, clear of the symbol) as a symbol must: 3 or more, over the
+// pixels of a stroke.
+int symbolPixelsStandingOut(QWidget& button) {
+    const QImage shown = button.grab().toImage();
+    return testsupport::pixelsStandingOut(shown, shown.pixelColor(1, 1), 3.0);
+}
+
+// Switching the appearance with Settings open: every page draws as one
+// built in the new appearance, the symbols drawn once included (the back
+// arrow, the time zones' remove buttons), and those stand out from their
+// background in both directions.
+TEST(PaletteAppearanceTest, SettingsSwitchedInPlaceDrawLikeSettingsBuiltInThatAppearance) {
+    struct Case {
+        SettingsSection section;
+        std::function<void(palettetest::SettingsRig&)> arrange = [](palettetest::SettingsRig&) {};
+    };
+    const Case cases[] = {
+        {SettingsSection::general,
+         [](palettetest::SettingsRig& rig) {
+             rig.palette.prefs.set(pref::converterZones, QStringList{"America/New_York", "Asia/Tokyo"});
+         }},
+        {SettingsSection::clipboard},
+        {SettingsSection::screenshots},
+        {SettingsSection::calendar,
+         [](palettetest::SettingsRig& rig) {
+             rig.palette.calendar.setAccounts({"ann@example.org"});
+             rig.palette.calendar.setNeedsReconnect({"ann@example.org"});
+         }},
+        {SettingsSection::privacy},
+        {SettingsSection::guide},
+        {SettingsSection::about},
+    };
+    for (const bool toDark : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(rawValue(c.section).toStdString() + (toDark ? " → dark" : " → light"));
+            palettetest::SettingsRig rig;
+            c.arrange(rig);
+            rig.model().openSettings(c.section);
+            QImage switched;
+            {
+                GlassPanel panel(!toDark, false);
+                auto* view = new PaletteView(rig.model(), rig.viewServices(), &panel);
+                view->setCardFadeMilliseconds(0);
+                panel.setContent(view);
+                panel.show();
+                settle();
+                panel.setDark(toDark);
+                settle();
+                auto* settings = panel.findChild<SettingsPanel*>();
+                ASSERT_TRUE(settings);
+                EXPECT_GE(symbolPixelsStandingOut(*settings->backButton()), 10) << "the back arrow";
+                for (auto* remove : settings->findChildren<QToolButton*>(QStringLiteral("removeZone")))
+                    EXPECT_GE(symbolPixelsStandingOut(*remove), 10) << "a time zone's remove button";
+                switched = drawn(panel);
+            }
+            GlassPanel fresh(toDark, false);
+            auto* view = new PaletteView(rig.model(), rig.viewServices(), &fresh);
+            view->setCardFadeMilliseconds(0);
+            fresh.setContent(view);
+            fresh.show();
+            settle();
+            const QImage built = drawn(fresh);
+            const int differing = differingPixels(switched, built);
+            EXPECT_LE(differing, 10);
+            if (differing > 10) {
+                switched.save(QStringLiteral("/tmp/settings-appearance-switched.png"));
+                built.save(QStringLiteral("/tmp/settings-appearance-built.png"));
             }
         }
     }
