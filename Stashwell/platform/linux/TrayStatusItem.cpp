@@ -196,7 +196,8 @@ bool TrayStatusItem::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayStatusItem::readTrayBackground() {
-    if (symbol_.isEmpty()) return;
+    // A tray that names its foreground has said all there is to know.
+    if (symbol_.isEmpty() || trayForeground()) return;
     const QRect where = tray_->geometry();
     QScreen* screen = where.isEmpty() ? nullptr : QGuiApplication::screenAt(where.center());
     if (!screen) return;
@@ -213,9 +214,10 @@ void TrayStatusItem::readTrayBackground() {
     }
     const std::optional<QColor> behind = backgroundBehind(shown, icon);
     if (!behind || behind == background_) return;
-    const Look before = look();
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    const bool changed = lookFor({}, behind, window) != lookFor({}, background_, window);
     background_ = behind;
-    if (look() != before) redraw();
+    if (changed) redraw();
 }
 
 void TrayStatusItem::setAccessibleName(const QString& name) { tray_->setToolTip(name); }

@@ -40,6 +40,7 @@
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "MarrowdeckCore/History/SearchScope.h"
 #include "app/AppDelegate.h"
+#include "calendar/CalendarService.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "markup/MarkupEditor.h"
@@ -539,38 +540,45 @@ void WalkEndToEndTest::signInToGoogleWithoutABrowser() {
         qputenv("PATH", path);
         if (!browser.isEmpty()) qputenv("BROWSER", browser);
     });
-    QGuiApplication::clipboard()->clear();
-    const auto offersTheAddress = [this] {
-        return shows(QStringLiteral("Copy Address")) && showsWhere([](const QString& n) {
-                   return n.startsWith(u"Stashwell couldn't open your browser");
-               });
-    };
-    const auto copiedTheAddress = [] {
-        return QGuiApplication::clipboard()->text().contains(
-            u"client_id=walk-client.apps.googleusercontent.com");
+    // Where the sign-in started: the address to open by hand, copied, and
+    // the sign-in given up.
+    const auto copyTheAddressAndCancel = [this](const char* where) {
+        SCOPED_TRACE(where);
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(waitFor([this] {
+            return shows(QStringLiteral("Copy Address")) && showsWhere([](const QString& n) {
+                       return n.startsWith(u"Stashwell couldn't open your browser");
+                   });
+        })) << "no address to open by hand; "
+            << screen();
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Copy Address")));
+        EXPECT_TRUE(waitFor([] {
+            return QGuiApplication::clipboard()->text().contains(
+                u"client_id=walk-client.apps.googleusercontent.com");
+        })) << "the address was not copied";
+        // Copied, the palette steps aside for the browser the address goes
+        // to; the Calendar tab shows the sign-in still waiting when it
+        // comes back.
+        ASSERT_TRUE(waitFor([this] { return paletteGone(); })) << "the palette stayed after the copy";
+        ASSERT_TRUE(waitFor([this] { return platform->workspace->frontmostApplication().has_value(); }));
+        doubleTapControl();
+        ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
+            << "a double tap of Control opened no palette";
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Calendar")));
+        EXPECT_TRUE(waitFor([this] { return shows(QStringLiteral("Copy Address")); }))
+            << "the tab does not show the sign-in waiting; " << screen();
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Cancel")));
+        ASSERT_TRUE(waitFor([this] { return !model().calendar().isSigningIn(); }))
+            << "Cancel did not end the sign-in";
     };
 
     ASSERT_TRUE(withinReach(QStringLiteral("Add Google Account"))) << screen();
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Add Google Account")));
-    EXPECT_TRUE(waitFor(offersTheAddress)) << "Settings offer no address to open by hand; " << screen();
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Copy Address")));
-    EXPECT_TRUE(waitFor(copiedTheAddress)) << "the address was not copied";
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Cancel")));
-    ASSERT_TRUE(waitFor([this] { return !model().calendar().isSigningIn(); }))
-        << "Cancel did not end the sign-in";
+    ASSERT_NO_FATAL_FAILURE(copyTheAddressAndCancel("Settings"));
 
-    // The same in the Calendar tab.
-    hands.tap(XK_Escape);
-    ASSERT_TRUE(waitFor([this] { return !shows(QStringLiteral("Back to clipboard")) && paletteHasKeys(); }))
-        << "Escape did not close Settings; " << screen();
-    QGuiApplication::clipboard()->clear();
+    // Again from the Calendar tab.
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Connect Google Account")));
-    EXPECT_TRUE(waitFor(offersTheAddress)) << "the tab offers no address to open by hand; " << screen();
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Copy Address")));
-    EXPECT_TRUE(waitFor(copiedTheAddress)) << "the address was not copied";
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Cancel")));
-    ASSERT_TRUE(waitFor([this] { return !model().calendar().isSigningIn(); }))
-        << "Cancel did not end the sign-in";
+    ASSERT_NO_FATAL_FAILURE(copyTheAddressAndCancel("the Calendar tab"));
 }
 
 void WalkEndToEndTest::connectRemindersAndAddOne() {

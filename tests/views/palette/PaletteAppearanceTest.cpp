@@ -45,6 +45,44 @@ int differingPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
+// The palette shown in the appearance `dark` from the start.
+QImage builtIn(PaletteModel& model, const PaletteViewServices& services, bool dark) {
+    GlassPanel fresh(dark, false);
+    auto* view = new PaletteView(model, services, &fresh);
+    view->setCardFadeMilliseconds(0);
+    fresh.setContent(view);
+    fresh.show();
+    settle();
+    return drawn(fresh);
+}
+
+// The palette shown in the other appearance, then switched in place to
+// `toDark`; `look` sees the panel once switched, before it is drawn.
+QImage switchedInPlace(PaletteModel& model, const PaletteViewServices& services, bool toDark,
+                       const std::function<void(GlassPanel&)>& look = {}) {
+    GlassPanel panel(!toDark, false);
+    auto* view = new PaletteView(model, services, &panel);
+    view->setCardFadeMilliseconds(0);
+    panel.setContent(view);
+    panel.show();
+    settle();
+    panel.setDark(toDark);
+    settle();
+    EXPECT_EQ(panel.isDark(), toDark);
+    if (look) look(panel);
+    return drawn(panel);
+}
+
+// A symbol left in the old colours differs by about 120 pixels.
+void expectAlike(const QImage& switched, const QImage& built, const QString& name) {
+    const int differing = differingPixels(switched, built);
+    EXPECT_LE(differing, 10);
+    if (differing > 10) {
+        switched.save(QStringLiteral("/tmp/%1-switched.png").arg(name));
+        built.save(QStringLiteral("/tmp/%1-built.png").arg(name));
+    }
+}
+
 // A panel whose appearance changed in place draws every state as a panel
 // built in that appearance does: nothing keeps the old colours, nothing is
 // left half laid out.
@@ -81,33 +119,8 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
             SCOPED_TRACE(std::string(c.name) + (toDark ? " → dark" : " → light"));
             PaletteFixture f;
             c.arrange(f);
-            QImage switched;
-            {
-                GlassPanel panel(!toDark, false);
-                auto* view = new PaletteView(f.model(), f.viewServices(), &panel);
-                view->setCardFadeMilliseconds(0);
-                panel.setContent(view);
-                panel.show();
-                settle();
-                panel.setDark(toDark);
-                settle();
-                EXPECT_EQ(panel.isDark(), toDark);
-                switched = drawn(panel);
-            }
-            GlassPanel fresh(toDark, false);
-            auto* view = new PaletteView(f.model(), f.viewServices(), &fresh);
-            view->setCardFadeMilliseconds(0);
-            fresh.setContent(view);
-            fresh.show();
-            settle();
-            const QImage built = drawn(fresh);
-            // A symbol left in the old colours differs by about 120 pixels.
-            const int differing = differingPixels(switched, built);
-            EXPECT_LE(differing, 10);
-            if (differing > 10) {
-                switched.save(QStringLiteral("/tmp/appearance-switched.png"));
-                built.save(QStringLiteral("/tmp/appearance-built.png"));
-            }
+            const QImage switched = switchedInPlace(f.model(), f.viewServices(), toDark);
+            expectAlike(switched, builtIn(f.model(), f.viewServices(), toDark), QStringLiteral("appearance"));
         }
     }
 }
@@ -151,36 +164,16 @@ TEST(PaletteAppearanceTest, SettingsSwitchedInPlaceDrawLikeSettingsBuiltInThatAp
             palettetest::SettingsRig rig;
             c.arrange(rig);
             rig.model().openSettings(c.section);
-            QImage switched;
-            {
-                GlassPanel panel(!toDark, false);
-                auto* view = new PaletteView(rig.model(), rig.viewServices(), &panel);
-                view->setCardFadeMilliseconds(0);
-                panel.setContent(view);
-                panel.show();
-                settle();
-                panel.setDark(toDark);
-                settle();
-                auto* settings = panel.findChild<SettingsPanel*>();
-                ASSERT_TRUE(settings);
-                EXPECT_GE(symbolPixelsStandingOut(*settings->backButton()), 10) << "the back arrow";
-                for (auto* remove : settings->findChildren<QToolButton*>(QStringLiteral("removeZone")))
-                    EXPECT_GE(symbolPixelsStandingOut(*remove), 10) << "a time zone's remove button";
-                switched = drawn(panel);
-            }
-            GlassPanel fresh(toDark, false);
-            auto* view = new PaletteView(rig.model(), rig.viewServices(), &fresh);
-            view->setCardFadeMilliseconds(0);
-            fresh.setContent(view);
-            fresh.show();
-            settle();
-            const QImage built = drawn(fresh);
-            const int differing = differingPixels(switched, built);
-            EXPECT_LE(differing, 10);
-            if (differing > 10) {
-                switched.save(QStringLiteral("/tmp/settings-appearance-switched.png"));
-                built.save(QStringLiteral("/tmp/settings-appearance-built.png"));
-            }
+            const QImage switched =
+                switchedInPlace(rig.model(), rig.viewServices(), toDark, [](GlassPanel& panel) {
+                    auto* settings = panel.findChild<SettingsPanel*>();
+                    ASSERT_TRUE(settings);
+                    EXPECT_GE(symbolPixelsStandingOut(*settings->backButton()), 10) << "the back arrow";
+                    for (auto* remove : settings->findChildren<QToolButton*>(QStringLiteral("removeZone")))
+                        EXPECT_GE(symbolPixelsStandingOut(*remove), 10) << "a time zone's remove button";
+                });
+            expectAlike(switched, builtIn(rig.model(), rig.viewServices(), toDark),
+                        QStringLiteral("settings-appearance"));
         }
     }
 }
