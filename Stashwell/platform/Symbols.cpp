@@ -1,5 +1,6 @@
 #include "platform/Symbols.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -48,6 +49,13 @@ public:
         return QPixmap::fromImage(image(name_, std::max(size.width(), size.height()), colorFor(mode)));
     }
     QIconEngine* clone() const override { return new SymbolIconEngine(name_, color_); }
+    // Written into a stream as its symbol and colour, which symbolOf reads.
+    QString key() const override { return engineKey(); }
+    bool write(QDataStream& out) const override {
+        out << name_ << color_;
+        return true;
+    }
+    static QString engineKey() { return QStringLiteral("StashwellSymbol"); }
 
 private:
     // A disabled control's symbol is drawn faint, as its text is.
@@ -102,6 +110,24 @@ QImage image(const QString& name, int side, const QColor& color) {
 QIcon icon(const QString& name, const QColor& color) {
     if (!renderer(name)) return {};
     return QIcon(new SymbolIconEngine(name, color));
+}
+
+std::optional<IconSymbol> symbolOf(const QIcon& icon) {
+    if (icon.isNull()) return std::nullopt;
+    // Qt streams an icon as its engine's key and what the engine writes.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << icon;
+    }
+    QDataStream in(bytes);
+    QString key;
+    in >> key;
+    if (key != SymbolIconEngine::engineKey()) return std::nullopt;
+    IconSymbol symbol;
+    in >> symbol.name >> symbol.color;
+    if (in.status() != QDataStream::Ok) return std::nullopt;
+    return symbol;
 }
 
 QIcon applicationIcon() {

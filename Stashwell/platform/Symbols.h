@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 namespace stashwell::symbols {
@@ -20,6 +22,14 @@ bool exists(const QString& name);
 QImage image(const QString& name, int side, const QColor& color);
 // An icon of the symbol in `color`, crisp at every size it is asked for.
 QIcon icon(const QString& name, const QColor& color);
+
+// The symbol and colour an icon made by icon() draws; none for any other
+// icon. What a view set once can so be drawn again in another colour.
+struct IconSymbol {
+    QString name;
+    QColor color;
+};
+std::optional<IconSymbol> symbolOf(const QIcon& icon);
 // Draws the symbol in `color`, centred in `rect` and as large as fits.
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
 

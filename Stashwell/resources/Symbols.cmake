@@ -8,6 +8,12 @@ set(symbol_table ${CMAKE_CURRENT_LIST_DIR}/symbols/symbols.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${symbol_table})
 file(STRINGS ${symbol_table} symbol_lines REGEX "^[^#]")
 set(symbol_qrc "<RCC>\n  <qresource prefix=\"/\">\n")
+# The tray's symbols also go into the icon theme as symbolic icons, named
+# "stashwell-<symbol, dots as dashes>-symbolic", so that a StatusNotifierItem
+# host finds them by name and colours them as its own: GNOME colours every
+# path of a symbolic icon, KDE the elements of class ColorScheme-Text.
+set(tray_symbols list.clipboard pause.circle)
+set(STASHWELL_TRAY_ICONS "")
 foreach(line ${symbol_lines})
   string(REGEX MATCH "^([^ ]+) +([^ ]+)" matched "${line}")
   if(NOT matched)
@@ -19,6 +25,18 @@ foreach(line ${symbol_lines})
     message(FATAL_ERROR "symbol ${name}: ${source} is missing (install the package bootstrap-icons)")
   endif()
   configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/symbols/${name}.svg COPYONLY)
+  if(name IN_LIST tray_symbols)
+    string(REPLACE "." "-" themed ${name})
+    file(READ ${source} svg)
+    string(REGEX REPLACE "(<svg[^>]*) class=\"" "\\1 class=\"ColorScheme-Text " svg "${svg}")
+    string(REGEX REPLACE "(<svg[^>]*>)"
+      "\\1\n  <style type=\"text/css\" id=\"current-color-scheme\">.ColorScheme-Text { color: #2e3436; }</style>"
+      svg "${svg}")
+    set(themed_file ${CMAKE_CURRENT_BINARY_DIR}/tray/stashwell-${themed}-symbolic.svg)
+    file(WRITE ${themed_file}.new "${svg}")
+    configure_file(${themed_file}.new ${themed_file} COPYONLY)
+    list(APPEND STASHWELL_TRAY_ICONS ${themed_file})
+  endif()
   string(APPEND symbol_qrc "    <file>symbols/${name}.svg</file>\n")
 endforeach()
 # The application's own icon, the one the desktop file names.

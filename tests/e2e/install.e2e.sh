@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) and checks that the
 # program, its desktop entry with the URL scheme and its icon land where a
-# desktop looks for them.
+# desktop looks for them, and the tray's symbols in the icon theme.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 stage=$(mktemp -d)
@@ -23,6 +23,12 @@ check "desktop entry registers the stashwell URL scheme" grep -qx 'MimeType=x-sc
 check "desktop entry passes the link to the program" grep -qx 'Exec=stashwell %u' "$entry"
 check "icon installed under the name the entry uses" \
     bash -c "grep -qx 'Icon=stashwell' '$entry' && test -s '$stage/usr/share/icons/hicolor/scalable/apps/stashwell.svg'"
+# The tray's symbols, by the names a StatusNotifierItem host asks for, in a
+# form it colours itself.
+for name in stashwell-list-clipboard-symbolic stashwell-pause-circle-symbolic; do
+    check "tray symbol $name installed as a symbolic icon" \
+        grep -q 'class="ColorScheme-Text' "$stage/usr/share/icons/hicolor/scalable/status/$name.svg"
+done
 check "nothing installed outside the prefix" \
     bash -c "[ \"\$(ls -A '$stage')\" = usr ]"
 if command -v desktop-file-validate >/dev/null; then

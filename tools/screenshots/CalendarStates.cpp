@@ -95,6 +95,11 @@ void startTheDay(PaletteFixture& f) {
     f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
 }
 
+// The address of a sign-in that no browser opened.
+const QUrl unopenedSignInPage(
+    "https://accounts.google.com/o/oauth2/v2/auth?response_type=code&client_id=184302-desktop.apps."
+    "googleusercontent.com&redirect_uri=http://127.0.0.1:41234&scope=openid%20email&state=Zq3");
+
 void connectedCalendar(PaletteFixture& f) {
     startTheDay(f);
     f.calendar.setSignInConfigured(true);
@@ -131,6 +136,16 @@ QList<PaletteState> calendarStates() {
              f.show();
              f.model().search().setScope(stashwell::PaletteScope::calendar);
          }},
+        // A sign-in waiting for a page no browser opened.
+        {"calendar-no-browser",
+         [](PaletteFixture& f) {
+             startTheDay(f);
+             f.calendar.setSignInConfigured(true);
+             f.calendar.setSigningIn(true);
+             f.calendar.setUnopenedSignInPage(unopenedSignInPage);
+             f.show();
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
+         }},
         {"calendar-week",
          [](PaletteFixture& f) {
              connectedCalendar(f);
@@ -158,6 +173,30 @@ QList<PaletteState> calendarStates() {
 
 QList<SettingsScreen> calendarSettingsScreens() {
     return {
+        // Arrived from the calendar tab's "Open Calendar Settings", no
+        // Google client set up yet.
+        {"settings-calendar-setup",
+         [](palettetest::SettingsRig& rig) {
+             PaletteFixture& f = rig.palette;
+             f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
+             f.show();
+             f.model().search().setScope(stashwell::PaletteScope::calendar);
+             f.model().calendarTab().openSettings();
+         }},
+        // Add Google Account, and no browser to open the sign-in page.
+        {"settings-calendar-no-browser",
+         [](palettetest::SettingsRig& rig) {
+             PaletteFixture& f = rig.palette;
+             if (!rig.googleAuth.saveClientConfiguration(
+                     QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved")))
+                 std::fprintf(stderr, "could not store the Google client of settings-calendar-no-browser\n");
+             f.calendar.setSignInConfigured(true);
+             f.calendar.setSigningIn(true);
+             f.calendar.setUnopenedSignInPage(unopenedSignInPage);
+             f.prefs.set(stashwell::pref::screenshotSetupDismissed, true);
+             f.show();
+             f.model().openSettings(stashwell::SettingsSection::calendar);
+         }},
         {"settings-calendar",
          [](palettetest::SettingsRig& rig) {
              PaletteFixture& f = rig.palette;

@@ -17,6 +17,7 @@
 #include "platform/Symbols.h"
 #include "views/calendar/ColorDot.h"
 #include "views/calendar/EventColor.h"
+#include "views/calendar/SignInAddress.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/TextColor.h"
 #include "views/palette/Theme.h"
@@ -69,6 +70,10 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarService& calendar, Preference
                                     "calendars directly from Google, read-only, and keeps the sign-ins in "
                                     "your keyring. Nothing is sent anywhere else."))
         ->addRow(makeAccounts());
+    // While no client is set up, the set-up is the page's first task: it
+    // follows the accounts, in view with the button that waits for it.
+    const bool setupFirst = !client_.hasBundledClientID() && !client_.isConfigured();
+    if (setupFirst) addSetup();
     makeTimeZones(
         *form_->addSection(QStringLiteral("Time zone"),
                            QStringLiteral("Your computer's time zone unless you pick another, handy "
@@ -78,19 +83,14 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarService& calendar, Preference
                            QStringLiteral("A notification pops up just before a meeting starts. Click "
                                           "it to join: it opens the call the same way \u21a9 does here.")));
     form_->addSection(QStringLiteral("Joining meetings"))->addRow(makeJoining());
-    if (!client_.hasBundledClientID())
-        form_
-            ->addSection(QStringLiteral("Google sign-in setup"),
-                         QStringLiteral("One time: in Google Cloud Console, create a project, enable the "
-                                        "Google Calendar API, set up the OAuth consent screen, then create "
-                                        "an OAuth client of type \u201cDesktop app\u201d and paste its ID "
-                                        "and secret here."))
-            ->addRow(makeSetup());
+    if (!client_.hasBundledClientID() && !setupFirst) addSetup();
 
     for (auto signal : {&CalendarService::calendarsChanged, &CalendarService::needsReconnectChanged})
         connect(&calendar_, signal, this, &CalendarSettingsPage::rebuildAccounts);
     connect(&calendar_, &CalendarService::accountsChanged, this, &CalendarSettingsPage::rebuildAccounts);
     connect(&calendar_, &CalendarService::isSigningInChanged, this, &CalendarSettingsPage::refresh);
+    // The keyring answers with the stored secret after the page is built.
+    connect(&calendar_, &CalendarService::signInConfiguredChanged, this, &CalendarSettingsPage::refresh);
     connect(&calendar_, &CalendarService::errorMessageChanged, this, &CalendarSettingsPage::refresh);
     connect(&calendar_, &CalendarService::timeZoneIDChanged, this, &CalendarSettingsPage::refresh);
     connect(&calendar_, &CalendarService::secondaryTimeZoneIDChanged, this, &CalendarSettingsPage::refresh);
@@ -120,6 +120,19 @@ QWidget* CalendarSettingsPage::makeAccounts() {
     buttons->addWidget(cancel_);
     buttons->addStretch(1);
     column->addLayout(buttons);
+    // Why the button waits, while it waits for a client.
+    waitsForSetup_ =
+        caption(content,
+                client_.hasBundledClientID()
+                    ? QStringLiteral("Google sign-in isn't set up in this installation yet.")
+                    : QStringLiteral("Waits for the one-time Google sign-in setup below: paste your "
+                                     "client's ID and secret there, then click Save."),
+                theme.secondary(), QStringLiteral("signInWaits"));
+    column->addWidget(waitsForSetup_);
+    // Without a browser, the sign-in page to open by hand.
+    address_ = new SignInAddress(calendar_, Qt::AlignLeft, content);
+    connect(address_, &SignInAddress::copyRequested, this, &CalendarSettingsPage::copyRequested);
+    column->addWidget(address_);
     error_ = caption(content, {}, theme.red(), QStringLiteral("signInError"));
     column->addWidget(error_);
     return content;
@@ -297,6 +310,16 @@ QWidget* CalendarSettingsPage::makeJoining() {
     return content;
 }
 
+void CalendarSettingsPage::addSetup() {
+    setupSection_ =
+        form_->addSection(QStringLiteral("Google sign-in setup"),
+                          QStringLiteral("One time: in Google Cloud Console, create a project, enable the "
+                                         "Google Calendar API, set up the OAuth consent screen, then create "
+                                         "an OAuth client of type \u201cDesktop app\u201d and paste its ID "
+                                         "and secret here."));
+    setupSection_->addRow(makeSetup());
+}
+
 QWidget* CalendarSettingsPage::makeSetup() {
     const Theme& theme = Theme::of(*this);
     auto* content = new QWidget(form_->content());
@@ -351,7 +374,9 @@ void CalendarSettingsPage::refresh() {
     signIn_->setText(signingIn ? QStringLiteral("Waiting for Google\u2026")
                                : QStringLiteral("Add Google Account"));
     signIn_->setAccessibleName(signIn_->text());
-    signIn_->setEnabled(!signingIn && client_.isConfigured());
+    const bool configured = client_.isConfigured();
+    signIn_->setEnabled(!signingIn && configured);
+    waitsForSetup_->setVisible(!signingIn && !configured);
     cancel_->setVisible(signingIn);
     error_->setText(calendar_.errorMessage().value_or(QString()));
     error_->setVisible(calendar_.errorMessage().has_value());

@@ -5,7 +5,10 @@
 // whether Google Meet opens in the account's Chrome profile; and, when the
 // installation carries no Google client, the one-time client set-up.
 // Everything but the set-up's two fields lives in the calendar service and
-// the preferences, and every control changes it at once.
+// the preferences, and every control changes it at once. While no client
+// is set up, the page says why "Add Google Account" waits and shows the
+// set-up right below the accounts; without a browser it offers the sign-in
+// page's address to copy, as the calendar tab does.
 #include <QDateTime>
 #include <QTimeZone>
 #include <QWidget>
@@ -23,6 +26,7 @@ namespace stashwell {
 
 class CalendarService;
 class GoogleClientSetup;
+class SignInAddress;
 class Preferences;
 class SettingsForm;
 class SettingsGroup;
@@ -60,11 +64,22 @@ public:
     QLabel* readyLabel() const { return ready_; }
     QLabel* setupErrorLabel() const { return setupError_; }
     QString errorText() const;
+    // Why "Add Google Account" waits, while it waits for a client.
+    QLabel* waitsForSetupLabel() const { return waitsForSetup_; }
+    // The sign-in page to open by hand, while no browser opened it.
+    SignInAddress* signInAddress() const { return address_; }
+    // The set-up's section; none when the installation has a client.
+    SettingsGroup* setupSection() const { return setupSection_; }
     // The account rows' widgets, by the account's address.
     QWidget* accountRow(const QString& email) const;
 
+signals:
+    // Copy Address: the sign-in page's address for the clipboard.
+    void copyRequested(const QString& text);
+
 private:
     QWidget* makeAccounts();
+    void addSetup();
     void makeTimeZones(SettingsGroup& group);
     void makeAlerts(SettingsGroup& group);
     QWidget* makeJoining();
@@ -82,6 +97,8 @@ private:
     QVBoxLayout* accountRows_;
     QPushButton* signIn_;
     QPushButton* cancel_;
+    QLabel* waitsForSetup_;
+    SignInAddress* address_;
     QLabel* error_;
     QComboBox* displayZone_;
     QComboBox* secondZone_;
@@ -93,6 +110,7 @@ private:
     QPushButton* save_ = nullptr;
     QLabel* ready_ = nullptr;
     QLabel* setupError_ = nullptr;
+    SettingsGroup* setupSection_ = nullptr;
     bool setupSaved_ = false;
     bool setupSaving_ = false;  // the keyring has not answered the Save yet
     bool setupFailed_ = false;

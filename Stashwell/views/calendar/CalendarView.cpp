@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "views/calendar/CalendarDetail.h"
 #include "views/calendar/CalendarEventList.h"
 #include "views/calendar/CalendarGridView.h"
+#include "views/calendar/SignInAddress.h"
 #include "views/palette/CentredText.h"
 #include "views/palette/PlainLabel.h"
 #include "views/palette/ProminentButtonStyle.h"
@@ -73,16 +73,22 @@ QLabel* panelText(QWidget* parent, const QString& text, const QFont& font, const
 // A panel's column: the badge, its title and its explanation, between
 // flexible space above and the caller's controls below. The texts take rows
 // of their own at the column's width, so they wrap with the height they need.
-QVBoxLayout* panelColumn(QWidget* panel, const QString& title, const QString& text) {
+struct PanelColumn {
+    QVBoxLayout* column;
+    QLabel* text;
+};
+
+PanelColumn panelColumn(QWidget* panel, const QString& title, const QString& text) {
     const Theme& theme = Theme::of(*panel);
     auto* column = new QVBoxLayout(panel);
     column->setSpacing(12);
     column->addStretch(1);
     column->addWidget(new CalendarBadge(panel), 0, Qt::AlignHCenter);
     addCentredRow(*column, panelText(panel, title, Theme::font(18, QFont::DemiBold), theme.primary()));
-    addCentredRow(*column, panelText(panel, text, Theme::font(13), theme.secondary()));
+    QLabel* explanation = panelText(panel, text, Theme::font(13), theme.secondary());
+    addCentredRow(*column, explanation);
     column->addSpacing(4);
-    return column;
+    return {column, explanation};
 }
 
 QToolButton* toolButton(QWidget* parent, const QString& symbol, const QString& help, const QString& name) {
@@ -133,9 +139,11 @@ CalendarView::CalendarView(CalendarTab& tab, CalendarService& calendar, Clock& c
 
 QWidget* CalendarView::makeSetupPanel() {
     auto* panel = new QWidget(this);
-    QVBoxLayout* column = panelColumn(
-        panel, QStringLiteral("Connect your Google Calendars"),
-        QStringLiteral("Google sign-in needs a one-time setup before the first account can connect."));
+    QVBoxLayout* column =
+        panelColumn(
+            panel, QStringLiteral("Connect your Google Calendars"),
+            QStringLiteral("Google sign-in needs a one-time setup before the first account can connect."))
+            .column;
     QPushButton* open = prominent(panel, QStringLiteral("Open Calendar Settings"));
     connect(open, &QPushButton::clicked, &tab_, &CalendarTab::openSettings);
     column->addWidget(open, 0, Qt::AlignHCenter);
@@ -146,19 +154,29 @@ QWidget* CalendarView::makeSetupPanel() {
 QWidget* CalendarView::makeConnectPanel() {
     const Theme& theme = Theme::of(*this);
     auto* panel = new QWidget(this);
-    QVBoxLayout* column = panelColumn(
+    const PanelColumn made = panelColumn(
         panel, QStringLiteral("All your meetings in one place"),
         QStringLiteral("Connect each Google account you use. Stashwell shows your week from all of "
                        "them, and \u21a9 joins a Google Meet in the Chrome profile that's signed in to "
                        "that account. Zoom opens in the Zoom app."));
+    QVBoxLayout* column = made.column;
+    connectIntro_ = made.text;
     connectButton_ = prominent(panel, QStringLiteral("Connect Google Account"));
     connect(connectButton_, &QPushButton::clicked, &calendar_, &CalendarService::signIn);
     column->addWidget(connectButton_, 0, Qt::AlignHCenter);
+
+    // When no browser opened, the page to open by hand, to read or copy,
+    // above the row that waits for it.
+    auto* address = new SignInAddress(calendar_, Qt::AlignHCenter, panel);
+    address->setContentsMargins(24, 0, 24, 0);
+    connect(address, &SignInAddress::copyRequested, this, &CalendarView::copyRequested);
+    column->addWidget(address);
 
     signingInRow_ = new QWidget(panel);
     auto* row = new QHBoxLayout(signingInRow_);
     row->setSpacing(8);
     waiting_ = plainLabel(signingInRow_, Theme::font(13));
+    waiting_->setText(QStringLiteral("Finish signing in in your browser\u2026"));
     setTextColor(*waiting_, theme.secondary());
     row->addWidget(waiting_);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), signingInRow_);
@@ -166,22 +184,6 @@ QWidget* CalendarView::makeConnectPanel() {
     connect(cancel, &QPushButton::clicked, &calendar_, &CalendarService::cancelSignIn);
     row->addWidget(cancel);
     column->addWidget(signingInRow_, 0, Qt::AlignHCenter);
-
-    // When no browser opened, the page to open by hand, to read or copy.
-    signInPageRow_ = new QWidget(panel);
-    auto* pageRow = new QHBoxLayout(signInPageRow_);
-    pageRow->setContentsMargins(24, 0, 24, 0);
-    pageRow->setSpacing(8);
-    signInPage_ = new QLineEdit(signInPageRow_);
-    signInPage_->setObjectName(QStringLiteral("signInPage"));
-    signInPage_->setReadOnly(true);
-    signInPage_->setAccessibleName(QStringLiteral("Sign-in address"));
-    pageRow->addWidget(signInPage_, 1);
-    auto* copy = new QPushButton(QStringLiteral("Copy Address"), signInPageRow_);
-    copy->setAccessibleName(copy->text());
-    connect(copy, &QPushButton::clicked, this, [this] { emit copyRequested(signInPage_->text()); });
-    pageRow->addWidget(copy);
-    column->addWidget(signInPageRow_);
 
     connectError_ = panelText(panel, {}, Theme::captionFont(), theme.red());
     connectError_->setObjectName(QStringLiteral("connectError"));
@@ -342,13 +344,11 @@ void CalendarView::refresh() {
     // Connect panel.
     connectButton_->setVisible(!calendar_.isSigningIn());
     signingInRow_->setVisible(calendar_.isSigningIn());
-    const std::optional<QUrl>& page = calendar_.unopenedSignInPage();
-    waiting_->setText(page ? QStringLiteral("Stashwell couldn't open your browser. Open this address in a "
-                                            "browser on this computer to finish signing in:")
-                           : QStringLiteral("Finish signing in in your browser\u2026"));
-    waiting_->setWordWrap(page.has_value());
-    signInPageRow_->setVisible(calendar_.isSigningIn() && page);
-    signInPage_->setText(page ? page->toString(QUrl::FullyEncoded) : QString());
+    // Without a browser the address says what to do instead, in the
+    // introduction's place.
+    const bool byHand = calendar_.isSigningIn() && calendar_.unopenedSignInPage();
+    waiting_->setVisible(!byHand);
+    connectIntro_->setVisible(!byHand);
     connectError_->setText(calendar_.errorMessage().value_or(QString()));
     connectError_->setVisible(calendar_.errorMessage().has_value());
 

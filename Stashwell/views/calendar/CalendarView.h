@@ -12,7 +12,6 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -70,10 +69,9 @@ private:
     Clock& clock_;
     QLocale locale_;
     QStackedWidget* panels_;
+    QLabel* connectIntro_;
     QWidget* signingInRow_;
     QLabel* waiting_;
-    QWidget* signInPageRow_;
-    QLineEdit* signInPage_;
     QPushButton* connectButton_;
     QLabel* connectError_;
     QLabel* weekTitle_;

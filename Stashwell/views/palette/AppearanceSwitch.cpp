@@ -1,12 +1,19 @@
 #include "views/palette/AppearanceSwitch.h"
 
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/Symbols.h"
 #include "views/palette/Theme.h"
 
 namespace stashwell {
@@ -91,6 +98,71 @@ void switchStyleSheet(QWidget& widget, const ColourPairs& pairs) {
     if (sheet != before) widget.setStyleSheet(sheet);
 }
 
+// A button's symbol, drawn again in the new colour of its old one.
+void switchIcon(QWidget& widget, const ColourPairs& pairs) {
+    auto* button = qobject_cast<QAbstractButton*>(&widget);
+    if (!button) return;
+    const std::optional<symbols::IconSymbol> symbol = symbols::symbolOf(button->icon());
+    if (!symbol) return;
+    if (const std::optional<QColor> now = translated(pairs, symbol->color))
+        button->setIcon(symbols::icon(symbol->name, *now));
+}
+
+bool nearRgb(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// A label's picture of a symbol: one colour, its edges only fainter. A
+// picture of anything else (an application's icon, a photograph) has more
+// colours than one and is left as it is.
+std::optional<QPixmap> recolouredSymbol(const QPixmap& shown, const ColourPairs& pairs) {
+    QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    // The strongest pixel, the first opaque one if any.
+    QRgb ink = 0;
+    for (int y = 0; y < image.height() && qAlpha(ink) < 255; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width() && qAlpha(ink) < 255; ++x)
+            if (qAlpha(line[x]) > qAlpha(ink)) ink = line[x];
+    }
+    if (qAlpha(ink) == 0) return std::nullopt;
+    // Faint edge pixels carry their colour with less precision.
+    constexpr int solid = 64, tolerance = 8;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) >= solid && !nearRgb(line[x], ink, tolerance)) return std::nullopt;
+    }
+    // Of the old colours of that hue, the one whose opacity the strongest
+    // pixel comes closest to without passing it.
+    const std::pair<QColor, QColor>* match = nullptr;
+    for (const auto& pair : pairs) {
+        if (!nearRgb(pair.first.rgba(), ink, 2) || pair.first.alpha() + 2 < qAlpha(ink)) continue;
+        if (!match || pair.first.alpha() < match->first.alpha()) match = &pair;
+    }
+    if (!match) return std::nullopt;
+    const QColor& to = match->second;
+    const double opacity = to.alphaF() / match->first.alphaF();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgba(to.red(), to.green(), to.blue(),
+                            std::min(255, int(std::lround(qAlpha(line[x]) * opacity))));
+    }
+    QPixmap recoloured = QPixmap::fromImage(image);
+    recoloured.setDevicePixelRatio(shown.devicePixelRatio());
+    return recoloured;
+}
+
+void switchPixmap(QWidget& widget, const ColourPairs& pairs) {
+    auto* label = qobject_cast<QLabel*>(&widget);
+    if (!label) return;
+    const QPixmap shown = label->pixmap();
+    if (shown.isNull()) return;
+    if (const std::optional<QPixmap> recoloured = recolouredSymbol(shown, pairs))
+        label->setPixmap(*recoloured);
+}
+
 }  // namespace
 
 void switchAppearance(QWidget& root, const Theme& from, const Theme& to) {
@@ -100,6 +172,8 @@ void switchAppearance(QWidget& root, const Theme& from, const Theme& to) {
     for (QWidget* widget : root.findChildren<QWidget*>()) {
         switchPalette(*widget, pairs);
         switchStyleSheet(*widget, pairs);
+        switchIcon(*widget, pairs);
+        switchPixmap(*widget, pairs);
     }
 }
 

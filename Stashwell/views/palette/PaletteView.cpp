@@ -189,6 +189,9 @@ void PaletteView::connectSettings(SettingsPanel& panel, PaletteModel& model) {
     connect(&panel, &SettingsPanel::closeRequested, &model, &PaletteModel::closeOverlay);
     connect(&panel, &SettingsPanel::videoRequested, &model, &PaletteModel::showVideo);
     connect(&panel, &SettingsPanel::tourRequested, &model, &PaletteModel::showOnboarding);
+    connect(&panel, &SettingsPanel::copyRequested, &model, [&model](const QString& text) {
+        model.send(command::CopyText{text, false, false});
+    });
     connectDragHandle(*panel.dragHandle(), model);
 }
 

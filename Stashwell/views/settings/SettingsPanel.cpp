@@ -86,9 +86,12 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
             return new ClipboardSettings(services, parent);
         case SettingsSection::screenshots:
             return new ScreenshotSettingsPage(services, parent);
-        case SettingsSection::calendar:
-            return new CalendarSettingsPage(services.calendar, services.preferences, services.googleClient,
-                                            parent);
+        case SettingsSection::calendar: {
+            auto* calendar = new CalendarSettingsPage(services.calendar, services.preferences,
+                                                      services.googleClient, parent);
+            connect(calendar, &CalendarSettingsPage::copyRequested, this, &SettingsPanel::copyRequested);
+            return calendar;
+        }
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);
         case SettingsSection::guide: {

@@ -41,6 +41,8 @@ signals:
     // The guide's buttons: the how-to video, the welcome tour from its start.
     void videoRequested();
     void tourRequested();
+    // A page's text to put on the clipboard (the sign-in page's address).
+    void copyRequested(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

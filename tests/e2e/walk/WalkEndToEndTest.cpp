@@ -5,9 +5,11 @@
 // brings the tour back where it was); texts, a link and an image copied in
 // another program; the palette opened by a double tap of Control over a
 // window of the test's own, searched, and a text pasted into that window;
-// Ctrl+K and Pin; every Settings page, the
-// appearance switched to Dark and back to Light; Ctrl+D on the image, a
-// mark drawn with the pointer and Ctrl+S; the Calendar tab and its settings;
+// Ctrl+K and Pin; every Settings page, the appearance switched to Dark and
+// back to Light with Settings open, every symbol following; Ctrl+D on the
+// image, a mark drawn with the pointer and Ctrl+S; the Calendar tab and its
+// settings, the Google sign-in set up there and started on a computer
+// without a browser, in the settings and in the tab;
 // Reminders connected and a reminder added; and Quit from the tray menu.
 //
 // Keys and the pointer arrive through XTest, as hands make them. What each
@@ -16,14 +18,17 @@
 // only what it found that way. After the quit, the history on disk holds
 // every item as it was copied, apart from the ones the walk changed.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,7 @@
 #include "MarrowdeckCore/History/SearchQuery.h"
 #include "MarrowdeckCore/History/SearchScope.h"
 #include "app/AppDelegate.h"
+#include "calendar/CalendarService.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "markup/MarkupEditor.h"
@@ -45,6 +51,7 @@
 #include "platform/StatusItem.h"
 #include "platform/Workspace.h"
 #include "services/RemindersService.h"
+#include "support/qt/ContrastRatio.h"
 #include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
 #include "support/qt/RealShell.h"
@@ -203,6 +210,13 @@ protected:
         return waitFor(reachable);
     }
 
+    // Whether the symbol on a button stands out from what is behind it
+    // (its corner, clear of the symbol) as a symbol must.
+    static bool symbolStandsOut(QWidget& button) {
+        const QImage shown = button.grab().toImage();
+        return testsupport::pixelsStandingOut(shown, shown.pixelColor(1, 1), 3.0) >= 10;
+    }
+
     void doubleTapControl() {
         hands.tap(XK_Control_L);
         hands.tap(XK_Control_L);
@@ -243,6 +257,7 @@ protected:
     void switchTheAppearance();
     void markUpTheImageAndSaveIt();
     void openTheCalendarAndItsSettings();
+    void signInToGoogleWithoutABrowser();
     void connectRemindersAndAddOne();
     void quitFromTheTray();
     void checkTheHistoryOnDisk();
@@ -436,6 +451,17 @@ void WalkEndToEndTest::switchTheAppearance() {
                    (chosen->checked || chosen->selected) && paletteHasKeys();
         })) << "the switch did not stay on the General page; "
             << screen();
+        // The symbols drawn before the switch follow it.
+        if (auto* settings = qobject_cast<SettingsPanel*>(&front())) {
+            QList<QWidget*> drawnBefore{settings->backButton()};
+            for (auto* remove : settings->findChildren<QToolButton*>(QStringLiteral("removeZone")))
+                drawnBefore << remove;
+            EXPECT_GE(drawnBefore.size(), 2) << "no time zones to remove; " << screen();
+            for (QWidget* button : drawnBefore)
+                EXPECT_TRUE(waitFor([button] { return symbolStandsOut(*button); }))
+                    << "the symbol of \"" << button->accessibleName().toStdString()
+                    << "\" is lost on its background";
+        }
         if (!shows(QStringLiteral("Back to clipboard"))) {
             // Only while the switch still closes Settings: open them again.
             if (paletteGone()) doubleTapControl();
@@ -495,9 +521,77 @@ void WalkEndToEndTest::openTheCalendarAndItsSettings() {
         << "not on the Calendar settings page; " << screen();
     EXPECT_TRUE(withinReach(QStringLiteral("Add Google Account")))
         << "the page offers no \"Add Google Account\"; " << screen();
-    hands.tap(XK_Escape);
-    ASSERT_TRUE(waitFor([this] { return !shows(QStringLiteral("Back to clipboard")) && paletteHasKeys(); }))
-        << "Escape did not close Settings; " << screen();
+    // No Google client yet: the page says why the button waits, and the
+    // set-up it waits for shows as the page opens.
+    EXPECT_TRUE(showsWhere([](const QString& n) {
+        return n.startsWith(u"Waits for the one-time Google sign-in");
+    })) << "nothing says why \"Add Google Account\" waits; "
+        << screen();
+    const auto clientField = control(QStringLiteral("Client ID"));
+    EXPECT_TRUE(clientField && testsupport::canBeClicked(*clientField))
+        << "the sign-in set-up is out of sight; " << screen();
+}
+
+void WalkEndToEndTest::signInToGoogleWithoutABrowser() {
+    // The set-up, as a person pastes it from Google Cloud Console.
+    ASSERT_TRUE(withinReach(QStringLiteral("Client ID"))) << screen();
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Client ID")));
+    hands.type("walk-client.apps.googleusercontent.com");
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Client secret")));
+    hands.type("walk-secret");
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Save")));
+    ASSERT_TRUE(waitFor([this] { return model().calendar().isSignInConfigured(); }))
+        << "the set-up did not take; " << screen();
+
+    // A computer with no browser: nothing on the path opens a web page.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    QTemporaryDir nothing;
+    qputenv("PATH", QFile::encodeName(nothing.path()));
+    qunsetenv("BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (!browser.isEmpty()) qputenv("BROWSER", browser);
+    });
+    // Where the sign-in started: the address to open by hand, copied, and
+    // the sign-in given up.
+    const auto copyTheAddressAndCancel = [this](const char* where) {
+        SCOPED_TRACE(where);
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(waitFor([this] {
+            return shows(QStringLiteral("Copy Address")) && showsWhere([](const QString& n) {
+                       return n.startsWith(u"Stashwell couldn't open your browser");
+                   });
+        })) << "no address to open by hand; "
+            << screen();
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Copy Address")));
+        EXPECT_TRUE(waitFor([] {
+            return QGuiApplication::clipboard()->text().contains(
+                u"client_id=walk-client.apps.googleusercontent.com");
+        })) << "the address was not copied";
+        // Copied, the palette steps aside for the browser the address goes
+        // to; the Calendar tab shows the sign-in still waiting when it
+        // comes back.
+        ASSERT_TRUE(waitFor([this] { return paletteGone(); })) << "the palette stayed after the copy";
+        ASSERT_TRUE(waitFor([this] { return platform->workspace->frontmostApplication().has_value(); }));
+        doubleTapControl();
+        ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
+            << "a double tap of Control opened no palette";
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Calendar")));
+        EXPECT_TRUE(waitFor([this] { return shows(QStringLiteral("Copy Address")); }))
+            << "the tab does not show the sign-in waiting; " << screen();
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Cancel")));
+        ASSERT_TRUE(waitFor([this] { return !model().calendar().isSigningIn(); }))
+            << "Cancel did not end the sign-in";
+    };
+
+    ASSERT_TRUE(withinReach(QStringLiteral("Add Google Account"))) << screen();
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Add Google Account")));
+    ASSERT_NO_FATAL_FAILURE(copyTheAddressAndCancel("Settings"));
+
+    // Again from the Calendar tab.
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Connect Google Account")));
+    ASSERT_NO_FATAL_FAILURE(copyTheAddressAndCancel("the Calendar tab"));
 }
 
 void WalkEndToEndTest::connectRemindersAndAddOne() {
@@ -608,6 +702,7 @@ TEST_F(WalkEndToEndTest, APersonTakesTheProgramFromItsFirstLaunchToQuit) {
     ASSERT_NO_FATAL_FAILURE(switchTheAppearance());
     ASSERT_NO_FATAL_FAILURE(markUpTheImageAndSaveIt());
     ASSERT_NO_FATAL_FAILURE(openTheCalendarAndItsSettings());
+    ASSERT_NO_FATAL_FAILURE(signInToGoogleWithoutABrowser());
     ASSERT_NO_FATAL_FAILURE(connectRemindersAndAddOne());
     ASSERT_NO_FATAL_FAILURE(quitFromTheTray());
     checkTheHistoryOnDisk();

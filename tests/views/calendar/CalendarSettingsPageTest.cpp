@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -14,6 +15,9 @@
 #include "support/qt/SettingsRig.h"
 #include "views/calendar/CalendarSettingsPage.h"
 #include "views/calendar/CalendarTestEvents.h"
+#include "views/calendar/CalendarView.h"
+#include "views/calendar/SignInAddress.h"
+#include "views/settings/SettingsForm.h"
 
 namespace palettetest {
 namespace {
@@ -196,6 +200,106 @@ TEST(CalendarSettingsPageTest, AtThePanelsSizeEveryControlIsWholeAndReachable) {
             EXPECT_TRUE(reachableWhole(*control));
         }
     }
+}
+
+// Whether a person sees the widget whole in the page as it opened,
+// without scrolling.
+bool inViewAsOpened(QWidget& widget) {
+    QWidget* ancestor = widget.parentWidget();
+    while (ancestor && !qobject_cast<QScrollArea*>(ancestor)) ancestor = ancestor->parentWidget();
+    auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+    if (!scroll) return false;
+    const QRect inViewport(widget.mapTo(scroll->viewport(), QPoint(0, 0)), widget.size());
+    return widget.isVisible() && scroll->viewport()->rect().contains(inViewport);
+}
+
+// Arriving from the calendar tab's "Open Calendar Settings" with no Google
+// client set up: the page says why "Add Google Account" waits, and the
+// set-up it waits for shows in the page as it opens, in both appearances.
+TEST(CalendarSettingsPageTest, WithoutAClientThePageSaysWhyTheButtonWaitsAndShowsTheSetup) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SettingsRig f;
+        PanelAtRealSize shown(f.model(), f.viewServices(), dark);
+        f.palette.show();
+        f.model().search().setScope(PaletteScope::calendar);
+        f.palette.settle();
+        PanelAtRealSize::settle();
+        auto* open = shown.panel->findChild<CalendarView*>()->button("Open Calendar Settings");
+        ASSERT_TRUE(open);
+        open->click();
+        PanelAtRealSize::settle();
+        auto* page = shown.panel->findChild<CalendarSettingsPage*>();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->signInButton()->isEnabled());
+        ASSERT_TRUE(page->waitsForSetupLabel());
+        EXPECT_TRUE(page->waitsForSetupLabel()->text().contains("setup below"))
+            << page->waitsForSetupLabel()->text().toStdString();
+        for (QWidget* seen :
+             {static_cast<QWidget*>(page->signInButton()), static_cast<QWidget*>(page->waitsForSetupLabel()),
+              static_cast<QWidget*>(page->setupSection()), static_cast<QWidget*>(page->clientIDField()),
+              static_cast<QWidget*>(page->saveButton())}) {
+            ASSERT_TRUE(seen);
+            EXPECT_TRUE(inViewAsOpened(*seen))
+                << seen->metaObject()->className() << " " << seen->accessibleName().toStdString();
+        }
+        EXPECT_EQ(cutTexts(*page), QStringList());
+
+        // Once the client is saved the button no longer waits, nor says so.
+        page->clientIDField()->setText("184302-desktop.apps.googleusercontent.com");
+        page->clientSecretField()->setText("secret");
+        page->saveButton()->click();
+        EXPECT_TRUE(page->signInButton()->isEnabled());
+        EXPECT_FALSE(page->waitsForSetupLabel()->isVisibleTo(page));
+    }
+}
+
+// The secret comes from the keyring after the page is built: the button
+// follows when the service says the sign-in is set up.
+TEST(CalendarSettingsPageTest, TheButtonFollowsASetupThatArrivesLater) {
+    Page p;
+    EXPECT_FALSE(p.page->signInButton()->isEnabled());
+    EXPECT_TRUE(p.page->waitsForSetupLabel()->isVisibleTo(p.page.get()));
+    p.client.clientID = "client-1";
+    p.client.secret = QString("secret");
+    p.f.calendar.setSignInConfigured(true);
+    EXPECT_TRUE(p.page->signInButton()->isEnabled());
+    EXPECT_FALSE(p.page->waitsForSetupLabel()->isVisibleTo(p.page.get()));
+}
+
+// With no browser on the computer, Add Google Account offers the sign-in
+// page's address to open by hand and to copy, as the calendar tab does.
+TEST(CalendarSettingsPageTest, WithNoBrowserThePageOffersTheAddressToCopy) {
+    SettingsRig f;
+    ASSERT_TRUE(f.googleAuth.saveClientConfiguration("client-1", "secret"));
+    f.palette.calendar.setSignInConfigured(true);
+    f.model().openSettings(SettingsSection::calendar);
+    PanelAtRealSize shown(f.model(), f.viewServices(), false);
+    auto* page = shown.panel->findChild<CalendarSettingsPage*>();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->signInAddress()->isVisible());
+    f.palette.calendar.setSigningIn(true);
+    const QUrl address("http://127.0.0.1:9/o/oauth2/v2/auth?state=s&client_id=c");
+    f.palette.calendar.setUnopenedSignInPage(address);
+    PanelAtRealSize::settle();
+    EXPECT_EQ(page->signInButton()->text(), "Waiting for Google\u2026");
+    ASSERT_TRUE(page->signInAddress()->isVisible());
+    EXPECT_TRUE(
+        page->signInAddress()->explanation()->text().startsWith("Stashwell couldn't open your browser"));
+    EXPECT_EQ(page->signInAddress()->address()->text(), address.toString(QUrl::FullyEncoded));
+    EXPECT_EQ(cutTexts(*page), QStringList());
+    auto* copy = page->signInAddress()->findChild<QPushButton*>();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(reachableWhole(*copy));
+    f.palette.commands.clear();
+    copy->click();
+    ASSERT_EQ(f.palette.commands.size(), 1u);
+    const auto* copied = std::get_if<command::CopyText>(&f.palette.commands.front());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->text, address.toString(QUrl::FullyEncoded));
+
+    f.palette.calendar.setSigningIn(false);
+    EXPECT_FALSE(page->signInAddress()->isVisible());
 }
 
 }  // namespace

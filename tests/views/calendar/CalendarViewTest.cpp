@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -171,15 +172,27 @@ TEST(CalendarViewTest, TheCalendarScopeShowsTheTabInThePalette) {
     EXPECT_TRUE(f.commands.empty());  // no link and no page: nothing to open
 }
 
+// The set-up and connect panels, and the connect panel while a sign-in
+// waits for a page no browser opened, whole at the panel's size.
 TEST(CalendarViewTest, TheSetupAndConnectPanelsShowTheirTextsWholeInThePanel) {
+    enum class State { setup, connect, noBrowser };
     for (bool dark : {false, true}) {
-        for (bool configured : {false, true}) {
-            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (configured ? ", connect" : ", setup"));
+        for (State state : {State::setup, State::connect, State::noBrowser}) {
+            const char* names[] = {", setup", ", connect", ", no browser"};
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + names[int(state)]);
             PaletteFixture f;
-            f.calendar.setSignInConfigured(configured);
-            f.calendar.setErrorMessage(
-                QString("Couldn't reach Google Calendar. Check your connection and try "
-                        "again."));
+            f.calendar.setSignInConfigured(state != State::setup);
+            // A sign-in clears the error as it starts.
+            if (state != State::noBrowser)
+                f.calendar.setErrorMessage(
+                    QString("Couldn't reach Google Calendar. Check your connection and try "
+                            "again."));
+            if (state == State::noBrowser) {
+                f.calendar.setSigningIn(true);
+                f.calendar.setUnopenedSignInPage(
+                    QUrl("https://accounts.google.com/o/oauth2/v2/auth?client_id=184302-desktop.apps."
+                         "googleusercontent.com&redirect_uri=http%3A%2F%2F127.0.0.1%3A41234&state=s"));
+            }
             PanelAtRealSize shown(f.model(), f.viewServices(), dark);
             f.show();
             f.model().search().setScope(PaletteScope::calendar);
@@ -189,11 +202,20 @@ TEST(CalendarViewTest, TheSetupAndConnectPanelsShowTheirTextsWholeInThePanel) {
             ASSERT_TRUE(view);
             ASSERT_TRUE(view->isVisible());
             EXPECT_EQ(view->shownPanel(),
-                      configured ? CalendarView::Panel::connect : CalendarView::Panel::setup);
+                      state == State::setup ? CalendarView::Panel::setup : CalendarView::Panel::connect);
             EXPECT_EQ(cutTexts(*view), QStringList());
-            QWidget* panel = view->button(configured ? "Connect Google Account" : "Open Calendar Settings")
-                                 ->parentWidget();
+            const char* control[] = {"Open Calendar Settings", "Connect Google Account", "Copy Address"};
+            QAbstractButton* button = view->button(control[int(state)]);
+            ASSERT_TRUE(button);
+            EXPECT_TRUE(button->isVisible());
+            QWidget* panel = button->parentWidget();
+            while (panel->parentWidget() && !qobject_cast<QStackedWidget*>(panel->parentWidget()))
+                panel = panel->parentWidget();
             EXPECT_EQ(overlappingChildren(*panel), QStringList());
+            if (state == State::noBrowser) {
+                EXPECT_TRUE(reachableWhole(*button));
+                EXPECT_TRUE(reachableWhole(*view->button("Cancel")));
+            }
         }
     }
 }

@@ -2,14 +2,19 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "foundation/PreferenceKeys.h"
+#include "support/qt/ContrastRatio.h"
 #include "support/qt/PaletteFixture.h"
+#include "support/qt/SettingsRig.h"
 #include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
+#include "views/settings/SettingsPanel.h"
 
 namespace stashwell {
 namespace {
@@ -38,6 +43,44 @@ int differingPixels(const QImage& a, const QImage& b) {
                 ++count;
         }
     return count;
+}
+
+// The palette shown in the appearance `dark` from the start.
+QImage builtIn(PaletteModel& model, const PaletteViewServices& services, bool dark) {
+    GlassPanel fresh(dark, false);
+    auto* view = new PaletteView(model, services, &fresh);
+    view->setCardFadeMilliseconds(0);
+    fresh.setContent(view);
+    fresh.show();
+    settle();
+    return drawn(fresh);
+}
+
+// The palette shown in the other appearance, then switched in place to
+// `toDark`; `look` sees the panel once switched, before it is drawn.
+QImage switchedInPlace(PaletteModel& model, const PaletteViewServices& services, bool toDark,
+                       const std::function<void(GlassPanel&)>& look = {}) {
+    GlassPanel panel(!toDark, false);
+    auto* view = new PaletteView(model, services, &panel);
+    view->setCardFadeMilliseconds(0);
+    panel.setContent(view);
+    panel.show();
+    settle();
+    panel.setDark(toDark);
+    settle();
+    EXPECT_EQ(panel.isDark(), toDark);
+    if (look) look(panel);
+    return drawn(panel);
+}
+
+// A symbol left in the old colours differs by about 120 pixels.
+void expectAlike(const QImage& switched, const QImage& built, const QString& name) {
+    const int differing = differingPixels(switched, built);
+    EXPECT_LE(differing, 10);
+    if (differing > 10) {
+        switched.save(QStringLiteral("/tmp/%1-switched.png").arg(name));
+        built.save(QStringLiteral("/tmp/%1-built.png").arg(name));
+    }
 }
 
 // A panel whose appearance changed in place draws every state as a panel
@@ -76,33 +119,61 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
             SCOPED_TRACE(std::string(c.name) + (toDark ? " → dark" : " → light"));
             PaletteFixture f;
             c.arrange(f);
-            QImage switched;
-            {
-                GlassPanel panel(!toDark, false);
-                auto* view = new PaletteView(f.model(), f.viewServices(), &panel);
-                view->setCardFadeMilliseconds(0);
-                panel.setContent(view);
-                panel.show();
-                settle();
-                panel.setDark(toDark);
-                settle();
-                EXPECT_EQ(panel.isDark(), toDark);
-                switched = drawn(panel);
-            }
-            GlassPanel fresh(toDark, false);
-            auto* view = new PaletteView(f.model(), f.viewServices(), &fresh);
-            view->setCardFadeMilliseconds(0);
-            fresh.setContent(view);
-            fresh.show();
-            settle();
-            const QImage built = drawn(fresh);
-            // A symbol left in the old colours differs by about 120 pixels.
-            const int differing = differingPixels(switched, built);
-            EXPECT_LE(differing, 10);
-            if (differing > 10) {
-                switched.save(QStringLiteral("/tmp/appearance-switched.png"));
-                built.save(QStringLiteral("/tmp/appearance-built.png"));
-            }
+            const QImage switched = switchedInPlace(f.model(), f.viewServices(), toDark);
+            expectAlike(switched, builtIn(f.model(), f.viewServices(), toDark), QStringLiteral("appearance"));
+        }
+    }
+}
+
+// The symbol on a button stands out from what is behind it (the button's
+// corner, clear of the symbol) as a symbol must: 3 or more, over the
+// pixels of a stroke.
+int symbolPixelsStandingOut(QWidget& button) {
+    const QImage shown = button.grab().toImage();
+    return testsupport::pixelsStandingOut(shown, shown.pixelColor(1, 1), 3.0);
+}
+
+// Switching the appearance with Settings open: every page draws as one
+// built in the new appearance, the symbols drawn once included (the back
+// arrow, the time zones' remove buttons), and those stand out from their
+// background in both directions.
+TEST(PaletteAppearanceTest, SettingsSwitchedInPlaceDrawLikeSettingsBuiltInThatAppearance) {
+    struct Case {
+        SettingsSection section;
+        std::function<void(palettetest::SettingsRig&)> arrange = [](palettetest::SettingsRig&) {};
+    };
+    const Case cases[] = {
+        {SettingsSection::general,
+         [](palettetest::SettingsRig& rig) {
+             rig.palette.prefs.set(pref::converterZones, QStringList{"America/New_York", "Asia/Tokyo"});
+         }},
+        {SettingsSection::clipboard},
+        {SettingsSection::screenshots},
+        {SettingsSection::calendar,
+         [](palettetest::SettingsRig& rig) {
+             rig.palette.calendar.setAccounts({"ann@example.org"});
+             rig.palette.calendar.setNeedsReconnect({"ann@example.org"});
+         }},
+        {SettingsSection::privacy},
+        {SettingsSection::guide},
+        {SettingsSection::about},
+    };
+    for (const bool toDark : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(rawValue(c.section).toStdString() + (toDark ? " → dark" : " → light"));
+            palettetest::SettingsRig rig;
+            c.arrange(rig);
+            rig.model().openSettings(c.section);
+            const QImage switched =
+                switchedInPlace(rig.model(), rig.viewServices(), toDark, [](GlassPanel& panel) {
+                    auto* settings = panel.findChild<SettingsPanel*>();
+                    ASSERT_TRUE(settings);
+                    EXPECT_GE(symbolPixelsStandingOut(*settings->backButton()), 10) << "the back arrow";
+                    for (auto* remove : settings->findChildren<QToolButton*>(QStringLiteral("removeZone")))
+                        EXPECT_GE(symbolPixelsStandingOut(*remove), 10) << "a time zone's remove button";
+                });
+            expectAlike(switched, builtIn(rig.model(), rig.viewServices(), toDark),
+                        QStringLiteral("settings-appearance"));
         }
     }
 }
