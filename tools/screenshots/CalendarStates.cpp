@@ -187,8 +187,12 @@ QList<SettingsScreen> calendarSettingsScreens() {
         {"settings-calendar-no-browser",
          [](palettetest::SettingsRig& rig) {
              PaletteFixture& f = rig.palette;
-             if (!rig.googleAuth.saveClientConfiguration(
-                     QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved")))
+             // The fake keyring answers at once.
+             bool saved = false;
+             rig.googleAuth.saveClientConfiguration(
+                 QStringLiteral("184302-desktop.apps.googleusercontent.com"), QStringLiteral("saved"),
+                 nullptr, [&saved](bool answer) { saved = answer; });
+             if (!saved)
                  std::fprintf(stderr, "could not store the Google client of settings-calendar-no-browser\n");
              f.calendar.setSignInConfigured(true);
              f.calendar.setSigningIn(true);

@@ -42,6 +42,7 @@
 #include "MarrowdeckCore/History/SearchScope.h"
 #include "app/AppDelegate.h"
 #include "calendar/CalendarService.h"
+#include "calendar/GoogleCalendarService.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "markup/MarkupEditor.h"
@@ -540,7 +541,7 @@ void WalkEndToEndTest::signInToGoogleWithoutABrowser() {
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Client secret")));
     hands.type("walk-secret");
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Save")));
-    ASSERT_TRUE(waitFor([this] { return model().calendar().isSignInConfigured(); }))
+    ASSERT_TRUE(waitFor([this] { return delegate->calendar()->isSignInConfigured(); }))
         << "the set-up did not take; " << screen();
 
     // A computer with no browser: nothing on the path opens a web page.
@@ -581,7 +582,7 @@ void WalkEndToEndTest::signInToGoogleWithoutABrowser() {
         EXPECT_TRUE(waitFor([this] { return shows(QStringLiteral("Copy Address")); }))
             << "the tab does not show the sign-in waiting; " << screen();
         ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Cancel")));
-        ASSERT_TRUE(waitFor([this] { return !model().calendar().isSigningIn(); }))
+        ASSERT_TRUE(waitFor([this] { return !delegate->calendar()->isSigningIn(); }))
             << "Cancel did not end the sign-in";
     };
 

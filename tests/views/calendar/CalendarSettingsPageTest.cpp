@@ -271,7 +271,10 @@ TEST(CalendarSettingsPageTest, TheButtonFollowsASetupThatArrivesLater) {
 // page's address to open by hand and to copy, as the calendar tab does.
 TEST(CalendarSettingsPageTest, WithNoBrowserThePageOffersTheAddressToCopy) {
     SettingsRig f;
-    ASSERT_TRUE(f.googleAuth.saveClientConfiguration("client-1", "secret"));
+    // The fake keyring answers at once.
+    std::optional<bool> saved;
+    f.googleAuth.saveClientConfiguration("client-1", "secret", nullptr, [&](bool answer) { saved = answer; });
+    ASSERT_EQ(saved, std::optional(true));
     f.palette.calendar.setSignInConfigured(true);
     f.model().openSettings(SettingsSection::calendar);
     PanelAtRealSize shown(f.model(), f.viewServices(), false);
