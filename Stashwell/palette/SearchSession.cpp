@@ -15,7 +15,7 @@
 namespace stashwell {
 
 SearchSession::SearchSession(Dependencies d, QObject* parent)
-    : QObject(parent), repository_(std::move(d.repository)), clock_(d.clock) {
+    : QObject(parent), repository_(std::move(d.repository)), clock_(d.clock), countWork_(d.countWork) {
     UErrorCode status = U_ZERO_ERROR;
     searchCalendar_.reset(icu::Calendar::createInstance(status));
     if (U_FAILURE(status)) searchCalendar_.reset();
