@@ -192,6 +192,8 @@ private:
     // the main thread; one count at a time, another after it when asked
     // meanwhile.
     void countItems();
+    // What runs on the count's queue.
+    std::function<void()> itemCountWork();
     // Each sets `unreadable` when its read failed.
     // The first `limit` rows of the search.
     QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, std::int64_t limit, bool& unreadable);

@@ -46,7 +46,9 @@ void SearchSession::reload(bool resetSelection) {
         }
         publish(folders_, std::move(folders), &SearchSession::foldersChanged);
     }
-    if (itemsChanged_->exchange(false)) countItems();
+    // The item count reads every item: it is asked for once the rows are
+    // listed, and read off the main thread.
+    const bool itemsChanged = itemsChanged_->exchange(false);
 
     reloadTimeConversion();
 
@@ -105,6 +107,8 @@ void SearchSession::reload(bool resetSelection) {
         }))
         setOpenFolder(std::nullopt);
 
+    if (itemsChanged) countItems();
+
     const double milliseconds = (clock_.uptime() - start) * 1000.0;
     if (milliseconds > slowReloadMilliseconds)
         log(logPerf, QStringLiteral("reload took %1 ms rows=%2").arg(qint64(milliseconds)).arg(rows_.size()));
@@ -116,7 +120,14 @@ void SearchSession::countItems() {
         return;
     }
     counting_ = true;
-    countWork_.post([repository = repository_, &clock = clock_, alive = std::weak_ptr<char>(alive_), this] {
+    // Begun on a later turn of the main loop, so that the count's reads of
+    // the whole history do not compete with the reads of the work at hand:
+    // at launch, it begins once launching is done and the palette can show.
+    clock_.post(this, [this] { countWork_.post(itemCountWork()); });
+}
+
+std::function<void()> SearchSession::itemCountWork() {
+    return [repository = repository_, &clock = clock_, alive = std::weak_ptr<char>(alive_), this] {
         std::optional<std::int64_t> count;
         std::string failure;
         try {
@@ -137,7 +148,7 @@ void SearchSession::countItems() {
                     &SearchSession::totalCountChanged);
             if (std::exchange(countAgain_, false)) countItems();
         });
-    });
+    };
 }
 
 void SearchSession::reloadTimeConversion() {

@@ -80,9 +80,11 @@ TEST_F(SearchSessionCount, TheFirstReloadListsItsPageWithoutCountingTheHistory) 
     EXPECT_TRUE(session.selectedID());
     EXPECT_EQ(std::count_if(statements.begin(), statements.end(), countsEveryItem), 0);
     EXPECT_FALSE(session.totalCount()) << "not counted yet";
+    // Queued once the main loop turns (at launch, once launching is done),
+    // counted on the count's queue, published on the main thread.
+    EXPECT_EQ(counting.waiting(), 0u);
+    clock.advance(0);
     ASSERT_EQ(counting.waiting(), 1u);
-
-    // Counted on the count's queue, published on the main thread.
     counting.runAll();
     EXPECT_FALSE(session.totalCount());
     clock.advance(0);
@@ -97,14 +99,17 @@ TEST_F(SearchSessionCount, TheFirstReloadListsItsPageWithoutCountingTheHistory) 
 TEST_F(SearchSessionCount, AChangeWhileTheItemsAreCountedIsCountedAfterThatCount) {
     SearchSession session({repository, clock, counting});
     session.reload(true);
+    clock.advance(0);
     ASSERT_EQ(counting.waiting(), 1u);
 
     // A copy and a key while the first count is on its way: one count at a
     // time, the next once the first has come back.
     addText("new copy");
     session.setQuery("new");
+    clock.advance(0);
     EXPECT_EQ(counting.waiting(), 1u);
     counting.runAll();
+    clock.advance(0);  // the first count comes back and asks for the next
     clock.advance(0);
     EXPECT_EQ(counting.waiting(), 1u);
     counting.runAll();
@@ -116,6 +121,8 @@ TEST_F(SearchSessionCount, AChangeWhileTheItemsAreCountedIsCountedAfterThatCount
 TEST_F(SearchSessionCount, ACountThatEndsAfterTheSessionPublishesNothing) {
     auto session = std::make_unique<SearchSession>(SearchSession::Dependencies{repository, clock, counting});
     session->reload(true);
+    clock.advance(0);
+    ASSERT_EQ(counting.waiting(), 1u);
     session.reset();
     counting.runAll();
     clock.advance(0);  // the count's answer finds no session, and does nothing
