@@ -25,7 +25,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       telemetry_(d.telemetry),
       recognizer_(d.recognizer),
       imageWork_(d.imageWork),
-      search_({d.repository, d.clock}),
+      search_({d.repository, d.clock, d.imageWork}),
       onboarding_(d.clock, d.desktop),
       savedItemCard_(d.clock, d.credentials),
       status_(d.clock, d.preferences),

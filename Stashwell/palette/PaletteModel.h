@@ -90,7 +90,8 @@ public:
         RemindersService& reminders;
         TimeSavedTracker& timeSaved;
         Telemetry& telemetry;
-        // Blurring an image's sensitive text reads it there, off the main thread.
+        // Blurring an image's sensitive text reads it there, off the main
+        // thread; the search counts the history's items on that queue too.
         TextRecognizer& recognizer;
         WorkQueue& imageWork;
     };

@@ -18,7 +18,7 @@
 namespace stashwell {
 
 SearchSession::SearchSession(Dependencies d, QObject* parent)
-    : QObject(parent), repository_(std::move(d.repository)), clock_(d.clock) {
+    : QObject(parent), repository_(std::move(d.repository)), clock_(d.clock), countWork_(d.countWork) {
     // Date words count days in the system's zone, by the identifier every
     // other part of the palette uses.
     searchCalendar_ = marrowdeck::SearchQuery::calendarFor(QTimeZone::systemTimeZoneId().toStdString(),

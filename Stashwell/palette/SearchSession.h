@@ -33,6 +33,7 @@
 #include "palette/PaletteScope.h"
 #include "palette/SearchFilterPill.h"
 #include "platform/Clock.h"
+#include "platform/WorkQueue.h"
 
 namespace marrowdeck {
 class HistoryRepository;
@@ -57,6 +58,8 @@ public:
     struct Dependencies {
         std::shared_ptr<marrowdeck::HistoryRepository> repository;
         Clock& clock;
+        // Where the history's items are counted, off the main thread.
+        WorkQueue& countWork;
     };
 
     static constexpr double detailDelaySeconds = 0.09;
@@ -104,7 +107,11 @@ public:
     // so instead of showing an empty list.
     bool historyUnreadable() const { return historyUnreadable_; }
     const std::vector<marrowdeck::FolderSummary>& folders() const { return folders_; }
-    std::int64_t totalCount() const { return totalCount_; }
+    // Counted off the main thread after a reload that found the items
+    // changed (the first one included): a count of a large history costs
+    // more than the reload, which never waits for it. None until the first
+    // count arrives; 0 when counting failed.
+    const std::optional<std::int64_t>& totalCount() const { return totalCount_; }
     const QList<SearchFilterPill>& searchPills() const { return searchPills_; }
     const std::optional<AppCompletion>& appCompletion() const { return appCompletion_; }
     const std::optional<marrowdeck::TimeConversion>& timeConversion() const { return timeConversion_; }
@@ -128,8 +135,9 @@ public:
     void setKeyRepeating(bool repeating) { isKeyRepeating_ = repeating; }
 
     // --- Reload ----------------------------------------------------------------
-    // Rebuilds folders, count, time conversion, rows, pills and selection for
-    // the scope, query and open folder, synchronously. With resetSelection
+    // Rebuilds folders, time conversion, rows, pills and selection for the
+    // scope, query and open folder, synchronously, and asks for the item
+    // count when the items changed (it follows). With resetSelection
     // the first row is selected; otherwise the selection stays while its row
     // is still there.
     void reload(bool resetSelection);
@@ -180,6 +188,12 @@ private:
     void setDetailID(const std::optional<QString>& id);
 
     void reloadTimeConversion();
+    // Counts the items on the count's queue and publishes the count back on
+    // the main thread; one count at a time, another after it when asked
+    // meanwhile.
+    void countItems();
+    // What runs on the count's queue.
+    std::function<void()> itemCountWork();
     // Each sets `unreadable` when its read failed.
     // The first `limit` rows of the search.
     QList<PaletteRow> searchRows(const marrowdeck::SearchScope& where, std::int64_t limit, bool& unreadable);
@@ -202,7 +216,7 @@ private:
     std::unique_ptr<ListedSearch> listed_;
     bool historyUnreadable_ = false;
     std::vector<marrowdeck::FolderSummary> folders_;
-    std::int64_t totalCount_ = 0;
+    std::optional<std::int64_t> totalCount_;
     QList<SearchFilterPill> searchPills_;
     std::optional<AppCompletion> appCompletion_;
     std::optional<marrowdeck::TimeConversion> timeConversion_;
@@ -218,9 +232,15 @@ private:
     std::unique_ptr<ScheduledWork> detailWork_;
 
     // Counting a large history costs more than the rest of a reload, so the
-    // count is read again only after a committed change of the items. The
-    // flag is set by the history's writer, on whichever thread wrote.
+    // count is read again only after a committed change of the items, and
+    // off the main thread. The flag is set by the history's writer, on
+    // whichever thread wrote.
     std::shared_ptr<std::atomic<bool>> itemsChanged_ = std::make_shared<std::atomic<bool>>(true);
+    WorkQueue& countWork_;
+    bool counting_ = false;
+    bool countAgain_ = false;
+    // Gone with the session: a count that ends later publishes nothing.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
     marrowdeck::ObservationToken countObservation_;
     // The folders with their counts change only with the folders or the
     // items: a typed key reads them again only after such a change.

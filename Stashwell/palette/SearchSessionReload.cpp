@@ -1,9 +1,13 @@
 // The reload: everything the palette derives from the history and the
 // services for the current scope, query and open folder, synchronously.
 // It runs on every keystroke in the search field, so the history's searches
-// stop after one page of rows and the item count and the folders are read
-// only after the history changed.
+// stop after one page of rows and the folders are read only after the
+// history changed. Nothing it waits for grows with the history: the item
+// count, which reads every item, is read off the main thread and follows.
 #include <QTimeZone>
+
+#include <stdexcept>
+#include <utility>
 
 #include <unicode/calendar.h>
 
@@ -42,17 +46,9 @@ void SearchSession::reload(bool resetSelection) {
         }
         publish(folders_, std::move(folders), &SearchSession::foldersChanged);
     }
-    if (itemsChanged_->exchange(false)) {
-        std::int64_t count = 0;
-        try {
-            count = repository_->itemCount();
-            readFailures_.succeeded(Read::itemCount);
-        } catch (const std::exception& error) {  // a count of 0; read again next time
-            readFailures_.failed(Read::itemCount, error);
-            *itemsChanged_ = true;
-        }
-        publish(totalCount_, count, &SearchSession::totalCountChanged);
-    }
+    // The item count reads every item: it is asked for once the rows are
+    // listed, and read off the main thread.
+    const bool itemsChanged = itemsChanged_->exchange(false);
 
     reloadTimeConversion();
 
@@ -111,9 +107,48 @@ void SearchSession::reload(bool resetSelection) {
         }))
         setOpenFolder(std::nullopt);
 
+    if (itemsChanged) countItems();
+
     const double milliseconds = (clock_.uptime() - start) * 1000.0;
     if (milliseconds > slowReloadMilliseconds)
         log(logPerf, QStringLiteral("reload took %1 ms rows=%2").arg(qint64(milliseconds)).arg(rows_.size()));
+}
+
+void SearchSession::countItems() {
+    if (counting_) {
+        countAgain_ = true;
+        return;
+    }
+    counting_ = true;
+    // Begun on a later turn of the main loop, so that the count's reads of
+    // the whole history do not compete with the reads of the work at hand:
+    // at launch, it begins once launching is done and the palette can show.
+    clock_.post(this, [this] { countWork_.post(itemCountWork()); });
+}
+
+std::function<void()> SearchSession::itemCountWork() {
+    return [repository = repository_, &clock = clock_, alive = std::weak_ptr<char>(alive_), this] {
+        std::optional<std::int64_t> count;
+        std::string failure;
+        try {
+            count = repository->itemCount();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        clock.dispatch([alive, this, count, failure] {
+            if (!alive.lock()) return;
+            counting_ = false;
+            if (count) {
+                readFailures_.succeeded(PaletteReadFailures::Read::itemCount);
+            } else {  // a count of 0; read again at the next reload
+                readFailures_.failed(PaletteReadFailures::Read::itemCount, std::runtime_error(failure));
+                *itemsChanged_ = true;
+            }
+            publish(totalCount_, std::optional<std::int64_t>(count.value_or(0)),
+                    &SearchSession::totalCountChanged);
+            if (std::exchange(countAgain_, false)) countItems();
+        });
+    };
 }
 
 void SearchSession::reloadTimeConversion() {

@@ -119,7 +119,7 @@ void BM_PanelShowToFirstFrame(benchmark::State& state) {
         samples.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (p.model.search().rows().isEmpty()) state.SkipWithError("the rows were not ready");
     }
-    state.counters["items"] = double(p.model.search().totalCount());
+    state.counters["items"] = double(p.model.search().totalCount().value_or(0));
     reportSpread(state, samples);
 }
 

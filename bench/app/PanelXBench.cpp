@@ -4,7 +4,8 @@
 // key press in the search field to the panel's next drawing.
 //   PanelXBench SHORTCUT-KEY [ROUNDS]
 //   PanelXBench --show 'COMMAND ARG…' [--hide 'COMMAND ARG…'] [ROUNDS]
-//   either with [--field TOP:BOTTOM] [--key LETTER] before the other words
+//   either with [--field TOP:BOTTOM [--list LEFT:TOP:RIGHT:BOTTOM]] [--key LETTER]
+//   before the other words
 // SHORTCUT-KEY is the key that, with Control and Alt, opens the palette (the
 // program's "shortcut.openPaletteShortcut" set to "Ctrl+Alt+KEY"); run it
 // on the display where the program runs (bench/app/panel_bench.sh does).
@@ -15,10 +16,17 @@
 //
 // With --field TOP:BOTTOM (the rows of the window, in pixels, that hold the
 // search or filter field) a typed key's drawings are timed apart: the letter
-// (the first drawing that crosses those rows) and the list (the first drawing
-// wholly below them), each within a second of the key. The letter typed is
-// "e" unless --key names another (a letter that keeps every row keeps a
-// peer's list as it was).
+// (the first drawing that crosses those rows) and the list (the first
+// drawing after which the list shows the rows it settles on), each within a
+// second of the key. The list is the rectangle --list names (by default
+// everything below the field): at each drawing that touches it the probe
+// has the X server copy it into a pixmap of its own (a copy within the
+// server, no read back), and once the second is over it compares those
+// copies with the list as it settled. A list that only moves (a peer's
+// filter field opening above it) or that still shows the rows of before is
+// not counted: only the drawing of the rows the filter gives. A key after
+// which the list settles as it was before the key has no list figure and is
+// counted apart. The letter typed is "e" unless --key names another.
 //
 // Drawing is observed with the Damage extension on the panel's own window:
 // the X server reports it as it executes the program's drawing, so nothing
@@ -36,7 +44,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +139,27 @@ std::vector<char> pixels(Display* display, Window window) {
     return data;
 }
 
+// The pixels of a rectangle of a window or pixmap, without the bits the
+// depth leaves unused (which need not agree between a window and a copy).
+std::vector<std::uint32_t> areaPixels(Display* display, Drawable drawable, const XRectangle& area) {
+    XImage* image = XGetImage(display, drawable, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
+    if (!image) return {};
+    const std::uint32_t used = image->depth >= 32 ? ~0u : (1u << image->depth) - 1;
+    std::vector<std::uint32_t> values;
+    values.reserve(std::size_t(area.width) * area.height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) values.push_back(std::uint32_t(XGetPixel(image, x, y)) & used);
+    XDestroyImage(image);
+    return values;
+}
+
+bool overlaps(const XRectangle& a, const XRectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// At most this many copies of the list are kept for one key.
+constexpr std::size_t maxListCopies = 200;
+
 bool blank(const std::vector<char>& data) {
     return std::all_of(data.begin(), data.end(), [&](char c) { return c == data.front(); });
 }
@@ -181,6 +212,9 @@ struct Options {
     int rounds = 20;
     // The rows of the search field, when the letter and the list are timed apart.
     std::optional<std::pair<int, int>> field;
+    // The list's rectangle: left, top, right, bottom; none for everything
+    // below the field.
+    std::optional<std::array<int, 4>> list;
     // The letter typed and taken back each round.
     KeySym typed = XK_e;
 };
@@ -198,6 +232,12 @@ std::optional<Options> parse(int argc, char** argv) {
             if (std::sscanf(argv[i + 1], "%d:%d", &top, &bottom) != 2 || top < 0 || bottom <= top)
                 return std::nullopt;
             options.field = std::pair{top, bottom};
+        } else if (std::strcmp(argv[i], "--list") == 0) {
+            std::array<int, 4> edges{};
+            if (std::sscanf(argv[i + 1], "%d:%d:%d:%d", &edges[0], &edges[1], &edges[2], &edges[3]) != 4 ||
+                edges[0] < 0 || edges[1] < 0 || edges[2] <= edges[0] || edges[3] <= edges[1])
+                return std::nullopt;
+            options.list = edges;
         } else if (std::strcmp(argv[i], "--key") == 0) {
             options.typed = XStringToKeysym(argv[i + 1]);
             if (options.typed == NoSymbol) return std::nullopt;
@@ -210,6 +250,7 @@ std::optional<Options> parse(int argc, char** argv) {
         if (options.shortcut == NoSymbol) return std::nullopt;
     }
     if (i < argc) options.rounds = std::atoi(argv[i]);
+    if (options.list && !options.field) return std::nullopt;
     return options;
 }
 
@@ -221,7 +262,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: PanelXBench SHORTCUT-KEY [ROUNDS]\n"
                      "       PanelXBench --show 'COMMAND ARG...' [--hide 'COMMAND ARG...'] [ROUNDS]\n"
-                     "       either with [--field TOP:BOTTOM] [--key LETTER] first\n");
+                     "       either with [--field TOP:BOTTOM [--list LEFT:TOP:RIGHT:BOTTOM]] [--key LETTER]"
+                     " first\n");
         return 2;
     }
     const bool byCommand = !options->showCommand.empty();
@@ -239,6 +281,11 @@ int main(int argc, char** argv) {
     const int damageNotify = damageEvent + XDamageNotify;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
+    // The pointer out of the way, in the screen's corner: a row under it is
+    // drawn again as its hover comes and goes, which is not the list's work.
+    XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
+                 DisplayHeight(display, DefaultScreen(display)) - 1);
+    XSync(display, False);
     Window panel = None;
     Damage damage = None;
     // Forgets what was drawn so far, so that the next DamageNotify is news.
@@ -258,21 +305,51 @@ int main(int argc, char** argv) {
     // Every drawing is reported with its rectangle, so the two can be told.
     struct KeyDrawings {
         std::optional<double> letter, list;
+        // The list settled as it was before the key.
+        bool listAsBefore = false;
     };
-    auto keyDrawings = [&](Clock::time_point start) {
+    GC copying = None;
+    int panelDepth = 0;
+    XRectangle listArea{};
+    auto keyDrawings = [&](Clock::time_point start, const std::vector<std::uint32_t>& before) {
         KeyDrawings seen;
         const auto [fieldTop, fieldBottom] = *options->field;
+        // The list as the server held it after each drawing that touched it.
+        struct Copy {
+            double at;
+            Pixmap pixmap;
+        };
+        std::vector<Copy> copies;
+        bool listTouched = false;
         nextEvent(display, 1.0, [&](const XEvent& event) {
             if (event.type != damageNotify) return false;
-            const XRectangle& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+            const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            const XRectangle& area = notify.area;
             const int top = area.y, bottom = area.y + area.height;
-            if (bottom > fieldTop && top < fieldBottom) {
-                if (!seen.letter) seen.letter = millisecondsSince(start);
-            } else if (top >= fieldBottom && !seen.list) {
-                seen.list = millisecondsSince(start);
+            if (bottom > fieldTop && top < fieldBottom && !seen.letter)
+                seen.letter = millisecondsSince(start);
+            listTouched = listTouched || overlaps(area, listArea);
+            // The rectangles of one drawing come together; the list is
+            // copied after the last of them.
+            if (listTouched && !notify.more && copies.size() < maxListCopies) {
+                const Pixmap copy =
+                    XCreatePixmap(display, panel, listArea.width, listArea.height, panelDepth);
+                XCopyArea(display, panel, copy, copying, listArea.x, listArea.y, listArea.width,
+                          listArea.height, 0, 0);
+                XFlush(display);
+                copies.push_back({millisecondsSince(start), copy});
+                listTouched = false;
             }
-            return seen.letter && seen.list;
+            return false;  // the whole second is watched
         });
+        const std::vector<std::uint32_t> settled = areaPixels(display, panel, listArea);
+        seen.listAsBefore = settled == before;
+        for (const Copy& copy : copies) {
+            if (!seen.list && !seen.listAsBefore &&
+                areaPixels(display, copy.pixmap, {0, 0, listArea.width, listArea.height}) == settled)
+                seen.list = copy.at;
+            XFreePixmap(display, copy.pixmap);
+        }
         return seen;
     };
 
@@ -281,6 +358,8 @@ int main(int argc, char** argv) {
     // the selected item where the other changes it.
     std::vector<double> listsAfterLetter, listsAfterBackspace;
     int blankFrames = 0, unfinishedFrames = 0;
+    // Keys after which the list settled as it was: no list figure.
+    int listsAsBefore = 0;
     // Right after a first drawing: was that drawing the whole frame?
     auto checkFirstFrame = [&](double settleSeconds) {
         const std::vector<char> first = pixels(display, panel);
@@ -326,26 +405,35 @@ int main(int argc, char** argv) {
             }
             damage = XDamageCreate(display, panel,
                                    options->field ? XDamageReportRawRectangles : XDamageReportNonEmpty);
+            XWindowAttributes attributes;
+            if (options->field && XGetWindowAttributes(display, panel, &attributes)) {
+                XGCValues values;
+                values.subwindow_mode = IncludeInferiors;
+                copying = XCreateGC(display, panel, GCSubwindowMode, &values);
+                panelDepth = attributes.depth;
+                const auto edges = options->list.value_or(
+                    std::array<int, 4>{0, options->field->second, attributes.width, attributes.height});
+                const int right = std::min(edges[2], attributes.width);
+                const int bottom = std::min(edges[3], attributes.height);
+                listArea = XRectangle{short(edges[0]), short(edges[1]),
+                                      (unsigned short)(std::max(1, right - edges[0])),
+                                      (unsigned short)(std::max(1, bottom - edges[1]))};
+            }
             drain(display, 0.3);
         } else if (auto took = nextDrawing(start)) {
             if (counted) drawn.push_back(*took);
             checkFirstFrame(0.3);
         }
-        // A peer may show its filter field only at the first letter, moving
-        // its list down: with the field's rows given, a letter typed and
-        // taken back first, untimed, leaves the field open for the timed keys.
-        if (options->field) {
-            tap(display, XK_x);
-            tap(display, XK_BackSpace);
-            drain(display, 0.6);
-        }
         // The panel has settled: time a typed character and its undoing.
         for (KeySym typedKey : {options->typed, KeySym(XK_BackSpace)}) {
+            std::vector<std::uint32_t> before;
+            if (options->field) before = areaPixels(display, panel, listArea);
             resetDamage();
             const Clock::time_point keyStart = Clock::now();
             tap(display, typedKey);
             if (options->field) {
-                const KeyDrawings seen = keyDrawings(keyStart);
+                const KeyDrawings seen = keyDrawings(keyStart, before);
+                if (counted && seen.listAsBefore) ++listsAsBefore;
                 if (counted && seen.letter) letters.push_back(*seen.letter);
                 if (counted && seen.list) {
                     lists.push_back(*seen.list);
@@ -372,15 +460,17 @@ int main(int argc, char** argv) {
     report(byCommand ? "command started to drawn pixels" : "shortcut released to drawn pixels", drawn);
     if (options->field) {
         report("key to the letter drawn", letters);
-        report("key to the list drawn", lists);
+        report("key to the filtered list drawn", lists);
         report("  of which the letter", listsAfterLetter);
         report("  of which Backspace", listsAfterBackspace);
     } else {
         report("key to the panel drawn again", typed);
     }
+    if (listsAsBefore > 0) std::printf("%d keys left the list as it was (not timed)\n", listsAsBefore);
     if (blankFrames > 0) std::printf("%d drawings left a blank panel\n", blankFrames);
     if (unfinishedFrames > 0)
         std::printf("%d first drawings were not yet the settled frame\n", unfinishedFrames);
+    if (copying != None) XFreeGC(display, copying);
     if (damage != None) XDamageDestroy(display, damage);
     XCloseDisplay(display);
     return mapped.empty() ? 1 : 0;

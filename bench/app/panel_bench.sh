@@ -33,7 +33,8 @@ fi
 e2e_launch "$home" --login-item
 log="$home/.local/state/Stashwell/diagnostics.log"
 e2e_wait_for 600 grep -q "\[app\] launched" "$log" || { echo "the program did not finish launching" >&2; exit 1; }
-# The search field's rows, so that the typed letter and the list are timed apart; KEY
-# (default e) is the letter typed.
-"$build/bench/PanelXBench" --field 0:56 --key "${KEY:-e}" p "$rounds"
+# The search field's rows and the result list's rectangle, so that the typed letter and
+# the list with the rows the search gives are timed apart; KEY (default e) is the letter
+# typed.
+"$build/bench/PanelXBench" --field 0:56 --list 0:56:330:444 --key "${KEY:-e}" p "$rounds"
 grep -o "after show .*took=[0-9]*ms" "$log" | sed 's/.*took=/in-process show took /' | sort | uniq -c | sort -rn | head -5

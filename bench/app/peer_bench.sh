@@ -14,9 +14,13 @@
 #   letter     a character ("7", which narrows the list) typed into the
 #              shown window (search field or filter) to the letter drawn in
 #              the field
-#   list       the same character to the list drawn again (each program's
-#              field lies in rows of its window given to PanelXBench --field;
-#              what is drawn below them is the list)
+#   list       the same character to the list drawn with the rows the
+#              filter gives (each program's field and list lie in parts of
+#              its window given to PanelXBench --field and --list; a drawing
+#              counts once the list shows what it settles on within a second
+#              of the key, so a list only moved down by a filter field that
+#              opens above it, or still showing the rows of before, is not
+#              the figure)
 #   idle       wake-ups a second while idle: voluntary context switches of
 #              every thread of the program and its child processes over
 #              IDLE_SECONDS (default 30)
@@ -43,7 +47,7 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     # shellcheck source=../../tests/e2e/desktop-session.sh
     source "$here/../../tests/e2e/desktop-session.sh"
     e2e_start_desktop >&2
-    local home show hide pid field
+    local home show hide pid field list
     home=$(e2e_new_home)
     mkdir -p "$home/Downloads"
     case $program in
@@ -67,8 +71,11 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             e2e_wait_for 600 launched || { echo "stashwell did not finish launching" >&2; return 1; }
             show="$e2e_program stashwell://open"
             hide=""
-            # The header with the search field, above the list.
+            # The header with the search field, above the result list (the
+            # column on the left, above the footer; the detail pane beside
+            # it follows the selection later).
             field=0:56
+            list=0:56:330:444
             ;;
         copyq)
             e2e_program=copyq
@@ -80,8 +87,11 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             peer hide
             show="env HOME=$home copyq show"
             hide="env HOME=$home copyq hide"
-            # The filter field that typing opens above the list.
+            # The filter field that the first letter opens above the list
+            # (and that closes again once it is empty), and the list below
+            # it with its scroll bar (the tool bar beside it left out).
             field=22:48
+            list=0:48:605:10000
             ;;
     esac
     # The same texts in both ("burst 1", "burst 2", …): Stashwell reads them
@@ -111,7 +121,7 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     after=$(switches "$tree")
     local figures
     # "7" narrows the list to the texts that hold it.
-    figures=$("$build/bench/PanelXBench" --field "$field" --key 7 --show "$show" ${hide:+--hide "$hide"} 15)
+    figures=$("$build/bench/PanelXBench" --field "$field" --list "$list" --key 7 --show "$show" ${hide:+--hide "$hide"} 15)
     echo "$figures" >&2
     # The median or p90 of one of PanelXBench's lines.
     # "-" where the line has no samples, so the columns stay in place.
@@ -120,8 +130,8 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             END { if (!found) print "-" }' <<<"$figures"
     }
     printf '%s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
-        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "list drawn" median)" \
-        "$(figure "list drawn" p90)" "$(figure "to MapNotify" p90)" \
+        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "filtered list drawn" median)" \
+        "$(figure "filtered list drawn" p90)" "$(figure "to MapNotify" p90)" \
         "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / '"$idle_seconds"'}')" \
         "$((own / 1024))" "$((rss / 1024))"
 }

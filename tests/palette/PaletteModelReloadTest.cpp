@@ -18,6 +18,8 @@ TEST(PaletteModelReloadTest, AnEmptyQueryListsTheNewestItemsWithTheFirstSelected
     EXPECT_EQ(f.model().search().selectedID(), f.model().search().rows().first().id());
     EXPECT_EQ(f.model().search().detailID(), f.model().search().selectedID());
     EXPECT_TRUE(f.model().search().searchPills().isEmpty());
+    // The count follows, off the main thread.
+    f.settle();
     EXPECT_EQ(f.model().search().totalCount(), 305);
 }
 
@@ -147,6 +149,7 @@ TEST(PaletteModelReloadTest, FailingReadsShowAnEmptyPalette) {
         connection.execute("ALTER TABLE item RENAME TO item_gone");
     });
     f.show();
+    f.settle();
     EXPECT_TRUE(f.model().search().folders().empty());
     EXPECT_EQ(f.model().search().totalCount(), 0);
     EXPECT_TRUE(f.model().search().rows().isEmpty());
@@ -165,6 +168,7 @@ TEST(PaletteModelReloadTest, AnUnreadableHistoryIsLoggedOncePerCauseAndSaidInThe
     f.show();
     EXPECT_TRUE(f.model().search().historyUnreadable());
     for (const char* typed : {"x", "xy", "@sla", ""}) f.model().search().setQuery(typed);
+    f.settle();  // the count's failure comes back from its queue
     const auto logged = [&](const QString& what) { return f.log.lines().filter(what).size(); };
     EXPECT_EQ(logged("[palette] error: can't read the palette's rows: "), 1)
         << f.log.lines().join('\n').toStdString();
@@ -208,11 +212,13 @@ TEST(PaletteModelReloadTest, TheCountIsReadAgainAfterAnyChange) {
     PaletteFixture f;
     f.addText("a");
     f.show();
+    f.settle();
     EXPECT_EQ(f.model().search().totalCount(), 1);
     f.addText("b");
     f.model().search().setQuery("x");  // a keystroke before the change notice arrives
     f.settle();
     f.model().search().setQuery("");
+    f.settle();
     EXPECT_EQ(f.model().search().totalCount(), 2);
 }
 

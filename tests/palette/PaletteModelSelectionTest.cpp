@@ -101,6 +101,7 @@ TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
     EXPECT_EQ(f.rowIDs(), ids.mid(0, 2));
     EXPECT_EQ(f.model().search().selectedID(), ids[1]);
     EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
+    f.settle();
     EXPECT_EQ(f.model().search().totalCount(), 2);
 
     PaletteFixture g;

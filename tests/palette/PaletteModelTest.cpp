@@ -17,6 +17,7 @@ TEST(PaletteModelTest, StoreChangesWhileShownMakeOneReloadThatKeepsTheSelection)
     EXPECT_EQ(f.model().search().reloadCount(), before + 1);
     EXPECT_EQ(f.model().search().rows().size(), 13);
     EXPECT_EQ(f.model().search().selectedID(), PaletteRow::itemID(second.id));
+    f.settle();
     EXPECT_EQ(f.model().search().totalCount(), 13);
 }
 
@@ -29,6 +30,7 @@ TEST(PaletteModelTest, StoreChangesWhileHiddenWaitForTheNextShow) {
     EXPECT_TRUE(f.model().search().rows().isEmpty());
     f.show();
     EXPECT_EQ(f.model().search().rows().size(), 1);
+    f.settle();
     EXPECT_EQ(f.model().search().totalCount(), 1);
 }
 
@@ -183,6 +185,7 @@ TEST(PaletteModelTest, ASignalFiresOnlyWhenItsValueChanged) {
     f.addText("alpha", 20);
     f.addText("beta", 10);
     f.show();
+    f.settle();  // the count, which follows the reload
     Announcements announced(f.model());
 
     // One typed key: the query, the rows and the selection, once each.

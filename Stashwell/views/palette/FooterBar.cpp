@@ -95,10 +95,13 @@ QString FooterBar::countText(const Sources& sources) {
         case ScopeSurface::list:
             break;
     }
-    // The saved scope counts what it lists; the others the whole history.
+    // The saved scope counts what it lists; the others the whole history,
+    // once it is counted (just after the launch, the count may follow the
+    // rows).
     if (describe(search.scope()).rows == ScopeRows::savedAndPinned)
         return counted(search.rows().size(), QStringLiteral("saved"), QStringLiteral("saved"));
-    return counted(search.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
+    if (!search.totalCount()) return QString();
+    return counted(*search.totalCount(), QStringLiteral("item"), QStringLiteral("items"));
 }
 
 QList<FooterBar::Hint> FooterBar::hints(const Sources& sources) {

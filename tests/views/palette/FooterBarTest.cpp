@@ -66,6 +66,9 @@ TEST_F(FooterBarTest, CountsTheWholeHistoryInPlainDigits) {
         fixture.show();
         FooterBar bar(PaletteColumn::footerSources(fixture.model(), fixture.viewServices()),
                       fixture.timeSaved);
+        // No count until the history is counted, off the main thread.
+        EXPECT_EQ(bar.countShown(), "");
+        fixture.settle();
         EXPECT_EQ(bar.countShown(), c.text);
     }
 }
@@ -82,6 +85,7 @@ TEST_F(FooterBarTest, CountTextFollowsTheScope) {
     f.reminders.add("water plants");
     f.settle();
     f.show();
+    f.settle();
 
     struct {
         PaletteScope scope;
@@ -225,6 +229,7 @@ TEST_F(FooterBarTest, AToastTakesThePlaceOfTheCountUntilItClears) {
     f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
     f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
     f.show();
+    f.settle();
     EXPECT_EQ(footer.countShown(), "1 item");
     EXPECT_FALSE(footer.timeSavedButton().isHidden());
 
@@ -338,6 +343,7 @@ TEST(FooterBarColoursTest, TheTimeSavedTextAndTheCountTakeTheAppearancesColours)
         // 20 smart actions of 45 s: 15 minutes.
         for (int i = 0; i < 20; ++i) f.timeSaved.record(TimeSavedTracker::Event::smartAction, {});
         f.show();
+        f.settle();
         QWidget window;
         window.setAutoFillBackground(true);
         window.resize(760, FooterBar::barHeight);
