@@ -64,6 +64,11 @@ public:
     }
 };
 
+// A popup drawn whole shows its background over at least this share of
+// it; its texts, separators and a highlighted row take the rest. A black
+// or see-through one shows next to none.
+constexpr double wholeShare = 0.5;
+
 bool near(QRgb pixel, const QColor& colour) {
     constexpr int tolerance = 20;
     return std::abs(qRed(pixel) - colour.red()) <= tolerance &&
@@ -217,7 +222,7 @@ double shareShown(Stage& stage, const PopupCase& popupCase) {
         std::ignore = QTest::qWaitFor(
             [&] {
                 measured = backgroundShare(*popup, colours);
-                return measured >= 0.5;
+                return measured >= wholeShare;
             },
             1500);
         share = measured;
@@ -240,16 +245,15 @@ void checkEveryPopup(const char* styleName) {
             Stage stage{rig, shown};
             popupCase.prepare(stage);
             const double share = shareShown(stage, popupCase);
-            EXPECT_GE(share, 0.5) << "only a share of " << share << " shows the popup's background";
+            EXPECT_GE(share, wholeShare) << "only a share of " << share << " shows the popup's background";
         }
     }
 }
 
 class PopupLookTest : public ::testing::Test {
 protected:
-    // One window manager for all: a second one started after the first
-    // ended finds the first one's mark on the root window and is taken as
-    // running before it is.
+    // One window manager for all the tests: a panel shown after one was
+    // stopped and another started was at times never exposed.
     static void SetUpTestSuite() {
         home = new QTemporaryDir;
         windowManager = new QProcess;
