@@ -23,6 +23,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LocalSocketInstance.h"
 #include "views/onboarding/VideoPlayer.h"
+#include "views/palette/PopupLook.h"
 
 using namespace stashwell;
 
@@ -66,6 +67,7 @@ Run run(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     QApplication::setDesktopFileName(QStringLiteral("stashwell"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installPopupLook();
 
     LinuxPlatformOptions options = defaultLinuxPlatformOptions();
     options.withUpdateController = !isDeveloperBuild();

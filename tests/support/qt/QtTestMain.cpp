@@ -10,6 +10,7 @@
 
 #include "foundation/Log.h"
 #include "views/onboarding/VideoPlayer.h"
+#include "views/palette/PopupLook.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
     // As the program does: a test that plays a video plays it as the program would.
     stashwell::preferSelfContainedVideoBackend();
     QApplication app(argc, argv);
+    // As the program does: popups draw as the program draws them.
+    stashwell::installPopupLook();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
