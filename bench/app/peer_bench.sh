@@ -20,7 +20,9 @@
 #              counts once the list shows what it settles on within a second
 #              of the key, so a list only moved down by a filter field that
 #              opens above it, or still showing the rows of before, is not
-#              the figure)
+#              the figure); the Backspace that takes the letter back, after
+#              which the list shows every text again, is timed too but not
+#              in this column
 #   idle       wake-ups a second while idle: voluntary context switches of
 #              every thread of the program and its child processes over
 #              IDLE_SECONDS (default 30)
@@ -34,7 +36,9 @@
 # own lines, with the load average at each run's end. HISTORY-FILE, when
 # given, is copied in as Stashwell's history first (the generated benchmark
 # histories; the peer cannot be filled to such sizes here), with no history
-# limits so that nothing is pruned while measuring.
+# limits so that nothing is pruned while measuring. With DETAILS=FILE set,
+# PanelXBench's whole report of each run (the list after the letter and
+# after Backspace apart, the slowest keys) is added to FILE.
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -130,8 +134,8 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             END { if (!found) print "-" }' <<<"$figures"
     }
     printf '%s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
-        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "filtered list drawn" median)" \
-        "$(figure "filtered list drawn" p90)" "$(figure "to MapNotify" p90)" \
+        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "of which the letter" median)" \
+        "$(figure "of which the letter" p90)" "$(figure "to MapNotify" p90)" \
         "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / '"$idle_seconds"'}')" \
         "$((own / 1024))" "$((rss / 1024))"
 }
@@ -174,7 +178,9 @@ printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s\n' program run
     "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load"
 for run in $(seq 1 "$runs"); do
     for program in "${programs[@]}"; do
-        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")" 2>/dev/null) ||
+        [ -z "${DETAILS:-}" ] || echo "== $program, run $run" >>"$DETAILS"
+        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")" \
+            2>>"${DETAILS:-/dev/null}") ||
             { echo "$program: run $run failed" >&2; continue; }
         load=$(cut -d' ' -f1-3 /proc/loadavg)
         echo "$program $line" >>"$results"

@@ -20,7 +20,10 @@
 #          shared libraries every Qt program uses stay cached)
 #   warm   at once after the cold start ended
 # RUNS (default 3) runs alternate the programs; the medians over the runs
-# follow, and each run's line ends with the load average.
+# follow, and each run's line ends with the load average. With LOGS=DIR set,
+# what Stashwell logged in each timed start until it was idle (its "[perf]"
+# and "[app]" lines, the reload's time among them) is kept in DIR, a file a
+# start.
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -125,15 +128,20 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
         copyq) echo "items held: $(HOME=$home copyq size)" >&2 ;;
     esac
     stop "$pid"
-    local kind result
+    local kind result logged
     for kind in cold warm; do
         [ "$kind" = cold ] && evict "$home" "$binary"
+        logged=$([ -n "$log" ] && stat -c %s "$log" 2>/dev/null || echo 0)
         result=$(start) || { echo "$program: the $kind start did not dock" >&2; cat "$home/probe.err" >&2; return 1; }
         pid=$(awk '/^pid/ {print $2}' <<<"$result")
         e2e_track "$pid"
         figures+=("$(awk '/^tray/ {print $2}' <<<"$result")" "$(awk '/^line/ {v = $2} END {print v == "" ? "-" : v}' <<<"$result")")
         sleep 2
         wait_idle "$pid"
+        if [ -n "${LOGS:-}" ] && [ -n "$log" ]; then
+            mkdir -p "$LOGS"
+            tail -c +$((logged + 1)) "$log" | grep -E '\[(perf|app)\]' >"$LOGS/$program-$(basename "$build")-$(date +%H%M%S)-$kind.log" || true
+        fi
         stop "$pid"
     done
     echo "${figures[*]}"
