@@ -160,43 +160,10 @@ switches() {
     done | sort
 }
 
-if [ "${1:-}" = "--one" ]; then
-    shift
-    measure_one "$@"
-    exit
-fi
-
-build=$(cd "$1" && pwd)
-texts=${2:-500}
-runs=${3:-3}
-history=${4:-}
-programs=(stashwell)
-if command -v copyq >/dev/null; then programs+=(copyq); else echo "copyq is not installed: Stashwell alone" >&2; fi
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
-printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s\n' program run "show→mapped" "show→drawn" letter \
-    "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load"
-for run in $(seq 1 "$runs"); do
-    for program in "${programs[@]}"; do
-        [ -z "${DETAILS:-}" ] || echo "== $program, run $run" >>"$DETAILS"
-        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")" \
-            2>>"${DETAILS:-/dev/null}") ||
-            { echo "$program: run $run failed" >&2; continue; }
-        load=$(cut -d' ' -f1-3 /proc/loadavg)
-        echo "$program $line" >>"$results"
-        # shellcheck disable=SC2086
-        printf '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %8s %7s %9s  %s\n' "$program" "$run" $line \
-            "$load"
-    done
-done
-echo "medians over the runs:"
-for program in "${programs[@]}"; do
-    grep "^$program " "$results" | awk -v name="$program" '
-        { for (i = 2; i <= 11; i++) v[i, NR] = $i; n = NR }
-        function median(col,   a, k, j, t) {
-            for (k = 1; k <= n; k++) a[k] = v[col, k]
-            for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] < a[k]) { t = a[k]; a[k] = a[j]; a[j] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        END { if (n) printf "%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n", name, "all", median(2), median(3), median(4), median(5), median(6), median(7), median(8), median(9), median(10), median(11) }'
-done
+# shellcheck source=side_by_side.sh
+source "$here/side_by_side.sh"
+ONE_ERRORS=${DETAILS:-/dev/null} side_by_side 500 \
+    "$(printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s' program run "show→mapped" "show→drawn" letter \
+        "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load")" \
+    '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %8s %7s %9s  %s\n' \
+    '%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n' "$@"

@@ -147,40 +147,8 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     echo "${figures[*]}"
 }
 
-if [ "${1:-}" = "--one" ]; then
-    shift
-    measure_one "$@"
-    exit
-fi
-
-build=$(cd "$1" && pwd)
-texts=${2:-10000}
-runs=${3:-3}
-history=${4:-}
-programs=(stashwell)
-if command -v copyq >/dev/null; then programs+=(copyq); else echo "copyq is not installed: Stashwell alone" >&2; fi
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
-printf '%-10s %4s %12s %14s %12s %14s  %s\n' program run "cold tray" "cold launched" "warm tray" "warm launched" load
-for run in $(seq 1 "$runs"); do
-    for program in "${programs[@]}"; do
-        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")") ||
-            { echo "$program: run $run failed" >&2; continue; }
-        load=$(cut -d' ' -f1-3 /proc/loadavg)
-        echo "$program $line" >>"$results"
-        # shellcheck disable=SC2086
-        printf '%-10s %4s %9s ms %11s ms %9s ms %11s ms  %s\n' "$program" "$run" $line "$load"
-    done
-done
-echo "medians over the runs:"
-for program in "${programs[@]}"; do
-    grep "^$program " "$results" | awk -v name="$program" '
-        { for (i = 2; i <= 5; i++) v[i, NR] = $i; n = NR }
-        function median(col,   a, k, j, t) {
-            for (k = 1; k <= n; k++) a[k] = v[col, k]
-            if (a[1] == "-") return "-"
-            for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] + 0 < a[k] + 0) { t = a[k]; a[k] = a[j]; a[j] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        END { if (n) printf "%-10s %4s %9s ms %11s ms %9s ms %11s ms\n", name, "all", median(2), median(3), median(4), median(5) }'
-done
+# shellcheck source=side_by_side.sh
+source "$here/side_by_side.sh"
+side_by_side 10000 \
+    "$(printf '%-10s %4s %12s %14s %12s %14s  %s' program run "cold tray" "cold launched" "warm tray" "warm launched" load)" \
+    '%-10s %4s %9s ms %11s ms %9s ms %11s ms  %s\n' '%-10s %4s %9s ms %11s ms %9s ms %11s ms\n' "$@"
