@@ -20,7 +20,9 @@
 #              counts once the list shows what it settles on within a second
 #              of the key, so a list only moved down by a filter field that
 #              opens above it, or still showing the rows of before, is not
-#              the figure)
+#              the figure); the Backspace that takes the letter back, after
+#              which the list shows every text again, is timed too but not
+#              in this column
 #   idle       wake-ups a second while idle: voluntary context switches of
 #              every thread of the program and its child processes over
 #              IDLE_SECONDS (default 30)
@@ -34,7 +36,9 @@
 # own lines, with the load average at each run's end. HISTORY-FILE, when
 # given, is copied in as Stashwell's history first (the generated benchmark
 # histories; the peer cannot be filled to such sizes here), with no history
-# limits so that nothing is pruned while measuring.
+# limits so that nothing is pruned while measuring. With DETAILS=FILE set,
+# PanelXBench's whole report of each run (the list after the letter and
+# after Backspace apart, the slowest keys) is added to FILE.
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -130,8 +134,8 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
             END { if (!found) print "-" }' <<<"$figures"
     }
     printf '%s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
-        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "filtered list drawn" median)" \
-        "$(figure "filtered list drawn" p90)" "$(figure "to MapNotify" p90)" \
+        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "of which the letter" median)" \
+        "$(figure "of which the letter" p90)" "$(figure "to MapNotify" p90)" \
         "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / '"$idle_seconds"'}')" \
         "$((own / 1024))" "$((rss / 1024))"
 }
@@ -156,41 +160,10 @@ switches() {
     done | sort
 }
 
-if [ "${1:-}" = "--one" ]; then
-    shift
-    measure_one "$@"
-    exit
-fi
-
-build=$(cd "$1" && pwd)
-texts=${2:-500}
-runs=${3:-3}
-history=${4:-}
-programs=(stashwell)
-if command -v copyq >/dev/null; then programs+=(copyq); else echo "copyq is not installed: Stashwell alone" >&2; fi
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
-printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s\n' program run "show→mapped" "show→drawn" letter \
-    "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load"
-for run in $(seq 1 "$runs"); do
-    for program in "${programs[@]}"; do
-        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")" 2>/dev/null) ||
-            { echo "$program: run $run failed" >&2; continue; }
-        load=$(cut -d' ' -f1-3 /proc/loadavg)
-        echo "$program $line" >>"$results"
-        # shellcheck disable=SC2086
-        printf '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %8s %7s %9s  %s\n' "$program" "$run" $line \
-            "$load"
-    done
-done
-echo "medians over the runs:"
-for program in "${programs[@]}"; do
-    grep "^$program " "$results" | awk -v name="$program" '
-        { for (i = 2; i <= 11; i++) v[i, NR] = $i; n = NR }
-        function median(col,   a, k, j, t) {
-            for (k = 1; k <= n; k++) a[k] = v[col, k]
-            for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] < a[k]) { t = a[k]; a[k] = a[j]; a[j] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        END { if (n) printf "%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n", name, "all", median(2), median(3), median(4), median(5), median(6), median(7), median(8), median(9), median(10), median(11) }'
-done
+# shellcheck source=side_by_side.sh
+source "$here/side_by_side.sh"
+ONE_ERRORS=${DETAILS:-/dev/null} side_by_side 500 \
+    "$(printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s' program run "show→mapped" "show→drawn" letter \
+        "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load")" \
+    '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %8s %7s %9s  %s\n' \
+    '%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n' "$@"

@@ -20,7 +20,10 @@
 #          shared libraries every Qt program uses stay cached)
 #   warm   at once after the cold start ended
 # RUNS (default 3) runs alternate the programs; the medians over the runs
-# follow, and each run's line ends with the load average.
+# follow, and each run's line ends with the load average. With LOGS=DIR set,
+# what Stashwell logged in each timed start until it was idle (its "[perf]"
+# and "[app]" lines, the reload's time among them) is kept in DIR, a file a
+# start.
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -125,54 +128,27 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
         copyq) echo "items held: $(HOME=$home copyq size)" >&2 ;;
     esac
     stop "$pid"
-    local kind result
+    local kind result logged
     for kind in cold warm; do
         [ "$kind" = cold ] && evict "$home" "$binary"
+        logged=$([ -n "$log" ] && stat -c %s "$log" 2>/dev/null || echo 0)
         result=$(start) || { echo "$program: the $kind start did not dock" >&2; cat "$home/probe.err" >&2; return 1; }
         pid=$(awk '/^pid/ {print $2}' <<<"$result")
         e2e_track "$pid"
         figures+=("$(awk '/^tray/ {print $2}' <<<"$result")" "$(awk '/^line/ {v = $2} END {print v == "" ? "-" : v}' <<<"$result")")
         sleep 2
         wait_idle "$pid"
+        if [ -n "${LOGS:-}" ] && [ -n "$log" ]; then
+            mkdir -p "$LOGS"
+            tail -c +$((logged + 1)) "$log" | grep -E '\[(perf|app)\]' >"$LOGS/$program-$(basename "$build")-$(date +%H%M%S)-$kind.log" || true
+        fi
         stop "$pid"
     done
     echo "${figures[*]}"
 }
 
-if [ "${1:-}" = "--one" ]; then
-    shift
-    measure_one "$@"
-    exit
-fi
-
-build=$(cd "$1" && pwd)
-texts=${2:-10000}
-runs=${3:-3}
-history=${4:-}
-programs=(stashwell)
-if command -v copyq >/dev/null; then programs+=(copyq); else echo "copyq is not installed: Stashwell alone" >&2; fi
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
-printf '%-10s %4s %12s %14s %12s %14s  %s\n' program run "cold tray" "cold launched" "warm tray" "warm launched" load
-for run in $(seq 1 "$runs"); do
-    for program in "${programs[@]}"; do
-        line=$(bash "$0" --one "$program" "$build" "$texts" "$([ "$program" = stashwell ] && echo "$history")") ||
-            { echo "$program: run $run failed" >&2; continue; }
-        load=$(cut -d' ' -f1-3 /proc/loadavg)
-        echo "$program $line" >>"$results"
-        # shellcheck disable=SC2086
-        printf '%-10s %4s %9s ms %11s ms %9s ms %11s ms  %s\n' "$program" "$run" $line "$load"
-    done
-done
-echo "medians over the runs:"
-for program in "${programs[@]}"; do
-    grep "^$program " "$results" | awk -v name="$program" '
-        { for (i = 2; i <= 5; i++) v[i, NR] = $i; n = NR }
-        function median(col,   a, k, j, t) {
-            for (k = 1; k <= n; k++) a[k] = v[col, k]
-            if (a[1] == "-") return "-"
-            for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] + 0 < a[k] + 0) { t = a[k]; a[k] = a[j]; a[j] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        END { if (n) printf "%-10s %4s %9s ms %11s ms %9s ms %11s ms\n", name, "all", median(2), median(3), median(4), median(5) }'
-done
+# shellcheck source=side_by_side.sh
+source "$here/side_by_side.sh"
+side_by_side 10000 \
+    "$(printf '%-10s %4s %12s %14s %12s %14s  %s' program run "cold tray" "cold launched" "warm tray" "warm launched" load)" \
+    '%-10s %4s %9s ms %11s ms %9s ms %11s ms  %s\n' '%-10s %4s %9s ms %11s ms %9s ms %11s ms\n' "$@"
