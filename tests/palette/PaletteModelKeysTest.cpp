@@ -84,7 +84,7 @@ TEST(PaletteModelKeysTest, UpdateRequiredModeOffersOnlyTheUpdate) {
 TEST(PaletteModelKeysTest, ConfirmCard) {
     auto confirming = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().confirmDeleteSelected();
+        f.model().historyEdits().confirmDeleteSelected();
     };
     runCases("confirm", confirming,
              {
@@ -108,8 +108,8 @@ TEST(PaletteModelKeysTest, ConfirmCard) {
 TEST(PaletteModelKeysTest, RenameCards) {
     auto renaming = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().beginRenameItem(*f.model().search().selectedItem());
-        f.model().renameDraft().setText("Named");
+        f.model().historyEdits().beginRenameItem(*f.model().search().selectedItem());
+        f.model().historyEdits().renameDraft().setText("Named");
     };
     runCases("rename", renaming,
              {
@@ -176,8 +176,8 @@ TEST(PaletteModelKeysTest, SettingsOnboardingAndVideo) {
 TEST(PaletteModelKeysTest, ActionsPanel) {
     auto acting = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().openActions();
-        f.model().actionsFilter().setIndex(2);  // "Pin"
+        f.model().actionsCard().open();
+        f.model().actionsCard().filter().setIndex(2);  // "Pin"
     };
     runCases(
         "actions", acting,
@@ -187,8 +187,8 @@ TEST(PaletteModelKeysTest, ActionsPanel) {
                  EXPECT_FALSE(f.model().overlay());
                  EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved"));
              }},
-            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 3); }},
-            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 1); }},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsCard().filter().index(), 3); }},
+            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsCard().filter().index(), 1); }},
             {"escape", true, overlayIs(std::nullopt)},
             {"ctrl+k", true, overlayIs(std::nullopt)},
             {"left", true, overlayIs(std::nullopt)},
@@ -196,16 +196,17 @@ TEST(PaletteModelKeysTest, ActionsPanel) {
             {"ctrl+p", true,
              [](PaletteFixture& f) { EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved")); }},
         });
-    runCases("actions with a filter",
-             [&](PaletteFixture& f) {
-                 acting(f);
-                 f.model().actionsFilter().setQuery("zzz");
-             },
-             {
-                 {"left", false, overlayIs(PaletteOverlay::actions)},
-                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 0); }},
-                 {"return", true, overlayIs(PaletteOverlay::actions)},
-             });
+    runCases(
+        "actions with a filter",
+        [&](PaletteFixture& f) {
+            acting(f);
+            f.model().actionsCard().filter().setQuery("zzz");
+        },
+        {
+            {"left", false, overlayIs(PaletteOverlay::actions)},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsCard().filter().index(), 0); }},
+            {"return", true, overlayIs(PaletteOverlay::actions)},
+        });
 }
 
 TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
@@ -213,13 +214,13 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
         threeItems(f);
         f.addFolder("Work");
         f.settle();
-        f.model().saveSelected();
+        f.model().savePicker().openForSelection();
     };
     runCases(
         "picker", picking,
         {
-            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePickerFilter().index(), 1); }},
-            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePickerFilter().index(), 0); }},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePicker().filter().index(), 1); }},
+            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePicker().filter().index(), 0); }},
             {"escape", true, overlayIs(std::nullopt)},
             {"a", false, overlayIs(PaletteOverlay::folderPicker)},
             {"return", true,
@@ -229,10 +230,10 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
              }},
         });
     auto editing = [](PaletteFixture& f) {
-        f.model().startNewSavedItem();
-        SavedDraft draft = *f.model().savedItemCard().draft();
+        f.model().savedItems().startNew();
+        SavedDraft draft = *f.model().savedItems().card().draft();
         draft.value = "ann@example.org";
-        f.model().savedItemCard().setDraft(draft);
+        f.model().savedItems().card().setDraft(draft);
     };
     runCases("form", editing,
              {
@@ -245,7 +246,7 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().savedItemCard().draft());
+                      EXPECT_FALSE(f.model().savedItems().card().draft());
                       EXPECT_EQ(f.model().searchFocusToken(), 1);
                   }},
                  {"a", false, overlayIs(PaletteOverlay::editSaved)},
@@ -257,8 +258,8 @@ TEST(PaletteModelKeysTest, TransformPanel) {
         return [editing](PaletteFixture& f) {
             f.addText("Ann Lee <ann@example.org>\nBo Chen <bo@example.org>");
             f.show();
-            f.model().runSmartAction(marrowdeck::LocalAction::contactsToCSV,
-                                     *f.model().search().selectedItem());
+            f.model().transformCard().run(marrowdeck::LocalAction::contactsToCSV,
+                                          *f.model().search().selectedItem());
             ASSERT_TRUE(f.model().transformCard().state()->output);
             if (editing) {
                 TransformState state = *f.model().transformCard().state();
@@ -313,8 +314,8 @@ TEST(PaletteModelKeysTest, TransformPanel) {
              [](PaletteFixture& f) {
                  f.addText("not json");
                  f.show();
-                 f.model().runSmartAction(marrowdeck::LocalAction::formatJSON,
-                                          *f.model().search().selectedItem());
+                 f.model().transformCard().run(marrowdeck::LocalAction::formatJSON,
+                                               *f.model().search().selectedItem());
              },
              {{"return", true, nothing()}, {"ctrl+shift+s", true, nothing()}});
 }

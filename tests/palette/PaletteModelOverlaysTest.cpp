@@ -166,7 +166,7 @@ TEST(PaletteModelOverlaysTest, SettingsReopenTheirLastSection) {
     PaletteFixture f;
     f.addText("x");
     f.show();
-    f.model().runSmartAction(marrowdeck::LocalAction::uppercase, *f.model().search().selectedItem());
+    f.model().transformCard().run(marrowdeck::LocalAction::uppercase, *f.model().search().selectedItem());
     const int reloads = f.model().search().reloadCount();
     f.model().openSettings(SettingsSection::privacy);
     EXPECT_FALSE(f.model().transformCard().state());

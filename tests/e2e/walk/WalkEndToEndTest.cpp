@@ -412,7 +412,7 @@ void WalkEndToEndTest::pinWithTheActions() {
         << "Ctrl+K showed no Pin action; " << screen();
     hands.type("pin");
     ASSERT_TRUE(waitFor([this] {
-        return model().actionsFilter().query() == u"pin" && shows(QStringLiteral("Pin"));
+        return model().actionsCard().filter().query() == u"pin" && shows(QStringLiteral("Pin"));
     })) << "typing did not search the actions; "
         << screen();
     hands.tap(XK_Return);

@@ -29,7 +29,7 @@ struct PanelFixture {
     }
     // Runs the transform on a text item, as the actions panel does.
     void run(LocalAction action, const std::string& text) {
-        f.model().runSmartAction(action, f.addText(text));
+        f.model().transformCard().run(action, f.addText(text));
     }
     template <class T = QWidget>
     T* child(const char* name) {
