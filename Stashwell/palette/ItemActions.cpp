@@ -98,7 +98,7 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                             paletteText::qt(transform.keywords()),
                             false,
                             [self, transform, item] {
-                                if (self) self->transformCard().run(transform, item);
+                                if (self) self->transformPanel().run(transform, item);
                             }});
         }
     }

@@ -37,7 +37,7 @@
 #include "palette/SettingsSection.h"
 #include "palette/SettingsState.h"
 #include "palette/TextEditDraft.h"
-#include "palette/TransformCard.h"
+#include "palette/TransformPanel.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 #include "services/RemindersService.h"
@@ -101,8 +101,8 @@ public:
     ActionsCard& actionsCard() { return actionsCard_; }
     // Pinning, deleting, folders and renaming (the rename card's name).
     HistoryEdits& historyEdits() { return historyEdits_; }
-    // The transform panel's state and what it does with its text.
-    TransformCard& transformCard() { return transformCard_; }
+    // The transform panel: what it does with its text, and its card.
+    TransformPanel& transformPanel() { return transformPanel_; }
     // The saved items' form, pasting and deleting.
     SavedItems& savedItems() { return savedItems_; }
     // The save picker: its filter, its targets and the choice.
@@ -222,7 +222,7 @@ private:
     ActionsCard actionsCard_{images_, *this};
     OnboardingTour onboarding_;
     HistoryEdits historyEdits_{repository_, images_, *this};
-    TransformCard transformCard_{clock_, timeSaved_, *this};
+    TransformPanel transformPanel_{clock_, timeSaved_, *this};
     PaletteStatus status_;
     SavedItems savedItems_;
     SaveTargetPicker savePicker_{repository_, savedItems_, *this};

@@ -142,40 +142,41 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return false;
         case PaletteOverlay::transform: {
-            const bool editing = transformCard_.state() && transformCard_.state()->isEditing;
+            TransformCard& card = transformPanel_.card();
+            const bool editing = card.state() && card.state()->isEditing;
             if (isReturn) {
                 if (editing && !event.command) return false;  // a new line in the output editor
-                transformCard_.sendOutput(false, TransformCard::TextDelivery::paste);
+                transformPanel_.sendOutput(false, TransformPanel::TextDelivery::paste);
                 return true;
             }
             if (isEscape) {
                 if (editing) {
-                    TransformState state = *transformCard_.state();
+                    TransformState state = *card.state();
                     state.isEditing = false;
-                    transformCard_.setState(state);
+                    card.setState(state);
                 } else {
-                    transformCard_.close();
+                    transformPanel_.close();
                 }
                 return true;
             }
             if (isCommandKey(event, u"t")) {
-                transformCard_.sendOutput(true, TransformCard::TextDelivery::copy);
+                transformPanel_.sendOutput(true, TransformPanel::TextDelivery::copy);
                 return true;
             }
             if (isCommandKey(event, u"c") && event.shift) {
-                transformCard_.sendOutput(false, TransformCard::TextDelivery::copy);
+                transformPanel_.sendOutput(false, TransformPanel::TextDelivery::copy);
                 return true;
             }
             if (isCommandKey(event, u"e")) {
-                if (transformCard_.state()) {
-                    TransformState state = *transformCard_.state();
+                if (card.state()) {
+                    TransformState state = *card.state();
                     state.isEditing = !state.isEditing;
-                    transformCard_.setState(state);
+                    card.setState(state);
                 }
                 return true;
             }
             if (isCommandKey(event, u"s") && event.shift) {
-                transformCard_.exportTable();
+                transformPanel_.exportTable();
                 return true;
             }
             return false;

@@ -34,7 +34,7 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     else if (tourLeftOpen)
         shown = PaletteOverlay::onboarding;
     setOverlay(shown);
-    transformCard_.setState(std::nullopt);
+    transformPanel_.card().setState(std::nullopt);
     calendarTab_.showThisWeek();
 
     search_.startOver();

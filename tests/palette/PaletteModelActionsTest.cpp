@@ -187,18 +187,18 @@ TEST(PaletteModelActionsTest, SmartActionsOpenTheTransformPanel) {
     PaletteFixture f;
     const auto item = f.addText("{\"b\":1}");
     f.show();
-    f.model().transformCard().run(marrowdeck::LocalAction::formatJSON, item);
-    ASSERT_TRUE(f.model().transformCard().state());
+    f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON, item);
+    ASSERT_TRUE(f.model().transformPanel().card().state());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
-    EXPECT_EQ(f.model().transformCard().state()->editedText,
-              QString::fromStdString(f.model().transformCard().state()->output->text));
+    EXPECT_EQ(f.model().transformPanel().card().state()->editedText,
+              QString::fromStdString(f.model().transformPanel().card().state()->output->text));
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 
     const auto broken = f.addText("{not json");
-    f.model().transformCard().run(marrowdeck::LocalAction::formatJSON, broken);
-    EXPECT_FALSE(f.model().transformCard().state()->output);
-    EXPECT_TRUE(f.model().transformCard().state()->error);
-    EXPECT_EQ(f.model().transformCard().state()->editedText, "");
-    EXPECT_FALSE(f.model().transformCard().state()->isEditing);
+    f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON, broken);
+    EXPECT_FALSE(f.model().transformPanel().card().state()->output);
+    EXPECT_TRUE(f.model().transformPanel().card().state()->error);
+    EXPECT_EQ(f.model().transformPanel().card().state()->editedText, "");
+    EXPECT_FALSE(f.model().transformPanel().card().state()->isEditing);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 }

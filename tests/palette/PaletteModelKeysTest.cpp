@@ -258,48 +258,49 @@ TEST(PaletteModelKeysTest, TransformPanel) {
         return [editing](PaletteFixture& f) {
             f.addText("Ann Lee <ann@example.org>\nBo Chen <bo@example.org>");
             f.show();
-            f.model().transformCard().run(marrowdeck::LocalAction::contactsToCSV,
-                                          *f.model().search().selectedItem());
-            ASSERT_TRUE(f.model().transformCard().state()->output);
+            f.model().transformPanel().run(marrowdeck::LocalAction::contactsToCSV,
+                                           *f.model().search().selectedItem());
+            ASSERT_TRUE(f.model().transformPanel().card().state()->output);
             if (editing) {
-                TransformState state = *f.model().transformCard().state();
+                TransformState state = *f.model().transformPanel().card().state();
                 state.isEditing = true;
-                f.model().transformCard().setState(state);
+                f.model().transformPanel().card().setState(state);
             }
         };
     };
     auto textSent = [](const char* name, bool alternate) {
         return [name, alternate](PaletteFixture& f) {
             ASSERT_EQ(f.commandNames(), QStringList({name}));
-            const auto& output = *f.model().transformCard().state()->output;
+            const auto& output = *f.model().transformPanel().card().state()->output;
             const QString expected = alternate ? QString::fromStdString(*output.alternateText)
-                                               : f.model().transformCard().state()->editedText;
+                                               : f.model().transformPanel().card().state()->editedText;
             const QString text = std::holds_alternative<command::PasteText>(f.commands[0])
                                      ? std::get<command::PasteText>(f.commands[0]).text
                                      : std::get<command::CopyText>(f.commands[0]).text;
             EXPECT_EQ(text, expected);
         };
     };
-    runCases("transform", transformed(false),
-             {
-                 {"return", true, textSent("pasteText", false)},
-                 {"ctrl+t", true, textSent("copyText", true)},
-                 {"ctrl+shift+t", true, textSent("copyText", true)},
-                 {"ctrl+shift+c", true, textSent("copyText", false)},
-                 {"ctrl+c", false, nothing()},
-                 {"ctrl+e", true,
-                  [](PaletteFixture& f) { EXPECT_TRUE(f.model().transformCard().state()->isEditing); }},
-                 {"ctrl+shift+s", true,
-                  [](PaletteFixture& f) {
-                      ASSERT_EQ(f.commandNames(), QStringList({"exportCSV"}));
-                      EXPECT_EQ(std::get<command::ExportCSV>(f.commands[0]).suggestedName, "contacts.csv");
-                  }},
-                 {"escape", true,
-                  [](PaletteFixture& f) {
-                      EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().transformCard().state());
-                  }},
-             });
+    runCases(
+        "transform", transformed(false),
+        {
+            {"return", true, textSent("pasteText", false)},
+            {"ctrl+t", true, textSent("copyText", true)},
+            {"ctrl+shift+t", true, textSent("copyText", true)},
+            {"ctrl+shift+c", true, textSent("copyText", false)},
+            {"ctrl+c", false, nothing()},
+            {"ctrl+e", true,
+             [](PaletteFixture& f) { EXPECT_TRUE(f.model().transformPanel().card().state()->isEditing); }},
+            {"ctrl+shift+s", true,
+             [](PaletteFixture& f) {
+                 ASSERT_EQ(f.commandNames(), QStringList({"exportCSV"}));
+                 EXPECT_EQ(std::get<command::ExportCSV>(f.commands[0]).suggestedName, "contacts.csv");
+             }},
+            {"escape", true,
+             [](PaletteFixture& f) {
+                 EXPECT_FALSE(f.model().overlay());
+                 EXPECT_FALSE(f.model().transformPanel().card().state());
+             }},
+        });
     runCases("transform being edited", transformed(true),
              {
                  {"return", false, nothing()},
@@ -307,15 +308,15 @@ TEST(PaletteModelKeysTest, TransformPanel) {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
-                      EXPECT_FALSE(f.model().transformCard().state()->isEditing);
+                      EXPECT_FALSE(f.model().transformPanel().card().state()->isEditing);
                   }},
              });
     runCases("failed transform",
              [](PaletteFixture& f) {
                  f.addText("not json");
                  f.show();
-                 f.model().transformCard().run(marrowdeck::LocalAction::formatJSON,
-                                               *f.model().search().selectedItem());
+                 f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON,
+                                                *f.model().search().selectedItem());
              },
              {{"return", true, nothing()}, {"ctrl+shift+s", true, nothing()}});
 }

@@ -296,18 +296,18 @@ TEST(PaletteModelTest, TheTransformCardAnnouncesOnlyAChange) {
     const auto item = f.addText("{\"b\":1}");
     f.show();
     int announced = 0;
-    QObject::connect(&f.model().transformCard(), &TransformCard::stateChanged, [&] { ++announced; });
-    f.model().transformCard().run(marrowdeck::LocalAction::formatJSON, item);
-    ASSERT_TRUE(f.model().transformCard().state());
+    QObject::connect(&f.model().transformPanel().card(), &TransformCard::stateChanged, [&] { ++announced; });
+    f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON, item);
+    ASSERT_TRUE(f.model().transformPanel().card().state());
     EXPECT_EQ(announced, 1) << "the panel opens once";
-    TransformState state = *f.model().transformCard().state();
-    f.model().transformCard().setState(state);
+    TransformState state = *f.model().transformPanel().card().state();
+    f.model().transformPanel().card().setState(state);
     EXPECT_EQ(announced, 1) << "the same state again is no change";
     state.editedText = "edited";
-    f.model().transformCard().setState(state);
-    f.model().transformCard().setState(state);
+    f.model().transformPanel().card().setState(state);
+    f.model().transformPanel().card().setState(state);
     EXPECT_EQ(announced, 2);
-    f.model().transformCard().setState(std::nullopt);
-    f.model().transformCard().setState(std::nullopt);
+    f.model().transformPanel().card().setState(std::nullopt);
+    f.model().transformPanel().card().setState(std::nullopt);
     EXPECT_EQ(announced, 3);
 }

@@ -281,7 +281,7 @@ void contactsTransform(PaletteFixture& f) {
                                           "Alan Turing <alan@bletchley.example>, +44 161 496 0000",
                                           40, "org.gnome.Evolution");
     quiet(f);
-    f.model().transformCard().run(*marrowdeck::LocalAction::fromRawValue("contactsToCSV"), contacts);
+    f.model().transformPanel().run(*marrowdeck::LocalAction::fromRawValue("contactsToCSV"), contacts);
 }
 
 // Two folders with a few items filed in each.

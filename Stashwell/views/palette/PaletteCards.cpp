@@ -80,7 +80,7 @@ SavedForm* PaletteCards::savedForm(PaletteModel& model, QWidget* parent) {
 }
 
 TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent) {
-    auto* panel = new TransformView(model.transformCard(), keys(model), parent);
+    auto* panel = new TransformView(model.transformPanel().card(), keys(model), parent);
     panel->setToast(model.status().toast(), model.status().toastKind());
     panel->setTargetAppName(model.status().targetAppName());
     QObject::connect(&model.status(), &PaletteStatus::toastChanged, panel, [panel, &model] {
@@ -89,7 +89,7 @@ TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent)
     QObject::connect(&model.status(), &PaletteStatus::targetAppChanged, panel,
                      [panel, &model] { panel->setTargetAppName(model.status().targetAppName()); });
     QObject::connect(panel, &TransformView::closeRequested, &model,
-                     [&model] { model.transformCard().close(); });
+                     [&model] { model.transformPanel().close(); });
     return panel;
 }
 
