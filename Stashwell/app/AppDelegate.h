@@ -129,6 +129,7 @@ public:
     KeyGestureController* gestures() const { return gestures_.get(); }
     TimeSavedTracker* timeSaved() const { return timeSaved_.get(); }
     GoogleCalendarService* calendar() const { return calendar_.get(); }
+    RemindersService* reminders() const { return reminders_.get(); }
     PasteKeyInterceptor& interceptor() const { return *interceptor_; }
     // Made at creation.
     Telemetry& telemetry() const { return *telemetry_; }

@@ -26,7 +26,7 @@ QList<PaletteAction> forFolder(PaletteModel& model, const marrowdeck::FolderSumm
          {},
          false,
          [self, folder] {
-             if (self) self->beginRenameFolder(folder);
+             if (self) self->historyEdits().beginRenameFolder(folder);
          }},
         {QStringLiteral("deletefolder"),
          QStringLiteral("Delete Folder…"),
@@ -36,7 +36,7 @@ QList<PaletteAction> forFolder(PaletteModel& model, const marrowdeck::FolderSumm
          {},
          true,
          [self, folder] {
-             if (self) self->confirmDeleteFolder(folder);
+             if (self) self->historyEdits().confirmDeleteFolder(folder);
          }},
     };
 }

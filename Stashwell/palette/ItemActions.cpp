@@ -61,11 +61,11 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
     actions.append({QStringLiteral("pin"), item.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"),
                     item.isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"),
                     QStringLiteral("Organize"), PaletteShortcut::pin, QStringLiteral("favorite keep"), false,
-                    onModel(model, &PaletteModel::togglePinSelected)});
+                    onModel(model, &PaletteModel::historyEdits, &HistoryEdits::togglePinSelected)});
     actions.append({QStringLiteral("folder"), QStringLiteral("Save…"), QStringLiteral("star"),
                     QStringLiteral("Organize"), PaletteShortcut::save,
                     QStringLiteral("saved quick access email link credential snippet folder move"), false,
-                    onModel(model, &PaletteModel::saveSelected)});
+                    onModel(model, &PaletteModel::savePicker, &SaveTargetPicker::openForSelection)});
     if (item.folderID)
         actions.append({QStringLiteral("unfolder"),
                         QStringLiteral("Remove from Folder"),
@@ -74,14 +74,14 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                         {},
                         {},
                         false,
-                        onModel(model, &PaletteModel::removeFromFolder)});
+                        onModel(model, &PaletteModel::historyEdits, &HistoryEdits::removeFromFolder)});
     actions.append({QStringLiteral("rename"),
                     item.originalFileName
                         ? QStringLiteral("Rename… (") + paletteText::qt(item.originalFileName) + u')'
                         : QStringLiteral("Rename…"),
                     QStringLiteral("pencil"), QStringLiteral("Organize"), PaletteShortcut::rename,
                     QStringLiteral("name title label"), false, [self, item] {
-                        if (self) self->beginRenameItem(item);
+                        if (self) self->historyEdits().beginRenameItem(item);
                     }});
     actions.append({QStringLiteral("preview"), QStringLiteral("Preview"), QStringLiteral("eye"),
                     QStringLiteral("Organize"), PaletteShortcut::preview, QStringLiteral("quick look"), false,
@@ -98,7 +98,7 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                             paletteText::qt(transform.keywords()),
                             false,
                             [self, transform, item] {
-                                if (self) self->runSmartAction(transform, item);
+                                if (self) self->transformPanel().run(transform, item);
                             }});
         }
     }
@@ -152,7 +152,7 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
              blurred ? QStringLiteral("eye") : QStringLiteral("eye.slash"), QStringLiteral("Image"),
              PaletteShortcut::blur, QStringLiteral("sensitive blur redact secret key token private hide"),
              false, [self, item] {
-                 if (self) self->toggleSensitiveBlur(item);
+                 if (self) self->sensitiveBlur().toggle(item);
              }});
     }
     if (item.text && marrowdeck::ColorValue::isHexColor(*item.text)) {
@@ -184,7 +184,7 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                     sending(model, command::PickColor{})});
     actions.append({QStringLiteral("delete"), QStringLiteral("Delete Item"), QStringLiteral("trash"),
                     QStringLiteral("Danger Zone"), PaletteShortcut::deleteRow, QStringLiteral("remove"), true,
-                    onModel(model, &PaletteModel::confirmDeleteSelected)});
+                    onModel(model, &PaletteModel::historyEdits, &HistoryEdits::confirmDeleteSelected)});
     actions.append({QStringLiteral("clear"),
                     QStringLiteral("Delete All History…"),
                     QStringLiteral("trash.slash"),
@@ -192,7 +192,7 @@ QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                     {},
                     QStringLiteral("clear wipe"),
                     true,
-                    onModel(model, &PaletteModel::confirmClearHistory)});
+                    onModel(model, &PaletteModel::historyEdits, &HistoryEdits::confirmClearHistory)});
     return actions;
 }
 

@@ -3,8 +3,8 @@
 #include "palette/PaletteModel.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "foundation/Log.h"
 #include "foundation/Preferences.h"
+#include "foundation/Publish.h"
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
@@ -19,18 +19,16 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       preferences_(d.preferences),
       clock_(d.clock),
       desktop_(d.desktop),
-      credentials_(d.credentials),
       reminders_(d.reminders),
       timeSaved_(d.timeSaved),
       telemetry_(d.telemetry),
-      recognizer_(d.recognizer),
-      imageWork_(d.imageWork),
       search_({d.repository, d.clock, d.imageWork}),
       onboarding_(d.clock, d.desktop),
-      savedItemCard_(d.clock, d.credentials),
       status_(d.clock, d.preferences),
+      savedItems_({d.repository, d.images, d.clock, d.desktop, d.credentials, d.timeSaved}, *this),
       textEditDraft_(*d.repository, d.clock),
       recap_(*repository_, d.timeSaved, d.preferences, d.clock),
+      sensitiveBlur_({d.images, d.recognizer, d.imageWork, d.clock}, *this),
       calendarTab_({d.calendar, d.preferences, d.clock, d.timeSaved}) {
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
@@ -78,20 +76,14 @@ void PaletteModel::followReload(bool resetSelection) {
     }
 }
 
-void PaletteModel::reportFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
-    logWarning(logPalette,
-               QStringLiteral("can't ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    status_.showToast(toast, ToastKind::failure);
-}
-
 // --- Observable state ---------------------------------------------------------
 
 void PaletteModel::setOverlay(const std::optional<PaletteOverlay>& overlay) {
-    publish(overlay_, overlay, &PaletteModel::overlayChanged);
+    publish(*this, overlay_, overlay, &PaletteModel::overlayChanged);
 }
 
 void PaletteModel::bumpSearchFocus() {
-    publish(searchFocusToken_, searchFocusToken_ + 1, &PaletteModel::searchFocusTokenChanged);
+    publish(*this, searchFocusToken_, searchFocusToken_ + 1, &PaletteModel::searchFocusTokenChanged);
 }
 
 void PaletteModel::setPresented(bool presented) {
@@ -115,7 +107,7 @@ void PaletteModel::closeCard() {
 
 void PaletteModel::dismissCard() {
     setOverlay(std::nullopt);
-    savedItemCard_.setDraft(std::nullopt);
+    savedItems_.card().setDraft(std::nullopt);
     bumpSearchFocus();
 }
 
@@ -124,33 +116,6 @@ void PaletteModel::confirm(ConfirmRequest request) {
     if (request.perform) request.perform();
     // Work that opened another card keeps the focus there.
     if (!overlay_) bumpSearchFocus();
-}
-
-void PaletteModel::closeTransform() {
-    setOverlay(std::nullopt);
-    transformCard_.setState(std::nullopt);
-    bumpSearchFocus();
-}
-
-// --- The save picker ----------------------------------------------------------------
-
-std::vector<marrowdeck::FolderSummary> PaletteModel::filteredFolders() const {
-    const QString needle = paletteText::trimmedSpaces(savePickerFilter_.query()).toLower();
-    const std::vector<marrowdeck::FolderSummary>& folders = search_.folders();
-    if (needle.isEmpty()) return folders;
-    std::vector<marrowdeck::FolderSummary> matching;
-    for (const auto& summary : folders)
-        if (QString::fromStdString(summary.folder.name).toLower().contains(needle))
-            matching.push_back(summary);
-    return matching;
-}
-
-bool PaletteModel::canCreateFolder() const {
-    const QString name = paletteText::trimmedWhitespace(savePickerFilter_.query());
-    if (name.isEmpty()) return false;
-    for (const auto& summary : search_.folders())
-        if (QString::fromStdString(summary.folder.name).compare(name, Qt::CaseInsensitive) == 0) return false;
-    return true;
 }
 
 }  // namespace stashwell

@@ -8,6 +8,13 @@
 
 namespace stashwell {
 
+namespace {
+
+// The longest query a pasted clipboard text makes.
+constexpr qsizetype maxPastedQueryLength = 200;
+
+}  // namespace
+
 bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
     const QString& c = event.chars;
     if (event.command && c.size() == 1 && c[0] >= u'1' && c[0] <= u'9') {
@@ -37,17 +44,17 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
                 search_.setQuery(QString());
                 return true;
             }
-            confirmDeleteSelected();
+            historyEdits_.confirmDeleteSelected();
             return true;
         case PaletteShortcut::actions:
-            openActions();
+            actionsCard_.open();
             return true;
         case PaletteShortcut::newSaved:
-            startNewSavedItem();
+            savedItems_.startNew();
             return true;
         case PaletteShortcut::editSaved:
             if (const auto saved = search_.selectedSavedItem()) {
-                editSavedItem(*saved);
+                savedItems_.edit(*saved);
                 return true;
             }
             return false;
@@ -56,13 +63,13 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
                 send(command::DownloadImage{*item});
                 return true;
             }
-            saveSelected();
+            savePicker_.openForSelection();
             return true;
         case PaletteShortcut::save:
-            saveSelected();
+            savePicker_.openForSelection();
             return true;
         case PaletteShortcut::pin:
-            togglePinSelected();
+            historyEdits_.togglePinSelected();
             return true;
         case PaletteShortcut::focusSearch:
             closeCard();
@@ -74,13 +81,13 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
             if (item) setOverlay(PaletteOverlay::preview);
             return true;
         case PaletteShortcut::rename:
-            if (item) beginRenameItem(*item);
+            if (item) historyEdits_.beginRenameItem(*item);
             return true;
         case PaletteShortcut::markUp:
             if (image) markup_.open(*item);
             return true;
         case PaletteShortcut::blur:
-            if (image) toggleSensitiveBlur(*item);
+            if (image) sensitiveBlur_.toggle(*item);
             return true;
         case PaletteShortcut::hide:
             send(command::Hide{});

@@ -63,7 +63,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
         case PaletteOverlay::renameFolder:
         case PaletteOverlay::renameItem:
             if (isReturn) {
-                commitRename();
+                historyEdits_.commitRename();
                 return true;
             }
             if (isEscape) {
@@ -96,20 +96,21 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             return true;
         case PaletteOverlay::actions: {
             if (isReturn) {
-                runSelectedAction();
+                actionsCard_.runSelected();
                 return true;
             }
             if (key == PaletteKey::down) {
-                const int count = int(filteredActions().size());
-                actionsFilter_.setIndex(std::max(std::min(actionsFilter_.index() + 1, count - 1), 0));
+                const int count = int(actionsCard_.filtered().size());
+                CardFilter& filter = actionsCard_.filter();
+                filter.setIndex(std::max(std::min(filter.index() + 1, count - 1), 0));
                 return true;
             }
             if (key == PaletteKey::up) {
-                actionsFilter_.setIndex(std::max(actionsFilter_.index() - 1, 0));
+                actionsCard_.filter().setIndex(std::max(actionsCard_.filter().index() - 1, 0));
                 return true;
             }
             if (isEscape || isCommandKey(event, u"k") ||
-                (key == PaletteKey::left && actionsFilter_.query().isEmpty())) {
+                (key == PaletteKey::left && actionsCard_.filter().query().isEmpty())) {
                 closeCard();
                 return true;
             }
@@ -117,21 +118,22 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
         }
         case PaletteOverlay::folderPicker:
             if (isReturn) {
-                chooseSaveTarget();
+                savePicker_.choose();
             } else if (isEscape) {
                 closeCard();
             } else if (key == PaletteKey::down) {
-                const int count = int(saveTargets().size());
-                savePickerFilter_.setIndex(std::max(std::min(savePickerFilter_.index() + 1, count - 1), 0));
+                const int count = int(savePicker_.targets().size());
+                CardFilter& filter = savePicker_.filter();
+                filter.setIndex(std::max(std::min(filter.index() + 1, count - 1), 0));
             } else if (key == PaletteKey::up) {
-                savePickerFilter_.setIndex(std::max(savePickerFilter_.index() - 1, 0));
+                savePicker_.filter().setIndex(std::max(savePicker_.filter().index() - 1, 0));
             } else {
                 return false;
             }
             return true;
         case PaletteOverlay::editSaved:
             if (isReturn && event.command) {
-                commitSavedDraft();
+                savedItems_.commitDraft();
                 return true;
             }
             if (isEscape) {
@@ -140,40 +142,41 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return false;
         case PaletteOverlay::transform: {
-            const bool editing = transformCard_.state() && transformCard_.state()->isEditing;
+            TransformCard& card = transformPanel_.card();
+            const bool editing = card.state() && card.state()->isEditing;
             if (isReturn) {
                 if (editing && !event.command) return false;  // a new line in the output editor
-                sendTransformOutput(false, TextDelivery::paste);
+                transformPanel_.sendOutput(false, TransformPanel::TextDelivery::paste);
                 return true;
             }
             if (isEscape) {
                 if (editing) {
-                    TransformState state = *transformCard_.state();
+                    TransformState state = *card.state();
                     state.isEditing = false;
-                    transformCard_.setState(state);
+                    card.setState(state);
                 } else {
-                    closeTransform();
+                    transformPanel_.close();
                 }
                 return true;
             }
             if (isCommandKey(event, u"t")) {
-                sendTransformOutput(true, TextDelivery::copy);
+                transformPanel_.sendOutput(true, TransformPanel::TextDelivery::copy);
                 return true;
             }
             if (isCommandKey(event, u"c") && event.shift) {
-                sendTransformOutput(false, TextDelivery::copy);
+                transformPanel_.sendOutput(false, TransformPanel::TextDelivery::copy);
                 return true;
             }
             if (isCommandKey(event, u"e")) {
-                if (transformCard_.state()) {
-                    TransformState state = *transformCard_.state();
+                if (card.state()) {
+                    TransformState state = *card.state();
                     state.isEditing = !state.isEditing;
-                    transformCard_.setState(state);
+                    card.setState(state);
                 }
                 return true;
             }
             if (isCommandKey(event, u"s") && event.shift) {
-                exportTransformTable();
+                transformPanel_.exportTable();
                 return true;
             }
             return false;

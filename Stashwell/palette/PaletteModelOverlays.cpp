@@ -8,7 +8,7 @@ namespace stashwell {
 
 void PaletteModel::openSettings(std::optional<SettingsSection> section) {
     if (section) settings_.setSection(*section);
-    transformCard_.setState(std::nullopt);
+    transformPanel_.card().setState(std::nullopt);
     setOverlay(PaletteOverlay::settings);
 }
 

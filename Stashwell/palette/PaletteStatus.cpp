@@ -1,5 +1,6 @@
 #include "palette/PaletteStatus.h"
 
+#include "foundation/Log.h"
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "foundation/Publish.h"
@@ -26,6 +27,12 @@ void PaletteStatus::showToast(const QString& text, ToastKind kind) {
         toastKind_ = ToastKind::confirmation;
         emit toastChanged();
     });
+}
+
+void PaletteStatus::showFailedWrite(const QString& toast, const QString& what, const std::exception& error) {
+    logWarning(logPalette,
+               QStringLiteral("can't ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    showToast(toast, ToastKind::failure);
 }
 
 void PaletteStatus::setTargetApp(const std::optional<QString>& name, const std::optional<QString>& bundleID) {

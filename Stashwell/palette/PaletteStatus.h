@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,9 @@ public:
     ToastKind toastKind() const { return toastKind_; }
     // Shows the text for toastSeconds; a newer toast restarts the time.
     void showToast(const QString& text, ToastKind kind = ToastKind::confirmation);
+    // Shows the failure toast of a write that failed and logs why (`what`:
+    // what could not be done, as "delete a folder").
+    void showFailedWrite(const QString& toast, const QString& what, const std::exception& error);
 
     // The application in front when the palette opened, where a paste goes.
     const std::optional<QString>& targetAppName() const { return targetAppName_; }

@@ -43,7 +43,6 @@ public:
 
     RemindersTab(RemindersService& reminders, Palette& palette, QObject* parent = nullptr);
 
-    RemindersService& reminders() const { return reminders_; }
     // The search text, as the entry row shows it; queryChanged follows it.
     const QString& query() const { return palette_.query(); }
     // The time on the palette's clock, which due dates are compared with.

@@ -28,10 +28,11 @@ QList<PaletteAction> forApplication(PaletteModel& model);
 // The application a paste goes to, as the actions name it.
 QString targetAppTitle(const PaletteModel& model);
 
-// Runs an operation of the model, if the model is still there.
-inline std::function<void()> onModel(PaletteModel& model, void (PaletteModel::*operation)()) {
-    return [self = QPointer<PaletteModel>(&model), operation] {
-        if (self) (self.data()->*operation)();
+// Runs an operation of one of the model's objects, if the model is still there.
+template <class Part>
+std::function<void()> onModel(PaletteModel& model, Part& (PaletteModel::*part)(), void (Part::*operation)()) {
+    return [self = QPointer<PaletteModel>(&model), part, operation] {
+        if (self) ((self.data()->*part)().*operation)();
     };
 }
 

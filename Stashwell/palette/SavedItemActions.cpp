@@ -24,7 +24,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
     QPointer<PaletteModel> self(&model);
     auto pasting = [self, item](bool userName, bool paste) {
         return [self, item, userName, paste] {
-            if (self) self->pasteSavedItem(item, userName, paste);
+            if (self) self->savedItems().pasteOrCopy(item, userName, paste);
         };
     };
     QList<PaletteAction> actions;
@@ -66,15 +66,16 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
         }
         const QString id = QString::fromStdString(item.id);
         actions.append({QStringLiteral("s-reveal"),
-                        model.savedItemCard().revealedCredentialID() == id ? QStringLiteral("Hide Password")
-                                                                           : QStringLiteral("Show Password"),
+                        model.savedItems().card().revealedCredentialID() == id
+                            ? QStringLiteral("Hide Password")
+                            : QStringLiteral("Show Password"),
                         QStringLiteral("eye"),
                         section,
                         {},
                         {},
                         false,
                         [self, id] {
-                            if (self) self->savedItemCard().toggleReveal(id);
+                            if (self) self->savedItems().card().toggleReveal(id);
                         }});
     } else {
         const QString section = paletteText::qt(marrowdeck::label(item.kind));
@@ -120,7 +121,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                     {},
                     false,
                     [self, item] {
-                        if (self) self->editSavedItem(item);
+                        if (self) self->savedItems().edit(item);
                     }});
     actions.append({QStringLiteral("s-new"),
                     QStringLiteral("New Saved Item…"),
@@ -130,7 +131,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                     {},
                     false,
                     [self] {
-                        if (self) self->startNewSavedItem();
+                        if (self) self->savedItems().startNew();
                     }});
     actions.append({QStringLiteral("s-delete"),
                     QStringLiteral("Delete"),
@@ -140,7 +141,7 @@ QList<PaletteAction> forSavedItem(PaletteModel& model, const marrowdeck::SavedIt
                     {},
                     true,
                     [self, item] {
-                        if (self) self->confirmDeleteSavedItem(item);
+                        if (self) self->savedItems().confirmDelete(item);
                     }});
     return actions;
 }

@@ -35,14 +35,14 @@ TEST(UrlRoutesTest, LinksChooseTheirRouteByExactSchemeAndHost) {
         ShellFixture f;
         ASSERT_TRUE(f.launch());
         f.prefs.set(pref::hasSeenWelcome, true);
-        f.model().transformCard().setState(
+        f.model().transformPanel().card().setState(
             TransformState{marrowdeck::LocalAction::uppercase, {}, std::nullopt, std::nullopt, {}, false});
         f.delegate->handleURL({c.url});
         EXPECT_EQ(f.panel().isVisible(), c.shown);
         EXPECT_EQ(f.model().overlay(), c.overlay);
         EXPECT_EQ(f.model().settings().section(), c.section);
         if (c.overlay == PaletteOverlay::settings) {
-            EXPECT_FALSE(f.model().transformCard().state());
+            EXPECT_FALSE(f.model().transformPanel().card().state());
         }
     }
 }

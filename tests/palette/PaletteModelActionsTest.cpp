@@ -29,8 +29,9 @@ const PaletteAction& find(const QList<PaletteAction>& actions, const QString& id
 TEST(PaletteModelActionsTest, WithNothingSelectedOnlyTheApplicationsActions) {
     PaletteFixture f;
     f.show();
-    EXPECT_EQ(titles(f.model().availableActions()), QStringList({"Open Settings", "Pick Color from Screen"}));
-    EXPECT_EQ(f.model().availableActions().first().keyCaps(), QStringList({"Ctrl", ","}));
+    EXPECT_EQ(titles(f.model().actionsCard().available()),
+              QStringList({"Open Settings", "Pick Color from Screen"}));
+    EXPECT_EQ(f.model().actionsCard().available().first().keyCaps(), QStringList({"Ctrl", ","}));
 }
 
 TEST(PaletteModelActionsTest, ATextItemsList) {
@@ -40,7 +41,7 @@ TEST(PaletteModelActionsTest, ATextItemsList) {
     f.history().setPinned(item.id, true);
     f.show();
     f.show(RunningApplication{1, "org.gnome.TextEditor", "Text Editor", "x", 1});
-    const QList<PaletteAction> actions = f.model().availableActions();
+    const QList<PaletteAction> actions = f.model().actionsCard().available();
     const QStringList list = ids(actions);
     EXPECT_EQ(list.mid(0, 6), QStringList({"paste", "copy", "pin", "folder", "rename", "preview"}));
     EXPECT_EQ(find(actions, "paste").title, "Paste to Text Editor");
@@ -66,15 +67,15 @@ TEST(PaletteModelActionsTest, ATextItemsList) {
     PaletteFixture g;
     g.addText("FF8800");
     g.show();
-    EXPECT_FALSE(ids(g.model().availableActions()).contains("color-rgb"));
-    EXPECT_EQ(find(g.model().availableActions(), "paste").title, "Paste to Active App");
+    EXPECT_FALSE(ids(g.model().actionsCard().available()).contains("color-rgb"));
+    EXPECT_EQ(find(g.model().actionsCard().available(), "paste").title, "Paste to Active App");
 }
 
 TEST(PaletteModelActionsTest, AnImagesList) {
     PaletteFixture f;
     f.addImage("shot", std::nullopt, marrowdeck::ItemSource::screenshotFolder);
     f.show();
-    QList<PaletteAction> actions = f.model().availableActions();
+    QList<PaletteAction> actions = f.model().actionsCard().available();
     EXPECT_FALSE(ids(actions).contains("ocr-paste"));
     EXPECT_FALSE(ids(actions).contains("ocr"));
     for (const char* id : {"download", "save-as", "open", "sensitive"})
@@ -82,14 +83,16 @@ TEST(PaletteModelActionsTest, AnImagesList) {
     EXPECT_EQ(find(actions, "paste").section, "Screenshot");
     EXPECT_EQ(find(actions, "sensitive").title, "Hide Sensitive Info");
 
-    f.model().actionsFilter().setQuery("hide");
-    EXPECT_EQ(ids(f.model().filteredActions()), QStringList({"sensitive"}));
-    f.model().actionsFilter().setQuery("blur");
-    EXPECT_EQ(ids(f.model().filteredActions()), QStringList({"sensitive"}));
-    f.model().actionsFilter().setQuery("  DEL ");
-    EXPECT_EQ(titles(f.model().filteredActions()), QStringList({"Delete Item", "Delete All History…"}));
-    f.model().actionsFilter().setQuery("image save");
-    EXPECT_EQ(titles(f.model().filteredActions()), QStringList({"Save to Downloads", "Save Image As…"}));
+    f.model().actionsCard().filter().setQuery("hide");
+    EXPECT_EQ(ids(f.model().actionsCard().filtered()), QStringList({"sensitive"}));
+    f.model().actionsCard().filter().setQuery("blur");
+    EXPECT_EQ(ids(f.model().actionsCard().filtered()), QStringList({"sensitive"}));
+    f.model().actionsCard().filter().setQuery("  DEL ");
+    EXPECT_EQ(titles(f.model().actionsCard().filtered()),
+              QStringList({"Delete Item", "Delete All History…"}));
+    f.model().actionsCard().filter().setQuery("image save");
+    EXPECT_EQ(titles(f.model().actionsCard().filtered()),
+              QStringList({"Save to Downloads", "Save Image As…"}));
 
     find(actions, "open").perform();
     ASSERT_EQ(f.commandNames(), QStringList({"openURL", "hide"}));
@@ -102,8 +105,9 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
     const auto folder = f.addFolder("Work");
     f.show();
     f.model().search().setScope(PaletteScope::folders);
-    EXPECT_EQ(ids(f.model().availableActions()), QStringList({"openfolder", "rename", "deletefolder"}));
-    find(f.model().availableActions(), "openfolder").perform();
+    EXPECT_EQ(ids(f.model().actionsCard().available()),
+              QStringList({"openfolder", "rename", "deletefolder"}));
+    find(f.model().actionsCard().available(), "openfolder").perform();
     EXPECT_EQ(f.model().search().openFolder(), folder);
 
     const struct {
@@ -138,7 +142,7 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
         g.addSaved(c.kind, c.value, "", c.username);
         g.show();
         g.model().search().setScope(PaletteScope::saved);
-        EXPECT_EQ(ids(g.model().availableActions()), c.ids) << c.value;
+        EXPECT_EQ(ids(g.model().actionsCard().available()), c.ids) << c.value;
     }
 
     PaletteFixture links;
@@ -148,7 +152,7 @@ TEST(PaletteModelActionsTest, FolderAndSavedItemLists) {
     links.model().search().setScope(PaletteScope::saved);
     for (const PaletteRow& row : links.model().search().rows()) {
         links.model().search().select(row.id());
-        find(links.model().availableActions(), "s-open").perform();
+        find(links.model().actionsCard().available(), "s-open").perform();
     }
     ASSERT_EQ(links.commandNames(), QStringList({"openURL", "hide", "openURL", "hide"}));
     QStringList opened{std::get<command::OpenURL>(links.commands[0]).url.toString(),
@@ -161,21 +165,21 @@ TEST(PaletteModelActionsTest, RunningAnActionClosesThePanelOrOpensTheNext) {
     PaletteFixture f;
     f.addText("text");
     f.show();
-    f.model().openActions();
-    f.model().actionsFilter().setQuery("preview");
-    f.model().runSelectedAction();
+    f.model().actionsCard().open();
+    f.model().actionsCard().filter().setQuery("preview");
+    f.model().actionsCard().runSelected();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::preview);
     EXPECT_EQ(f.model().searchFocusToken(), 1);
 
-    f.model().openActions();
-    f.model().actionsFilter().setQuery("pin");
-    f.model().runSelectedAction();
+    f.model().actionsCard().open();
+    f.model().actionsCard().filter().setQuery("pin");
+    f.model().actionsCard().runSelected();
     EXPECT_FALSE(f.model().overlay());
     EXPECT_EQ(f.model().searchFocusToken(), 2);
 
-    f.model().openActions();
-    f.model().actionsFilter().setIndex(99);
-    f.model().runSelectedAction();
+    f.model().actionsCard().open();
+    f.model().actionsCard().filter().setIndex(99);
+    f.model().actionsCard().runSelected();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
 }
 
@@ -183,18 +187,18 @@ TEST(PaletteModelActionsTest, SmartActionsOpenTheTransformPanel) {
     PaletteFixture f;
     const auto item = f.addText("{\"b\":1}");
     f.show();
-    f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, item);
-    ASSERT_TRUE(f.model().transformCard().state());
+    f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON, item);
+    ASSERT_TRUE(f.model().transformPanel().card().state());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
-    EXPECT_EQ(f.model().transformCard().state()->editedText,
-              QString::fromStdString(f.model().transformCard().state()->output->text));
+    EXPECT_EQ(f.model().transformPanel().card().state()->editedText,
+              QString::fromStdString(f.model().transformPanel().card().state()->output->text));
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 
     const auto broken = f.addText("{not json");
-    f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, broken);
-    EXPECT_FALSE(f.model().transformCard().state()->output);
-    EXPECT_TRUE(f.model().transformCard().state()->error);
-    EXPECT_EQ(f.model().transformCard().state()->editedText, "");
-    EXPECT_FALSE(f.model().transformCard().state()->isEditing);
+    f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON, broken);
+    EXPECT_FALSE(f.model().transformPanel().card().state()->output);
+    EXPECT_TRUE(f.model().transformPanel().card().state()->error);
+    EXPECT_EQ(f.model().transformPanel().card().state()->editedText, "");
+    EXPECT_FALSE(f.model().transformPanel().card().state()->isEditing);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 }

@@ -27,10 +27,10 @@ ClipboardItem sensitiveImage(PaletteFixture& f, const QStringList& lines) {
 TEST(PaletteModelBlurTest, OnlyImagesWithAFileAreBlurred) {
     PaletteFixture f;
     const auto text = f.addText("text");
-    f.model().toggleSensitiveBlur(text);
+    f.model().sensitiveBlur().toggle(text);
     auto noFile = f.addImage("nofile");
     noFile.imageFile.reset();
-    f.model().toggleSensitiveBlur(noFile);
+    f.model().sensitiveBlur().toggle(noFile);
     EXPECT_FALSE(f.model().sensitiveBlur().busyID());
     EXPECT_EQ(f.recognizer.calls, 0);
     EXPECT_FALSE(f.model().status().toast());
@@ -49,9 +49,9 @@ TEST(PaletteModelBlurTest, BlurringPutsTheCopyOnTheClipboard) {
         PaletteFixture f;
         const auto item = sensitiveImage(f, c.lines);
         f.show();
-        f.model().toggleSensitiveBlur(item);
+        f.model().sensitiveBlur().toggle(item);
         EXPECT_EQ(f.model().sensitiveBlur().busyID(), QString("shot"));
-        f.model().toggleSensitiveBlur(item);  // one at a time
+        f.model().sensitiveBlur().toggle(item);  // one at a time
         EXPECT_EQ(f.recognizer.calls, 1);
         f.settle();
         EXPECT_FALSE(f.model().sensitiveBlur().busyID());
@@ -67,10 +67,10 @@ TEST(PaletteModelBlurTest, ShowingTheOriginalAgain) {
     PaletteFixture f;
     const auto item = sensitiveImage(f, {"ann@example.org"});
     f.show();
-    f.model().toggleSensitiveBlur(item);
+    f.model().sensitiveBlur().toggle(item);
     f.settle();
     f.commands.clear();
-    f.model().toggleSensitiveBlur(item);
+    f.model().sensitiveBlur().toggle(item);
     EXPECT_FALSE(f.images->hasBlurredCopy(item));
     EXPECT_EQ(f.model().sensitiveBlur().version(), 2);
     EXPECT_EQ(f.model().status().toast(), QString("Showing the original again"));
@@ -82,7 +82,7 @@ TEST(PaletteModelBlurTest, NothingSensitiveFound) {
     PaletteFixture f;
     const auto item = sensitiveImage(f, {"just some words"});
     f.show();
-    f.model().toggleSensitiveBlur(item);
+    f.model().sensitiveBlur().toggle(item);
     f.settle();
     EXPECT_EQ(f.model().status().toast(),
               QString("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
@@ -100,7 +100,7 @@ TEST(PaletteModelBlurTest, ACopyThatCannotBeWrittenOrRemovedIsReported) {
                 !QDir(f.images->sensitiveDirectory()).exists());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    f.model().toggleSensitiveBlur(item);
+    f.model().sensitiveBlur().toggle(item);
     f.settle();
     EXPECT_EQ(f.model().status().toast(), QString("Couldn't save the blurred copy"));
     EXPECT_TRUE(f.commands.empty());
@@ -112,13 +112,13 @@ TEST(PaletteModelBlurTest, ACopyThatCannotBeWrittenOrRemovedIsReported) {
     PaletteFixture g;
     const auto shown = sensitiveImage(g, {"ann@example.org"});
     g.show();
-    g.model().toggleSensitiveBlur(shown);
+    g.model().sensitiveBlur().toggle(shown);
     g.settle();
     ASSERT_TRUE(g.images->hasBlurredCopy(shown));
     const QString copy = g.images->sensitiveDirectory() + "/shot.png";
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QDir().mkpath(copy + "/inside"));
-    g.model().toggleSensitiveBlur(shown);
+    g.model().sensitiveBlur().toggle(shown);
     EXPECT_EQ(g.model().status().toast(), QString("Couldn't show the original again"));
     EXPECT_TRUE(g.images->hasBlurredCopy(shown));
     EXPECT_EQ(g.model().sensitiveBlur().version(), 1);
@@ -133,8 +133,8 @@ TEST(PaletteModelBlurTest, TheBlurAnnouncesItsBusyItemAndVersionOnlyWhenTheyChan
     QSignalSpy busy(&blur, &SensitiveBlur::busyIDChanged);
     QSignalSpy version(&blur, &SensitiveBlur::versionChanged);
     QSignalSpy modelVersion(&f.model().sensitiveBlur(), &SensitiveBlur::versionChanged);
-    f.model().toggleSensitiveBlur(item);
-    f.model().toggleSensitiveBlur(item);  // refused while busy: nothing changes
+    f.model().sensitiveBlur().toggle(item);
+    f.model().sensitiveBlur().toggle(item);  // refused while busy: nothing changes
     EXPECT_EQ(busy.size(), 1);
     EXPECT_EQ(blur.busyID(), QString("shot"));
     EXPECT_TRUE(version.isEmpty());

@@ -84,7 +84,7 @@ TEST(PaletteModelKeysTest, UpdateRequiredModeOffersOnlyTheUpdate) {
 TEST(PaletteModelKeysTest, ConfirmCard) {
     auto confirming = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().confirmDeleteSelected();
+        f.model().historyEdits().confirmDeleteSelected();
     };
     runCases("confirm", confirming,
              {
@@ -108,8 +108,8 @@ TEST(PaletteModelKeysTest, ConfirmCard) {
 TEST(PaletteModelKeysTest, RenameCards) {
     auto renaming = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().beginRenameItem(*f.model().search().selectedItem());
-        f.model().renameDraft().setText("Named");
+        f.model().historyEdits().beginRenameItem(*f.model().search().selectedItem());
+        f.model().historyEdits().renameDraft().setText("Named");
     };
     runCases("rename", renaming,
              {
@@ -176,8 +176,8 @@ TEST(PaletteModelKeysTest, SettingsOnboardingAndVideo) {
 TEST(PaletteModelKeysTest, ActionsPanel) {
     auto acting = [](PaletteFixture& f) {
         threeItems(f);
-        f.model().openActions();
-        f.model().actionsFilter().setIndex(2);  // "Pin"
+        f.model().actionsCard().open();
+        f.model().actionsCard().filter().setIndex(2);  // "Pin"
     };
     runCases(
         "actions", acting,
@@ -187,8 +187,8 @@ TEST(PaletteModelKeysTest, ActionsPanel) {
                  EXPECT_FALSE(f.model().overlay());
                  EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved"));
              }},
-            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 3); }},
-            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 1); }},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsCard().filter().index(), 3); }},
+            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsCard().filter().index(), 1); }},
             {"escape", true, overlayIs(std::nullopt)},
             {"ctrl+k", true, overlayIs(std::nullopt)},
             {"left", true, overlayIs(std::nullopt)},
@@ -196,16 +196,17 @@ TEST(PaletteModelKeysTest, ActionsPanel) {
             {"ctrl+p", true,
              [](PaletteFixture& f) { EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved")); }},
         });
-    runCases("actions with a filter",
-             [&](PaletteFixture& f) {
-                 acting(f);
-                 f.model().actionsFilter().setQuery("zzz");
-             },
-             {
-                 {"left", false, overlayIs(PaletteOverlay::actions)},
-                 {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsFilter().index(), 0); }},
-                 {"return", true, overlayIs(PaletteOverlay::actions)},
-             });
+    runCases(
+        "actions with a filter",
+        [&](PaletteFixture& f) {
+            acting(f);
+            f.model().actionsCard().filter().setQuery("zzz");
+        },
+        {
+            {"left", false, overlayIs(PaletteOverlay::actions)},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().actionsCard().filter().index(), 0); }},
+            {"return", true, overlayIs(PaletteOverlay::actions)},
+        });
 }
 
 TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
@@ -213,13 +214,13 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
         threeItems(f);
         f.addFolder("Work");
         f.settle();
-        f.model().saveSelected();
+        f.model().savePicker().openForSelection();
     };
     runCases(
         "picker", picking,
         {
-            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePickerFilter().index(), 1); }},
-            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePickerFilter().index(), 0); }},
+            {"down", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePicker().filter().index(), 1); }},
+            {"up", true, [](PaletteFixture& f) { EXPECT_EQ(f.model().savePicker().filter().index(), 0); }},
             {"escape", true, overlayIs(std::nullopt)},
             {"a", false, overlayIs(PaletteOverlay::folderPicker)},
             {"return", true,
@@ -229,10 +230,10 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
              }},
         });
     auto editing = [](PaletteFixture& f) {
-        f.model().startNewSavedItem();
-        SavedDraft draft = *f.model().savedItemCard().draft();
+        f.model().savedItems().startNew();
+        SavedDraft draft = *f.model().savedItems().card().draft();
         draft.value = "ann@example.org";
-        f.model().savedItemCard().setDraft(draft);
+        f.model().savedItems().card().setDraft(draft);
     };
     runCases("form", editing,
              {
@@ -245,7 +246,7 @@ TEST(PaletteModelKeysTest, SavePickerAndSavedForm) {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().savedItemCard().draft());
+                      EXPECT_FALSE(f.model().savedItems().card().draft());
                       EXPECT_EQ(f.model().searchFocusToken(), 1);
                   }},
                  {"a", false, overlayIs(PaletteOverlay::editSaved)},
@@ -257,48 +258,49 @@ TEST(PaletteModelKeysTest, TransformPanel) {
         return [editing](PaletteFixture& f) {
             f.addText("Ann Lee <ann@example.org>\nBo Chen <bo@example.org>");
             f.show();
-            f.model().runSmartAction(marrowdeck::LocalAction::contactsToCSV,
-                                     *f.model().search().selectedItem());
-            ASSERT_TRUE(f.model().transformCard().state()->output);
+            f.model().transformPanel().run(marrowdeck::LocalAction::contactsToCSV,
+                                           *f.model().search().selectedItem());
+            ASSERT_TRUE(f.model().transformPanel().card().state()->output);
             if (editing) {
-                TransformState state = *f.model().transformCard().state();
+                TransformState state = *f.model().transformPanel().card().state();
                 state.isEditing = true;
-                f.model().transformCard().setState(state);
+                f.model().transformPanel().card().setState(state);
             }
         };
     };
     auto textSent = [](const char* name, bool alternate) {
         return [name, alternate](PaletteFixture& f) {
             ASSERT_EQ(f.commandNames(), QStringList({name}));
-            const auto& output = *f.model().transformCard().state()->output;
+            const auto& output = *f.model().transformPanel().card().state()->output;
             const QString expected = alternate ? QString::fromStdString(*output.alternateText)
-                                               : f.model().transformCard().state()->editedText;
+                                               : f.model().transformPanel().card().state()->editedText;
             const QString text = std::holds_alternative<command::PasteText>(f.commands[0])
                                      ? std::get<command::PasteText>(f.commands[0]).text
                                      : std::get<command::CopyText>(f.commands[0]).text;
             EXPECT_EQ(text, expected);
         };
     };
-    runCases("transform", transformed(false),
-             {
-                 {"return", true, textSent("pasteText", false)},
-                 {"ctrl+t", true, textSent("copyText", true)},
-                 {"ctrl+shift+t", true, textSent("copyText", true)},
-                 {"ctrl+shift+c", true, textSent("copyText", false)},
-                 {"ctrl+c", false, nothing()},
-                 {"ctrl+e", true,
-                  [](PaletteFixture& f) { EXPECT_TRUE(f.model().transformCard().state()->isEditing); }},
-                 {"ctrl+shift+s", true,
-                  [](PaletteFixture& f) {
-                      ASSERT_EQ(f.commandNames(), QStringList({"exportCSV"}));
-                      EXPECT_EQ(std::get<command::ExportCSV>(f.commands[0]).suggestedName, "contacts.csv");
-                  }},
-                 {"escape", true,
-                  [](PaletteFixture& f) {
-                      EXPECT_FALSE(f.model().overlay());
-                      EXPECT_FALSE(f.model().transformCard().state());
-                  }},
-             });
+    runCases(
+        "transform", transformed(false),
+        {
+            {"return", true, textSent("pasteText", false)},
+            {"ctrl+t", true, textSent("copyText", true)},
+            {"ctrl+shift+t", true, textSent("copyText", true)},
+            {"ctrl+shift+c", true, textSent("copyText", false)},
+            {"ctrl+c", false, nothing()},
+            {"ctrl+e", true,
+             [](PaletteFixture& f) { EXPECT_TRUE(f.model().transformPanel().card().state()->isEditing); }},
+            {"ctrl+shift+s", true,
+             [](PaletteFixture& f) {
+                 ASSERT_EQ(f.commandNames(), QStringList({"exportCSV"}));
+                 EXPECT_EQ(std::get<command::ExportCSV>(f.commands[0]).suggestedName, "contacts.csv");
+             }},
+            {"escape", true,
+             [](PaletteFixture& f) {
+                 EXPECT_FALSE(f.model().overlay());
+                 EXPECT_FALSE(f.model().transformPanel().card().state());
+             }},
+        });
     runCases("transform being edited", transformed(true),
              {
                  {"return", false, nothing()},
@@ -306,15 +308,15 @@ TEST(PaletteModelKeysTest, TransformPanel) {
                  {"escape", true,
                   [](PaletteFixture& f) {
                       EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
-                      EXPECT_FALSE(f.model().transformCard().state()->isEditing);
+                      EXPECT_FALSE(f.model().transformPanel().card().state()->isEditing);
                   }},
              });
     runCases("failed transform",
              [](PaletteFixture& f) {
                  f.addText("not json");
                  f.show();
-                 f.model().runSmartAction(marrowdeck::LocalAction::formatJSON,
-                                          *f.model().search().selectedItem());
+                 f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON,
+                                                *f.model().search().selectedItem());
              },
              {{"return", true, nothing()}, {"ctrl+shift+s", true, nothing()}});
 }

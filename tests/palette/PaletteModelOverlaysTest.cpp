@@ -166,10 +166,10 @@ TEST(PaletteModelOverlaysTest, SettingsReopenTheirLastSection) {
     PaletteFixture f;
     f.addText("x");
     f.show();
-    f.model().runSmartAction(marrowdeck::LocalAction::uppercase, *f.model().search().selectedItem());
+    f.model().transformPanel().run(marrowdeck::LocalAction::uppercase, *f.model().search().selectedItem());
     const int reloads = f.model().search().reloadCount();
     f.model().openSettings(SettingsSection::privacy);
-    EXPECT_FALSE(f.model().transformCard().state());
+    EXPECT_FALSE(f.model().transformPanel().card().state());
     f.model().closeOverlay();
     EXPECT_EQ(f.model().search().reloadCount(), reloads + 1);
     f.model().openSettings();

@@ -9,7 +9,7 @@ namespace {
 
 QStringList targetIDs(PaletteModel& model) {
     QStringList ids;
-    for (const SaveTarget& target : model.saveTargets()) ids.append(target.id());
+    for (const SaveTarget& target : model.savePicker().targets()) ids.append(target.id());
     return ids;
 }
 
@@ -21,25 +21,25 @@ TEST(PaletteModelSavedTest, ThePickersTargets) {
     const auto creds = f.addFolder("Credit cards");
     f.addFolder("Work");
     f.show();
-    f.model().saveSelected();
+    f.model().savePicker().openForSelection();
     QStringList all{"q-email", "q-link", "q-credential", "q-snippet"};
     for (const auto& summary : f.model().search().folders())
         all.append(PaletteRow::folderID(summary.folder.id));
     EXPECT_EQ(targetIDs(f.model()), all);
-    EXPECT_TRUE(f.model().saveTargets().first().quick()->suggested);
-    EXPECT_FALSE(f.model().saveTargets()[1].quick()->suggested);
+    EXPECT_TRUE(f.model().savePicker().targets().first().quick()->suggested);
+    EXPECT_FALSE(f.model().savePicker().targets()[1].quick()->suggested);
 
-    f.model().savePickerFilter().setQuery(" cred ");
+    f.model().savePicker().filter().setQuery(" cred ");
     EXPECT_EQ(targetIDs(f.model()),
               QStringList({"q-credential", PaletteRow::folderID(creds.id), "new-cred"}));
-    f.model().savePickerFilter().setQuery("credit CARDS");
+    f.model().savePicker().filter().setQuery("credit CARDS");
     EXPECT_EQ(targetIDs(f.model()), QStringList({PaletteRow::folderID(creds.id)}));
 
     PaletteFixture image;
     image.addImage("img");
     image.show();
-    image.model().saveSelected();
-    image.model().savePickerFilter().setQuery("new");
+    image.model().savePicker().openForSelection();
+    image.model().savePicker().filter().setQuery("new");
     EXPECT_EQ(targetIDs(image.model()), QStringList({"new-new"}));
 }
 
@@ -47,7 +47,7 @@ TEST(PaletteModelSavedTest, SavingAsAKindOrInAFolder) {
     PaletteFixture f;
     const auto item = f.addText("  ann@example.org \n");
     f.show();
-    f.model().saveSelected();
+    f.model().savePicker().openForSelection();
     f.press("return");  // the suggested kind
     EXPECT_EQ(f.model().status().toast(), QString("Saved to Emails"));
     EXPECT_FALSE(f.model().overlay());
@@ -55,21 +55,21 @@ TEST(PaletteModelSavedTest, SavingAsAKindOrInAFolder) {
     EXPECT_EQ(f.history().searchSavedItems("").front().value, "ann@example.org");
     EXPECT_TRUE(f.history().item(item.id));  // the history item stays
 
-    f.model().saveSelected();
+    f.model().savePicker().openForSelection();
     f.press("return");
     EXPECT_EQ(f.model().status().toast(), QString("Already in Emails"));
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
 
-    f.model().saveSelected();
-    f.model().savePickerFilter().setQuery("Receipts");
+    f.model().savePicker().openForSelection();
+    f.model().savePicker().filter().setQuery("Receipts");
     f.press("return");
     EXPECT_EQ(f.model().status().toast(), QString("Saved to Receipts"));
     f.settle();
     ASSERT_EQ(f.model().search().folders().size(), 1u);
     EXPECT_EQ(f.history().item(item.id)->folderID, f.model().search().folders().front().folder.id);
 
-    f.model().saveSelected();
-    f.model().savePickerFilter().setIndex(40);
+    f.model().savePicker().openForSelection();
+    f.model().savePicker().filter().setIndex(40);
     f.press("return");
     EXPECT_FALSE(f.model().overlay());
 }
@@ -78,13 +78,13 @@ TEST(PaletteModelSavedTest, AnItemSavedAsACredentialReplacesTheHistoryItem) {
     PaletteFixture f;
     const auto secret = f.addText(" hunter2\n");
     f.show();
-    f.model().saveSelected();
-    f.model().savePickerFilter().setQuery("credential");
+    f.model().savePicker().openForSelection();
+    f.model().savePicker().filter().setQuery("credential");
     f.press("return");
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
     // A line copied from a terminal brings its line break: the password is the text trimmed.
-    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "hunter2");
-    EXPECT_EQ(f.model().savedItemCard().draft()->title, "");
+    EXPECT_EQ(f.model().savedItems().card().draft()->secret, "hunter2");
+    EXPECT_EQ(f.model().savedItems().card().draft()->title, "");
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
 
     f.press("ctrl+return");
@@ -102,9 +102,9 @@ TEST(PaletteModelSavedTest, APasswordLeftInTheHistoryIsReported) {
     f.failWrites("item", "DELETE");
     SavedDraft draft = credentialDraft("hunter2");
     draft.replacesHistoryItemID = QString::fromStdString(item.id);
-    f.model().savedItemCard().setDraft(draft);
+    f.model().savedItems().card().setDraft(draft);
     f.model().setOverlay(PaletteOverlay::editSaved);
-    f.model().commitSavedDraft();
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.model().status().toast(),
               QString("Saved to Credentials, but the copy in the history couldn't be removed"));
     EXPECT_TRUE(f.history().item(item.id));
@@ -125,13 +125,13 @@ TEST(PaletteModelSavedTest, WhatTheFormMaySave) {
     };
     for (const auto& c : cases) {
         PaletteFixture f;
-        EXPECT_FALSE(f.model().savedItemCard().canCommit());
+        EXPECT_FALSE(f.model().savedItems().card().canCommit());
         SavedDraft draft;
         draft.kind = c.kind;
         draft.value = c.value;
         draft.secret = c.secret;
-        f.model().savedItemCard().setDraft(draft);
-        EXPECT_EQ(f.model().savedItemCard().canCommit(), c.may);
+        f.model().savedItems().card().setDraft(draft);
+        EXPECT_EQ(f.model().savedItems().card().canCommit(), c.may);
     }
 }
 
@@ -150,17 +150,17 @@ TEST(PaletteModelSavedTest, ANewDraftComesFromTheSelectionOrTheClipboard) {
         PaletteFixture f;
         f.show();
         f.desktop.clipboard = c.clipboard;
-        f.model().startNewSavedItem();
+        f.model().savedItems().startNew();
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-        EXPECT_EQ(f.model().savedItemCard().draft()->kind, c.kind);
-        EXPECT_EQ(f.model().savedItemCard().draft()->value, c.value);
+        EXPECT_EQ(f.model().savedItems().card().draft()->kind, c.kind);
+        EXPECT_EQ(f.model().savedItems().card().draft()->value, c.value);
     }
     PaletteFixture f;
     f.addText("example.org");
     f.show();
-    f.model().startNewSavedItem();
-    EXPECT_EQ(f.model().savedItemCard().draft()->kind, SavedKind::link);
-    EXPECT_EQ(f.model().savedItemCard().draft()->value, "example.org");
+    f.model().savedItems().startNew();
+    EXPECT_EQ(f.model().savedItems().card().draft()->kind, SavedKind::link);
+    EXPECT_EQ(f.model().savedItems().card().draft()->value, "example.org");
 }
 
 TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
@@ -169,12 +169,12 @@ TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
     f.history().markSavedItemUsed(saved.id, historyDate(f.clock.now()));
     f.show();
     f.model().search().setScope(PaletteScope::saved);
-    f.model().editSavedItem(saved);
-    SavedDraft draft = *f.model().savedItemCard().draft();
+    f.model().savedItems().edit(saved);
+    SavedDraft draft = *f.model().savedItems().card().draft();
     EXPECT_EQ(draft.existingID, QString::fromStdString(saved.id));
     draft.value = "new";
-    f.model().savedItemCard().setDraft(draft);
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(draft);
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.model().status().toast(), QString("Updated"));
     const auto stored = f.history().savedItem(saved.id);
     EXPECT_EQ(stored->value, "new");
@@ -184,11 +184,11 @@ TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
     SavedDraft fresh;
     fresh.kind = SavedKind::snippet;
     fresh.value = "fresh";
-    f.model().savedItemCard().setDraft(fresh);
+    f.model().savedItems().card().setDraft(fresh);
     f.model().setOverlay(PaletteOverlay::editSaved);
-    f.model().commitSavedDraft();
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.model().status().toast(), QString("Saved to Snippets"));
-    EXPECT_FALSE(f.model().savedItemCard().draft());
+    EXPECT_FALSE(f.model().savedItems().card().draft());
     EXPECT_FALSE(f.model().overlay());
     f.settle();
     const auto found = f.history().searchSavedItems("fresh");
@@ -198,17 +198,17 @@ TEST(PaletteModelSavedTest, EditingKeepsDatesAndCountsAndSelectsTheNewRow) {
 
 TEST(PaletteModelSavedTest, ACredentialEditedIntoASnippetLosesItsSecret) {
     PaletteFixture f;
-    f.model().savedItemCard().setDraft(credentialDraft("pw"));
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(credentialDraft("pw"));
+    f.model().savedItems().commitDraft();
     const auto saved = f.history().searchSavedItems("").front();
     ASSERT_EQ(f.secret(saved.id), "pw");
-    f.model().editSavedItem(saved);
-    SavedDraft draft = *f.model().savedItemCard().draft();
+    f.model().savedItems().edit(saved);
+    SavedDraft draft = *f.model().savedItems().card().draft();
     EXPECT_EQ(draft.secret, "pw");
     draft.kind = SavedKind::snippet;
     draft.value = "now a snippet";
-    f.model().savedItemCard().setDraft(draft);
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(draft);
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::snippet);
     EXPECT_FALSE(f.keychain.items.contains({CredentialStore::service, QString::fromStdString(saved.id)}));
 }
@@ -220,36 +220,36 @@ TEST(PaletteModelSavedTest, AFailedRowWriteLeavesTheSecretsAsTheyWere) {
     {
         PaletteFixture f;  // a new credential whose row cannot be inserted
         f.failWrites("saved_item", "INSERT");
-        f.model().savedItemCard().setDraft(credentialDraft("pw"));
+        f.model().savedItems().card().setDraft(credentialDraft("pw"));
         f.model().setOverlay(PaletteOverlay::editSaved);
-        f.model().commitSavedDraft();
+        f.model().savedItems().commitDraft();
         EXPECT_TRUE(f.keychain.items.isEmpty());
         EXPECT_TRUE(f.model().status().toast()->startsWith("Couldn't save: "));
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-        EXPECT_TRUE(f.model().savedItemCard().draft());
+        EXPECT_TRUE(f.model().savedItems().card().draft());
     }
     {
         PaletteFixture f;  // an existing credential whose row cannot be updated
-        f.model().savedItemCard().setDraft(credentialDraft("old"));
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(credentialDraft("old"));
+        f.model().savedItems().commitDraft();
         const auto saved = f.history().searchSavedItems("").front();
         f.failWrites("saved_item", "UPDATE");
-        f.model().savedItemCard().setDraft(credentialDraft("new", QString::fromStdString(saved.id)));
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(credentialDraft("new", QString::fromStdString(saved.id)));
+        f.model().savedItems().commitDraft();
         EXPECT_EQ(f.secret(saved.id), "old");
         EXPECT_TRUE(f.model().status().toast()->startsWith("Couldn't save: "));
     }
     {
         PaletteFixture f;  // a credential turned snippet whose row cannot be updated
-        f.model().savedItemCard().setDraft(credentialDraft("keep"));
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(credentialDraft("keep"));
+        f.model().savedItems().commitDraft();
         const auto saved = f.history().searchSavedItems("").front();
         f.failWrites("saved_item", "UPDATE");
         SavedDraft draft = credentialDraft("", QString::fromStdString(saved.id));
         draft.kind = SavedKind::snippet;
         draft.value = "snippet";
-        f.model().savedItemCard().setDraft(draft);
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(draft);
+        f.model().savedItems().commitDraft();
         EXPECT_EQ(f.secret(saved.id), "keep");
         EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::credential);
     }
@@ -259,8 +259,8 @@ TEST(PaletteModelSavedTest, AFailedRowWriteLeavesTheSecretsAsTheyWere) {
         f.failWrites("saved_item", "INSERT");
         SavedDraft draft = credentialDraft("hunter2");
         draft.replacesHistoryItemID = QString::fromStdString(item.id);
-        f.model().savedItemCard().setDraft(draft);
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(draft);
+        f.model().savedItems().commitDraft();
         EXPECT_TRUE(f.history().item(item.id));
         EXPECT_TRUE(f.keychain.items.isEmpty());
     }
@@ -272,14 +272,14 @@ TEST(PaletteModelSavedTest, ASecretThatCannotBeReadIsNeverReplaced) {
     for (const bool rowFails : {false, true}) {
         SCOPED_TRACE(rowFails);
         PaletteFixture f;
-        f.model().savedItemCard().setDraft(credentialDraft("old"));
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(credentialDraft("old"));
+        f.model().savedItems().commitDraft();
         const auto saved = f.history().searchSavedItems("").front();
         f.keychain.unreadableServices.insert(CredentialStore::service);
         if (rowFails) f.failWrites("saved_item", "UPDATE");
-        f.model().savedItemCard().setDraft(credentialDraft("new", QString::fromStdString(saved.id)));
+        f.model().savedItems().card().setDraft(credentialDraft("new", QString::fromStdString(saved.id)));
         f.model().setOverlay(PaletteOverlay::editSaved);
-        f.model().commitSavedDraft();
+        f.model().savedItems().commitDraft();
         EXPECT_EQ(f.secret(saved.id), "old");
         EXPECT_EQ(f.model().status().toast(), QString("Couldn't save: the store is locked"));
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
@@ -289,9 +289,9 @@ TEST(PaletteModelSavedTest, ASecretThatCannotBeReadIsNeverReplaced) {
 TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
     PaletteFixture f;
     f.keychain.failingServices.insert(CredentialStore::service);
-    f.model().savedItemCard().setDraft(credentialDraft("pw"));
+    f.model().savedItems().card().setDraft(credentialDraft("pw"));
     f.model().setOverlay(PaletteOverlay::editSaved);
-    f.model().commitSavedDraft();
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.model().status().toast(), QString("Couldn't save: the store is locked"));
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
@@ -299,12 +299,12 @@ TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
 
 TEST(PaletteModelSavedTest, PastingSavedValues) {
     PaletteFixture f;
-    f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
+    f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
     const auto noUser = f.addSaved(SavedKind::credential, "", "Bare");
-    f.model().pasteSavedItem(credential, false, true);
-    f.model().pasteSavedItem(credential, true, false);
+    f.model().savedItems().pasteOrCopy(credential, false, true);
+    f.model().savedItems().pasteOrCopy(credential, true, false);
     ASSERT_EQ(f.commandNames(), QStringList({"pasteText", "copyText"}));
     const auto& password = std::get<command::PasteText>(f.commands[0]);
     EXPECT_EQ(password.text, "s3cret");
@@ -316,34 +316,34 @@ TEST(PaletteModelSavedTest, PastingSavedValues) {
     EXPECT_EQ(f.history().savedItem(credential.id)->useCount, 2);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::savedPaste), 2);
 
-    f.model().pasteSavedItem(noUser, false, true);
+    f.model().savedItems().pasteOrCopy(noUser, false, true);
     EXPECT_EQ(f.model().status().toast(), QString("Password not found in your keyring"));
-    f.model().pasteSavedItem(noUser, true, true);
+    f.model().savedItems().pasteOrCopy(noUser, true, true);
     EXPECT_EQ(f.model().status().toast(), QString("Nothing to paste"));
     EXPECT_EQ(f.commands.size(), 2u);
 }
 
 TEST(PaletteModelSavedTest, ARevealedPasswordHidesAgain) {
     PaletteFixture f;
-    f.model().savedItemCard().toggleReveal("a");
+    f.model().savedItems().card().toggleReveal("a");
     f.settle(6);
-    f.model().savedItemCard().toggleReveal("b");
-    EXPECT_EQ(f.model().savedItemCard().revealedCredentialID(), QString("b"));
+    f.model().savedItems().card().toggleReveal("b");
+    EXPECT_EQ(f.model().savedItems().card().revealedCredentialID(), QString("b"));
     f.settle(9.9);
-    EXPECT_EQ(f.model().savedItemCard().revealedCredentialID(), QString("b"));
+    EXPECT_EQ(f.model().savedItems().card().revealedCredentialID(), QString("b"));
     f.settle(0.1);
-    EXPECT_FALSE(f.model().savedItemCard().revealedCredentialID());
-    f.model().savedItemCard().toggleReveal("b");
-    f.model().savedItemCard().toggleReveal("b");
-    EXPECT_FALSE(f.model().savedItemCard().revealedCredentialID());
+    EXPECT_FALSE(f.model().savedItems().card().revealedCredentialID());
+    f.model().savedItems().card().toggleReveal("b");
+    f.model().savedItems().card().toggleReveal("b");
+    EXPECT_FALSE(f.model().savedItems().card().revealedCredentialID());
 }
 
 TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     PaletteFixture f;
-    f.model().savedItemCard().setDraft(credentialDraft("pw"));
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(credentialDraft("pw"));
+    f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
-    f.model().confirmDeleteSavedItem(credential);
+    f.model().savedItems().confirmDelete(credential);
     EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete “Mail”?");
     EXPECT_EQ(f.model().overlay()->confirmRequest()->message,
               "The password is removed from your keyring. This can't be undone.");
@@ -353,11 +353,11 @@ TEST(PaletteModelSavedTest, DeletingACredentialRemovesRowAndSecret) {
     EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
 
     PaletteFixture g;  // the row cannot go: the secret stays with it
-    g.model().savedItemCard().setDraft(credentialDraft("pw"));
-    g.model().commitSavedDraft();
+    g.model().savedItems().card().setDraft(credentialDraft("pw"));
+    g.model().savedItems().commitDraft();
     const auto kept = g.history().searchSavedItems("").front();
     g.failWrites("saved_item", "DELETE");
-    g.model().confirmDeleteSavedItem(kept);
+    g.model().savedItems().confirmDelete(kept);
     g.press("return");
     EXPECT_TRUE(g.history().savedItem(kept.id));
     EXPECT_EQ(g.secret(kept.id), "pw");
@@ -381,8 +381,8 @@ TEST(PaletteModelSavedTest, APasswordTheKeyringKeepsKeepsItsCredential) {
         for (const bool deleting : {true, false}) {
             SCOPED_TRACE(std::string(keyring.name) + (deleting ? ", deleting" : ", editing"));
             PaletteFixture f;
-            f.model().savedItemCard().setDraft(credentialDraft("hunter2"));
-            f.model().commitSavedDraft();
+            f.model().savedItems().card().setDraft(credentialDraft("hunter2"));
+            f.model().savedItems().commitDraft();
             const auto saved = f.history().searchSavedItems("").front();
             if (keyring.locked) {
                 f.keychain.failingServices.insert(CredentialStore::service);
@@ -392,19 +392,19 @@ TEST(PaletteModelSavedTest, APasswordTheKeyringKeepsKeepsItsCredential) {
                 f.keychain.failure = {"Cannot delete it", 7};
             }
             if (deleting) {
-                f.model().confirmDeleteSavedItem(saved);
+                f.model().savedItems().confirmDelete(saved);
                 f.press("return");
                 EXPECT_EQ(f.model().status().toast(), QString("Not deleted: ") + keyring.kept);
             } else {
                 SavedDraft draft = credentialDraft("", QString::fromStdString(saved.id));
                 draft.kind = SavedKind::snippet;
                 draft.value = "now a snippet";
-                f.model().savedItemCard().setDraft(draft);
+                f.model().savedItems().card().setDraft(draft);
                 f.model().setOverlay(PaletteOverlay::editSaved);
-                f.model().commitSavedDraft();
+                f.model().savedItems().commitDraft();
                 EXPECT_EQ(f.model().status().toast(), QString("Couldn't save: ") + keyring.kept);
                 EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-                EXPECT_FALSE(f.model().savedItemCard().isCommitting());
+                EXPECT_FALSE(f.model().savedItems().card().isCommitting());
             }
             ASSERT_TRUE(f.history().savedItem(saved.id));
             EXPECT_EQ(f.history().savedItem(saved.id)->kind, SavedKind::credential);
@@ -425,13 +425,13 @@ TEST(PaletteModelSavedTest, DeletionsAndSavesFinishWhenTheKeyringAnswers) {
     PaletteFixture f;
     f.addText("one");
     f.addText("two", 1);
-    f.model().savedItemCard().setDraft(credentialDraft("pw"));
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(credentialDraft("pw"));
+    f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
     f.show();
     f.keychain.holdAnswers = true;
 
-    f.model().confirmDeleteSavedItem(credential);
+    f.model().savedItems().confirmDelete(credential);
     EXPECT_TRUE(f.press("return"));
     EXPECT_FALSE(f.model().overlay());
     const auto first = f.model().search().selectedID();
@@ -444,32 +444,32 @@ TEST(PaletteModelSavedTest, DeletionsAndSavesFinishWhenTheKeyringAnswers) {
     EXPECT_TRUE(f.keychain.items.isEmpty());
     EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
 
-    f.model().savedItemCard().setDraft(credentialDraft("new"));
+    f.model().savedItems().card().setDraft(credentialDraft("new"));
     f.model().setOverlay(PaletteOverlay::editSaved);
     EXPECT_TRUE(f.press("ctrl+return"));
     EXPECT_EQ(f.keychain.heldAnswers(), 1);
-    EXPECT_TRUE(f.model().savedItemCard().isCommitting());
-    f.model().commitSavedDraft();
+    EXPECT_TRUE(f.model().savedItems().card().isCommitting());
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.keychain.heldAnswers(), 1) << "saved twice";
     // Typed into meanwhile: the lookup's answer finds another draft, and
     // nothing is stored.
-    SavedDraft typed = *f.model().savedItemCard().draft();
+    SavedDraft typed = *f.model().savedItems().card().draft();
     typed.title = "Mail, typed";
-    f.model().savedItemCard().setDraft(typed);
+    f.model().savedItems().card().setDraft(typed);
     f.keychain.deliverHeldAnswers();
     EXPECT_TRUE(f.history().searchSavedItems("").empty());
-    EXPECT_FALSE(f.model().savedItemCard().isCommitting());
+    EXPECT_FALSE(f.model().savedItems().card().isCommitting());
 
     // Typed into once the password was on its way: the credential is
     // stored as it was asked, and the form stays with what was typed, as
     // the draft of that credential.
-    f.model().commitSavedDraft();
+    f.model().savedItems().commitDraft();
     ASSERT_EQ(f.keychain.heldAnswers(), 1);  // the lookup
     ASSERT_TRUE(f.keychain.deliverNextAnswer());
     ASSERT_EQ(f.keychain.heldAnswers(), 1);  // the write it asked for
-    SavedDraft later = *f.model().savedItemCard().draft();
+    SavedDraft later = *f.model().savedItems().card().draft();
     later.username = "ann, typed";
-    f.model().savedItemCard().setDraft(later);
+    f.model().savedItems().card().setDraft(later);
     f.keychain.deliverHeldAnswers();
     const auto stored = f.history().searchSavedItems("");
     ASSERT_EQ(stored.size(), 1u);
@@ -478,15 +478,15 @@ TEST(PaletteModelSavedTest, DeletionsAndSavesFinishWhenTheKeyringAnswers) {
     EXPECT_EQ(f.secret(stored.front().id), "new");
     EXPECT_EQ(f.model().status().toast(), QString("Saved to Credentials"));
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    ASSERT_TRUE(f.model().savedItemCard().draft());
-    EXPECT_EQ(f.model().savedItemCard().draft()->existingID, QString::fromStdString(stored.front().id));
-    EXPECT_EQ(f.model().savedItemCard().draft()->username, "ann, typed");
-    EXPECT_TRUE(f.model().savedItemCard().canCommit());
+    ASSERT_TRUE(f.model().savedItems().card().draft());
+    EXPECT_EQ(f.model().savedItems().card().draft()->existingID, QString::fromStdString(stored.front().id));
+    EXPECT_EQ(f.model().savedItems().card().draft()->username, "ann, typed");
+    EXPECT_TRUE(f.model().savedItems().card().canCommit());
 }
 
 TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
     PaletteFixture f;
-    SavedItemCard& card = f.model().savedItemCard();
+    SavedItemCard& card = f.model().savedItems().card();
     int drafts = 0;
     int reveals = 0;
     QObject::connect(&card, &SavedItemCard::draftChanged, [&] { ++drafts; });
@@ -517,54 +517,54 @@ TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
 // what the user asked for still stands.
 TEST(PaletteModelSavedTest, TheKeyringsAnswersComeLaterAndNothingWaitsForThem) {
     PaletteFixture f;
-    f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
-    f.model().commitSavedDraft();
+    f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
+    f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
     const QString id = QString::fromStdString(credential.id);
     f.keychain.holdAnswers = true;
 
-    f.model().pasteSavedItem(credential, false, true);
+    f.model().savedItems().pasteOrCopy(credential, false, true);
     EXPECT_TRUE(f.commands.empty());
     EXPECT_EQ(f.keychain.deliverHeldAnswers(), 1);
     ASSERT_EQ(f.commandNames(), QStringList({"pasteText"}));
     EXPECT_EQ(std::get<command::PasteText>(f.commands[0]).text, "s3cret");
 
-    SavedItemCard& card = f.model().savedItemCard();
-    f.model().savedItemCard().toggleReveal(id);
-    EXPECT_EQ(f.model().savedItemCard().revealedCredentialID(), id);
+    SavedItemCard& card = f.model().savedItems().card();
+    f.model().savedItems().card().toggleReveal(id);
+    EXPECT_EQ(f.model().savedItems().card().revealedCredentialID(), id);
     EXPECT_FALSE(card.revealedSecret());
     f.keychain.deliverHeldAnswers();
     EXPECT_EQ(card.revealedSecret(), std::optional<std::optional<QString>>(QString("s3cret")));
-    f.model().savedItemCard().toggleReveal(id);
+    f.model().savedItems().card().toggleReveal(id);
     EXPECT_FALSE(card.revealedSecret());
-    f.model().savedItemCard().toggleReveal(id);
-    f.model().savedItemCard().toggleReveal(id);
+    f.model().savedItems().card().toggleReveal(id);
+    f.model().savedItems().card().toggleReveal(id);
     f.keychain.deliverHeldAnswers();
     EXPECT_FALSE(card.revealedSecret()) << "an answer for a reveal that ended shows nothing";
 
-    f.model().editSavedItem(credential);
+    f.model().savedItems().edit(credential);
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "");
+    EXPECT_EQ(f.model().savedItems().card().draft()->secret, "");
     f.keychain.deliverHeldAnswers();
-    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "s3cret");
+    EXPECT_EQ(f.model().savedItems().card().draft()->secret, "s3cret");
 
-    f.model().editSavedItem(credential);
-    SavedDraft typed = *f.model().savedItemCard().draft();
+    f.model().savedItems().edit(credential);
+    SavedDraft typed = *f.model().savedItems().card().draft();
     typed.secret = "typed";
-    f.model().savedItemCard().setDraft(typed);
+    f.model().savedItems().card().setDraft(typed);
     f.keychain.deliverHeldAnswers();
-    EXPECT_EQ(f.model().savedItemCard().draft()->secret, "typed") << "what the user typed stays";
+    EXPECT_EQ(f.model().savedItems().card().draft()->secret, "typed") << "what the user typed stays";
 
-    f.model().commitSavedDraft();
+    f.model().savedItems().commitDraft();
     EXPECT_EQ(f.secret(credential.id), "s3cret");
     f.keychain.deliverHeldAnswers();
     EXPECT_EQ(f.secret(credential.id), "typed");
     EXPECT_EQ(f.model().status().toast(), QString("Updated"));
 
-    f.model().savedItemCard().setDraft(credentialDraft("left"));
+    f.model().savedItems().card().setDraft(credentialDraft("left"));
     f.model().setOverlay(PaletteOverlay::editSaved);
-    f.model().commitSavedDraft();
-    f.model().savedItemCard().setDraft(std::nullopt);
+    f.model().savedItems().commitDraft();
+    f.model().savedItems().card().setDraft(std::nullopt);
     f.model().setOverlay(std::nullopt);
     f.keychain.deliverHeldAnswers();
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u) << "a form left before the answer stores nothing";
@@ -585,8 +585,8 @@ TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PaletteFixture f;
-        f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
-        f.model().commitSavedDraft();
+        f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
+        f.model().savedItems().commitDraft();
         const auto credential = f.history().searchSavedItems("").front();
         if (c.failure) {
             f.keychain.failure = *c.failure;
@@ -594,7 +594,7 @@ TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
         } else {
             f.keychain.items.clear();
         }
-        f.model().pasteSavedItem(credential, false, true);
+        f.model().savedItems().pasteOrCopy(credential, false, true);
         EXPECT_EQ(f.model().status().toast(), QString(c.toast));
         EXPECT_TRUE(f.commands.empty());
     }

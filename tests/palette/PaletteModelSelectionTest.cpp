@@ -93,7 +93,7 @@ TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
     f.show();
     const QStringList ids = f.rowIDs();
     f.model().search().select(ids[2]);
-    f.model().confirmDeleteSelected();
+    f.model().historyEdits().confirmDeleteSelected();
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::confirm);
     EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete this item?");
     EXPECT_EQ(f.model().overlay()->confirmRequest()->message, "It will be removed from your history.");
@@ -107,7 +107,7 @@ TEST(PaletteModelSelectionTest, DeletingARowSelectsItsNeighbour) {
     PaletteFixture g;
     g.addText("only");
     g.show();
-    g.model().confirmDeleteSelected();
+    g.model().historyEdits().confirmDeleteSelected();
     g.press("return");
     EXPECT_TRUE(g.model().search().rows().isEmpty());
     EXPECT_FALSE(g.model().search().selectedID());
@@ -117,7 +117,7 @@ TEST(PaletteModelSelectionTest, DeletingAnImageRemovesItsFiles) {
     PaletteFixture f;
     const auto image = f.addImage("img");
     f.show();
-    f.model().confirmDeleteSelected();
+    f.model().historyEdits().confirmDeleteSelected();
     EXPECT_EQ(f.model().overlay()->confirmRequest()->message,
               "The image file is removed from Stashwell's storage.");
     f.press("return");
@@ -136,49 +136,49 @@ TEST(PaletteModelSelectionTest, FailedWritesAreReportedAsFailures) {
     const Case cases[] = {
         {"delete", "item", "DELETE",
          [](PaletteFixture& f) {
-             f.model().confirmDeleteSelected();
+             f.model().historyEdits().confirmDeleteSelected();
              f.press("return");
          },
          "Couldn't delete this item"},
         {"clear", "item", "DELETE",
          [](PaletteFixture& f) {
-             f.model().confirmClearHistory();
+             f.model().historyEdits().confirmClearHistory();
              f.press("return");
          },
          "Couldn't clear the history"},
-        {"pin", "item", "UPDATE", [](PaletteFixture& f) { f.model().togglePinSelected(); },
+        {"pin", "item", "UPDATE", [](PaletteFixture& f) { f.model().historyEdits().togglePinSelected(); },
          "Couldn't pin this item"},
         {"rename", "item", "UPDATE",
          [](PaletteFixture& f) {
-             f.model().beginRenameItem(*f.model().search().selectedItem());
-             f.model().renameDraft().setText("New name");
+             f.model().historyEdits().beginRenameItem(*f.model().search().selectedItem());
+             f.model().historyEdits().renameDraft().setText("New name");
              f.press("return");
          },
          "Couldn't rename this item"},
         {"rename folder", "folder", "UPDATE",
          [](PaletteFixture& f) {
-             f.model().beginRenameFolder(f.model().search().folders().front().folder);
-             f.model().renameDraft().setText("New name");
+             f.model().historyEdits().beginRenameFolder(f.model().search().folders().front().folder);
+             f.model().historyEdits().renameDraft().setText("New name");
              f.press("return");
          },
          "Couldn't rename the folder"},
         {"delete folder", "folder", "DELETE",
          [](PaletteFixture& f) {
-             f.model().confirmDeleteFolder(f.model().search().folders().front().folder);
+             f.model().historyEdits().confirmDeleteFolder(f.model().search().folders().front().folder);
              f.press("return");
          },
          "Couldn't delete the folder"},
         {"save to folder", "item", "UPDATE",
          [](PaletteFixture& f) {
-             f.model().saveSelected();
-             f.model().savePickerFilter().setQuery("Work");
+             f.model().savePicker().openForSelection();
+             f.model().savePicker().filter().setQuery("Work");
              f.press("return");
          },
          "Couldn't save to Work"},
         {"save as a kind", "saved_item", "INSERT",
          [](PaletteFixture& f) {
-             f.model().saveSelected();
-             f.model().savePickerFilter().setQuery("snippets");
+             f.model().savePicker().openForSelection();
+             f.model().savePicker().filter().setQuery("snippets");
              f.press("return");
          },
          "Couldn't save to Snippets"},
@@ -204,22 +204,22 @@ TEST(PaletteModelSelectionTest, PinningAndFolders) {
     const auto item = f.addText("keep me");
     const auto folder = f.addFolder("Work");
     f.show();
-    f.model().togglePinSelected();
+    f.model().historyEdits().togglePinSelected();
     EXPECT_EQ(f.model().status().toast(), QString("Pinned to Saved"));
     f.settle();
-    f.model().togglePinSelected();
+    f.model().historyEdits().togglePinSelected();
     EXPECT_EQ(f.model().status().toast(), QString("Unpinned"));
     EXPECT_FALSE(f.history().item(item.id)->isPinned);
 
-    f.model().removeFromFolder();  // not in a folder: nothing
+    f.model().historyEdits().removeFromFolder();  // not in a folder: nothing
     EXPECT_EQ(f.model().status().toast(), QString("Unpinned"));
     f.history().setFolder(item.id, folder.id);
     f.settle();
-    f.model().removeFromFolder();
+    f.model().historyEdits().removeFromFolder();
     EXPECT_EQ(f.model().status().toast(), QString("Removed from folder"));
     EXPECT_FALSE(f.history().item(item.id)->folderID);
 
-    f.model().confirmDeleteFolder(folder);
+    f.model().historyEdits().confirmDeleteFolder(folder);
     EXPECT_EQ(f.model().overlay()->confirmRequest()->title, "Delete folder “Work”?");
     f.press("escape");
     EXPECT_FALSE(f.model().overlay());
@@ -231,7 +231,7 @@ TEST(PaletteModelSelectionTest, SavingASavedRowSaysItIsSaved) {
     f.addSaved(marrowdeck::SavedKind::snippet, "snip");
     f.show();
     f.model().search().setScope(PaletteScope::saved);
-    f.model().saveSelected();
+    f.model().savePicker().openForSelection();
     EXPECT_FALSE(f.model().overlay());
     EXPECT_EQ(f.model().status().toast(), QString("Already saved"));
 }
@@ -242,32 +242,32 @@ TEST(PaletteModelSelectionTest, Renaming) {
     const auto folder = f.addFolder("Work");
     f.show();
     const qint64 focus = f.model().searchFocusToken();
-    f.model().beginRenameItem(item);
-    EXPECT_EQ(f.model().renameDraft().text(), "");
-    f.model().renameDraft().setText("  Report  ");
-    f.model().commitRename();
+    f.model().historyEdits().beginRenameItem(item);
+    EXPECT_EQ(f.model().historyEdits().renameDraft().text(), "");
+    f.model().historyEdits().renameDraft().setText("  Report  ");
+    f.model().historyEdits().commitRename();
     EXPECT_EQ(f.history().item(item.id)->originalFileName, "Report");
     EXPECT_EQ(f.model().status().toast(), QString("Renamed"));
     EXPECT_EQ(f.model().searchFocusToken(), focus + 1);
 
-    f.model().beginRenameItem(*f.history().item(item.id));
-    EXPECT_EQ(f.model().renameDraft().text(), "Report");
-    f.model().renameDraft().setText("   ");
-    f.model().commitRename();
+    f.model().historyEdits().beginRenameItem(*f.history().item(item.id));
+    EXPECT_EQ(f.model().historyEdits().renameDraft().text(), "Report");
+    f.model().historyEdits().renameDraft().setText("   ");
+    f.model().historyEdits().commitRename();
     EXPECT_FALSE(f.history().item(item.id)->originalFileName);
     EXPECT_EQ(f.model().status().toast(), QString("Name removed"));
 
     f.model().status().showToast("before");
-    f.model().beginRenameFolder(folder);
-    EXPECT_EQ(f.model().renameDraft().text(), "Work");
-    f.model().renameDraft().setText("  ");
-    f.model().commitRename();
+    f.model().historyEdits().beginRenameFolder(folder);
+    EXPECT_EQ(f.model().historyEdits().renameDraft().text(), "Work");
+    f.model().historyEdits().renameDraft().setText("  ");
+    f.model().historyEdits().commitRename();
     EXPECT_FALSE(f.model().overlay());
     EXPECT_EQ(f.history().folderSummaries().front().folder.name, "Work");
     EXPECT_EQ(f.model().status().toast(), QString("before"));
 
     f.model().setOverlay(PaletteOverlay::settings);
-    f.model().commitRename();  // another overlay: nothing
+    f.model().historyEdits().commitRename();  // another overlay: nothing
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
 }
 
@@ -322,16 +322,16 @@ TEST(PaletteModelSelectionTest, FolderNamesAreTrimmedOfWhiteSpaceAndLineBreaks) 
         f.addText("text");
         const auto folder = f.addFolder("Work");
         f.show();
-        f.model().saveSelected();
-        f.model().savePickerFilter().setQuery(c.typed);
+        f.model().savePicker().openForSelection();
+        f.model().savePicker().filter().setQuery(c.typed);
         QStringList created;
-        for (const SaveTarget& target : f.model().saveTargets())
+        for (const SaveTarget& target : f.model().savePicker().targets())
             if (const auto* create = target.createFolder()) created.append(create->name);
         EXPECT_EQ(created, c.created);
 
-        f.model().beginRenameFolder(folder);
-        f.model().renameDraft().setText(c.typed);
-        f.model().commitRename();
+        f.model().historyEdits().beginRenameFolder(folder);
+        f.model().historyEdits().renameDraft().setText(c.typed);
+        f.model().historyEdits().commitRename();
         EXPECT_FALSE(f.model().overlay());
         EXPECT_EQ(f.history().folderSummaries().front().folder.name, c.renamed);
     }

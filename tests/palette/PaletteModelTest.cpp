@@ -82,13 +82,13 @@ TEST(PaletteModelTest, ShowingBatchesItsResetsIntoOneReload) {
 
 TEST(PaletteModelTest, PickerAndActionQueriesPutTheirIndexBack) {
     PaletteFixture f;
-    f.model().savePickerFilter().setQuery("x");
-    f.model().savePickerFilter().setIndex(3);
-    f.model().savePickerFilter().setQuery("x");
-    EXPECT_EQ(f.model().savePickerFilter().index(), 0);
-    f.model().actionsFilter().setIndex(2);
-    f.model().actionsFilter().setQuery("");
-    EXPECT_EQ(f.model().actionsFilter().index(), 0);
+    f.model().savePicker().filter().setQuery("x");
+    f.model().savePicker().filter().setIndex(3);
+    f.model().savePicker().filter().setQuery("x");
+    EXPECT_EQ(f.model().savePicker().filter().index(), 0);
+    f.model().actionsCard().filter().setIndex(2);
+    f.model().actionsCard().filter().setQuery("");
+    EXPECT_EQ(f.model().actionsCard().filter().index(), 0);
 }
 
 TEST(PaletteModelTest, ItemInfoFollowsAnEditedText) {
@@ -138,15 +138,15 @@ TEST(PaletteModelTest, FoldersForThePicker) {
     f.addFolder("Homework");
     f.addFolder("Taxes");
     f.show();
-    f.model().savePickerFilter().setQuery(" WORK ");
-    ASSERT_EQ(f.model().filteredFolders().size(), 2u);
-    EXPECT_FALSE(f.model().canCreateFolder());
-    f.model().savePickerFilter().setQuery("receipts");
-    EXPECT_TRUE(f.model().filteredFolders().empty());
-    EXPECT_TRUE(f.model().canCreateFolder());
-    f.model().savePickerFilter().setQuery("   ");
-    EXPECT_FALSE(f.model().canCreateFolder());
-    EXPECT_EQ(f.model().filteredFolders().size(), 3u);
+    f.model().savePicker().filter().setQuery(" WORK ");
+    ASSERT_EQ(f.model().savePicker().filteredFolders().size(), 2u);
+    EXPECT_FALSE(f.model().savePicker().canCreateFolder());
+    f.model().savePicker().filter().setQuery("receipts");
+    EXPECT_TRUE(f.model().savePicker().filteredFolders().empty());
+    EXPECT_TRUE(f.model().savePicker().canCreateFolder());
+    f.model().savePicker().filter().setQuery("   ");
+    EXPECT_FALSE(f.model().savePicker().canCreateFolder());
+    EXPECT_EQ(f.model().savePicker().filteredFolders().size(), 3u);
 }
 
 namespace {
@@ -263,31 +263,31 @@ TEST(PaletteModelTest, AChangeAfterAStoreReloadWaitsWhileTheHistoryKeepsChanging
 
 TEST(PaletteModelTest, ACardsFilterAnnouncesItsOwnChanges) {
     PaletteFixture f;
-    CardFilter& filter = f.model().savePickerFilter();
+    CardFilter& filter = f.model().savePicker().filter();
     int queries = 0;
     int indexes = 0;
     QObject::connect(&filter, &CardFilter::queryChanged, [&] { ++queries; });
     QObject::connect(&filter, &CardFilter::indexChanged, [&] { ++indexes; });
-    f.model().savePickerFilter().setIndex(2);
-    f.model().savePickerFilter().setQuery("wo");
-    EXPECT_EQ(f.model().savePickerFilter().index(), 0);
-    f.model().savePickerFilter().setIndex(1);
-    f.model().savePickerFilter().setQuery("wo");  // the same text still highlights the first entry
-    EXPECT_EQ(f.model().savePickerFilter().index(), 0);
+    f.model().savePicker().filter().setIndex(2);
+    f.model().savePicker().filter().setQuery("wo");
+    EXPECT_EQ(f.model().savePicker().filter().index(), 0);
+    f.model().savePicker().filter().setIndex(1);
+    f.model().savePicker().filter().setQuery("wo");  // the same text still highlights the first entry
+    EXPECT_EQ(f.model().savePicker().filter().index(), 0);
     EXPECT_EQ(queries, 1);
     EXPECT_EQ(indexes, 4);
-    EXPECT_EQ(f.model().actionsFilter().query(), "") << "each card has its own filter";
+    EXPECT_EQ(f.model().actionsCard().filter().query(), "") << "each card has its own filter";
 }
 
 TEST(PaletteModelTest, TheRenameCardsTextAnnouncesOnlyAChange) {
     PaletteFixture f;
     const auto folder = f.addFolder("Work");
     int announced = 0;
-    QObject::connect(&f.model().renameDraft(), &CardText::textChanged, [&] { ++announced; });
-    f.model().beginRenameFolder(folder);
-    f.model().renameDraft().setText("Work");
+    QObject::connect(&f.model().historyEdits().renameDraft(), &CardText::textChanged, [&] { ++announced; });
+    f.model().historyEdits().beginRenameFolder(folder);
+    f.model().historyEdits().renameDraft().setText("Work");
     EXPECT_EQ(announced, 1) << "the folder's name, once";
-    f.model().renameDraft().setText("Home");
+    f.model().historyEdits().renameDraft().setText("Home");
     EXPECT_EQ(announced, 2);
 }
 
@@ -296,18 +296,18 @@ TEST(PaletteModelTest, TheTransformCardAnnouncesOnlyAChange) {
     const auto item = f.addText("{\"b\":1}");
     f.show();
     int announced = 0;
-    QObject::connect(&f.model().transformCard(), &TransformCard::stateChanged, [&] { ++announced; });
-    f.model().runSmartAction(marrowdeck::LocalAction::formatJSON, item);
-    ASSERT_TRUE(f.model().transformCard().state());
+    QObject::connect(&f.model().transformPanel().card(), &TransformCard::stateChanged, [&] { ++announced; });
+    f.model().transformPanel().run(marrowdeck::LocalAction::formatJSON, item);
+    ASSERT_TRUE(f.model().transformPanel().card().state());
     EXPECT_EQ(announced, 1) << "the panel opens once";
-    TransformState state = *f.model().transformCard().state();
-    f.model().transformCard().setState(state);
+    TransformState state = *f.model().transformPanel().card().state();
+    f.model().transformPanel().card().setState(state);
     EXPECT_EQ(announced, 1) << "the same state again is no change";
     state.editedText = "edited";
-    f.model().transformCard().setState(state);
-    f.model().transformCard().setState(state);
+    f.model().transformPanel().card().setState(state);
+    f.model().transformPanel().card().setState(state);
     EXPECT_EQ(announced, 2);
-    f.model().transformCard().setState(std::nullopt);
-    f.model().transformCard().setState(std::nullopt);
+    f.model().transformPanel().card().setState(std::nullopt);
+    f.model().transformPanel().card().setState(std::nullopt);
     EXPECT_EQ(announced, 3);
 }

@@ -72,7 +72,7 @@ QString outcome(PaletteFixture& f) {
         parts << "in " + QString::fromStdString(folder->name);
     parts << "blur " + QString::number(model.sensitiveBlur().version()) +
                  (model.sensitiveBlur().busyID() ? " busy" : "");
-    if (model.savedItemCard().draft()) parts << "saved-item draft";
+    if (model.savedItems().card().draft()) parts << "saved-item draft";
     parts << "saved pastes " + QString::number(f.timeSaved.count(TimeSavedTracker::Event::savedPaste));
     return parts.join(", ");
 }
@@ -103,12 +103,12 @@ TEST(PaletteShortcutsTest, EveryKeyAnActionShowsDoesWhatTheActionDoes) {
                           Row::nothing}) {
         PaletteFixture listing;
         prepare(listing, row);
-        for (const PaletteAction& listed : listing.model().availableActions()) {
+        for (const PaletteAction& listed : listing.model().actionsCard().available()) {
             if (!listed.shortcut) continue;
             SCOPED_TRACE(std::string(name(row)) + ": " + listed.id.toStdString());
             PaletteFixture byAction;
             prepare(byAction, row);
-            for (const PaletteAction& action : byAction.model().availableActions())
+            for (const PaletteAction& action : byAction.model().actionsCard().available())
                 if (action.id == listed.id) action.perform();
             PaletteFixture byKey;
             prepare(byKey, row);

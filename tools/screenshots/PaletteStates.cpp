@@ -281,7 +281,7 @@ void contactsTransform(PaletteFixture& f) {
                                           "Alan Turing <alan@bletchley.example>, +44 161 496 0000",
                                           40, "org.gnome.Evolution");
     quiet(f);
-    f.model().runSmartAction(*marrowdeck::LocalAction::fromRawValue("contactsToCSV"), contacts);
+    f.model().transformPanel().run(*marrowdeck::LocalAction::fromRawValue("contactsToCSV"), contacts);
 }
 
 // Two folders with a few items filed in each.
@@ -441,7 +441,7 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().openActions();
+             f.model().actionsCard().open();
          }},
         {"detail-code",
          [](PaletteFixture& f) {
@@ -486,27 +486,27 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().confirmDeleteSelected();
+             f.model().historyEdits().confirmDeleteSelected();
          }},
         {"card-rename",
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().beginRenameItem(*f.model().search().selectedItem());
+             f.model().historyEdits().beginRenameItem(*f.model().search().selectedItem());
          }},
         {"card-rename-multiline",
          [](PaletteFixture& f) {
              someTexts(f);
              copied(f, "Kind regards,\nMaría García\nNorthwind Traders", 20, "org.gnome.Evolution");
              quiet(f);
-             f.model().beginRenameItem(*f.model().search().selectedItem());
+             f.model().historyEdits().beginRenameItem(*f.model().search().selectedItem());
          }},
         {"card-save-picker",
          [](PaletteFixture& f) {
              someTexts(f);
              someFolders(f);
              quiet(f);
-             f.model().saveSelected();
+             f.model().savePicker().openForSelection();
          }},
         {"large-preview",
          [](PaletteFixture& f) {
@@ -518,25 +518,25 @@ QList<PaletteState> paletteStates() {
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().startNewSavedItem(SavedKind::email);
+             f.model().savedItems().startNew(SavedKind::email);
          }},
         {"saved-form-link",
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().startNewSavedItem(SavedKind::link);
+             f.model().savedItems().startNew(SavedKind::link);
          }},
         {"saved-form-credential",
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().startNewSavedItem(SavedKind::credential);
+             f.model().savedItems().startNew(SavedKind::credential);
          }},
         {"saved-form-snippet",
          [](PaletteFixture& f) {
              someTexts(f);
              quiet(f);
-             f.model().startNewSavedItem(SavedKind::snippet);
+             f.model().savedItems().startNew(SavedKind::snippet);
          }},
         {"reminders-invitation",
          [](PaletteFixture& f) {

@@ -1,5 +1,7 @@
 #include "views/palette/PaletteCards.h"
 
+#include <functional>
+
 #include "palette/PaletteModel.h"
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/CardBackdrop.h"
@@ -21,7 +23,7 @@ RenameCard::Renamed renamed(const PaletteModel& model) {
 
 // Both card lists depend on the selected row, the rows and the folders: a
 // change of any reads the list again, and a click asks `choose` of the model.
-void follow(SearchableCardList& card, PaletteModel& model, void (PaletteModel::*choose)()) {
+void follow(SearchableCardList& card, PaletteModel& model, const std::function<void()>& choose) {
     for (auto signal :
          {&SearchSession::selectedIDChanged, &SearchSession::rowsChanged, &SearchSession::foldersChanged})
         QObject::connect(&model.search(), signal, &card, &SearchableCardList::refresh);
@@ -36,25 +38,26 @@ PaletteKeys PaletteCards::keys(PaletteModel& model) {
 
 ActionsPanel* PaletteCards::actionsPanel(PaletteModel& model, QWidget* parent) {
     auto* panel = new ActionsPanel(
-        model.actionsFilter(), [&model] { return model.filteredActions(); }, keys(model), parent);
-    follow(*panel, model, &PaletteModel::runSelectedAction);
+        model.actionsCard().filter(), [&model] { return model.actionsCard().filtered(); }, keys(model),
+        parent);
+    follow(*panel, model, [&model] { model.actionsCard().runSelected(); });
     // The actions also follow what the selected row is and where it goes.
     QObject::connect(&model.status(), &PaletteStatus::targetAppChanged, panel, &ActionsPanel::refresh);
     QObject::connect(&model.sensitiveBlur(), &SensitiveBlur::versionChanged, panel, &ActionsPanel::refresh);
-    QObject::connect(&model.savedItemCard(), &SavedItemCard::revealedCredentialIDChanged, panel,
+    QObject::connect(&model.savedItems().card(), &SavedItemCard::revealedCredentialIDChanged, panel,
                      &ActionsPanel::refresh);
     return panel;
 }
 
 SavePicker* PaletteCards::savePicker(PaletteModel& model, QWidget* parent) {
     auto* picker = new SavePicker(
-        model.savePickerFilter(), [&model] { return model.saveTargets(); }, keys(model), parent);
-    follow(*picker, model, &PaletteModel::chooseSaveTarget);
+        model.savePicker().filter(), [&model] { return model.savePicker().targets(); }, keys(model), parent);
+    follow(*picker, model, [&model] { model.savePicker().choose(); });
     return picker;
 }
 
 RenameCard* PaletteCards::renameCard(PaletteModel& model, QWidget* parent) {
-    auto* card = new RenameCard(model.renameDraft(), keys(model), parent);
+    auto* card = new RenameCard(model.historyEdits().renameDraft(), keys(model), parent);
     card->setRenamed(renamed(model));
     QObject::connect(&model, &PaletteModel::overlayChanged, card,
                      [card, &model] { card->setRenamed(renamed(model)); });
@@ -69,14 +72,15 @@ ConfirmCard* PaletteCards::confirmCard(PaletteModel& model, const ConfirmRequest
 }
 
 SavedForm* PaletteCards::savedForm(PaletteModel& model, QWidget* parent) {
-    auto* form = new SavedForm(model.savedItemCard(), keys(model), parent);
-    QObject::connect(form, &SavedForm::commitRequested, &model, &PaletteModel::commitSavedDraft);
+    auto* form = new SavedForm(model.savedItems().card(), keys(model), parent);
+    QObject::connect(form, &SavedForm::commitRequested, &model,
+                     [&model] { model.savedItems().commitDraft(); });
     QObject::connect(form, &SavedForm::cancelled, &model, &PaletteModel::dismissCard);
     return form;
 }
 
 TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent) {
-    auto* panel = new TransformView(model.transformCard(), keys(model), parent);
+    auto* panel = new TransformView(model.transformPanel().card(), keys(model), parent);
     panel->setToast(model.status().toast(), model.status().toastKind());
     panel->setTargetAppName(model.status().targetAppName());
     QObject::connect(&model.status(), &PaletteStatus::toastChanged, panel, [panel, &model] {
@@ -84,7 +88,8 @@ TransformView* PaletteCards::transformView(PaletteModel& model, QWidget* parent)
     });
     QObject::connect(&model.status(), &PaletteStatus::targetAppChanged, panel,
                      [panel, &model] { panel->setTargetAppName(model.status().targetAppName()); });
-    QObject::connect(panel, &TransformView::closeRequested, &model, &PaletteModel::closeTransform);
+    QObject::connect(panel, &TransformView::closeRequested, &model,
+                     [&model] { model.transformPanel().close(); });
     return panel;
 }
 

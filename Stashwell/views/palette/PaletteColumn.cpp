@@ -161,7 +161,7 @@ ResultList* PaletteColumn::makeResultList(PaletteModel& model, const PaletteView
 
 DetailPane* PaletteColumn::makeDetailPane(PaletteModel& model, const PaletteViewServices& services,
                                           QWidget* parent) {
-    auto* detail = new DetailPane(model.search(), model.savedItemCard(), model.sensitiveBlur(),
+    auto* detail = new DetailPane(model.search(), model.savedItems().card(), model.sensitiveBlur(),
                                   std::make_unique<PaletteItemDetailHost>(model), services, parent);
     detail->setObjectName(QStringLiteral("detailPane"));
     return detail;
@@ -214,7 +214,8 @@ QWidget* PaletteColumn::makeFooter(PaletteModel& model, const PaletteViewService
 void PaletteColumn::connectHeader(PaletteHeader& header, PaletteModel& model) {
     connect(&header, &PaletteHeader::closeFolderRequested, &model.search(),
             [&model] { model.search().showFolder(std::nullopt); });
-    connect(&header, &PaletteHeader::newSavedItemRequested, &model, [&model] { model.startNewSavedItem(); });
+    connect(&header, &PaletteHeader::newSavedItemRequested, &model,
+            [&model] { model.savedItems().startNew(); });
     connect(&header, &PaletteHeader::settingsRequested, &model, [&model] { model.openSettings(); });
     connect(&header.filterBar(), &SearchFilterBar::pillRemoveRequested, &model, &PaletteModel::removePill);
     PaletteView::connectDragHandle(header.dragHandle(), model);
@@ -230,7 +231,8 @@ void PaletteColumn::connectBanners(NoticeBanners& banners, PaletteModel& model) 
 void PaletteColumn::connectEmptyState(EmptyStateView& emptyState, PaletteModel& model) {
     connect(&emptyState, &EmptyStateView::importRequested, &model,
             [&model] { model.send(command::EnableScreenshotImport{}); });
-    connect(&emptyState, &EmptyStateView::addItemRequested, &model, [&model] { model.startNewSavedItem(); });
+    connect(&emptyState, &EmptyStateView::addItemRequested, &model,
+            [&model] { model.savedItems().startNew(); });
 }
 
 FooterBar::Sources PaletteColumn::footerSources(PaletteModel& model, const PaletteViewServices& services) {

@@ -25,10 +25,10 @@ void PaletteItemDetailHost::openMarkup(const marrowdeck::ClipboardItem& item) {
 }
 
 void PaletteItemDetailHost::toggleSensitiveBlur(const marrowdeck::ClipboardItem& item) {
-    model_.toggleSensitiveBlur(item);
+    model_.sensitiveBlur().toggle(item);
 }
 
-void PaletteItemDetailHost::saveSelected() { model_.saveSelected(); }
+void PaletteItemDetailHost::saveSelected() { model_.savePicker().openForSelection(); }
 
 void PaletteItemDetailHost::copyText(const QString& text, bool recordInHistory) {
     model_.send(command::CopyText{text, recordInHistory, false});

@@ -92,6 +92,7 @@ protected:
     // of Control does through the key interceptor.
     void open() { delegate->handleURL({QStringLiteral("stashwell://open")}); }
     PaletteModel& model() { return *delegate->model(); }
+    RemindersService& reminders() { return *delegate->reminders(); }
 
     QTemporaryDir data;
     QProcess windowManager;
@@ -315,17 +316,16 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheir
 
     // Return connects: the folder and a first list are made.
     keyboard.tap(XK_Return);
-    ASSERT_TRUE(waitFor(
-        [&] { return model().remindersTab().reminders().access() == RemindersService::Access::granted; }));
+    ASSERT_TRUE(waitFor([&] { return reminders().access() == RemindersService::Access::granted; }));
 
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Buy milk"));
     keyboard.tap(XK_Return);
     ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:Buy milk\r\n"); }))
         << "no file for the new reminder";
-    ASSERT_TRUE(waitFor([&] { return model().remindersTab().reminders().items().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return reminders().items().size() == 1; }));
     EXPECT_EQ(model().search().query(), QString());
     RemindersTab& tab = model().remindersTab();
-    const QString milk = model().remindersTab().reminders().items().first().id;
+    const QString milk = reminders().items().first().id;
     ASSERT_TRUE(waitFor([&] { return tab.selectedID() == milk; })) << "the new reminder is not selected";
 
     // Ctrl+E renames it in place: the keys go to its field, Return saves.
@@ -350,7 +350,7 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheir
     ASSERT_TRUE(waitFor([&] { return oneFileHolds("SUMMARY:pay rent\r\n"); }))
         << "no file for the second reminder";
     ASSERT_TRUE(waitFor([&] {
-        return model().remindersTab().reminders().items().size() == 2 && tab.selectedReminder() &&
+        return reminders().items().size() == 2 && tab.selectedReminder() &&
                tab.selectedReminder()->title == "pay rent";
     }));
     keyboard.control(XK_BackSpace);
@@ -362,13 +362,12 @@ TEST_F(RemindersEndToEndTest, RemindersAreAddedRenamedDeletedAndCompletedInTheir
     EXPECT_TRUE(waitFor([&] { return reminderFiles().size() == 1; }))
         << "the deleted reminder's file is still there";
     EXPECT_TRUE(oneFileHolds("SUMMARY:Buy milk today\r\n"));
-    ASSERT_TRUE(waitFor(
-        [&] { return model().remindersTab().reminders().items().size() == 1 && tab.selectedID() == milk; }));
+    ASSERT_TRUE(waitFor([&] { return reminders().items().size() == 1 && tab.selectedID() == milk; }));
 
     // Return on the selected reminder completes it in its file.
     keyboard.tap(XK_Return);
     EXPECT_TRUE(waitFor([&] { return oneFileHolds("STATUS:COMPLETED\r\n"); })) << "not completed in its file";
-    EXPECT_TRUE(waitFor([&] { return model().remindersTab().reminders().items().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return reminders().items().isEmpty(); }));
 
     EXPECT_EQ(reminderFiles().size(), 1);
 }

@@ -157,6 +157,7 @@ protected:
     PanelController& panel() { return *delegate->panel(); }
     QWidget& window() { return *panel().panel(); }
     PaletteModel& model() { return *delegate->model(); }
+    RemindersService& reminders() { return *delegate->reminders(); }
     bool paletteHasKeys() {
         return panel().isVisible() && window().isActiveWindow() && hands.focusIs(window().winId());
     }
@@ -412,7 +413,7 @@ void WalkEndToEndTest::pinWithTheActions() {
         << "Ctrl+K showed no Pin action; " << screen();
     hands.type("pin");
     ASSERT_TRUE(waitFor([this] {
-        return model().actionsFilter().query() == u"pin" && shows(QStringLiteral("Pin"));
+        return model().actionsCard().filter().query() == u"pin" && shows(QStringLiteral("Pin"));
     })) << "typing did not search the actions; "
         << screen();
     hands.tap(XK_Return);
@@ -598,10 +599,8 @@ void WalkEndToEndTest::signInToGoogleWithoutABrowser() {
 void WalkEndToEndTest::connectRemindersAndAddOne() {
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Reminders")));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Connect Reminders")));
-    ASSERT_TRUE(waitFor([this] {
-        return model().remindersTab().reminders().access() == RemindersService::Access::granted;
-    })) << "connecting did not take; "
-        << screen();
+    ASSERT_TRUE(waitFor([this] { return reminders().access() == RemindersService::Access::granted; }))
+        << "connecting did not take; " << screen();
     ASSERT_TRUE(waitFor([this] { return shows(QStringLiteral("New Reminder")); })) << screen();
 
     hands.type("buy milk");

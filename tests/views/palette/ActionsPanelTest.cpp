@@ -30,7 +30,7 @@ QStringList rowIDs(const ActionsPanel& panel) {
 
 QStringList actionIDs(PaletteModel& model) {
     QStringList ids;
-    for (const PaletteAction& action : model.filteredActions()) ids.append(action.id);
+    for (const PaletteAction& action : model.actionsCard().filtered()) ids.append(action.id);
     return ids;
 }
 
@@ -41,7 +41,7 @@ struct OpenPanel {
     OpenPanel() {
         item = f.addText("#FF8800");
         f.show();
-        f.model().openActions();
+        f.model().actionsCard().open();
         panel.reset(PaletteCards::actionsPanel(f.model()));
         panel->show();
     }
@@ -59,7 +59,7 @@ struct OpenPanel {
 TEST(ActionsPanelTest, ListsTheModelsActionsUnderTheirSections) {
     OpenPanel p;
     QAbstractItemModelTester tester(p.panel->listModel());
-    const QList<PaletteAction> actions = p.f.model().filteredActions();
+    const QList<PaletteAction> actions = p.f.model().actionsCard().filtered();
     ASSERT_GT(actions.size(), 10);
     EXPECT_EQ(rowIDs(*p.panel), actionIDs(p.f.model()));
     QStringList sections;
@@ -112,10 +112,10 @@ TEST(ActionsPanelTest, TheSearchFieldFiltersAndAQueryWithoutMatchesSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         OpenPanel p;
-        p.f.model().actionsFilter().setIndex(2);
+        p.f.model().actionsCard().filter().setIndex(2);
         QTest::keyClicks(p.panel->searchField(), c.typed);
-        EXPECT_EQ(p.f.model().actionsFilter().query(), c.typed);
-        EXPECT_EQ(p.f.model().actionsFilter().index(), 0);
+        EXPECT_EQ(p.f.model().actionsCard().filter().query(), c.typed);
+        EXPECT_EQ(p.f.model().actionsCard().filter().index(), 0);
         EXPECT_EQ(rowIDs(*p.panel), actionIDs(p.f.model()));
         EXPECT_EQ(rowIDs(*p.panel).isEmpty(), c.empty);
         EXPECT_EQ(p.panel->emptyLabel()->isVisible(), c.empty);
@@ -152,9 +152,9 @@ TEST(ActionsPanelTest, ArrowKeysMoveTheSelectionAndKeepItInView) {
     EXPECT_EQ(bar.value(), 0);
     const int last = p.panel->listModel()->rowCount() - 1;
     QTest::keyClick(p.panel->searchField(), Qt::Key_Up);
-    EXPECT_EQ(p.f.model().actionsFilter().index(), 0);
+    EXPECT_EQ(p.f.model().actionsCard().filter().index(), 0);
     for (int i = 0; i < last + 3; ++i) QTest::keyClick(p.panel->searchField(), Qt::Key_Down);
-    EXPECT_EQ(p.f.model().actionsFilter().index(), last);
+    EXPECT_EQ(p.f.model().actionsCard().filter().index(), last);
     EXPECT_TRUE(p.panel->listModel()->index(last).data(CardListDelegate::selectedRole).toBool());
     EXPECT_GT(bar.value(), 0);
     EXPECT_EQ(list.rowRect(last).bottom() + 1, list.viewport()->height());
@@ -163,7 +163,7 @@ TEST(ActionsPanelTest, ArrowKeysMoveTheSelectionAndKeepItInView) {
     QTest::keyClick(p.panel->searchField(), Qt::Key_Up);
     EXPECT_EQ(bar.value(), bottom) << "a row in view scrolls nothing";
     for (int i = 0; i < last + 3; ++i) QTest::keyClick(p.panel->searchField(), Qt::Key_Up);
-    EXPECT_EQ(p.f.model().actionsFilter().index(), 0);
+    EXPECT_EQ(p.f.model().actionsCard().filter().index(), 0);
     EXPECT_EQ(list.rowRect(0).top(), 0);
 }
 
@@ -181,7 +181,7 @@ TEST(ActionsPanelTest, ClickingARowRunsItsAction) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         OpenPanel p;
-        p.f.model().actionsFilter().setIndex(3);  // another row is selected
+        p.f.model().actionsCard().filter().setIndex(3);  // another row is selected
         const int row = rowOf(p.f.model(), c.action);
         ASSERT_GE(row, 0);
         p.panel->list()->scrollRowIntoView(row);
@@ -258,7 +258,7 @@ TEST(ActionsPanelTest, RowColoursByState) {
     for (const auto& c : fills) {
         OpenPanel p;
         const int row = rowOf(p.f.model(), c.action);
-        p.f.model().actionsFilter().setIndex(row);
+        p.f.model().actionsCard().filter().setIndex(row);
         const QRect rect = p.panel->list()->rowRect(row);
         const QImage image = p.panel->list()->viewport()->grab().toImage();
         EXPECT_EQ(image.pixelColor(rect.left() + 3, rect.center().y()), c.fill) << c.action;
@@ -288,7 +288,7 @@ TEST(ActionsPanelTest, EveryActionsSymbolIsDrawn) {
     f.show();
     QStringList missing;
     auto check = [&] {
-        for (const PaletteAction& action : f.model().filteredActions())
+        for (const PaletteAction& action : f.model().actionsCard().filtered())
             if (!symbols::exists(action.symbol)) missing.append(action.id + " " + action.symbol);
     };
     check();  // nothing selected

@@ -149,8 +149,8 @@ TEST(EmptyStateViewTest, FollowsTheModelAndThePreferences) {
     QTest::mouseClick(&view.addItemButton(), Qt::LeftButton);
     ASSERT_TRUE(f.model().overlay());
     EXPECT_EQ(f.model().overlay()->kind(), PaletteOverlay::editSaved);
-    ASSERT_TRUE(f.model().savedItemCard().draft());
-    EXPECT_EQ(f.model().savedItemCard().draft()->kind, marrowdeck::SavedKind::email);
+    ASSERT_TRUE(f.model().savedItems().card().draft());
+    EXPECT_EQ(f.model().savedItems().card().draft()->kind, marrowdeck::SavedKind::email);
 
     f.model().search().setQuery("<b>bold</b>");
     EXPECT_FALSE(view.addItemButton().isVisible());

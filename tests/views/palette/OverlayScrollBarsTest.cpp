@@ -93,9 +93,9 @@ TEST(OverlayScrollBarsTest, EveryScrollingPartOfThePaletteUsesThem) {
     view.show();
     const std::function<void()> openers[] = {
         [] {},
-        [&] { f.model().openActions(); },
-        [&] { f.model().saveSelected(); },
-        [&] { f.model().startNewSavedItem(); },
+        [&] { f.model().actionsCard().open(); },
+        [&] { f.model().savePicker().openForSelection(); },
+        [&] { f.model().savedItems().startNew(); },
         [&] { f.model().setOverlay(PaletteOverlay::preview); },
     };
     int areas = 0;

@@ -110,7 +110,7 @@ TEST(PaletteAppearanceTest, APanelSwitchedInPlaceDrawsLikeOneBuiltInThatAppearan
          [](PaletteFixture& f) {
              f.addText("one");
              f.model().search().reload(true);
-             f.model().openActions();
+             f.model().actionsCard().open();
          }},
         {"onboarding", [](PaletteFixture& f) { f.model().showOnboarding(); }},
     };

@@ -190,7 +190,7 @@ TEST(PaletteHeaderTest, TheFieldEditsTheQueryAndTheButtonsActOnTheModel) {
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
     settings->click();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::settings);
-    EXPECT_FALSE(f.model().transformCard().state());
+    EXPECT_FALSE(f.model().transformPanel().card().state());
 }
 
 TEST(PaletteHeaderTest, TheButtonsReportWhatTheUserAsksAndLeaveItToWhoeverBuiltTheHeader) {

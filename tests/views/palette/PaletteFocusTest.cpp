@@ -110,7 +110,7 @@ TEST(PaletteFocusTest, TheKeysGoBackToTheSearchFieldWhenSomethingCloses) {
                  PaletteOverlay::confirmation(ConfirmRequest("Delete?", "", "Delete", [] {})));
          },
          [](Palette& p) { press(button(*p.view, "Delete")); }},
-        {"actions card: closed by the model", [](Palette& p) { p.f.model().openActions(); },
+        {"actions card: closed by the model", [](Palette& p) { p.f.model().actionsCard().open(); },
          [](Palette& p) { p.f.model().setOverlay(std::nullopt); }},
         {"onboarding: Skip", [](Palette& p) { p.f.model().showOnboarding(); },
          [](Palette& p) { press(button(*p.view, "Skip")); }},

@@ -104,9 +104,9 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     const QStringList rows = f.rowIDs();
     PaletteView view(f.model(), f.viewServices());
     view.show();
-    f.model().startNewSavedItem();
+    f.model().savedItems().startNew();
     ASSERT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    ASSERT_TRUE(f.model().savedItemCard().draft());
+    ASSERT_TRUE(f.model().savedItems().card().draft());
     auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
     ASSERT_TRUE(backdrop);
     const qint64 token = f.model().searchFocusToken();
@@ -123,7 +123,7 @@ TEST(PaletteViewTest, ClickingTheBackdropClosesTheCardAndDropsTheDraft) {
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::actions);
     click(backdrop, QPoint(20, 20));
     EXPECT_FALSE(f.model().overlay());
-    EXPECT_FALSE(f.model().savedItemCard().draft());
+    EXPECT_FALSE(f.model().savedItems().card().draft());
     EXPECT_EQ(f.model().searchFocusToken(), token + 1);
     EXPECT_EQ(f.model().search().query(), "o");  // nothing reloaded or cleared
     EXPECT_EQ(f.rowIDs(), rows);
@@ -140,15 +140,25 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
         bool castsItsOwnShadow;  // drawn by a widget that holds the card
     };
     const Case cases[] = {
-        {"confirm", [](PaletteFixture& f) { f.model().confirmDeleteSelected(); }, {340, 0}, {210, -1}, false},
-        {"rename",
-         [](PaletteFixture& f) { f.model().beginRenameItem(*f.model().search().selectedItem()); },
+        {"confirm",
+         [](PaletteFixture& f) { f.model().historyEdits().confirmDeleteSelected(); },
          {340, 0},
          {210, -1},
          false},
-        {"save picker", [](PaletteFixture& f) { f.model().saveSelected(); }, {360, 0}, {200, -1}, false},
+        {"rename",
+         [](PaletteFixture& f) {
+             f.model().historyEdits().beginRenameItem(*f.model().search().selectedItem());
+         },
+         {340, 0},
+         {210, -1},
+         false},
+        {"save picker",
+         [](PaletteFixture& f) { f.model().savePicker().openForSelection(); },
+         {360, 0},
+         {200, -1},
+         false},
         {"saved-item form",
-         [](PaletteFixture& f) { f.model().startNewSavedItem(); },
+         [](PaletteFixture& f) { f.model().savedItems().startNew(); },
          {400, 0},
          {180, -1},
          true},
@@ -197,7 +207,7 @@ TEST(PaletteViewTest, EachCardSitsInItsPlaceAndAClickBesideItClosesIt) {
         EXPECT_TRUE(f.model().overlay());
         click(backdrop, QPoint(card.left() - 6, card.center().y()));
         EXPECT_FALSE(f.model().overlay());
-        EXPECT_FALSE(f.model().savedItemCard().draft());
+        EXPECT_FALSE(f.model().savedItems().card().draft());
     }
 }
 
@@ -206,15 +216,15 @@ TEST(PaletteViewTest, ACardThatGrowsStaysInItsPlace) {
     PaletteView view(f.model(), f.viewServices());
     view.setCardFadeMilliseconds(0);
     view.show();
-    f.model().startNewSavedItem(marrowdeck::SavedKind::link);
+    f.model().savedItems().startNew(marrowdeck::SavedKind::link);
     auto* backdrop = qobject_cast<CardBackdrop*>(view.cardLayer());
     ASSERT_TRUE(backdrop);
     settleLayout();
     const QRect link = backdrop->card()->geometry();
     // A credential has two fields and a note where a link has one field.
-    std::optional<SavedDraft> draft = f.model().savedItemCard().draft();
+    std::optional<SavedDraft> draft = f.model().savedItems().card().draft();
     draft->kind = marrowdeck::SavedKind::credential;
-    f.model().savedItemCard().setDraft(draft);
+    f.model().savedItems().card().setDraft(draft);
     settleLayout();
     const QRect credential = backdrop->card()->geometry();
     EXPECT_GT(credential.height(), link.height());
@@ -227,7 +237,7 @@ TEST(PaletteViewTest, OnScreenACardFadesInAndTheLeavingOneLetsClicksThrough) {
     f.addText("one");
     PaletteView view(f.model(), f.viewServices());
     view.show();
-    f.model().openActions();
+    f.model().actionsCard().open();
     QWidget* entering = view.cardLayer();
     ASSERT_TRUE(entering);
     EXPECT_TRUE(isFading(*entering));
@@ -240,7 +250,7 @@ TEST(PaletteViewTest, OnScreenACardFadesInAndTheLeavingOneLetsClicksThrough) {
 
     // Without a fade the card is in place at once.
     view.setCardFadeMilliseconds(0);
-    f.model().openActions();
+    f.model().actionsCard().open();
     ASSERT_TRUE(view.cardLayer());
     EXPECT_FALSE(isFading(*view.cardLayer()));
 }
@@ -252,7 +262,7 @@ TEST(PaletteViewTest, ACardIsBuiltInThePanelsAppearance) {
         GlassPanel panel(dark, false);
         panel.setContent(new PaletteView(f.model(), f.viewServices(), &panel));
         panel.show();
-        f.model().startNewSavedItem();
+        f.model().savedItems().startNew();
         QLabel* caption = nullptr;
         for (QLabel* label : panel.findChildren<QLabel*>())
             if (label->text() == "Label (optional)") caption = label;

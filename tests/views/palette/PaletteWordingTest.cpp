@@ -64,7 +64,7 @@ TEST(PaletteWordingTest, ThePaletteSpeaksThisDesktopsKeys) {
          [](PaletteFixture& f) {
              f.addText("one");
              f.model().search().reload(true);
-             f.model().openActions();
+             f.model().actionsCard().open();
          }},
     };
     for (const PaletteScope scope :

@@ -65,7 +65,7 @@ TEST(RenameCardTest, TheFieldEditsTheModelsTextAndTakesTheFocus) {
     PaletteFixture f;
     const auto item = f.addText("text");
     f.show();
-    f.model().beginRenameItem(item);
+    f.model().historyEdits().beginRenameItem(item);
     std::unique_ptr<RenameCard> owner(PaletteCards::renameCard(f.model()));
     RenameCard& card = *owner;
     card.show();
@@ -73,8 +73,8 @@ TEST(RenameCardTest, TheFieldEditsTheModelsTextAndTakesTheFocus) {
     EXPECT_EQ(card.field()->text(), "");
 
     QTest::keyClicks(card.field(), "Report");
-    EXPECT_EQ(f.model().renameDraft().text(), "Report");
-    f.model().renameDraft().setText("From elsewhere");
+    EXPECT_EQ(f.model().historyEdits().renameDraft().text(), "Report");
+    f.model().historyEdits().renameDraft().setText("From elsewhere");
     EXPECT_EQ(card.field()->text(), "From elsewhere");
 }
 
@@ -100,10 +100,10 @@ TEST(RenameCardTest, KeysInTheFieldReachTheModelFirst) {
         const auto folder = f.addFolder("Work");
         f.show();
         if (c.folder) {
-            f.model().beginRenameFolder(folder);
-            f.model().renameDraft().setText({});
+            f.model().historyEdits().beginRenameFolder(folder);
+            f.model().historyEdits().renameDraft().setText({});
         } else {
-            f.model().beginRenameItem(item);
+            f.model().historyEdits().beginRenameItem(item);
         }
         std::unique_ptr<RenameCard> owner(PaletteCards::renameCard(f.model()));
         RenameCard& card = *owner;

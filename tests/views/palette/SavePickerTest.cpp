@@ -50,7 +50,7 @@ struct OpenPicker {
     explicit OpenPicker(const std::function<void(PaletteFixture&)>& fill) {
         fill(f);
         f.show();
-        f.model().saveSelected();
+        f.model().savePicker().openForSelection();
         picker.reset(PaletteCards::savePicker(f.model()));
         picker->show();
     }
@@ -110,10 +110,10 @@ TEST(SavePickerTest, TypingFiltersTheTargetsAndOffersANewFolder) {
             f.addFolder("Work");
             f.addText("ann@example.org");
         });
-        p.f.model().savePickerFilter().setIndex(1);
+        p.f.model().savePicker().filter().setIndex(1);
         QTest::keyClicks(p.picker->field(), c.typed);
-        EXPECT_EQ(p.f.model().savePickerFilter().query(), c.typed);
-        EXPECT_EQ(p.f.model().savePickerFilter().index(), 0);
+        EXPECT_EQ(p.f.model().savePicker().filter().query(), c.typed);
+        EXPECT_EQ(p.f.model().savePicker().filter().index(), 0);
         EXPECT_EQ(rows(*p.picker), c.rows);
     }
 }
@@ -182,9 +182,9 @@ TEST(SavePickerTest, ArrowsStopAtTheEndsAndDoNotScroll) {
     const int last = p.picker->listModel()->rowCount() - 1;
     EXPECT_EQ(p.picker->list()->height(), SavePicker::maxListHeight);
     QTest::keyClick(p.picker->field(), Qt::Key_Up);
-    EXPECT_EQ(p.f.model().savePickerFilter().index(), 0);
+    EXPECT_EQ(p.f.model().savePicker().filter().index(), 0);
     for (int i = 0; i < last + 3; ++i) QTest::keyClick(p.picker->field(), Qt::Key_Down);
-    EXPECT_EQ(p.f.model().savePickerFilter().index(), last);
+    EXPECT_EQ(p.f.model().savePicker().filter().index(), last);
     EXPECT_TRUE(p.picker->listModel()->index(last).data(CardListDelegate::selectedRole).toBool());
     EXPECT_EQ(p.picker->list()->verticalScrollBar()->value(), 0);
     QTest::keyClick(p.picker->field(), Qt::Key_Escape);
@@ -219,7 +219,7 @@ TEST(SavePickerTest, RowsDrawTheirBadgeLockAndCountInTheirState) {
         f.addFolder(std::string(120, 'W'));
         f.addImage("img");
     });
-    p.f.model().savePickerFilter().setIndex(0);
+    p.f.model().savePicker().filter().setIndex(0);
     const QRect row = p.picker->list()->rowRect(0);
     const QImage image = p.picker->list()->viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(row.left() + 3, row.center().y()), theme.accent()) << "selected row";

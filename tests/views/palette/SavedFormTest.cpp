@@ -48,7 +48,7 @@ struct FormFixture {
         form.show();
     }
     void open(const SavedDraft& draft) {
-        f.model().savedItemCard().setDraft(draft);
+        f.model().savedItems().card().setDraft(draft);
         f.model().setOverlay(PaletteOverlay::editSaved);
     }
     template <class T = QWidget>
@@ -61,7 +61,7 @@ struct FormFixture {
     QPlainTextEdit* value() { return child<QPlainTextEdit>("valueField"); }
     ConcealedLineEdit* secret() { return child<ConcealedLineEdit>("secretField"); }
     bool shows(const char* name) { return child(name)->isVisibleTo(&form); }
-    const SavedDraft& draft() { return *f.model().savedItemCard().draft(); }
+    const SavedDraft& draft() { return *f.model().savedItems().card().draft(); }
 
     PaletteFixture f;
     std::unique_ptr<SavedForm> owner{PaletteCards::savedForm(f.model())};
@@ -162,7 +162,7 @@ TEST(SavedFormTest, SaveIsEnabledOnlyWithTheRequiredText) {
         // Return in the label field submits, and the model refuses a draft
         // it cannot store.
         QTest::keyClick(t.title(), Qt::Key_Return);
-        EXPECT_EQ(t.f.model().savedItemCard().draft().has_value(), !c.enabled);
+        EXPECT_EQ(t.f.model().savedItems().card().draft().has_value(), !c.enabled);
         EXPECT_EQ(t.f.history().searchSavedItems("").size(), c.enabled ? 1u : 0u);
     }
 }
@@ -178,7 +178,7 @@ TEST(SavedFormTest, TypingEnablesSaveAndCommits) {
     EXPECT_EQ(t.draft().username, "ann");
     EXPECT_EQ(t.draft().title, "Mail");
     QTest::mouseClick(t.save(), Qt::LeftButton);
-    EXPECT_FALSE(t.f.model().savedItemCard().draft());
+    EXPECT_FALSE(t.f.model().savedItems().card().draft());
     EXPECT_EQ(t.f.model().status().toast(), QString("Saved to Credentials"));
     const auto saved = t.f.history().searchSavedItems("");
     ASSERT_EQ(saved.size(), 1u);
@@ -193,7 +193,7 @@ TEST(SavedFormTest, TheModelsKeysWorkInEveryField) {
         QTest::keyClick(t.value(), Qt::Key_Return, Qt::ShiftModifier);
         EXPECT_EQ(t.draft().value, "Kind regards\n");
         QTest::keyClick(t.value(), Qt::Key_Return, Qt::ControlModifier);
-        EXPECT_FALSE(t.f.model().savedItemCard().draft());
+        EXPECT_FALSE(t.f.model().savedItems().card().draft());
         EXPECT_FALSE(t.f.model().overlay());
         EXPECT_EQ(t.f.history().searchSavedItems("").front().value, "Kind regards");
     }
@@ -201,7 +201,7 @@ TEST(SavedFormTest, TheModelsKeysWorkInEveryField) {
         FormFixture t(draftOf(SavedKind::link, "https://a.example"));
         const qint64 token = t.f.model().searchFocusToken();
         QTest::keyClick(t.title(), Qt::Key_Escape);
-        EXPECT_FALSE(t.f.model().savedItemCard().draft());
+        EXPECT_FALSE(t.f.model().savedItems().card().draft());
         EXPECT_FALSE(t.f.model().overlay());
         EXPECT_EQ(t.f.model().searchFocusToken(), token + 1);
         EXPECT_TRUE(t.f.history().searchSavedItems("").empty());
@@ -323,7 +323,7 @@ TEST(SavedFormTest, CancelDropsTheDraftAndStoresNothing) {
     QTest::keyClicks(t.value(), "typed");
     const qint64 token = t.f.model().searchFocusToken();
     QTest::mouseClick(t.child<QPushButton>("cancel"), Qt::LeftButton);
-    EXPECT_FALSE(t.f.model().savedItemCard().draft());
+    EXPECT_FALSE(t.f.model().savedItems().card().draft());
     EXPECT_FALSE(t.f.model().overlay());
     EXPECT_EQ(t.f.model().searchFocusToken(), token + 1);
     EXPECT_FALSE(t.f.model().status().toast());
@@ -331,7 +331,7 @@ TEST(SavedFormTest, CancelDropsTheDraftAndStoresNothing) {
     // Without a draft the form draws nothing and writes nothing.
     EXPECT_FALSE(t.shows("heading"));
     QTest::mouseClick(t.child<QAbstractButton>("kind-email"), Qt::LeftButton);
-    EXPECT_FALSE(t.f.model().savedItemCard().draft());
+    EXPECT_FALSE(t.f.model().savedItems().card().draft());
 }
 
 // Built alone over its card, the form edits the draft and asks for it to be
@@ -379,12 +379,12 @@ TEST(SavedFormAtRealSizeTest, TheChosenKindStandsOutInBothAppearances) {
         PaletteFixture f;
         PanelAtRealSize shown(f.model(), f.viewServices(), dark);
         shown.view->setCardFadeMilliseconds(0);  // drawn in place, not half faded in
-        f.model().startNewSavedItem();
+        f.model().savedItems().startNew();
         PanelAtRealSize::settle();
-        std::optional<SavedDraft> draft = f.model().savedItemCard().draft();
+        std::optional<SavedDraft> draft = f.model().savedItems().card().draft();
         ASSERT_TRUE(draft);
         draft->kind = SavedKind::link;
-        f.model().savedItemCard().setDraft(draft);
+        f.model().savedItems().card().setDraft(draft);
         PanelAtRealSize::settle();
         const QImage drawn = shown.panel->grab().toImage();
         const auto fillOf = [&](const char* name) {

@@ -34,7 +34,7 @@ struct DetailFixture {
     void reveal() { QTest::mouseClick(child<QToolButton>("reveal"), Qt::LeftButton); }
 
     PaletteFixture f;
-    SavedItemDetail detail{f.model().search(), f.model().savedItemCard(), f.clock};
+    SavedItemDetail detail{f.model().search(), f.model().savedItems().card(), f.clock};
 };
 
 TEST(SavedItemDetailTest, ShowsEachKindWithItsContent) {
@@ -81,9 +81,9 @@ TEST(SavedItemDetailTest, UsedCountsOnceOrTimes) {
     const auto saved = t.f.addSaved(SavedKind::snippet, "hi");
     t.select(saved);
     EXPECT_FALSE(t.shows("used"));
-    t.f.model().pasteSavedItem(saved, false, false);
-    t.f.model().pasteSavedItem(saved, false, false);
-    t.f.model().pasteSavedItem(saved, false, false);
+    t.f.model().savedItems().pasteOrCopy(saved, false, false);
+    t.f.model().savedItems().pasteOrCopy(saved, false, false);
+    t.f.model().savedItems().pasteOrCopy(saved, false, false);
     t.f.settle();
     t.f.model().search().reload(false);
     EXPECT_TRUE(t.shows("used"));
@@ -103,7 +103,7 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
     EXPECT_EQ(t.child<QToolButton>("reveal")->accessibleName(), "Show password");
 
     t.reveal();
-    EXPECT_EQ(t.f.model().savedItemCard().revealedCredentialID(), QString::fromStdString(saved.id));
+    EXPECT_EQ(t.f.model().savedItems().card().revealedCredentialID(), QString::fromStdString(saved.id));
     EXPECT_EQ(password->text(), " s3cret ");
     // Not selectable: it never reaches the PRIMARY selection.
     EXPECT_EQ(password->textInteractionFlags(), Qt::NoTextInteraction);
@@ -117,7 +117,7 @@ TEST(SavedItemDetailTest, RevealsThePasswordUnselectableAndForgetsIt) {
 
     // The model's timer ends the reveal.
     t.f.settle(SavedItemCard::revealSeconds);
-    EXPECT_FALSE(t.f.model().savedItemCard().revealedCredentialID());
+    EXPECT_FALSE(t.f.model().savedItems().card().revealedCredentialID());
     EXPECT_EQ(password->text(), SavedItemDetail::hiddenPassword);
     t.reveal();
     EXPECT_EQ(password->text(), "changed");
@@ -183,7 +183,7 @@ TEST(SavedItemDetailTest, TheValueBoxIsARoundedFaintFillInBothAppearances) {
         palette.setColor(QPalette::Window, Theme::forDark(dark).solidPanel());
         host.setPalette(palette);
         host.resize(430, 400);
-        auto* detail = new SavedItemDetail(f.model().search(), f.model().savedItemCard(), f.clock, &host);
+        auto* detail = new SavedItemDetail(f.model().search(), f.model().savedItems().card(), f.clock, &host);
         detail->resize(host.size());
         host.show();
         const auto saved = f.addSaved(SavedKind::snippet, "Kind regards,\nAnn", "Sign-off");
@@ -220,7 +220,7 @@ TEST(SavedItemDetailTest, ShowsNothingWithoutASavedRow) {
     t.select(saved);
     EXPECT_TRUE(t.shows("content"));
     // A pinned item stays whatever the selection.
-    SavedItemDetail pinned(t.f.model().search(), t.f.model().savedItemCard(), t.f.clock);
+    SavedItemDetail pinned(t.f.model().search(), t.f.model().savedItems().card(), t.f.clock);
     pinned.setSaved(t.f.addSaved(SavedKind::email, "x@example.org"));
     t.f.model().search().reload(false);
     EXPECT_EQ(pinned.saved()->value, "x@example.org");

@@ -29,7 +29,7 @@ struct PanelFixture {
     }
     // Runs the transform on a text item, as the actions panel does.
     void run(LocalAction action, const std::string& text) {
-        f.model().runSmartAction(action, f.addText(text));
+        f.model().transformPanel().run(action, f.addText(text));
     }
     template <class T = QWidget>
     T* child(const char* name) {
@@ -44,7 +44,7 @@ struct PanelFixture {
             names.append(label->text());
         return names;
     }
-    const TransformState& state() { return *f.model().transformCard().state(); }
+    const TransformState& state() { return *f.model().transformPanel().card().state(); }
 
     PaletteFixture f;
     std::unique_ptr<TransformView> owner{PaletteCards::transformView(f.model())};
@@ -125,7 +125,7 @@ TEST(TransformViewTest, ContactsOpenOnTheTableAndSwitchToTheCSV) {
     QTest::keyClick(&t.panel, Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(t.state().isEditing);
     QTest::keyClick(t.editor(), Qt::Key_Escape);
-    ASSERT_TRUE(t.f.model().transformCard().state());
+    ASSERT_TRUE(t.f.model().transformPanel().card().state());
     EXPECT_FALSE(t.state().isEditing);
 }
 
@@ -184,7 +184,7 @@ TEST(TransformViewTest, BackClosesThePanel) {
     const qint64 token = t.f.model().searchFocusToken();
     QTest::mouseClick(t.child<QToolButton>("back"), Qt::LeftButton);
     EXPECT_FALSE(t.f.model().overlay());
-    EXPECT_FALSE(t.f.model().transformCard().state());
+    EXPECT_FALSE(t.f.model().transformPanel().card().state());
     EXPECT_EQ(t.f.model().searchFocusToken(), token + 1);
     EXPECT_FALSE(t.shows("content"));
     EXPECT_EQ(t.child<QToolButton>("back")->accessibleName(), "Back");

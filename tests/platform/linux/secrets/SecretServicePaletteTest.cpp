@@ -37,9 +37,9 @@ protected:
 
     // A credential saved through the form, while the keyring is unlocked.
     static marrowdeck::SavedItem saveCredential(PaletteFixture& f, const QString& secret) {
-        f.model().savedItemCard().setDraft(credentialDraft(secret));
+        f.model().savedItems().card().setDraft(credentialDraft(secret));
         f.model().setOverlay(PaletteOverlay::editSaved);
-        f.model().commitSavedDraft();
+        f.model().savedItems().commitDraft();
         EXPECT_TRUE(waitFor([&] { return !f.model().overlay(); })) << "the form never finished";
         return f.history().searchSavedItems("").front();
     }
@@ -74,7 +74,7 @@ TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyr
         testkeyring::Stopped stopped;
         ASSERT_TRUE(stopped.stopped());
 
-        f.model().confirmDeleteSavedItem(credential);
+        f.model().savedItems().confirmDelete(credential);
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(f.press("return"));
@@ -99,7 +99,7 @@ TEST_F(SecretServicePaletteTest, ADeletionWaitsForNothingAndKeepsWhatALockedKeyr
     }
     EXPECT_EQ(stored(credential), "hunter2");
 
-    f.model().confirmDeleteSavedItem(credential);
+    f.model().savedItems().confirmDelete(credential);
     EXPECT_TRUE(f.press("return"));
     ASSERT_TRUE(waitFor([&] { return f.model().status().toast() == QString("Deleted"); }))
         << f.model().status().toast().value_or("(no toast)").toStdString();
@@ -118,10 +118,10 @@ TEST_F(SecretServicePaletteTest, AnEditIntoAnotherKindKeepsTheCredentialWhileThe
         SavedDraft draft = credentialDraft("", QString::fromStdString(credential.id));
         draft.kind = SavedKind::snippet;
         draft.value = "now a snippet";
-        f.model().savedItemCard().setDraft(draft);
+        f.model().savedItems().card().setDraft(draft);
         f.model().setOverlay(PaletteOverlay::editSaved);
-        f.model().commitSavedDraft();
-        ASSERT_TRUE(waitFor([&] { return !f.model().savedItemCard().isCommitting(); }));
+        f.model().savedItems().commitDraft();
+        ASSERT_TRUE(waitFor([&] { return !f.model().savedItems().card().isCommitting(); }));
         EXPECT_EQ(f.model().status().toast(),
                   QString("Couldn't save: your locked keyring keeps the password"));
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
@@ -130,7 +130,7 @@ TEST_F(SecretServicePaletteTest, AnEditIntoAnotherKindKeepsTheCredentialWhileThe
     }
     EXPECT_EQ(stored(credential), "hunter3");
 
-    f.model().commitSavedDraft();  // unlocked: the password goes, then the row changes
+    f.model().savedItems().commitDraft();  // unlocked: the password goes, then the row changes
     ASSERT_TRUE(waitFor([&] { return !f.model().overlay(); }));
     EXPECT_EQ(f.model().status().toast(), QString("Updated"));
     EXPECT_EQ(f.history().savedItem(credential.id)->kind, SavedKind::snippet);
@@ -146,15 +146,15 @@ TEST_F(SecretServicePaletteTest, TheFormFinishesWhenTheKeyringAnswers) {
     {
         testkeyring::Stopped stopped;
         ASSERT_TRUE(stopped.stopped());
-        f.model().savedItemCard().setDraft(credentialDraft("s3cret"));
+        f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
         f.model().setOverlay(PaletteOverlay::editSaved);
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(f.press("ctrl+return"));
         EXPECT_LT(clock.elapsed(), promptMs) << "the save waited for the keyring";
         EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-        EXPECT_TRUE(f.model().savedItemCard().isCommitting());
-        EXPECT_FALSE(f.model().savedItemCard().canCommit()) << "no second save while the first waits";
+        EXPECT_TRUE(f.model().savedItems().card().isCommitting());
+        EXPECT_FALSE(f.model().savedItems().card().canCommit()) << "no second save while the first waits";
         stopped.resume();
         ASSERT_TRUE(waitFor([&] { return !f.model().overlay(); }));
     }
@@ -164,14 +164,14 @@ TEST_F(SecretServicePaletteTest, TheFormFinishesWhenTheKeyringAnswers) {
 
     testkeyring::NoPrompter noPrompter;
     ASSERT_TRUE(testkeyring::lock());
-    f.model().savedItemCard().setDraft(credentialDraft("other"));
+    f.model().savedItems().card().setDraft(credentialDraft("other"));
     f.model().setOverlay(PaletteOverlay::editSaved);
-    f.model().commitSavedDraft();
-    ASSERT_TRUE(waitFor([&] { return !f.model().savedItemCard().isCommitting(); }));
+    f.model().savedItems().commitDraft();
+    ASSERT_TRUE(waitFor([&] { return !f.model().savedItems().card().isCommitting(); }));
     EXPECT_TRUE(f.model().status().toast()->startsWith("Couldn't save: "))
         << f.model().status().toast()->toStdString();
     EXPECT_EQ(f.model().overlay(), PaletteOverlay::editSaved);
-    EXPECT_EQ(f.model().savedItemCard().draft(), credentialDraft("other"));
+    EXPECT_EQ(f.model().savedItems().card().draft(), credentialDraft("other"));
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
     ASSERT_TRUE(testkeyring::unlockWithPassword());
 }

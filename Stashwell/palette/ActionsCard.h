@@ -1,0 +1,42 @@
+#pragma once
+// The actions panel: the selected row's actions as its kind lists them
+// (palette/RowActions.h), those that hold every word of the panel's filter
+// text, and running the highlighted one. It owns the panel's filter and
+// highlight. The palette model owns it; it opens and closes its card on
+// the model's overlay. Main thread only.
+#include <QList>
+
+#include "palette/CardFilter.h"
+#include "palette/PaletteAction.h"
+
+namespace stashwell {
+
+class ImageStore;
+class PaletteModel;
+
+class ActionsCard {
+public:
+    ActionsCard(const ImageStore& images, PaletteModel& palette) : images_(images), palette_(palette) {}
+
+    // The panel's filter text and highlighted entry.
+    CardFilter& filter() { return filter_; }
+    const CardFilter& filter() const { return filter_; }
+
+    // The selected row's actions, or the application's with no row selected.
+    QList<PaletteAction> available();
+    // The available actions whose title, keywords or section hold every
+    // word of the filter.
+    QList<PaletteAction> filtered();
+    // Opens the panel with an empty filter.
+    void open();
+    // The panel goes, then the highlighted action runs; the search field
+    // takes the focus unless the action opened another card.
+    void runSelected();
+
+private:
+    const ImageStore& images_;
+    PaletteModel& palette_;
+    CardFilter filter_;
+};
+
+}  // namespace stashwell
