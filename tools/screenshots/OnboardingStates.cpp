@@ -12,9 +12,9 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/onboarding/GuidePage.h"
 #include "views/palette/GlassPanel.h"
-#include "views/palette/Theme.h"
 
 namespace screenshots {
 

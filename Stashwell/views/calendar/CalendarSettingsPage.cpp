@@ -18,9 +18,9 @@
 #include "views/calendar/ColorDot.h"
 #include "views/calendar/EventColor.h"
 #include "views/calendar/SignInAddress.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/settings/SettingsForm.h"
 
 namespace stashwell {

@@ -6,7 +6,7 @@
 
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -4,7 +4,7 @@
 #include <QColor>
 
 #include "calendar/DisplayColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -6,7 +6,7 @@
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarTexts.h"
 #include "views/calendar/EventColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -9,7 +9,7 @@
 #include "platform/Symbols.h"
 #include "views/calendar/EventColor.h"
 #include "views/calendar/WeekGridState.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

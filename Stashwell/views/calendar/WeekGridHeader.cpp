@@ -6,7 +6,7 @@
 #include "calendar/TimeZoneLabels.h"
 #include "views/calendar/EventColor.h"
 #include "views/calendar/WeekGridState.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

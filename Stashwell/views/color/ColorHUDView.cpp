@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "views/color/ColorSwatch.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -8,13 +8,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/markup/MarkupGuide.h"
 #include "views/onboarding/GuideContent.h"
-#include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

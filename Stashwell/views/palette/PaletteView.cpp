@@ -5,6 +5,9 @@
 #include <QTimer>
 
 #include "palette/PaletteModel.h"
+#include "views/kit/FadeTransition.h"
+#include "views/kit/Theme.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/markup/MarkupView.h"
 #include "views/markup/PaletteMarkupHost.h"
 #include "views/onboarding/OnboardingView.h"
@@ -12,7 +15,6 @@
 #include "views/palette/AppearanceSwitch.h"
 #include "views/palette/CardBackdrop.h"
 #include "views/palette/ConfirmCard.h"
-#include "views/palette/FadeTransition.h"
 #include "views/palette/LargePreview.h"
 #include "views/palette/PaletteCards.h"
 #include "views/palette/PaletteColumn.h"
@@ -21,11 +23,9 @@
 #include "views/palette/RenameCard.h"
 #include "views/palette/SavePicker.h"
 #include "views/palette/SavedForm.h"
-#include "views/palette/Theme.h"
 #include "views/palette/TransformView.h"
 #include "views/palette/UpdateRequiredView.h"
 #include "views/palette/VideoScreen.h"
-#include "views/palette/WindowDragHandle.h"
 #include "views/recap/RecapCard.h"
 #include "views/settings/SettingsPanel.h"
 

@@ -5,7 +5,7 @@
 #include "palette/PaletteScopeDescription.h"
 #include "palette/SearchSession.h"
 #include "views/calendar/CalendarTabButton.h"
-#include "views/palette/SegmentedPicker.h"
+#include "views/kit/SegmentedPicker.h"
 
 namespace stashwell {
 

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "palette/OnboardingTour.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/Theme.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/onboarding/OnboardingVideo.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/Theme.h"
-#include "views/palette/WindowDragHandle.h"
 
 namespace stashwell {
 

@@ -13,9 +13,9 @@
 #include "platform/LoginItem.h"
 #include "platform/Symbols.h"
 #include "views/calendar/ConverterZonesEditor.h"
-#include "views/palette/SegmentedPicker.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/SegmentedPicker.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/settings/SettingsForm.h"
 #include "views/settings/ShortcutRecorder.h"
 

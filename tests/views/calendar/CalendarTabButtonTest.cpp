@@ -5,7 +5,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarTabButton.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace palettetest {
 namespace {

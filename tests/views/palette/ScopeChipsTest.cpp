@@ -5,8 +5,8 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarTabButton.h"
+#include "views/kit/SegmentedPicker.h"
 #include "views/palette/ScopeChips.h"
-#include "views/palette/SegmentedPicker.h"
 
 namespace palettetest {
 namespace {

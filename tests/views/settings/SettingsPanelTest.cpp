@@ -10,8 +10,8 @@
 
 #include "palette/SettingsState.h"
 #include "support/qt/SettingsRig.h"
+#include "views/kit/OverlayScrollBars.h"
 #include "views/onboarding/GuidePage.h"
-#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteView.h"
 #include "views/settings/SettingsPanel.h"
 

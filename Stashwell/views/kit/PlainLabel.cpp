@@ -1,8 +1,8 @@
-#include "views/palette/PlainLabel.h"
+#include "views/kit/PlainLabel.h"
 
 #include <QLabel>
 
-#include "views/palette/TextColor.h"
+#include "views/kit/TextColor.h"
 
 namespace stashwell {
 

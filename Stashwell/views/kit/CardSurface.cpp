@@ -1,9 +1,9 @@
-#include "views/palette/CardSurface.h"
+#include "views/kit/CardSurface.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -1,9 +1,9 @@
-#include "views/palette/KeyHint.h"
+#include "views/kit/KeyHint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -1,4 +1,4 @@
-#include "views/palette/TextColor.h"
+#include "views/kit/TextColor.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 #include <QLocale>
 #include <QPalette>
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "views/palette/AccentColor.h"
+#include "views/kit/AccentColor.h"
 
 namespace stashwell {
 

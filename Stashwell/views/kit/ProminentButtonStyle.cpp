@@ -1,8 +1,8 @@
-#include "views/palette/ProminentButtonStyle.h"
+#include "views/kit/ProminentButtonStyle.h"
 
 #include <QPushButton>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -1,4 +1,4 @@
-#include "views/palette/OverlayCard.h"
+#include "views/kit/OverlayCard.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "views/palette/SegmentedPicker.h"
+#include "views/kit/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 #include "platform/Symbols.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

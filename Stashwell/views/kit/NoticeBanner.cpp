@@ -1,4 +1,4 @@
-#include "views/palette/NoticeBanner.h"
+#include "views/kit/NoticeBanner.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "platform/Symbols.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

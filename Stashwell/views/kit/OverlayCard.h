@@ -3,7 +3,7 @@
 // save picker) are drawn on: a fixed width, the card surface with 16 pt
 // corners, and a soft shadow below. The content brings its own margins; the
 // card is as tall as the content wants to be at the card's width.
-#include "views/palette/CardSurface.h"
+#include "views/kit/CardSurface.h"
 
 class QVBoxLayout;
 

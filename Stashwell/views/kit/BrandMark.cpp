@@ -1,4 +1,4 @@
-#include "views/palette/BrandMark.h"
+#include "views/kit/BrandMark.h"
 
 #include <QPainter>
 

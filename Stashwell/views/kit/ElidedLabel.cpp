@@ -1,4 +1,4 @@
-#include "views/palette/ElidedLabel.h"
+#include "views/kit/ElidedLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>

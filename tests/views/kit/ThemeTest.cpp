@@ -1,4 +1,4 @@
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 #include <gtest/gtest.h>
 

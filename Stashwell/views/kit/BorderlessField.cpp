@@ -1,8 +1,8 @@
-#include "views/palette/BorderlessField.h"
+#include "views/kit/BorderlessField.h"
 
 #include <QLineEdit>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -1,4 +1,4 @@
-#include "views/palette/AdaptiveButtonStyle.h"
+#include "views/kit/AdaptiveButtonStyle.h"
 
 #include <QPushButton>
 #include <QToolButton>

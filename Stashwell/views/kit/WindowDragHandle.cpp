@@ -1,4 +1,4 @@
-#include "views/palette/WindowDragHandle.h"
+#include "views/kit/WindowDragHandle.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "views/palette/OverlayScrollBars.h"
+#include "views/kit/OverlayScrollBars.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -1,8 +1,8 @@
-#include "views/palette/HairlineRule.h"
+#include "views/kit/HairlineRule.h"
 
 #include <QPainter>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

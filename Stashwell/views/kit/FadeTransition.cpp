@@ -1,4 +1,4 @@
-#include "views/palette/FadeTransition.h"
+#include "views/kit/FadeTransition.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>

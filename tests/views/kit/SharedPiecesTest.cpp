@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/Symbols.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/CardSurface.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/SymbolTile.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/CardSurface.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/SymbolTile.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "views/palette/SymbolTile.h"
+#include "views/kit/SymbolTile.h"
 
 #include <QPainter>
 #include <QPainterPath>

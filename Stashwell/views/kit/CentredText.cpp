@@ -1,9 +1,9 @@
-#include "views/palette/CentredText.h"
+#include "views/kit/CentredText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "views/palette/PlainLabel.h"
+#include "views/kit/PlainLabel.h"
 
 namespace stashwell {
 
