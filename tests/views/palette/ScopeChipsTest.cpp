@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/calendar/CalendarTabButton.h"
 #include "views/kit/SegmentedPicker.h"
+#include "views/palette/CalendarTabButton.h"
 #include "views/palette/ScopeChips.h"
 
 namespace palettetest {

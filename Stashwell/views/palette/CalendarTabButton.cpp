@@ -1,4 +1,4 @@
-#include "views/calendar/CalendarTabButton.h"
+#include "views/palette/CalendarTabButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>
