@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "calendar/CalendarService.h"
+#include "calendar/MeetingLink.h"
 #include "foundation/Preferences.h"
 #include "palette/CalendarTab.h"
 #include "palette/PaletteScopeDescription.h"
@@ -17,7 +18,6 @@
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "services/TimeSavedTracker.h"
-#include "views/calendar/CalendarTexts.h"
 #include "views/kit/BrandMark.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/KeyHint.h"
