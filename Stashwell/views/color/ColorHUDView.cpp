@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "views/color/ColorSwatch.h"
+#include "views/kit/ColorSwatch.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "views/color/ColorSwatch.h"
 #include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/ColorSwatch.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {

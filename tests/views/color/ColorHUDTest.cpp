@@ -8,7 +8,7 @@
 
 #include "platform/fake/FakeClock.h"
 #include "views/color/ColorHUDView.h"
-#include "views/color/ColorSwatch.h"
+#include "views/kit/ColorSwatch.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {

@@ -1,4 +1,4 @@
-#include "views/color/ColorSwatch.h"
+#include "views/kit/ColorSwatch.h"
 
 #include <QPainter>
 #include <QPainterPath>
