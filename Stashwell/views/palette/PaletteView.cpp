@@ -11,6 +11,7 @@
 #include "views/markup/MarkupView.h"
 #include "views/markup/PaletteMarkupHost.h"
 #include "views/onboarding/OnboardingView.h"
+#include "views/onboarding/VideoScreen.h"
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/AppearanceSwitch.h"
 #include "views/palette/CardBackdrop.h"
@@ -25,7 +26,6 @@
 #include "views/palette/SavedForm.h"
 #include "views/palette/TransformView.h"
 #include "views/palette/UpdateRequiredView.h"
-#include "views/palette/VideoScreen.h"
 #include "views/recap/RecapCard.h"
 #include "views/settings/SettingsPanel.h"
 

@@ -1,4 +1,4 @@
-#include "views/palette/VideoScreen.h"
+#include "views/onboarding/VideoScreen.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
