@@ -5,7 +5,7 @@
 
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarTexts.h"
-#include "views/calendar/EventColor.h"
+#include "views/kit/EventColor.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {

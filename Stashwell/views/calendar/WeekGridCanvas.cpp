@@ -7,8 +7,8 @@
 #include <QToolTip>
 
 #include "platform/Symbols.h"
-#include "views/calendar/EventColor.h"
 #include "views/calendar/WeekGridState.h"
+#include "views/kit/EventColor.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "calendar/TimeZoneLabels.h"
-#include "views/calendar/EventColor.h"
 #include "views/calendar/WeekGridState.h"
+#include "views/kit/EventColor.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {

@@ -12,10 +12,10 @@
 #include "platform/Clock.h"
 #include "platform/LoginItem.h"
 #include "platform/Symbols.h"
-#include "views/calendar/ConverterZonesEditor.h"
 #include "views/kit/SegmentedPicker.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
+#include "views/settings/ConverterZonesEditor.h"
 #include "views/settings/SettingsForm.h"
 #include "views/settings/ShortcutRecorder.h"
 

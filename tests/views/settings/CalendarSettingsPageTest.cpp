@@ -13,10 +13,10 @@
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
 #include "support/qt/SettingsRig.h"
-#include "views/calendar/CalendarSettingsPage.h"
 #include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/CalendarView.h"
-#include "views/calendar/SignInAddress.h"
+#include "views/kit/SignInAddress.h"
+#include "views/settings/CalendarSettingsPage.h"
 #include "views/settings/SettingsForm.h"
 
 namespace palettetest {

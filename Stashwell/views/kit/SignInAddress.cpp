@@ -1,4 +1,4 @@
-#include "views/calendar/SignInAddress.h"
+#include "views/kit/SignInAddress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "foundation/Preferences.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "views/calendar/CalendarTestEvents.h"
-#include "views/calendar/ConverterZonesEditor.h"
+#include "views/settings/ConverterZonesEditor.h"
 
 namespace stashwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "views/calendar/CalendarSettingsPage.h"
+#include "views/settings/CalendarSettingsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +15,10 @@
 #include "calendar/TimeZoneLabels.h"
 #include "foundation/Preferences.h"
 #include "platform/Symbols.h"
-#include "views/calendar/ColorDot.h"
-#include "views/calendar/EventColor.h"
-#include "views/calendar/SignInAddress.h"
+#include "views/kit/ColorDot.h"
+#include "views/kit/EventColor.h"
 #include "views/kit/PlainLabel.h"
+#include "views/kit/SignInAddress.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
 #include "views/settings/SettingsForm.h"

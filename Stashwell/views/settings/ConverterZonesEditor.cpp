@@ -1,4 +1,4 @@
-#include "views/calendar/ConverterZonesEditor.h"
+#include "views/settings/ConverterZonesEditor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
