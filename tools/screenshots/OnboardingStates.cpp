@@ -13,8 +13,8 @@
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/onboarding/GuidePage.h"
 #include "views/palette/GlassPanel.h"
+#include "views/settings/GuidePage.h"
 
 namespace screenshots {
 

@@ -11,8 +11,8 @@
 #include "palette/SettingsState.h"
 #include "support/qt/SettingsRig.h"
 #include "views/kit/OverlayScrollBars.h"
-#include "views/onboarding/GuidePage.h"
 #include "views/palette/PaletteView.h"
+#include "views/settings/GuidePage.h"
 #include "views/settings/SettingsPanel.h"
 
 using namespace stashwell;

@@ -1,4 +1,4 @@
-#include "views/onboarding/GuideContent.h"
+#include "views/settings/GuideContent.h"
 
 namespace stashwell {
 

@@ -1,4 +1,4 @@
-#include "views/onboarding/GuidePage.h"
+#include "views/settings/GuidePage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
 #include "views/markup/MarkupGuide.h"
-#include "views/onboarding/GuideContent.h"
+#include "views/settings/GuideContent.h"
 
 namespace stashwell {
 

@@ -1,4 +1,4 @@
-#include "views/onboarding/GuidePage.h"
+#include "views/settings/GuidePage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/markup/MarkupGuide.h"
-#include "views/onboarding/GuideContent.h"
+#include "views/settings/GuideContent.h"
 
 namespace stashwell {
 namespace {
