@@ -13,7 +13,6 @@
 #include "views/kit/ProminentButtonStyle.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
-#include "views/markup/MarkupGuide.h"
 #include "views/settings/GuideContent.h"
 
 namespace stashwell {
@@ -96,7 +95,8 @@ QLabel* sectionHeader(const QString& title, QWidget* parent) {
 
 }  // namespace
 
-GuidePage::GuidePage(QWidget* parent) : QWidget(parent) {
+GuidePage::GuidePage(const std::function<QWidget*(QWidget* parent)>& markupGuide, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("guidePage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -130,12 +130,14 @@ GuidePage::GuidePage(QWidget* parent) : QWidget(parent) {
     buttons->addRow(buttonRow);
     column->addWidget(buttons);
 
-    column->addWidget(sectionHeader(QStringLiteral("Mark up screenshots"), form));
-    auto* markup = new FormGroup(form);
-    auto* markupGuide = new MarkupGuide(4, markup);
-    markupGuide->setContentsMargins(0, rowPadding, 0, rowPadding);
-    markup->addRow(markupGuide);
-    column->addWidget(markup);
+    if (markupGuide) {
+        column->addWidget(sectionHeader(QStringLiteral("Mark up screenshots"), form));
+        auto* markup = new FormGroup(form);
+        QWidget* guide = markupGuide(markup);
+        guide->setContentsMargins(0, rowPadding, 0, rowPadding);
+        markup->addRow(guide);
+        column->addWidget(markup);
+    }
 
     for (const GuideSection& section : guideSections()) {
         column->addWidget(sectionHeader(section.title, form));

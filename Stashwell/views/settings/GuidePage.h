@@ -6,6 +6,8 @@
 // and the tour through its signals; it keeps no state of its own.
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 
 namespace stashwell {
@@ -17,7 +19,11 @@ public:
     // The width of the key column; longer keys wrap inside it.
     static constexpr int keyColumnWidth = 110;
 
-    explicit GuidePage(QWidget* parent = nullptr);
+    // `markupGuide` makes the markup editor's how-to under the parent it is
+    // given; whoever builds the settings hands it over, as the markup's views
+    // are not the settings'. Without it that section is left out.
+    explicit GuidePage(const std::function<QWidget*(QWidget* parent)>& markupGuide,
+                       QWidget* parent = nullptr);
 
     QPushButton* watchButton() const { return watch_; }
     QPushButton* replayButton() const { return replay_; }

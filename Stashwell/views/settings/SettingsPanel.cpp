@@ -95,7 +95,7 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);
         case SettingsSection::guide: {
-            auto* guide = new GuidePage(parent);
+            auto* guide = new GuidePage(services.markupGuide, parent);
             guide->watchButton()->setVisible(services.serviceConfigured());
             connect(guide, &GuidePage::videoRequested, this, &SettingsPanel::videoRequested);
             connect(guide, &GuidePage::tourRequested, this, &SettingsPanel::tourRequested);

@@ -15,6 +15,9 @@ namespace {
 
 using palettetest::PaletteFixture;
 
+// The markup's how-to, as the application hands it to the settings.
+QWidget* markupGuide(QWidget* parent) { return new MarkupGuide(4, parent); }
+
 TEST(GuidePageTest, TheTableHoldsSevenSectionsOfUniqueKeys) {
     QStringList titles;
     QList<int> sizes;
@@ -36,10 +39,11 @@ TEST(GuidePageTest, TheTableHoldsSevenSectionsOfUniqueKeys) {
 
 TEST(GuidePageTest, ThePageShowsTheMarkupGuideThenEverySectionInOrder) {
     PaletteFixture f;
-    GuidePage page;
+    GuidePage page(markupGuide);
     page.resize(569, 426);
     page.show();
     EXPECT_TRUE(page.findChild<MarkupGuide*>());
+    EXPECT_EQ(page.findChildren<QLabel*>("guideSectionHeader").size(), 8);
     QStringList shown;
     for (const QWidget* group : page.findChildren<QWidget*>("guideSection")) shown << group->accessibleName();
     EXPECT_EQ(shown.size(), 7);
@@ -55,11 +59,19 @@ TEST(GuidePageTest, ThePageShowsTheMarkupGuideThenEverySectionInOrder) {
     }
 }
 
+TEST(GuidePageTest, WithoutTheMarkupsHowToTheTableFollowsTheButtons) {
+    PaletteFixture f;
+    GuidePage page({});
+    EXPECT_FALSE(page.findChild<MarkupGuide*>());
+    EXPECT_EQ(page.findChildren<QLabel*>("guideSectionHeader").size(), 7) << "no header over the markup's";
+    EXPECT_EQ(page.findChildren<QWidget*>("guideSection").size(), 7);
+}
+
 TEST(GuidePageTest, TheButtonsOpenTheVideoAndTheTourFromItsStart) {
     PaletteFixture f;
     f.show();
     f.model().openSettings(SettingsSection::guide);
-    GuidePage page;
+    GuidePage page(markupGuide);
     QObject::connect(&page, &GuidePage::videoRequested, &f.model(), &PaletteModel::showVideo);
     QObject::connect(&page, &GuidePage::tourRequested, &f.model(), &PaletteModel::showOnboarding);
     page.watchButton()->click();

@@ -100,6 +100,22 @@ TEST(SettingsPanelTest, WithoutAServiceTheGuideOffersNoVideo) {
     EXPECT_FALSE(guide->replayButton()->isHidden());
 }
 
+TEST(SettingsPanelTest, TheGuideShowsTheMarkupsHowToHandedOverWithTheServices) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::guide);
+    SettingsServices services = f.services();
+    QList<QWidget*> made;
+    services.markupGuide = [&](QWidget* parent) {
+        made << new QWidget(parent);
+        return made.last();
+    };
+    SettingsPanel panel(f.model().settings(), services);
+    auto* guide = qobject_cast<GuidePage*>(panel.page());
+    ASSERT_TRUE(guide);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(guide->isAncestorOf(made.first()));
+}
+
 TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePage) {
     SettingsRig f;
     for (const char* closing : {"escape", "ctrl+,"}) {
