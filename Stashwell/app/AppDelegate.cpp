@@ -56,6 +56,7 @@
 #include "services/TerminalPaste.h"
 #include "services/TimeSavedTracker.h"
 #include "views/color/ColorHUD.h"
+#include "views/markup/MarkupGuide.h"
 #include "views/palette/PaletteView.h"
 #include "views/palette/PanelController.h"
 #include "views/settings/SettingsServices.h"
@@ -474,7 +475,8 @@ SettingsServices AppDelegate::settingsServices() const {
                             updates_->controller() ? updates_.get() : nullptr,
                             version.isEmpty() ? std::nullopt : std::optional(version),
                             build.isEmpty() ? std::nullopt : std::optional(build),
-                            [&defaults = *p.userDefaults] { return serviceBaseURL(defaults).has_value(); }};
+                            [&defaults = *p.userDefaults] { return serviceBaseURL(defaults).has_value(); },
+                            [](QWidget* parent) { return new MarkupGuide(4, parent); }};
 }
 
 void AppDelegate::showWelcomeIfNeeded() {

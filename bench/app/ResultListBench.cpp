@@ -20,12 +20,12 @@
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
 #include "support/PaletteServices.h"
+#include "views/kit/Theme.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
-#include "views/palette/Theme.h"
 
 using namespace stashwell;
 

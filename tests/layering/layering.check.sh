@@ -5,17 +5,32 @@
 # platform/linux and platform/fake are seen by nobody but the program's entry
 # point (app/main.cpp) and the tests. Qt Widgets is included only by the views
 # and the app, and by the few windows below them named here. Among the views
-# only the palette's compositions see the palette model. The CMake targets enforce the same order
+# only the palette's compositions see the palette model. A view folder
+# includes its own files and the kit every view draws with (views/kit),
+# never another view folder: only the panel's compositions include the
+# folders they assemble. The CMake targets enforce the same order
 # when linking; this check also catches a header included without linking.
+#   layering.check.sh [tree]     the source tree to check; this one by default
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
 
 # Every quoted include as "file<TAB>included".
 includes=$(grep -rH --include='*.h' --include='*.cpp' '^#include "' MarrowdeckCore Stashwell |
            sed -E 's/^([^:]+):#include "([^"]+)".*/\1\t\2/')
 
-violations=$(awk -F'\t' '
+# The compositions that build the panel out of every view folder's views.
+panel_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn)\.(h|cpp)$'
+
+violations=$(PANEL_COMPOSITIONS=$panel_compositions awk -F'\t' '
+    # The view folders a view sees: its own and the kit; every one for the
+    # compositions of the panel.
+    function viewFolderAllowed(file, folder, included,    own) {
+        if (included !~ /^views\//) return 1
+        own = folder; sub(/^Stashwell\//, "", own)
+        if (index(included, own "/") == 1 || included ~ /^views\/kit\//) return 1
+        return file ~ ENVIRON["PANEL_COMPOSITIONS"]
+    }
     # The folder a file lies in, and what that folder may include.
     function allowed(file, included,    folder) {
         folder = file; sub(/\/[^\/]+$/, "", folder)
@@ -32,12 +47,17 @@ violations=$(awk -F'\t' '
         if (folder == "Stashwell/foundation") return foundation
         if (folder ~ /^Stashwell\/(services|calendar|markup)$/) return services
         if (folder ~ /^Stashwell\/palette(\/|$)/) return palette
-        if (folder ~ /^Stashwell\/views\//) return views
+        if (folder ~ /^Stashwell\/views\//) return views && viewFolderAllowed(file, folder, included)
         if (file == "Stashwell/app/main.cpp") return views || included ~ /^(app|platform\/linux)\//
         if (folder == "Stashwell/app") return views || included ~ /^app\//
         return 1
     }
-    !allowed($1, $2) { printf "layering: %s includes \"%s\", which its layer may not see\n", $1, $2 }
+    !allowed($1, $2) {
+        if ($1 ~ /^Stashwell\/views\// && $2 ~ /^views\//)
+            printf "layering: %s includes \"%s\" of another view folder; what view folders share lies in views/kit\n", $1, $2
+        else
+            printf "layering: %s includes \"%s\", which its layer may not see\n", $1, $2
+    }
 ' <<<"$includes")
 
 # The core knows no Qt.

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutAudit.h"
-#include "views/palette/ElidedLabel.h"
+#include "views/kit/ElidedLabel.h"
 
 namespace layoutcheck {
 namespace {

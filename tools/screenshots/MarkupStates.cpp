@@ -8,8 +8,8 @@
 #include "markup/MarkupEditor.h"
 #include "markup/MarkupSamples.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/markup/MarkupGuide.h"
-#include "views/palette/Theme.h"
 
 namespace screenshots {
 

@@ -12,9 +12,10 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/onboarding/GuidePage.h"
+#include "views/kit/Theme.h"
+#include "views/markup/MarkupGuide.h"
 #include "views/palette/GlassPanel.h"
-#include "views/palette/Theme.h"
+#include "views/settings/GuidePage.h"
 
 namespace screenshots {
 
@@ -66,7 +67,8 @@ QImage guideInPanel(bool dark, int scrolled) {
     auto* body = new QWidget(&panel);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(191, 55, 0, 0);
-    auto* page = new stashwell::GuidePage(body);
+    auto* page =
+        new stashwell::GuidePage([](QWidget* parent) { return new stashwell::MarkupGuide(4, parent); }, body);
     row->addWidget(page);
     panel.setContent(body);
     panel.show();

@@ -14,10 +14,10 @@
 #include "views/calendar/CalendarTexts.h"
 #include "views/calendar/EventRow.h"
 #include "views/calendar/ShownTick.h"
-#include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

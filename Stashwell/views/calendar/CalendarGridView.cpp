@@ -12,8 +12,8 @@
 #include "views/calendar/ShownTick.h"
 #include "views/calendar/WeekGridCanvas.h"
 #include "views/calendar/WeekGridHeader.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/OverlayScrollBars.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/OverlayScrollBars.h"
 
 namespace stashwell {
 

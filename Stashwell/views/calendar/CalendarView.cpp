@@ -18,13 +18,13 @@
 #include "views/calendar/CalendarDetail.h"
 #include "views/calendar/CalendarEventList.h"
 #include "views/calendar/CalendarGridView.h"
-#include "views/calendar/SignInAddress.h"
-#include "views/palette/CentredText.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/SegmentedPicker.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/CentredText.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/SegmentedPicker.h"
+#include "views/kit/SignInAddress.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -7,8 +7,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "views/palette/PlainLabel.h"
-#include "views/palette/Theme.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -5,8 +5,8 @@
 
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarTexts.h"
-#include "views/calendar/EventColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/EventColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

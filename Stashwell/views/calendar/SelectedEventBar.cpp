@@ -10,12 +10,12 @@
 #include "palette/CalendarTab.h"
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarTexts.h"
-#include "views/calendar/EventColor.h"
-#include "views/palette/ElidedLabel.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/ElidedLabel.h"
+#include "views/kit/EventColor.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

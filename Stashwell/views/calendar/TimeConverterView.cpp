@@ -13,11 +13,11 @@
 #include "platform/Symbols.h"
 #include "views/calendar/CalendarGridView.h"
 #include "views/calendar/ConvertedTimeCard.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/ElidedLabel.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/ElidedLabel.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

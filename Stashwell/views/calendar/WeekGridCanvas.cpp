@@ -7,9 +7,9 @@
 #include <QToolTip>
 
 #include "platform/Symbols.h"
-#include "views/calendar/EventColor.h"
 #include "views/calendar/WeekGridState.h"
-#include "views/palette/Theme.h"
+#include "views/kit/EventColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "calendar/TimeZoneLabels.h"
-#include "views/calendar/EventColor.h"
 #include "views/calendar/WeekGridState.h"
-#include "views/palette/Theme.h"
+#include "views/kit/EventColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

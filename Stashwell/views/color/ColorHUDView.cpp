@@ -6,8 +6,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "views/color/ColorSwatch.h"
-#include "views/palette/Theme.h"
+#include "views/kit/ColorSwatch.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

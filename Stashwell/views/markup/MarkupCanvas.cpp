@@ -11,8 +11,8 @@
 #include "markup/MarkText.h"
 #include "markup/MarkupEditor.h"
 #include "markup/ShadowLayer.h"
+#include "views/kit/AccentColor.h"
 #include "views/markup/CropShade.h"
-#include "views/palette/AccentColor.h"
 
 namespace stashwell {
 

@@ -11,11 +11,11 @@
 #include "markup/MarkupPicture.h"
 #include "markup/MarkupSamples.h"
 #include "platform/Symbols.h"
+#include "views/kit/AccentColor.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/Theme.h"
 #include "views/markup/CropShade.h"
 #include "views/markup/MarkupNames.h"
-#include "views/palette/AccentColor.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

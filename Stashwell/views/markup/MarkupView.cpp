@@ -12,15 +12,15 @@
 
 #include "markup/MarkupEditor.h"
 #include "platform/Symbols.h"
+#include "views/kit/AccentColor.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupEditorHost.h"
 #include "views/markup/MarkupNames.h"
 #include "views/markup/MarkupSwatchButton.h"
-#include "views/palette/AccentColor.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/Theme.h"
-#include "views/palette/WindowDragHandle.h"
 
 namespace stashwell {
 

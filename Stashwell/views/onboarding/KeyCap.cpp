@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

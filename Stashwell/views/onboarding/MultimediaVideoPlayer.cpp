@@ -22,9 +22,9 @@
 #include "foundation/Log.h"
 #include "platform/HttpClient.h"
 #include "platform/Symbols.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/onboarding/VideoPlayer.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

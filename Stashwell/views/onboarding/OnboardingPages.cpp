@@ -12,14 +12,14 @@
 #include "foundation/Preferences.h"
 #include "palette/OnboardingTour.h"
 #include "platform/Symbols.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/SymbolTile.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingView.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/SymbolTile.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

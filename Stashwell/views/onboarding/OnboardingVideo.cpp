@@ -7,7 +7,7 @@
 
 #include "platform/HttpClient.h"
 #include "platform/Symbols.h"
-#include "views/palette/BrandMark.h"
+#include "views/kit/BrandMark.h"
 
 namespace stashwell {
 

@@ -10,14 +10,14 @@
 #include "foundation/Preferences.h"
 #include "palette/OnboardingTour.h"
 #include "platform/Clock.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/FadeTransition.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/onboarding/OnboardingPages.h"
 #include "views/onboarding/PageDots.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/FadeTransition.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
-#include "views/palette/WindowDragHandle.h"
 
 namespace stashwell {
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "views/palette/AccentColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AccentColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

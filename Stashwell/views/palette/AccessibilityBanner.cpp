@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "views/palette/KeyHint.h"
-#include "views/palette/Theme.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

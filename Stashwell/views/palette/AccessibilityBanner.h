@@ -2,7 +2,7 @@
 // The banner that says pasting by itself and the keyboard triggers are off,
 // for want of the display's extensions to send and hear keys, and offers to
 // show what to do.
-#include "views/palette/NoticeBanner.h"
+#include "views/kit/NoticeBanner.h"
 
 namespace stashwell {
 

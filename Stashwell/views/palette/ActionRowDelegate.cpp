@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "platform/Symbols.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ActionListModel.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

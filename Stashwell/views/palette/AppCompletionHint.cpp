@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "palette/AppIcons.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

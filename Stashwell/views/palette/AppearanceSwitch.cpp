@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/Symbols.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "views/kit/Theme.h"
 #include "views/palette/ActionsPanel.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "views/kit/OverlayScrollBars.h"
 #include "views/palette/CardListDelegate.h"
-#include "views/palette/OverlayScrollBars.h"
 
 namespace stashwell {
 

@@ -6,9 +6,9 @@
 #include <QPixmap>
 
 #include "platform/Symbols.h"
-#include "views/palette/BorderlessField.h"
+#include "views/kit/BorderlessField.h"
+#include "views/kit/Theme.h"
 #include "views/palette/CardListDelegate.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "views/color/ColorSwatch.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/ColorSwatch.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

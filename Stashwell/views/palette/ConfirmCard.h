@@ -5,7 +5,7 @@
 // ask for the answer (confirmed, cancelled); whoever built the card closes
 // it and runs the request. Return does nothing here (the palette's keys).
 #include "palette/ConfirmRequest.h"
-#include "views/palette/OverlayCard.h"
+#include "views/kit/OverlayCard.h"
 
 class QLabel;
 class QPushButton;

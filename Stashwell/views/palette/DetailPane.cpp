@@ -5,12 +5,12 @@
 
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/ItemDetailHost.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/PlainLabel.h"
 #include "views/palette/SavedItemDetail.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -12,9 +12,9 @@
 #include "palette/PaletteScopeDescription.h"
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/Theme.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

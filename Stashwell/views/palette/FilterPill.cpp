@@ -12,7 +12,7 @@
 
 #include "palette/AppIcons.h"
 #include "platform/Symbols.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "calendar/CalendarService.h"
+#include "calendar/MeetingLink.h"
 #include "foundation/Preferences.h"
 #include "palette/CalendarTab.h"
 #include "palette/PaletteScopeDescription.h"
@@ -17,12 +18,11 @@
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "services/TimeSavedTracker.h"
-#include "views/calendar/CalendarTexts.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/FadeTransition.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/FadeTransition.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/palette/TimeSavedLabel.h"
 
 namespace stashwell {

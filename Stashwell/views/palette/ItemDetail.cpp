@@ -21,15 +21,15 @@
 #include "palette/SensitiveBlur.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
-#include "views/palette/AdaptiveButtonStyle.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ColorDetail.h"
 #include "views/palette/ItemDetailHost.h"
 #include "views/palette/ItemInfoFooter.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PreviewImages.h"
 #include "views/palette/SensitiveToggle.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

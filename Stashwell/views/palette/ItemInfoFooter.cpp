@@ -17,15 +17,15 @@
 #include "palette/SensitiveBlur.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
-#include "views/palette/AdaptiveButtonStyle.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/ElidedLabel.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ClampedText.h"
-#include "views/palette/ElidedLabel.h"
 #include "views/palette/ItemDetailHost.h"
 #include "views/palette/ItemTintColor.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

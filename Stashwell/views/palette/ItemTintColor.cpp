@@ -1,6 +1,6 @@
 #include "views/palette/ItemTintColor.h"
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

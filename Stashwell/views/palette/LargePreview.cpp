@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "palette/SearchSession.h"
-#include "views/palette/CardSurface.h"
+#include "views/kit/CardSurface.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/ItemDetailHost.h"
 

@@ -5,8 +5,8 @@
 #include "foundation/Preferences.h"
 #include "palette/PaletteStatus.h"
 #include "palette/RecapState.h"
+#include "views/kit/FadeTransition.h"
 #include "views/palette/AccessibilityBanner.h"
-#include "views/palette/FadeTransition.h"
 #include "views/palette/ScreenshotSetupBanner.h"
 
 namespace stashwell {

@@ -9,12 +9,12 @@
 #include "palette/PaletteScopeDescription.h"
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/BorderlessField.h"
-#include "views/palette/KeyHint.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/BorderlessField.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/palette/SearchFilterBar.h"
-#include "views/palette/Theme.h"
-#include "views/palette/WindowDragHandle.h"
 
 namespace stashwell {
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "palette/PaletteOverlay.h"
-#include "views/palette/FadeTransition.h"
+#include "views/kit/FadeTransition.h"
 #include "views/palette/PaletteViewServices.h"
 #include "views/settings/SettingsServices.h"
 

@@ -5,8 +5,8 @@
 #include <QProxyStyle>
 #include <QWidget>
 
+#include "views/kit/Theme.h"
 #include "views/palette/GlassPanel.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

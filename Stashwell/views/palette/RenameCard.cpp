@@ -7,7 +7,7 @@
 
 #include "palette/CardText.h"
 #include "palette/PaletteText.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

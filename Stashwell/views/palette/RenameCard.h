@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "MarrowdeckCore/History/ClipboardItem.h"
-#include "views/palette/OverlayCard.h"
+#include "views/kit/OverlayCard.h"
 #include "views/palette/PaletteKeyForwarder.h"
 
 class QLabel;

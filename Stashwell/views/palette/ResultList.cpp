@@ -6,8 +6,8 @@
 #include <QScrollBar>
 
 #include "palette/SearchSession.h"
+#include "views/kit/OverlayScrollBars.h"
 #include "views/palette/EmptyStateView.h"
-#include "views/palette/OverlayScrollBars.h"
 #include "views/palette/PaletteViewServices.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"

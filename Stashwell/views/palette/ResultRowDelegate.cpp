@@ -18,12 +18,12 @@
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/SymbolTile.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ItemTintColor.h"
-#include "views/palette/KeyHint.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/SavedKindStyle.h"
-#include "views/palette/SymbolTile.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

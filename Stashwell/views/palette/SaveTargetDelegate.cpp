@@ -6,9 +6,9 @@
 #include <QtMath>
 
 #include "platform/Symbols.h"
+#include "views/kit/SymbolTile.h"
+#include "views/kit/Theme.h"
 #include "views/palette/SaveTargetListModel.h"
-#include "views/palette/SymbolTile.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

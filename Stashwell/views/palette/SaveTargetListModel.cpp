@@ -1,7 +1,7 @@
 #include "views/palette/SaveTargetListModel.h"
 
+#include "views/kit/Theme.h"
 #include "views/palette/SavedKindStyle.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -15,14 +15,14 @@
 #include "palette/SearchSession.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PlainLabel.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/SymbolTile.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/palette/SavedKindStyle.h"
-#include "views/palette/SymbolTile.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

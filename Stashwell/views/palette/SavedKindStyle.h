@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "MarrowdeckCore/History/SavedItem.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell::savedkind {
 

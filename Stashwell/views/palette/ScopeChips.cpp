@@ -4,8 +4,8 @@
 
 #include "palette/PaletteScopeDescription.h"
 #include "palette/SearchSession.h"
-#include "views/calendar/CalendarTabButton.h"
-#include "views/palette/SegmentedPicker.h"
+#include "views/kit/SegmentedPicker.h"
+#include "views/palette/CalendarTabButton.h"
 
 namespace stashwell {
 

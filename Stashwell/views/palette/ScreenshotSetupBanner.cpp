@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "foundation/Preferences.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

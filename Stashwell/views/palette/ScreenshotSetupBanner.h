@@ -2,7 +2,7 @@
 // The banner that offers to set the desktop's screenshot tool up so that
 // every screenshot lands in the history (setUpRequested), or to hide the
 // offer for good (a preference the banner sets itself).
-#include "views/palette/NoticeBanner.h"
+#include "views/kit/NoticeBanner.h"
 
 namespace stashwell {
 

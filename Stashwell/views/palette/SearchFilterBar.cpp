@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "palette/SearchSession.h"
+#include "views/kit/FadeTransition.h"
 #include "views/palette/AppCompletionHint.h"
-#include "views/palette/FadeTransition.h"
 #include "views/palette/FilterPill.h"
 
 namespace stashwell {

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "palette/CardFilter.h"
+#include "views/kit/Theme.h"
 #include "views/palette/CardListDelegate.h"
 #include "views/palette/CardListModel.h"
 #include "views/palette/CardListView.h"
 #include "views/palette/CardStyle.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

@@ -9,7 +9,7 @@
 // that row the index and asks for it (entryChosen). The palette's keys come
 // first in the field (they move the index and choose). Whoever builds the
 // card calls refresh() when what the list shows may have changed.
-#include "views/palette/OverlayCard.h"
+#include "views/kit/OverlayCard.h"
 #include "views/palette/PaletteKeyForwarder.h"
 
 class QLabel;

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/Symbols.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/Theme.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

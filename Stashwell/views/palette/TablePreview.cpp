@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ClampedText.h"
-#include "views/palette/OverlayScrollBars.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

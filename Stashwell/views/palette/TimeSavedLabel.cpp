@@ -7,8 +7,8 @@
 
 #include "platform/Symbols.h"
 #include "services/TimeSavedTracker.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -11,14 +11,14 @@
 
 #include "palette/TransformCard.h"
 #include "platform/Symbols.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PlainLabel.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/palette/TablePreview.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 

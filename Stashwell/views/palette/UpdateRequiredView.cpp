@@ -8,8 +8,8 @@
 
 #include "palette/PaletteUpdates.h"
 #include "platform/Symbols.h"
-#include "views/palette/ProminentButtonStyle.h"
-#include "views/palette/Theme.h"
+#include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

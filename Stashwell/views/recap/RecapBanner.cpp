@@ -6,8 +6,8 @@
 
 #include "palette/RecapState.h"
 #include "platform/Symbols.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

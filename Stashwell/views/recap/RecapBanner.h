@@ -2,7 +2,7 @@
 // The weekly recap's banner: a green strip with "Your week", the time it
 // saved and how many texts are worth saving, a button that opens the recap
 // and one that puts the banner off until next week.
-#include "views/palette/NoticeBanner.h"
+#include "views/kit/NoticeBanner.h"
 
 class QLabel;
 class QPushButton;

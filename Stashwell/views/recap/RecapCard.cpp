@@ -8,10 +8,10 @@
 
 #include "palette/RecapState.h"
 #include "platform/Symbols.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/recap/RecapItemRow.h"
 #include "views/recap/RecapStatLabel.h"
 

@@ -4,7 +4,7 @@
 // dismiss each, and "Done". It draws the recap it is given and follows its
 // changes; it holds nothing of its own. Return and Escape reach the palette's
 // keys, which close it.
-#include "views/palette/OverlayCard.h"
+#include "views/kit/OverlayCard.h"
 
 class QLabel;
 class QPushButton;

@@ -9,9 +9,9 @@
 #include "palette/AppIcons.h"
 #include "palette/RecapState.h"
 #include "platform/Symbols.h"
-#include "views/palette/ElidedLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/ElidedLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -8,8 +8,8 @@
 #include <QPainterPath>
 
 #include "palette/RemindersTab.h"
-#include "views/palette/BorderlessField.h"
-#include "views/palette/Theme.h"
+#include "views/kit/BorderlessField.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 namespace {

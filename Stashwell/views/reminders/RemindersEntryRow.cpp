@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "platform/Symbols.h"
-#include "views/palette/KeyHint.h"
-#include "views/palette/Theme.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

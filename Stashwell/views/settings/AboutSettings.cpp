@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "palette/PaletteUpdates.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

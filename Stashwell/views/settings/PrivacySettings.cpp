@@ -16,9 +16,9 @@
 #include "platform/Dialogs.h"
 #include "platform/WorkQueue.h"
 #include "services/HistoryUpkeep.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/settings/ScreenshotSettingsPage.h"
 #include "views/settings/SettingsForm.h"
 

@@ -13,8 +13,8 @@
 #include "platform/Symbols.h"
 #include "services/CaptureCoordinator.h"
 #include "services/ScreenshotFolderRule.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 #include "views/settings/SettingsForm.h"
 
 namespace stashwell {

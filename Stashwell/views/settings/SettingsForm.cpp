@@ -8,11 +8,11 @@
 #include <QPainterPath>
 
 #include "foundation/Preferences.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/OverlayScrollBars.h"
-#include "views/palette/PlainLabel.h"
-#include "views/palette/TextColor.h"
-#include "views/palette/Theme.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/TextColor.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -10,16 +10,16 @@
 #include "calendar/CalendarService.h"
 #include "palette/SettingsState.h"
 #include "platform/Symbols.h"
-#include "views/calendar/CalendarSettingsPage.h"
-#include "views/onboarding/GuidePage.h"
-#include "views/palette/AdaptiveButtonStyle.h"
-#include "views/palette/BrandMark.h"
-#include "views/palette/HairlineRule.h"
-#include "views/palette/Theme.h"
-#include "views/palette/WindowDragHandle.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/BrandMark.h"
+#include "views/kit/HairlineRule.h"
+#include "views/kit/Theme.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/settings/AboutSettings.h"
+#include "views/settings/CalendarSettingsPage.h"
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/GeneralSettings.h"
+#include "views/settings/GuidePage.h"
 #include "views/settings/PrivacySettings.h"
 #include "views/settings/ScreenshotSettingsPage.h"
 #include "views/settings/SidebarRow.h"
@@ -95,7 +95,7 @@ QWidget* SettingsPanel::makePage(SettingsSection section) {
         case SettingsSection::privacy:
             return new PrivacySettings(services, parent);
         case SettingsSection::guide: {
-            auto* guide = new GuidePage(parent);
+            auto* guide = new GuidePage(services.markupGuide, parent);
             guide->watchButton()->setVisible(services.serviceConfigured());
             connect(guide, &GuidePage::videoRequested, this, &SettingsPanel::videoRequested);
             connect(guide, &GuidePage::tourRequested, this, &SettingsPanel::tourRequested);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace stashwell {
 
 class AccessibilityTrust;
@@ -64,6 +66,10 @@ struct SettingsServices {
     // made: without it no usage statistics are sent and there is no how-to
     // video to watch.
     std::function<bool()> serviceConfigured = [] { return true; };
+    // Makes the markup editor's how-to for the Guide section under the
+    // parent it is given: the markup's views are not the settings', so
+    // whoever builds them hands it over. Without it the guide leaves it out.
+    std::function<QWidget*(QWidget* parent)> markupGuide = nullptr;
 };
 
 }  // namespace stashwell

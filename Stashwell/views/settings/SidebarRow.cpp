@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "platform/Symbols.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

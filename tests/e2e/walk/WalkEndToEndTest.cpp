@@ -58,12 +58,12 @@
 #include "support/qt/RealShell.h"
 #include "support/qt/ScreenReader.h"
 #include "support/qt/TestDeadline.h"
+#include "views/kit/SymbolTile.h"
+#include "views/kit/Theme.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
 #include "views/onboarding/OnboardingView.h"
 #include "views/palette/PanelController.h"
-#include "views/palette/SymbolTile.h"
-#include "views/palette/Theme.h"
 #include "views/settings/SettingsPanel.h"
 
 #include <X11/keysym.h>

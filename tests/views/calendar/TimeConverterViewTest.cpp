@@ -10,8 +10,8 @@
 #include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/ConvertedTimeCard.h"
 #include "views/calendar/TimeConverterView.h"
+#include "views/kit/Theme.h"
 #include "views/palette/PaletteColumn.h"
-#include "views/palette/Theme.h"
 
 namespace palettetest {
 namespace {

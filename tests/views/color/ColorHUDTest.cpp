@@ -8,8 +8,8 @@
 
 #include "platform/fake/FakeClock.h"
 #include "views/color/ColorHUDView.h"
-#include "views/color/ColorSwatch.h"
-#include "views/palette/Theme.h"
+#include "views/kit/ColorSwatch.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/fake/FakeHttpClient.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/TestDeadline.h"
-#include "views/palette/BrandMark.h"
+#include "views/kit/BrandMark.h"
 #include "views/palette/PaletteView.h"
 
 namespace stashwell {

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingPages.h"
 #include "views/onboarding/PageDots.h"
+#include "views/onboarding/VideoScreen.h"
 #include "views/palette/PaletteView.h"
-#include "views/palette/Theme.h"
-#include "views/palette/VideoScreen.h"
 
 namespace stashwell {
 namespace {

@@ -8,13 +8,13 @@
 
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ActionListModel.h"
 #include "views/palette/ActionRowDelegate.h"
 #include "views/palette/ActionsPanel.h"
 #include "views/palette/CardListView.h"
-#include "views/palette/KeyHint.h"
 #include "views/palette/PaletteCards.h"
-#include "views/palette/Theme.h"
 
 using namespace palettetest;
 

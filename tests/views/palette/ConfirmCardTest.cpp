@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/OverlayCard.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ConfirmCard.h"
-#include "views/palette/OverlayCard.h"
 #include "views/palette/PaletteCards.h"
-#include "views/palette/Theme.h"
 #include "views/palette/WidgetPixels.h"
 
 using namespace palettetest;

@@ -8,9 +8,9 @@
 #include "foundation/PreferenceKeys.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/palette/EmptyStateView.h"
 #include "views/palette/PaletteColumn.h"
-#include "views/palette/Theme.h"
 
 namespace palettetest {
 namespace {

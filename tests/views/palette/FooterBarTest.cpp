@@ -7,10 +7,10 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
-#include "views/palette/FadeTransition.h"
+#include "views/kit/FadeTransition.h"
+#include "views/kit/Theme.h"
 #include "views/palette/FooterBar.h"
 #include "views/palette/PaletteColumn.h"
-#include "views/palette/Theme.h"
 #include "views/palette/TimeSavedLabel.h"
 
 namespace palettetest {

@@ -12,12 +12,12 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ColorDetail.h"
 #include "views/palette/ItemDetail.h"
 #include "views/palette/ItemInfoFooter.h"
 #include "views/palette/PaletteItemDetailHost.h"
 #include "views/palette/SensitiveToggle.h"
-#include "views/palette/Theme.h"
 
 using namespace palettetest;
 using Content = ItemDetail::Content;

@@ -5,9 +5,9 @@
 
 #include "foundation/HistoryDate.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ItemInfoFooter.h"
 #include "views/palette/PaletteItemDetailHost.h"
-#include "views/palette/Theme.h"
 
 using namespace palettetest;
 using Origin = ItemInfoFooter::Origin;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/OverlayScrollBars.h"
+#include "views/kit/OverlayScrollBars.h"
 #include "views/palette/PaletteView.h"
 #include "views/palette/TablePreview.h"
 

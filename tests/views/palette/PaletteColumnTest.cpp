@@ -8,11 +8,11 @@
 #include "foundation/PreferenceKeys.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/palette/GlassPanel.h"
 #include "views/palette/NoticeBanners.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
-#include "views/palette/Theme.h"
 
 namespace stashwell {
 namespace {

@@ -11,15 +11,15 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/FadeTransition.h"
+#include "views/kit/Theme.h"
+#include "views/onboarding/VideoScreen.h"
 #include "views/palette/CardBackdrop.h"
-#include "views/palette/FadeTransition.h"
 #include "views/palette/GlassPanel.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/PaletteHeader.h"
 #include "views/palette/PaletteView.h"
-#include "views/palette/Theme.h"
 #include "views/palette/UpdateRequiredView.h"
-#include "views/palette/VideoScreen.h"
 #include "views/palette/WidgetPixels.h"
 
 namespace stashwell {

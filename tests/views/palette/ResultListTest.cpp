@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/palette/EmptyStateView.h"
 #include "views/palette/PaletteColumn.h"
 #include "views/palette/ResultList.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRowDelegate.h"
-#include "views/palette/Theme.h"
 
 namespace palettetest {
 namespace {

@@ -10,11 +10,11 @@
 #include "platform/Symbols.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/palette/RelativeTimeText.h"
 #include "views/palette/ResultListModel.h"
 #include "views/palette/ResultRow.h"
 #include "views/palette/ResultRowDelegate.h"
-#include "views/palette/Theme.h"
 
 namespace palettetest {
 namespace {

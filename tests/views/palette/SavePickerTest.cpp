@@ -8,12 +8,12 @@
 
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/Theme.h"
 #include "views/palette/CardListView.h"
 #include "views/palette/PaletteCards.h"
 #include "views/palette/SavePicker.h"
 #include "views/palette/SaveTargetDelegate.h"
 #include "views/palette/SaveTargetListModel.h"
-#include "views/palette/Theme.h"
 
 using namespace palettetest;
 using Trailing = SaveTargetListModel::Trailing;

@@ -18,10 +18,10 @@
 #include "services/CredentialStore.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
+#include "views/kit/Theme.h"
 #include "views/palette/ConcealedLineEdit.h"
 #include "views/palette/PaletteCards.h"
 #include "views/palette/SavedForm.h"
-#include "views/palette/Theme.h"
 #include "views/palette/WidgetPixels.h"
 
 namespace palettetest {

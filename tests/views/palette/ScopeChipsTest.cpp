@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/calendar/CalendarTabButton.h"
+#include "views/kit/SegmentedPicker.h"
+#include "views/palette/CalendarTabButton.h"
 #include "views/palette/ScopeChips.h"
-#include "views/palette/SegmentedPicker.h"
 
 namespace palettetest {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/Symbols.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/FadeTransition.h"
 #include "views/palette/AppCompletionHint.h"
-#include "views/palette/FadeTransition.h"
 #include "views/palette/FilterPill.h"
 #include "views/palette/SearchFilterBar.h"
 

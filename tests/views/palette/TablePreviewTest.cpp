@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "views/kit/Theme.h"
 #include "views/palette/TablePreview.h"
-#include "views/palette/Theme.h"
 
 using namespace stashwell;
 using Table = TablePreview::Table;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/WindowDragHandle.h"
 #include "views/palette/PaletteView.h"
-#include "views/palette/WindowDragHandle.h"
 
 namespace stashwell {
 namespace {

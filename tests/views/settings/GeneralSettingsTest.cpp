@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "support/qt/SettingsRig.h"
-#include "views/palette/SegmentedPicker.h"
+#include "views/kit/SegmentedPicker.h"
 #include "views/settings/GeneralSettings.h"
 #include "views/settings/ShortcutRecorder.h"
 

@@ -10,7 +10,7 @@
 #include "services/DataUsage.h"
 #include "support/qt/RealSize.h"
 #include "support/qt/SettingsRig.h"
-#include "views/palette/Theme.h"
+#include "views/kit/Theme.h"
 #include "views/settings/PrivacySettings.h"
 
 using namespace stashwell;

@@ -10,9 +10,9 @@
 
 #include "palette/SettingsState.h"
 #include "support/qt/SettingsRig.h"
-#include "views/onboarding/GuidePage.h"
-#include "views/palette/OverlayScrollBars.h"
+#include "views/kit/OverlayScrollBars.h"
 #include "views/palette/PaletteView.h"
+#include "views/settings/GuidePage.h"
 #include "views/settings/SettingsPanel.h"
 
 using namespace stashwell;
@@ -98,6 +98,22 @@ TEST(SettingsPanelTest, WithoutAServiceTheGuideOffersNoVideo) {
     ASSERT_TRUE(guide);
     EXPECT_TRUE(guide->watchButton()->isHidden());
     EXPECT_FALSE(guide->replayButton()->isHidden());
+}
+
+TEST(SettingsPanelTest, TheGuideShowsTheMarkupsHowToHandedOverWithTheServices) {
+    SettingsRig f;
+    f.model().openSettings(SettingsSection::guide);
+    SettingsServices services = f.services();
+    QList<QWidget*> made;
+    services.markupGuide = [&](QWidget* parent) {
+        made << new QWidget(parent);
+        return made.last();
+    };
+    SettingsPanel panel(f.model().settings(), services);
+    auto* guide = qobject_cast<GuidePage*>(panel.page());
+    ASSERT_TRUE(guide);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(guide->isAncestorOf(made.first()));
 }
 
 TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePage) {

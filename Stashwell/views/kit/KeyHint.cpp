@@ -1,0 +1,86 @@
+#include "views/kit/KeyHint.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "views/kit/Theme.h"
+
+namespace stashwell {
+
+namespace {
+
+// Control stands where the Mac has Command; Linux names its modifiers and
+// joins them with "+".
+QString desktopKey(const QString& key) {
+    if (key == QStringLiteral("↵")) return QStringLiteral("↩");
+    if (key == QStringLiteral("⌘") || key == QStringLiteral("⌃")) return QStringLiteral("Ctrl+");
+    if (key == QStringLiteral("⇧")) return QStringLiteral("Shift+");
+    if (key == QStringLiteral("⌥")) return QStringLiteral("Alt+");
+    return key;
+}
+
+}  // namespace
+
+QString keyHintText(const QStringList& keys) {
+    QString text;
+    for (const QString& key : keys) text += desktopKey(key);
+    return text;
+}
+
+QString tooltipWithShortcut(const QString& text, const QStringList& keys) {
+    return text + QStringLiteral(" (") + keyHintText(keys) + QLatin1Char(')');
+}
+
+KeyHint::KeyHint(QStringList keys, bool onAccent, QWidget* parent)
+    : QWidget(parent), keys_(std::move(keys)), onAccent_(onAccent) {
+    // Decorative: the label beside the hint carries its meaning.
+    setAccessibleName(QString());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void KeyHint::setKeys(QStringList keys) {
+    if (keys == keys_) return;
+    keys_ = std::move(keys);
+    updateGeometry();
+    update();
+}
+
+void KeyHint::setOnAccent(bool onAccent) {
+    if (onAccent == onAccent_) return;
+    onAccent_ = onAccent;
+    update();
+}
+
+QFont KeyHint::font() { return Theme::font(12); }
+
+QColor KeyHint::color(const Theme& theme, bool onAccent) {
+    if (!onAccent) return theme.tertiary();
+    QColor white(Qt::white);
+    white.setAlphaF(0.85);
+    return white;
+}
+
+int KeyHint::width(const QStringList& keys) {
+    return QFontMetrics(font()).horizontalAdvance(keyHintText(keys));
+}
+
+QSize KeyHint::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()), metrics.height()};
+}
+
+void KeyHint::paint(QPainter& painter, const QRect& rect, const QStringList& keys, bool onAccent,
+                    const Theme& theme, Qt::Alignment alignment) {
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(color(theme, onAccent));
+    painter.drawText(rect, int(alignment), keyHintText(keys));
+    painter.restore();
+}
+
+void KeyHint::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), keys_, onAccent_, Theme::of(*this));
+}
+
+}  // namespace stashwell
