@@ -185,8 +185,9 @@ void PrivacySettings::loadCount() {
 void PrivacySettings::measureUsage() {
     QPointer<PrivacySettings> page(this);
     Clock& clock = services_.clock;
-    services_.measuring.post([page, &clock, data = services_.dataFolder, home = services_.homeFolder] {
-        const DataUsage usage = DataUsage::measure(data, home);
+    services_.measuring.post([page, &clock, measure = services_.measureUsage, data = services_.dataFolder,
+                              home = services_.homeFolder] {
+        const DataUsage usage = measure(data, home);
         clock.dispatch([page, usage] {
             if (!page) return;  // the page went meanwhile
             page->usage_ = usage;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "services/DataUsage.h"
+
 class QWidget;
 
 namespace stashwell {
@@ -70,6 +72,11 @@ struct SettingsServices {
     // parent it is given: the markup's views are not the settings', so
     // whoever builds them hands it over. Without it the guide leaves it out.
     std::function<QWidget*(QWidget* parent)> markupGuide = nullptr;
+    // How the data folder and the home folder's disk are measured, run on
+    // `measuring`. The disk's free space moves with every other program's
+    // writes; a test that draws a page twice gives fixed figures.
+    std::function<DataUsage(const QString& dataFolder, const QString& homeFolder)> measureUsage =
+        &DataUsage::measure;
 };
 
 }  // namespace stashwell

@@ -29,6 +29,7 @@ stashwell::SettingsServices SettingsRig::services() {
                                          QStringLiteral("142")};
     // The guide shows the markup's how-to, as the application hands it over.
     settings.markupGuide = [](QWidget* parent) { return new stashwell::MarkupGuide(4, parent); };
+    settings.measureUsage = measureUsage;
     return settings;
 }
 

@@ -58,6 +58,10 @@ struct SettingsRig {
     QString homeFolder = home.path();
     // The palette's temporary folder, which holds its Images.
     QString dataFolder = palette.tmp.path();
+    // How the pages measure the data folder and the disk: the real folders
+    // unless a test gives fixed figures.
+    std::function<stashwell::DataUsage(const QString&, const QString&)> measureUsage =
+        &stashwell::DataUsage::measure;
 
 private:
     std::optional<stashwell::SettingsServices> settings_;

@@ -162,6 +162,12 @@ TEST(PaletteAppearanceTest, SettingsSwitchedInPlaceDrawLikeSettingsBuiltInThatAp
         for (const Case& c : cases) {
             SCOPED_TRACE(rawValue(c.section).toStdString() + (toDark ? " → dark" : " → light"));
             palettetest::SettingsRig rig;
+            // Both drawings show one measurement: the disk's free space moves
+            // with the other programs' writes between them.
+            rig.measureUsage = [](const QString&, const QString&) {
+                return DataUsage{48'000'000, 31'000'000,      16'000'000,
+                                 1'000'000,  120'000'000'000, 500'000'000'000};
+            };
             c.arrange(rig);
             rig.model().openSettings(c.section);
             const QImage switched =
