@@ -184,14 +184,17 @@ SettingsPanel::SettingsPanel(SettingsState& state, const SettingsServices& servi
 bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Polish && page_) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (button && isAncestorOf(button) && takesButtonStyle(*button)) {
-            // Its own style sheet would fall back to the desktop's font: the
-            // button keeps the one it has from the panel.
-            button->setFont(button->font());
-            button->setStyleSheet(buttonStyle);
-        }
+        if (button && isAncestorOf(button)) styleButton(*button);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPanel::styleButton(QAbstractButton& button) {
+    if (!takesButtonStyle(button)) return;
+    // Its own style sheet would fall back to the desktop's font: the button
+    // keeps the one it has from the panel.
+    button.setFont(button.font());
+    button.setStyleSheet(buttonStyle);
 }
 
 QAbstractButton* SettingsPanel::sidebarRow(SettingsSection section) const {
@@ -210,6 +213,9 @@ void SettingsPanel::showSection() {
         page_->deleteLater();
     }
     page_ = makePage(section);
+    // A page lays itself out as it is built, which polishes its buttons
+    // before it is the panel's page: they take the look here.
+    for (QAbstractButton* button : page_->findChildren<QAbstractButton*>()) styleButton(*button);
     page_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     body_->addWidget(page_, 1);
     page_->show();

@@ -51,6 +51,8 @@ private:
     void showSection();
     // The one place a section's page is made.
     QWidget* makePage(SettingsSection section);
+    // The one look of the pages' plain buttons.
+    static void styleButton(QAbstractButton& button);
 
     SettingsState& state_;
     SettingsServices services_;

@@ -133,6 +133,51 @@ TEST(SettingsPanelTest, EscapeAndCtrlCommaCloseCtrlWHidesAndPlainKeysReachThePag
 // throughout, buttons with room around their text (a menu's arrow kept
 // clear of it), and the palette's thin bars, which keep clear of the
 // panel's rounded corner, in place of the desktop's scroll bars.
+// What a page must look like in the panel: Inter throughout, the one button
+// style with room around its text, the thin scroll bars.
+namespace {
+void expectOneLook(const SettingsPanel& panel) {
+    const QWidget* page = panel.page();
+    ASSERT_TRUE(page);
+    const auto named = [](const QWidget* widget) {
+        QString text = widget->accessibleName();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
+        return QString::fromLatin1(widget->metaObject()->className()) + " \"" + text + "\"";
+    };
+    for (const QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&panel)) continue;
+        if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+            qobject_cast<const QLabel*>(widget)) {
+            EXPECT_EQ(widget->font().family(), "Inter") << named(widget).toStdString();
+        }
+    }
+    for (const QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(&panel) || button->isFlat() || button->text().isEmpty()) continue;
+        EXPECT_FALSE(button->styleSheet().isEmpty()) << "a desktop button: " << named(button).toStdString();
+        const QFontMetrics metrics(button->font());
+        EXPECT_GE(button->sizeHint().width() - metrics.horizontalAdvance(button->text()), 2 * 11)
+            << "no room beside the text of " << named(button).toStdString();
+        EXPECT_GE(button->sizeHint().height() - metrics.height(), 2 * 4)
+            << "no room above and below the text of " << named(button).toStdString();
+    }
+    for (const QToolButton* button : page->findChildren<QToolButton*>()) {
+        if (!button->isVisibleTo(&panel) || !button->menu() || button->text().isEmpty()) continue;
+        // The text, then room, then the arrow, then room again.
+        const QFontMetrics metrics(button->font());
+        EXPECT_GE(button->sizeHint().width() - metrics.horizontalAdvance(button->text()), 38)
+            << "the arrow is jammed against the text of " << named(button).toStdString();
+    }
+    for (const QScrollBar* bar : page->findChildren<QScrollBar*>()) {
+        EXPECT_EQ(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar),
+                  OverlayScrollBars::thickness);
+        EXPECT_TRUE(bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+            << "a desktop scroll bar beside the page";
+    }
+}
+}  // namespace
+
+// Each page, whether Settings open on it or move to it from another.
 TEST(SettingsPanelTest, EveryPageHasOneFontOneButtonStyleAndOneScrollBar) {
     SettingsRig f;
     SettingsPanel panel(f.model().settings(), f.services());
@@ -142,41 +187,14 @@ TEST(SettingsPanelTest, EveryPageHasOneFontOneButtonStyleAndOneScrollBar) {
     for (SettingsSection section : allSettingsSections) {
         SCOPED_TRACE(rawValue(section).toStdString());
         f.model().settings().setSection(section);
-        QWidget* page = panel.page();
-        ASSERT_TRUE(page);
-        const auto named = [](const QWidget* widget) {
-            QString text = widget->accessibleName();
-            if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
-            if (const auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
-            return QString::fromLatin1(widget->metaObject()->className()) + " \"" + text + "\"";
-        };
-        for (const QWidget* widget : page->findChildren<QWidget*>()) {
-            if (!widget->isVisibleTo(&panel)) continue;
-            if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-                qobject_cast<const QLabel*>(widget)) {
-                EXPECT_EQ(widget->font().family(), "Inter") << named(widget).toStdString();
-            }
-        }
-        for (const QPushButton* button : page->findChildren<QPushButton*>()) {
-            if (!button->isVisibleTo(&panel) || button->isFlat() || button->text().isEmpty()) continue;
-            const QFontMetrics metrics(button->font());
-            EXPECT_GE(button->sizeHint().width() - metrics.horizontalAdvance(button->text()), 2 * 11)
-                << "no room beside the text of " << named(button).toStdString();
-            EXPECT_GE(button->sizeHint().height() - metrics.height(), 2 * 4)
-                << "no room above and below the text of " << named(button).toStdString();
-        }
-        for (const QToolButton* button : page->findChildren<QToolButton*>()) {
-            if (!button->isVisibleTo(&panel) || !button->menu() || button->text().isEmpty()) continue;
-            // The text, then room, then the arrow, then room again.
-            const QFontMetrics metrics(button->font());
-            EXPECT_GE(button->sizeHint().width() - metrics.horizontalAdvance(button->text()), 38)
-                << "the arrow is jammed against the text of " << named(button).toStdString();
-        }
-        for (const QScrollBar* bar : page->findChildren<QScrollBar*>()) {
-            EXPECT_EQ(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar),
-                      OverlayScrollBars::thickness);
-            EXPECT_TRUE(bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
-                << "a desktop scroll bar beside the page";
-        }
+        expectOneLook(panel);
+
+        SettingsRig opened;
+        opened.model().settings().setSection(section);
+        SettingsPanel openedOnIt(opened.model().settings(), opened.services());
+        openedOnIt.resize(760, 480);
+        openedOnIt.show();
+        SCOPED_TRACE("opened on it");
+        expectOneLook(openedOnIt);
     }
 }
