@@ -18,6 +18,7 @@
 #include "views/calendar/CalendarDetail.h"
 #include "views/calendar/CalendarEventList.h"
 #include "views/calendar/CalendarGridView.h"
+#include "views/kit/BorderedButtonStyle.h"
 #include "views/kit/CentredText.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
@@ -181,6 +182,8 @@ QWidget* CalendarView::makeConnectPanel() {
     row->addWidget(waiting_);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), signingInRow_);
     cancel->setAccessibleName(QStringLiteral("Cancel"));
+    cancel->setFont(Theme::font(13));
+    applyBorderedButtonStyle(*cancel);
     connect(cancel, &QPushButton::clicked, &calendar_, &CalendarService::cancelSignIn);
     row->addWidget(cancel);
     column->addWidget(signingInRow_, 0, Qt::AlignHCenter);

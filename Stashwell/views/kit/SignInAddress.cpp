@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/CalendarService.h"
+#include "views/kit/BorderedButtonStyle.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
@@ -39,6 +40,8 @@ SignInAddress::SignInAddress(CalendarService& calendar, Qt::Alignment alignment,
     row->addWidget(address_, 1);
     auto* copy = new QPushButton(QStringLiteral("Copy Address"), this);
     copy->setAccessibleName(copy->text());
+    copy->setFont(Theme::font(13));
+    applyBorderedButtonStyle(*copy);
     connect(copy, &QPushButton::clicked, this, [this] { emit copyRequested(address_->text()); });
     row->addWidget(copy);
     column->addLayout(row);

@@ -11,6 +11,7 @@
 #include "palette/SettingsState.h"
 #include "platform/Symbols.h"
 #include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/BorderedButtonStyle.h"
 #include "views/kit/BrandMark.h"
 #include "views/kit/HairlineRule.h"
 #include "views/kit/Theme.h"
@@ -27,32 +28,6 @@
 namespace stashwell {
 
 namespace {
-
-// The one look of the pages' buttons, whichever page made them: the text in
-// the panel's font with room around it, on a faint rounded fill that reads
-// in both appearances (the text takes the panel's colours, so it follows a
-// switch of appearance). A button that opens a menu keeps its arrow clear of
-// its text. Each button takes it for itself: a style sheet on the panel
-// would also take over the pages' fonts and thin scroll bars.
-const QString buttonStyle = QStringLiteral(
-    "QPushButton, QToolButton#addTimeZone {"
-    " background: rgba(128, 128, 128, 0.13); border: 1px solid rgba(128, 128, 128, 0.32);"
-    " border-radius: 6px; padding: 4px 12px; }"
-    "QPushButton:hover, QToolButton#addTimeZone:hover { background: rgba(128, 128, 128, 0.22); }"
-    "QPushButton:pressed, QToolButton#addTimeZone:pressed { background: rgba(128, 128, 128, 0.32); }"
-    "QPushButton:disabled, QToolButton#addTimeZone:disabled { background: rgba(128, 128, 128, 0.07);"
-    " border-color: rgba(128, 128, 128, 0.18); }"
-    "QToolButton#addTimeZone { padding-right: 28px; }"
-    "QToolButton#addTimeZone::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right;"
-    " right: 10px; }");
-
-// The pages' plain buttons; the filled buttons of a main action and the
-// borderless ones keep their own style.
-bool takesButtonStyle(const QAbstractButton& button) {
-    if (!button.styleSheet().isEmpty()) return false;
-    if (const auto* push = qobject_cast<const QPushButton*>(&button)) return !push->isFlat();
-    return button.objectName() == u"addTimeZone";
-}
 
 QString symbolOf(SettingsSection section) {
     switch (section) {
@@ -190,11 +165,9 @@ bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsPanel::styleButton(QAbstractButton& button) {
-    if (!takesButtonStyle(button)) return;
-    // Its own style sheet would fall back to the desktop's font: the button
-    // keeps the one it has from the panel.
-    button.setFont(button.font());
-    button.setStyleSheet(buttonStyle);
+    // Whichever page made it, a plain button takes the one look, in the
+    // font it has from the panel.
+    if (takesBorderedButtonStyle(button)) applyBorderedButtonStyle(button);
 }
 
 QAbstractButton* SettingsPanel::sidebarRow(SettingsSection section) const {

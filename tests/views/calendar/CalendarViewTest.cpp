@@ -73,6 +73,14 @@ TEST(CalendarViewTest, WhenNoBrowserOpenedTheConnectPanelOffersTheAddressToCopy)
     for (const QLabel* label : t.view.findChildren<QLabel*>())
         toldBrowser |= label->isVisible() && label->text().startsWith("Stashwell couldn't open your browser");
     EXPECT_TRUE(toldBrowser);
+    // The sign-in's buttons have the one plain look Settings' buttons have,
+    // in the panel's font, not the desktop's.
+    for (const char* name : {"Copy Address", "Cancel"}) {
+        QAbstractButton* button = t.view.button(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(button->font().family(), "Inter") << name;
+        EXPECT_FALSE(button->styleSheet().isEmpty()) << "a desktop button: " << name;
+    }
     QStringList copied;
     QObject::connect(&t.view, &CalendarView::copyRequested, [&](const QString& text) { copied << text; });
     t.view.button("Copy Address")->click();
