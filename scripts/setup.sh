@@ -10,6 +10,13 @@ lists=("$@")
 [ ${#lists[@]} -gt 0 ] || lists=("$here/packages-app.txt" "$here/packages-test.txt")
 # One package a line; a '#' starts a comment.
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e 's/^[[:space:]]*//' "${lists[@]}" | grep -v '^$')
+# The application reads text in images in the user's languages too: their
+# recognition models come with it.
+for list in "${lists[@]}"; do
+  if [ "$(basename "$list")" = packages-app.txt ]; then
+    mapfile -t -O "${#wanted[@]}" wanted < <("$here/recognition-packages.sh")
+  fi
+done
 missing=()
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

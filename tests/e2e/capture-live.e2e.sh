@@ -20,8 +20,9 @@ db="$home/.local/share/Stashwell/history.sqlite"
 images="$home/.local/share/Stashwell/Images"
 
 e2e_launch "$home"
-e2e_wait_for 20 test -s "$db" || { echo "FAIL: no history database"; cat "$home/stashwell.out"; exit 1; }
-sleep 1
+# The launch line is written once the clipboard is watched: a copy made
+# before then would be what the program finds already on the clipboard.
+e2e_wait_for "$e2e_deadline" e2e_launched "$home" || { echo "FAIL: it did not launch"; cat "$home/stashwell.out"; exit 1; }
 
 query() { sqlite3 -batch -noheader "$db" "PRAGMA busy_timeout=5000; $1" 2>/dev/null | tail -n 1; }
 count_text() { query "SELECT count(*) FROM item WHERE text = '$1';"; }

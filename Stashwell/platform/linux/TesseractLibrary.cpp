@@ -45,7 +45,9 @@ Loaded open() {
                 resolve(handle, "TessResultIteratorGetPageIteratorConst", l.pageIterator, f) &&
                 resolve(handle, "TessPageIteratorIsAtBeginningOf", l.isAtBeginningOf, f) &&
                 resolve(handle, "TessPageIteratorBoundingBox", l.boundingBox, f) &&
-                resolve(handle, "TessDeleteText", l.deleteText, f);
+                resolve(handle, "TessDeleteText", l.deleteText, f) &&
+                resolve(handle, "TessBaseAPIGetAvailableLanguagesAsVector", l.availableLanguages, f) &&
+                resolve(handle, "TessDeleteTextArray", l.deleteTextArray, f);
     // The library's own dependencies are searched too: OpenMP comes with it.
     l.setMaxActiveLevels = reinterpret_cast<void (*)(int)>(::dlsym(handle, "omp_set_max_active_levels"));
     l.setNumThreads = reinterpret_cast<void (*)(int)>(::dlsym(handle, "omp_set_num_threads"));

@@ -27,6 +27,8 @@ struct TesseractLibrary {
     decltype(&TessPageIteratorIsAtBeginningOf) isAtBeginningOf;
     decltype(&TessPageIteratorBoundingBox) boundingBox;
     decltype(&TessDeleteText) deleteText;
+    decltype(&TessBaseAPIGetAvailableLanguagesAsVector) availableLanguages;
+    decltype(&TessDeleteTextArray) deleteTextArray;
     // OpenMP's per-thread limits, from the runtime Tesseract was built with;
     // none when it runs without OpenMP.
     void (*setMaxActiveLevels)(int) = nullptr;

@@ -2,9 +2,13 @@
 
 #include "platform/linux/TesseractLibrary.h"
 
+#include <QLoggingCategory>
+
 namespace stashwell {
 
 namespace {
+
+Q_LOGGING_CATEGORY(logRecognition, "stashwell.ocr")
 
 // Screens in a dark appearance show light text on dark ground, which the
 // engine reads far worse than the other way round.
@@ -36,6 +40,16 @@ void runOpenMPOnThisThreadOnly(const TesseractLibrary& library) {
     if (library.setNumThreads) library.setNumThreads(1);
 }
 
+// The models the engine can load, as it lists its data folder.
+QStringList installedModels(const TesseractLibrary& library, tesseract::TessBaseAPI* engine) {
+    QStringList models;
+    if (char** names = library.availableLanguages(engine)) {
+        for (char** name = names; *name; ++name) models.append(QString::fromUtf8(*name));
+        library.deleteTextArray(names);
+    }
+    return models;
+}
+
 // The engine's results, released when done.
 class ResultIterator {
 public:
@@ -55,7 +69,7 @@ private:
 
 }  // namespace
 
-TesseractRecognizer::TesseractRecognizer() = default;
+TesseractRecognizer::TesseractRecognizer(LocaleLanguages languages) : localeLanguages_(std::move(languages)) {}
 
 TesseractRecognizer::~TesseractRecognizer() {
     if (engine_) {
@@ -78,14 +92,36 @@ Result<void> TesseractRecognizer::ensureEngine() {
     }
     runOpenMPOnThisThreadOnly(*library_);
     tesseract::TessBaseAPI* engine = library_->create();
+    // English first: it is always there, and the engine lists the other
+    // installed models only once it has loaded one.
     if (library_->init(engine, nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
         library_->destroy(engine);
         engineFailed_ = true;
         return noEngine;
     }
+    QString languages = recognitionLanguages(localeLanguages_, installedModels(*library_, engine));
+    if (languages != u"eng" &&
+        library_->init(engine, nullptr, languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
+        qCWarning(logRecognition, "couldn't load the models %ls; reading English alone",
+                  qUtf16Printable(languages));
+        languages = QStringLiteral("eng");
+        if (library_->init(engine, nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+            library_->destroy(engine);
+            engineFailed_ = true;
+            return noEngine;
+        }
+    }
+    qCInfo(logRecognition, "text recognition reads %ls", qUtf16Printable(languages));
     library_->setPageSegMode(engine, tesseract::PSM_AUTO);
     engine_ = engine;
+    languagesInUse_ = languages;
     return Result<void>::success();
+}
+
+QString TesseractRecognizer::languagesInUse() {
+    const std::lock_guard lock(mutex_);
+    if (!ensureEngine()) return {};
+    return languagesInUse_;
 }
 
 Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const QImage& image) {

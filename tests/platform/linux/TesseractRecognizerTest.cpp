@@ -25,7 +25,7 @@ QImage textImage(const QStringList& lines, QColor ink, QColor ground) {
 }
 
 TesseractRecognizer& engine() {
-    static TesseractRecognizer recognizer;
+    static TesseractRecognizer recognizer(LocaleLanguages{QString(), QStringLiteral("C")});
     return recognizer;
 }
 
@@ -82,6 +82,68 @@ TEST(TesseractRecognizerTest, RecognitionStartsNoOpenMPThreads) {
     worker.join();
     ASSERT_EQ(lines.size(), 1u);  // recognition ran through the engine's loops
     EXPECT_EQ(helpers, 0);
+}
+
+TEST(TesseractRecognizerTest, ReadsTheLocalesLanguagesWhoseModelsAreInstalledAndEnglish) {
+    const QStringList installed{QStringLiteral("eng"), QStringLiteral("deu"), QStringLiteral("fra"),
+                                QStringLiteral("chi_tra"), QStringLiteral("srp_latn"), QStringLiteral("nor"),
+                                QStringLiteral("osd")};
+    struct Case {
+        const char* languageList;
+        const char* locale;
+        const char* models;
+    };
+    const Case cases[] = {
+        {"", "de_DE.UTF-8", "deu+eng"},
+        {"", "de_AT.UTF-8@euro", "deu+eng"},
+        {"fr:de", "de_DE.UTF-8", "fra+deu+eng"},  // LANGUAGE first, the locale after
+        {"", "en_GB.UTF-8", "eng"},
+        {"", "es_ES.UTF-8", "eng"},  // Spanish is not installed here
+        {"", "zh_TW.UTF-8", "chi_tra+eng"},
+        {"", "zh_CN.UTF-8", "eng"},  // simplified Chinese is another model
+        {"", "sr_RS@latin", "srp_latn+eng"},
+        {"", "nb_NO.UTF-8", "nor+eng"},
+        {"de", "C", "eng"},  // as in glibc, LANGUAGE counts only outside the C locale
+        {"de", "", "eng"},
+        {"", "", "eng"},
+        {"pt_BR:pt", "fr_FR.UTF-8", "fra+eng"},
+    };
+    for (const Case& c : cases) {
+        const LocaleLanguages languages{QString::fromUtf8(c.languageList), QString::fromUtf8(c.locale)};
+        EXPECT_EQ(recognitionLanguages(languages, installed).toStdString(), c.models)
+            << "LANGUAGE=" << c.languageList << " locale=" << c.locale;
+    }
+}
+
+// A German and a French line rendered as on a screen: with English alone the
+// engine misreads the letters English has not; with the locale's model too it
+// reads them as written.
+TEST(TesseractRecognizerTest, ATextInTheLocalesLanguageIsReadAsWritten) {
+    struct Case {
+        const char* locale;
+        const char* model;
+        QString line;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "deu", QStringLiteral("Größere Straßenbahn fährt über die Brücke")},
+        {"fr_FR.UTF-8", "fra", QStringLiteral("Élève à l’école: façade, Noël et cœur")},
+    };
+    for (const Case& c : cases) {
+        TesseractRecognizer withLocale(LocaleLanguages{QString(), QString::fromUtf8(c.locale)});
+        ASSERT_EQ(withLocale.languagesInUse().toStdString(), std::string(c.model) + "+eng")
+            << "install tesseract-ocr-" << c.model;
+        const auto read = withLocale.recognize(textImage({c.line}, Qt::black, Qt::white));
+        ASSERT_TRUE(read.ok()) << read.error().reason.toStdString();
+        ASSERT_EQ(read->size(), 1u);
+        EXPECT_EQ(read->front().text.toStdString(), c.line.toStdString());
+
+        TesseractRecognizer englishOnly(LocaleLanguages{QString(), QStringLiteral("C")});
+        EXPECT_EQ(englishOnly.languagesInUse().toStdString(), "eng");
+        const auto misread = englishOnly.recognize(textImage({c.line}, Qt::black, Qt::white));
+        ASSERT_TRUE(misread.ok());
+        ASSERT_EQ(misread->size(), 1u);
+        EXPECT_NE(misread->front().text.toStdString(), c.line.toStdString());
+    }
 }
 
 TEST(TesseractRecognizerTest, BlankAndNullImagesGiveNoLines) {

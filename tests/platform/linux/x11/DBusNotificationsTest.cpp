@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QTest>
 
+#include "support/qt/EmptySessionBus.h"
 #include "support/qt/TestDeadline.h"
 
 namespace stashwell {
@@ -50,11 +51,15 @@ private:
     QDBusConnection bus_;
 };
 
+// On a bus of its own, which can start no service: the machine may have a
+// notification daemon installed that the desktop's bus would start.
 TEST(DBusNotificationsTest, NoticesWithButtonsAreAnsweredThroughTheServicesSignal) {
-    DBusNotifications notifications(QDBusConnection::sessionBus());
+    testsupport::EmptySessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << bus.failure().toStdString();
+    DBusNotifications notifications(bus.connect(QStringLiteral("program")));
     EXPECT_FALSE(notifications.isAvailable());
 
-    QDBusConnection serviceBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notifications");
+    QDBusConnection serviceBus = bus.connect(QStringLiteral("notifications"));
     ASSERT_TRUE(serviceBus.isConnected());
     NotificationService service(serviceBus);
     ASSERT_TRUE(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
@@ -90,7 +95,6 @@ TEST(DBusNotificationsTest, NoticesWithButtonsAreAnsweredThroughTheServicesSigna
     service.invoke(9, QStringLiteral("default"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, testsupport::promptDeadlineMs));
     EXPECT_EQ(answers, (QStringList{"stashwell.meeting.join", "second default"}));
-    QDBusConnection::disconnectFromBus("notifications");
 }
 
 }  // namespace
