@@ -86,15 +86,25 @@ void WalkEndToEndTest::takeTheWelcomeTour() {
         }
         if (tourTitles[step] == QStringLiteral("Now try it: double-tap Ctrl")) {
             // Doing what the page says puts the palette away; doing it again
-            // brings it back with the tour where it was.
+            // shows the list the page promises. The show after that brings
+            // the tour back at its next page, which the walk goes on from.
             doubleTapControl();
             ASSERT_TRUE(waitFor([this] { return paletteGone(); }))
                 << "the double tap did not hide the palette";
             doubleTapControl();
             ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
                 << "the double tap did not show the palette";
-            ASSERT_TRUE(waitFor([&] { return shows(tourTitles[step]); }))
-                << "the tour did not come back where it was left; " << screen();
+            ASSERT_TRUE(waitFor([this] { return !model().overlay(); }))
+                << "the try-it did not show the list; " << screen();
+            doubleTapControl();
+            ASSERT_TRUE(waitFor([this] { return paletteGone(); }))
+                << "the double tap did not hide the palette";
+            doubleTapControl();
+            ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
+                << "the double tap did not show the palette";
+            ASSERT_TRUE(waitFor([&] { return shows(tourTitles[step + 1]); }))
+                << "the tour did not come back at its next page; " << screen();
+            continue;
         }
         const bool last = step == tourTitles.size() - 1;
         ASSERT_NO_FATAL_FAILURE(
