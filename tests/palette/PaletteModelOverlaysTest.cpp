@@ -160,7 +160,7 @@ TEST(PaletteModelOverlaysTest, TheToursTryItShowsTheListThenTheTourAtItsNextPage
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PaletteFixture f;
-        f.addText("older copy");
+        f.addText("older copy", 60);
         f.addText("latest copy");
         f.show();
         f.model().showOnboarding();
