@@ -1,11 +1,14 @@
 #include "app/ExportController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "app/NoticeSink.h"
 #include "app/PanelVisibility.h"
@@ -25,6 +28,8 @@ namespace {
 // A folder's own name, also when its path ends with a slash.
 QString lastPathComponent(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
 
+// The desktop's download folder: XDG_DOWNLOAD_DIR of user-dirs.dirs, else
+// ~/Downloads (Qt reads the file as xdg-user-dir does).
 QString downloadsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
 
 }  // namespace
@@ -34,13 +39,15 @@ ExportController::ExportController(Dependencies dependencies, QObject* parent)
 
 void ExportController::downloadImage(const marrowdeck::ClipboardItem& item) {
     const QString folder = downloadsFolder();
-    const auto saved = folder.isEmpty() ? std::nullopt : saveImage(item, folder);
+    const QString folderName = folder.isEmpty() ? QStringLiteral("Downloads") : lastPathComponent(folder);
+    const Result<QString> saved = saveImage(item, folder);
     if (!saved) {
-        d_.notices.showFailure(QStringLiteral("Couldn't save the image to Downloads"));
+        d_.notices.showFailure(QStringLiteral("Couldn't save the image to ") + folderName +
+                               QStringLiteral(": ") + saved.error().reason);
         return;
     }
-    d_.notices.showNotice(QStringLiteral("Saved to Downloads as “") + QFileInfo(*saved).fileName() +
-                          QStringLiteral("”"));
+    d_.notices.showNotice(QStringLiteral("Saved to ") + folderName + QStringLiteral(" as “") +
+                          QFileInfo(*saved).fileName() + QStringLiteral("”"));
 }
 
 void ExportController::saveImageAs(const marrowdeck::ClipboardItem& item) {
@@ -71,11 +78,19 @@ std::pair<QString, QString> ExportController::imageFileName(const marrowdeck::Cl
     return {paletteText::firstGraphemes(base, maxBaseNameLength), extension};
 }
 
-std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardItem& item,
-                                                   const QString& folder) {
-    if (!item.imageFile) return std::nullopt;
-    const auto data = d_.pasteService.imageData(item);
-    if (!data) return std::nullopt;
+Result<QString> ExportController::saveImage(const marrowdeck::ClipboardItem& item, const QString& folder) {
+    const auto data = item.imageFile ? d_.pasteService.imageData(item) : std::nullopt;
+    if (!data) return PlatformError{QStringLiteral("the image's file can't be read")};
+    if (folder.isEmpty()) return PlatformError{QStringLiteral("this desktop names no Downloads folder")};
+    // A missing folder is made as a file manager makes one, with the
+    // person's usual permissions.
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), made);
+    if (made) {
+        logWarning(logImages, QStringLiteral("couldn't create the folder to save an image in: ") +
+                                  QString::fromStdString(made.message()));
+        return PlatformError{QString::fromStdString(made.message()), made.value()};
+    }
     const auto [base, ext] = imageFileName(item);
     auto nameNumbered = [&, base = base, ext = ext](int n) {
         return folder + u'/' + base + (n > 1 ? u' ' + QString::number(n) : QString()) + u'.' + ext;
@@ -94,7 +109,12 @@ std::optional<QString> ExportController::saveImage(const marrowdeck::ClipboardIt
         }
         if (written.error().code != EEXIST) {
             logWarning(logImages, QStringLiteral("couldn't save image: ") + written.error().reason);
-            return std::nullopt;
+            // The person reads the system's word for it ("No space left on device").
+            return written.error().code != 0
+                       ? PlatformError{QString::fromStdString(
+                                           std::generic_category().message(written.error().code)),
+                                       written.error().code}
+                       : written.error();
         }
     }
 }

@@ -143,7 +143,10 @@ void PasteController::pasteBack() {
         return;
     }
     if (!d_.accessibility.isTrusted()) {
-        d_.notices.showNotice(QStringLiteral("Copied — allow Accessibility to paste automatically"));
+        // Nothing can be allowed on X11: the toast says what the display lacks.
+        QString lacking = AccessibilityTrust::lackingText();
+        lacking[0] = lacking[0].toLower();
+        d_.notices.showNotice(QStringLiteral("Copied — press Ctrl+V to paste: ") + lacking);
         d_.clock.after(untrustedHideSeconds, this,
                        [this] { d_.panel.hide(QStringLiteral("paste without AX")); });
         return;

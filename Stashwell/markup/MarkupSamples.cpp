@@ -59,13 +59,14 @@ QImage makeSampleScreenshot(int width, int height) {
         p.drawRoundedRect(r, radius, radius);
     };
     p.fillRect(QRectF(0, 0, W, H), grey(0.985));
+    // A plain title bar, as this desktop's windows have: a grey close
+    // cross at its right end, no coloured buttons.
     p.fillRect(QRectF(0, 0, W, 0.11 * H), grey(0.93));
-    const QColor buttons[] = {markupColorValue(MarkupColor::red), markupColorValue(MarkupColor::yellow),
-                              markupColorValue(MarkupColor::green)};
-    for (int i = 0; i < 3; ++i) {
-        p.setBrush(buttons[i]);
-        p.drawEllipse(QRectF(3 * s + i * 4.2 * s, 0.055 * H - 1.3 * s, 2.6 * s, 2.6 * s));
-    }
+    const QPointF close(W - 4.5 * s, 0.055 * H);
+    p.setPen(QPen(grey(0.45), std::max(1.0, 0.35 * s), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(close + QPointF(-1.1 * s, -1.1 * s), close + QPointF(1.1 * s, 1.1 * s));
+    p.drawLine(close + QPointF(-1.1 * s, 1.1 * s), close + QPointF(1.1 * s, -1.1 * s));
+    p.setPen(Qt::NoPen);
     p.fillRect(QRectF(0, 0.11 * H, 0.22 * W, 0.89 * H), grey(0.955));
     for (double y : {0.2, 0.3, 0.4, 0.5, 0.6})
         rounded(QRectF(0.03 * W, y * H, 0.14 * W, 0.035 * H), s, grey(y == 0.3 ? 0.78 : 0.86));

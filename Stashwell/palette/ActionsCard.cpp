@@ -17,19 +17,45 @@ QList<PaletteAction> ActionsCard::available() {
     return rowactions::forItem(palette_, images_, *row.item());
 }
 
+namespace {
+
+// The filter's words, lower-cased; none for an empty filter.
+QStringList filterWords(const QString& query) {
+    return paletteText::trimmedSpacesAndTabs(query).toLower().split(u' ', Qt::SkipEmptyParts);
+}
+
+bool holdsEvery(const QString& text, const QStringList& words) {
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&](const QString& word) { return text.contains(word); });
+}
+
+QString ownWords(const PaletteAction& action) { return (action.title + u' ' + action.keywords).toLower(); }
+
+}  // namespace
+
 QList<PaletteAction> ActionsCard::filtered() {
     QList<PaletteAction> actions = available();
-    const QString needle = paletteText::trimmedSpacesAndTabs(filter_.query()).toLower();
-    if (needle.isEmpty()) return actions;
-    const QStringList words = needle.split(u' ', Qt::SkipEmptyParts);
+    const QStringList words = filterWords(filter_.query());
+    if (words.isEmpty()) return actions;
     QList<PaletteAction> kept;
     for (PaletteAction& action : actions) {
-        const QString text = (action.title + u' ' + action.keywords + u' ' + action.section).toLower();
-        if (std::all_of(words.cbegin(), words.cend(),
-                        [&](const QString& word) { return text.contains(word); }))
+        if (holdsEvery(ownWords(action) + u' ' + action.section.toLower(), words))
             kept.append(std::move(action));
     }
     return kept;
+}
+
+int ActionsCard::highlightedForQuery() {
+    const QStringList words = filterWords(filter_.query());
+    if (words.isEmpty()) return 0;
+    const QList<PaletteAction> kept = filtered();
+    for (int i = 0; i < kept.size(); ++i) {
+        const QString own = ownWords(kept[i]);
+        if (std::any_of(words.cbegin(), words.cend(),
+                        [&](const QString& word) { return own.contains(word); }))
+            return i;
+    }
+    return 0;
 }
 
 void ActionsCard::open() {

@@ -16,7 +16,8 @@ class PaletteModel;
 
 class ActionsCard {
 public:
-    ActionsCard(const ImageStore& images, PaletteModel& palette) : images_(images), palette_(palette) {}
+    ActionsCard(const ImageStore& images, PaletteModel& palette)
+        : images_(images), palette_(palette), filter_([this] { return highlightedForQuery(); }) {}
 
     // The panel's filter text and highlighted entry.
     CardFilter& filter() { return filter_; }
@@ -27,6 +28,11 @@ public:
     // The available actions whose title, keywords or section hold every
     // word of the filter.
     QList<PaletteAction> filtered();
+    // The entry a filter text highlights: the first that the text finds by
+    // its own words (title or keywords), not only by its section's title
+    // ("json" keeps the JSON item's Paste by its section, and finds Format
+    // JSON by its own title); the first entry when none does.
+    int highlightedForQuery();
     // Opens the panel with an empty filter.
     void open();
     // The panel goes, then the highlighted action runs; the search field

@@ -6,7 +6,7 @@ namespace stashwell {
 
 void CardFilter::setQuery(const QString& query) {
     publish(*this, query_, query, &CardFilter::queryChanged);
-    setIndex(0);
+    setIndex(highlightFor_ ? highlightFor_() : 0);
 }
 
 void CardFilter::setIndex(int index) { publish(*this, index_, index, &CardFilter::indexChanged); }

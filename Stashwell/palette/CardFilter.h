@@ -6,16 +6,22 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace stashwell {
 
 class CardFilter : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // `highlightFor` picks the entry a new filter text highlights (the
+    // card's own rule); without one it is the first.
+    explicit CardFilter(std::function<int()> highlightFor = {}, QObject* parent = nullptr)
+        : QObject(parent), highlightFor_(std::move(highlightFor)) {}
 
     const QString& query() const { return query_; }
-    // Every assignment, even of the same text, highlights the first entry.
+    // Every assignment, even of the same text, highlights the entry the
+    // card picks for it (the first, unless the card says otherwise).
     void setQuery(const QString& query);
     int index() const { return index_; }
     void setIndex(int index);
@@ -25,6 +31,7 @@ signals:
     void indexChanged();
 
 private:
+    std::function<int()> highlightFor_;
     QString query_;
     int index_ = 0;
 };

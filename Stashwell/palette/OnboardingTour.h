@@ -31,6 +31,8 @@ public:
     static constexpr int stepCount = lastStep + 1;
     // The page that asks for the permission to paste.
     static constexpr int permissionStep = 1;
+    // The page that asks the person to open Stashwell with its keys.
+    static constexpr int tryItStep = 3;
     static constexpr double trustPollSeconds = 1;
     static constexpr double advanceDelaySeconds = 0.9;
 
@@ -48,6 +50,11 @@ public:
     // Written each time the video opens: whether it was opened from the tour.
     bool videoReturnsToTour() const { return videoReturnsToTour_; }
     void setVideoReturnsToTour(bool returns) { videoReturnsToTour_ = returns; }
+
+    // Set when the try-it's own double tap showed the list the page
+    // promises: the tour comes back, at the page after it, at the next show.
+    bool resumesAtNextShow() const { return resumesAtNextShow_; }
+    void setResumesAtNextShow(bool resumes) { resumesAtNextShow_ = resumes; }
 
     // Whether pasting was allowed at the last look.
     bool pastingAllowed() const { return pastingAllowed_; }
@@ -87,6 +94,7 @@ private:
     PaletteDesktop& desktop_;
     int step_ = 0;
     bool videoReturnsToTour_ = false;
+    bool resumesAtNextShow_ = false;
     bool pastingAllowed_ = false;
     // The live watch, if any (it clears this when it goes).
     Watch* watch_ = nullptr;

@@ -15,6 +15,7 @@ void PaletteModel::openSettings(std::optional<SettingsSection> section) {
 void PaletteModel::showOnboarding() { showOnboardingAt(0); }
 
 void PaletteModel::showOnboardingAt(int step) {
+    onboarding_.setResumesAtNextShow(false);
     onboarding_.setStep(step);
     setOverlay(PaletteOverlay::onboarding);
 }
@@ -42,6 +43,7 @@ void PaletteModel::nextOnboardingStep() {
 }
 
 void PaletteModel::skipOnboarding() {
+    onboarding_.setResumesAtNextShow(false);
     preferences_.set(pref::hasSeenWelcome, true);
     closeOverlay();
 }

@@ -24,15 +24,24 @@ void PaletteModel::willShow(const std::optional<RunningApplication>& front) {
     }
     status_.setAccessibilityTrusted(desktop_.isAccessibilityTrusted());
     status_.setScreenshotThumbnailOn(desktop_.screenshotThumbnailEnabled());
-    // A tour left open is where it was left until it is finished or skipped:
-    // its try-it hides the palette with the very double tap it teaches.
+    // A tour left open is where it was left until it is finished or skipped.
+    // Its try-it hides the palette with the very double tap it teaches, and
+    // promises the list at the next: that show keeps the promise, and the
+    // tour comes back at its next page on the show after.
     const bool tourLeftOpen = overlay_ == PaletteOverlay::onboarding ||
                               (overlay_ == PaletteOverlay::video && onboarding_.videoReturnsToTour());
+    const bool tryingItOut =
+        overlay_ == PaletteOverlay::onboarding && onboarding_.step() == OnboardingTour::tryItStep;
     std::optional<PaletteOverlay> shown;
-    if (markup_.editor())
+    if (markup_.editor()) {
         shown = PaletteOverlay::markup;
-    else if (tourLeftOpen)
+    } else if (tryingItOut) {
+        onboarding_.setStep(OnboardingTour::tryItStep + 1);
+        onboarding_.setResumesAtNextShow(true);
+    } else if (tourLeftOpen || onboarding_.resumesAtNextShow()) {
+        onboarding_.setResumesAtNextShow(false);
         shown = PaletteOverlay::onboarding;
+    }
     setOverlay(shown);
     transformPanel_.card().setState(std::nullopt);
     calendarTab_.showThisWeek();

@@ -39,6 +39,9 @@ struct ScopeEmptyState {
     QString title;
     QString hint;
     QString symbol;
+    // The hint in place of `hint` on a display where the keys that open
+    // Stashwell can't be heard; none when `hint` promises no such key.
+    std::optional<QString> hintWithoutKeys = std::nullopt;
 };
 
 struct PaletteScopeDescription {

@@ -4,11 +4,10 @@
 
 #include "MarrowdeckCore/Common/UUID.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "MarrowdeckCore/History/TextAnalysis.h"
-#include "MarrowdeckCore/TextTools/SensitiveText.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
+#include "palette/ItemInfo.h"
 #include "palette/PaletteText.h"
 #include "platform/Clock.h"
 #include "services/TimeSavedTracker.h"
@@ -157,16 +156,7 @@ void RecapState::dismissSuggestion(const QString& itemID) {
     setRecap(std::move(recap));
 }
 
-QString RecapState::shownText(const marrowdeck::ClipboardItem& item) {
-    namespace analysis = marrowdeck::TextAnalysis;
-    namespace sensitive = marrowdeck::SensitiveText;
-    // The line the preview is cut from, with room past the preview's end: a
-    // secret cut short by the preview may no longer read as one.
-    const std::string line =
-        analysis::firstLine(item.text ? *item.text : item.preview, 4 * analysis::previewLength);
-    if (sensitive::sensitiveRanges(line).empty()) return QString::fromStdString(item.preview);
-    return QString::fromStdString(analysis::firstLine(sensitive::redact(line), analysis::previewLength));
-}
+QString RecapState::shownText(const marrowdeck::ClipboardItem& item) { return displayTitle(item); }
 
 void RecapState::setRecap(std::optional<WeeklyRecap> recap) {
     if (recap_ == recap) return;

@@ -66,9 +66,8 @@ public:
     // Never suggests the item again.
     void dismissSuggestion(const QString& itemID);
 
-    // The one line the recap shows for an item: its preview, or, when the
-    // sensitive-text detector flags anything in its text, the preview of the
-    // text with those parts masked.
+    // The one line the recap shows for an item: what the palette's list
+    // shows for it, so that a suggestion reads as the item it would save.
     static QString shownText(const marrowdeck::ClipboardItem& item);
 
 signals:

@@ -4,9 +4,11 @@
 // (never through a shell), the installed applications, and showing a file in
 // the file manager.
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "platform/Result.h"
@@ -38,8 +40,12 @@ public:
     // The applications the desktop lists, by name.
     virtual QList<InstalledApp> installedApplications() = 0;
     // Opens the file manager on the folder holding `path` with it selected
-    // (or, where no file manager offers that, on the folder itself).
-    virtual Result<void> showInFileManager(const QString& path) = 0;
+    // (or, where no file manager offers that, on the folder itself). Fails at
+    // once when nothing can be asked; a handler that starts and then cannot
+    // open the folder is told through `notShown`, later, on the main thread,
+    // unless `context` is gone by then.
+    virtual Result<void> showInFileManager(const QString& path, QObject* context,
+                                           std::function<void(PlatformError)> notShown) = 0;
 };
 
 }  // namespace stashwell

@@ -73,8 +73,10 @@ public:
     virtual void observe() = 0;
     // Shows the user where access is granted again.
     virtual Result<void> openAccessSettings() = 0;
-    // Opens the reminders in the user's own reminders application.
-    virtual Result<void> openApplication() = 0;
+    // Opens the reminders in the user's own reminders application. Fails at
+    // once when nothing can be asked; an opener that starts and then cannot
+    // open them is told through `notOpened`, later, on the main thread.
+    virtual Result<void> openApplication(std::function<void(PlatformError)> notOpened) = 0;
     // Where a person finds the reminders without that application (their
     // folder), or nothing when there is no such place.
     virtual QString location() const { return {}; }

@@ -323,16 +323,24 @@ void RemindersService::openPrivacySettings() {
 }
 
 void RemindersService::openApplication() {
-    Result<void> opened = store_.openApplication();
-    if (opened) return;
-    logWarning(logReminders, QStringLiteral("couldn't open the reminders: %1").arg(opened.error().reason));
+    // The opener may start and only later find nothing that opens folders:
+    // that is said the same way as having no opener at all.
+    QPointer<RemindersService> self(this);
+    const Result<void> opened = store_.openApplication([self](const PlatformError& why) {
+        if (self) self->applicationNotOpened(why);
+    });
+    if (!opened) applicationNotOpened(opened.error());
+}
+
+void RemindersService::applicationNotOpened(const PlatformError& why) {
+    logWarning(logReminders, QStringLiteral("couldn't open the reminders: %1").arg(why.reason));
     // The person pressed a button: the tab says why nothing opened.
     const QString folder = store_.location();
-    QString why = QStringLiteral(
+    QString said = QStringLiteral(
         "Nothing on this computer opens folders, so the reminders can't be shown in "
         "another app.");
-    if (!folder.isEmpty()) why += QStringLiteral(" They are in ") + folder + QLatin1Char('.');
-    setLastError(why);
+    if (!folder.isEmpty()) said += QStringLiteral(" They are in ") + folder + QLatin1Char('.');
+    setLastError(said);
 }
 
 void RemindersService::chooseList(const QString& id) {

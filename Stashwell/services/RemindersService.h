@@ -111,6 +111,7 @@ private:
     void setAccess(Access access);
     void setItems(QList<Item> items);
     void setLastError(std::optional<QString> error);
+    void applicationNotOpened(const PlatformError& why);
     std::optional<RemindersStore::List> currentStoreList() const;
     void applyFetched(const QString& listID, QList<Item> fetched, qsizetype unreadable);
     void updateNotices();

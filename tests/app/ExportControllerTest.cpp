@@ -82,9 +82,62 @@ TEST(ExportControllerTest, DownloadImageNeverOverwrites) {
 
     QFile::remove(f.imagesFolder() + "/img.png");
     f.send(command::DownloadImage{item});
-    EXPECT_EQ(f.model().status().toast(), QString("Couldn't save the image to Downloads"));
+    EXPECT_EQ(f.model().status().toast(),
+              QString("Couldn't save the image to Downloads: the image's file can't be read"));
     EXPECT_EQ(f.model().status().toastKind(), ToastKind::failure);
     QDir(downloads).removeRecursively();
+}
+
+// The desktop's download folder is the one user-dirs.dirs names, as the
+// file manager has it; a missing one is made, and where saving still fails
+// the toast says why.
+TEST(ExportControllerTest, SavingToDownloadsUsesTheDesktopsFolderAndSaysWhyItFailed) {
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(home.startsWith(QDir::tempPath()));  // the test's own home, never the user's
+    const QString configHome = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
+                                   ? home + "/.config"
+                                   : qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    const QString userDirs = configHome + "/user-dirs.dirs";
+    {
+        QFile plain(home + "/plain-file");
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        QString line;    // XDG_DOWNLOAD_DIR's value; empty: no user-dirs.dirs
+        QString folder;  // where the image lands; empty when it can't
+        QString toast;
+    } cases[] = {
+        {"no Downloads folder yet", "", home + "/Downloads", "Saved to Downloads as “Shot.png”"},
+        {"the desktop's own folder", "$HOME/Fetched files", home + "/Fetched files",
+         "Saved to Fetched files as “Shot.png”"},
+        {"a folder that can't be made", "$HOME/plain-file/Downloads", "",
+         "Couldn't save the image to Downloads: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(userDirs);
+        if (!c.line.isEmpty()) {
+            QFile file(userDirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"" + c.line.toUtf8() + "\"\n");
+        }
+        QDir(home + "/Downloads").removeRecursively();
+        QDir(home + "/Fetched files").removeRecursively();
+        Shell f;
+        auto item = f.imageItem("d");
+        item.originalFileName = "Shot";
+        f.send(command::DownloadImage{item});
+        EXPECT_EQ(f.model().status().toast(), c.toast);
+        if (!c.folder.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(c.folder + "/Shot.png"));
+        }
+    }
+    QFile::remove(userDirs);
+    QFile::remove(home + "/plain-file");
+    QDir(home + "/Downloads").removeRecursively();
+    QDir(home + "/Fetched files").removeRecursively();
 }
 
 TEST(ExportControllerTest, SaveImageAsAsksWhereOnlyAfterThePaletteIsGone) {
@@ -165,7 +218,8 @@ TEST(ExportControllerTest, AFullDiskIsReportedAndLeavesNoPartOfAFile) {
     {
         testsupport::FileSizeLimit limit(16);
         f.send(command::DownloadImage{item});
-        EXPECT_EQ(f.model().status().toast(), QString("Couldn't save the image to Downloads"));
+        EXPECT_EQ(f.model().status().toast(),
+                  QString("Couldn't save the image to Downloads: File too large"));
 
         f.fake.dialogs->saveAnswer = chosen + "/image.png";
         f.send(command::SaveImageAs{item});
@@ -212,5 +266,6 @@ TEST(ExportControllerAloneTest, DialogsWaitForThePanelAndFailuresAreNotices) {
 
     const marrowdeck::ClipboardItem missing = testsupport::ControllerRig::missingImage();
     exports->downloadImage(missing);
-    EXPECT_EQ(rig.notices.shown, QStringList{"Couldn't save the image to Downloads"});
+    EXPECT_EQ(rig.notices.shown,
+              QStringList{"Couldn't save the image to Downloads: the image's file can't be read"});
 }

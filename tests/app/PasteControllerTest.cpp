@@ -209,7 +209,7 @@ TEST(PasteControllerTest, WithoutAutoPasteOrTrustTheUserIsToldAndNothingIsPosted
     };
     const Case cases[] = {
         {true, false, "Copied — press Ctrl+V to paste", 0.6, "[panel] hide reason=copy-only paste"},
-        {false, true, "Copied — allow Accessibility to paste automatically", 1.4,
+        {false, true, "Copied — press Ctrl+V to paste: this display doesn't offer XTEST and XInput 2.1", 1.4,
          "[panel] hide reason=paste without AX"},
     };
     for (const Case& c : cases) {
@@ -416,7 +416,8 @@ TEST(PasteControllerAloneTest, WhatCannotBePastedIsANotice) {
     };
     const Case cases[] = {
         {false, true, "Copied — press Ctrl+V to paste", "copy-only paste"},
-        {true, false, "Copied — allow Accessibility to paste automatically", "paste without AX"},
+        {true, false, "Copied — press Ctrl+V to paste: this display doesn't offer XTEST and XInput 2.1",
+         "paste without AX"},
     };
     for (const Case& c : cases) {
         testsupport::ControllerRig rig;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include "MarkupGolden.h"
 #include "markup/MarkupPicture.h"
 
@@ -27,6 +30,17 @@ TEST(MarkupSamplesTest, TheGuideExampleLooksTheSame) {
     MarkupPicture picture(*doc);
     picture.redactions().setNoise([] { return 0.5; });
     markuptest::expectGolden(picture.renderImage(), QStringLiteral("guide-example"), 6);
+}
+
+// The made-up window is one of this desktop: a plain grey title bar, not
+// the Mac's red, amber and green buttons.
+TEST(MarkupSamplesTest, TheSampleWindowHasAPlainTitleBar) {
+    const QImage sample = makeSampleScreenshot(600, 360);
+    int coloured = 0;
+    for (int y = 0; y < int(0.11 * sample.height()); ++y)
+        for (int x = 0; x < sample.width(); ++x)
+            if (QColor(sample.pixel(x, y)).hsvSaturation() > 40) ++coloured;
+    EXPECT_EQ(coloured, 0);
 }
 
 TEST(MarkupSamplesTest, ToolSamplesHaveTheirMarksAndFocus) {

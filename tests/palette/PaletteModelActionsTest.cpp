@@ -202,3 +202,41 @@ TEST(PaletteModelActionsTest, SmartActionsOpenTheTransformPanel) {
     EXPECT_FALSE(f.model().transformPanel().card().state()->isEditing);
     EXPECT_EQ(f.timeSaved.count(TimeSavedTracker::Event::smartAction), 1);
 }
+
+// A filter word that only a section's title holds ("json" is the JSON item's
+// kind, the heading of its Paste and Copy) keeps that section, but the
+// highlight goes to the first entry the words find by its own title or
+// keywords; where none does, to the first entry kept, its section's first.
+TEST(PaletteModelActionsTest, TheHighlightGoesToWhatTheFilterFindsByItsOwnWords) {
+    const struct {
+        const char* query;
+        const char* highlighted;
+    } cases[] = {
+        {"", "paste"},      {"json", "t-formatJSON"}, {"  JSON ", "t-formatJSON"},
+        {"paste", "paste"}, {"organize", "pin"},      {"json minify", "t-minifyJSON"},
+        {"zzz", nullptr},
+    };
+    PaletteFixture f;
+    f.addText("{\"b\":1}");
+    f.show();
+    ActionsCard& card = f.model().actionsCard();
+    ASSERT_EQ(find(card.available(), "paste").section, "JSON");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        card.open();
+        card.filter().setQuery(c.query);
+        const QList<PaletteAction> kept = card.filtered();
+        if (!c.highlighted) {
+            EXPECT_TRUE(kept.isEmpty());
+            continue;
+        }
+        ASSERT_LT(card.filter().index(), kept.size());
+        EXPECT_EQ(kept[card.filter().index()].id, c.highlighted);
+    }
+    // Return after "json" formats the item rather than pasting it raw.
+    card.open();
+    card.filter().setQuery("json");
+    EXPECT_TRUE(f.press("return"));
+    EXPECT_EQ(f.model().overlay(), PaletteOverlay::transform);
+    EXPECT_FALSE(f.commandNames().contains("paste"));
+}

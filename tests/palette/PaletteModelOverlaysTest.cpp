@@ -123,42 +123,88 @@ TEST(PaletteModelOverlaysTest, TheTourStepsToItsEnd) {
     EXPECT_TRUE(f.prefs.get(pref::hasSeenWelcome));
 }
 
-// The tour's try-it hides the palette with the double tap it teaches: the
-// next showing brings the tour back where it was, until it is finished or
-// skipped; any other overlay gives way to the list.
-TEST(PaletteModelOverlaysTest, AShowingAfterTheToursTryItKeepsTheTourWhereItWas) {
+// The tour's try-it hides the palette with the double tap it teaches and
+// promises the list at the next: that showing shows the list with the latest
+// copy selected, and the tour comes back at its next page on the showing
+// after, until it is finished or skipped. A tour hidden on another page (or
+// in its video) comes back where it was; any other overlay gives way to the
+// list.
+TEST(PaletteModelOverlaysTest, TheToursTryItShowsTheListThenTheTourAtItsNextPage) {
+    using Shown = std::optional<std::pair<PaletteOverlay, int>>;  // an overlay and the tour's page
+    const Shown list = std::nullopt;
+    const Shown tourAt4 = std::pair{PaletteOverlay::onboarding, 4};
     const struct {
         const char* what;
+        int page;
         std::function<void(PaletteFixture&)> leave;
-        std::optional<PaletteOverlay> shown;
+        std::vector<Shown> showings;  // what each showing after the hiding shows
     } cases[] = {
-        {"hidden on the try-it", [](PaletteFixture&) {}, PaletteOverlay::onboarding},
-        {"hidden while its video plays", [](PaletteFixture& f) { f.model().showVideo(); },
-         PaletteOverlay::onboarding},
-        {"skipped", [](PaletteFixture& f) { f.model().skipOnboarding(); }, std::nullopt},
+        {"hidden on the try-it", 3, [](PaletteFixture&) {}, {list, tourAt4, tourAt4}},
+        {"hidden on another page",
+         2,
+         [](PaletteFixture&) {},
+         {std::pair{PaletteOverlay::onboarding, 2}, std::pair{PaletteOverlay::onboarding, 2}}},
+        {"hidden while its video plays",
+         3,
+         [](PaletteFixture& f) { f.model().showVideo(); },
+         {std::pair{PaletteOverlay::onboarding, 3}, list, tourAt4}},
+        {"skipped", 3, [](PaletteFixture& f) { f.model().skipOnboarding(); }, {list, list}},
         {"finished",
+         3,
          [](PaletteFixture& f) {
              while (f.model().overlay() == PaletteOverlay::onboarding) f.model().nextOnboardingStep();
          },
-         std::nullopt},
-        {"left for the settings", [](PaletteFixture& f) { f.model().openSettings(); }, std::nullopt},
+         {list, list}},
+        {"left for the settings", 3, [](PaletteFixture& f) { f.model().openSettings(); }, {list, list}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PaletteFixture f;
+        f.addText("older copy", 60);
+        f.addText("latest copy");
         f.show();
         f.model().showOnboarding();
-        f.model().onboarding().setStep(3);
+        f.model().onboarding().setStep(c.page);
         c.leave(f);
-        f.model().setPresented(false);
-        f.show();
-        EXPECT_EQ(f.model().overlay(), c.shown);
-        if (c.shown) {
-            EXPECT_EQ(f.model().onboarding().step(), 3);
+        for (size_t showing = 0; showing < c.showings.size(); ++showing) {
+            SCOPED_TRACE(showing);
+            f.model().setPresented(false);
+            f.show();
+            const Shown& expected = c.showings[showing];
+            if (!expected) {
+                EXPECT_FALSE(f.model().overlay());
+                ASSERT_TRUE(f.model().search().selectedItem());
+                EXPECT_EQ(f.model().search().selectedItem()->text, "latest copy");
+                continue;
+            }
+            EXPECT_EQ(f.model().overlay(), expected->first);
+            EXPECT_EQ(f.model().onboarding().step(), expected->second);
         }
+    }
+}
+
+// The tour asked for again, or skipped, after the try-it's list: it does
+// not come back by itself on top of that.
+TEST(PaletteModelOverlaysTest, ATourAskedForOrSkippedAfterTheTryItComesBackNoMore) {
+    for (const bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "skipped" : "asked for again");
+        PaletteFixture f;
+        f.show();
+        f.model().showOnboarding();
+        f.model().onboarding().setStep(OnboardingTour::tryItStep);
         f.model().setPresented(false);
         f.show();
-        EXPECT_EQ(f.model().overlay(), c.shown) << "and again at the next showing";
+        ASSERT_FALSE(f.model().overlay());
+        f.model().showOnboarding();
+        if (skipped) f.model().skipOnboarding();
+        f.model().setPresented(false);
+        f.show();
+        if (skipped) {
+            EXPECT_FALSE(f.model().overlay());
+        } else {
+            EXPECT_EQ(f.model().overlay(), PaletteOverlay::onboarding);
+            EXPECT_EQ(f.model().onboarding().step(), 0);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "MarrowdeckCore/TextTools/SensitiveText.h"
+#include "palette/ItemInfo.h"
 #include "support/qt/PaletteFixture.h"
 
 using namespace palettetest;
@@ -248,28 +248,16 @@ TEST(RecapStateTest, DismissedSuggestionsAreNotSuggestedAgainUpToTheLastTwoHundr
     EXPECT_EQ(f.ids(f.recap().build(f.clock.now()).suggestions), (std::vector{first.id}));
 }
 
-TEST(RecapStateTest, TheShownTextMasksWhatTheSensitiveTextDetectorFlags) {
-    const std::string mask(marrowdeck::SensitiveText::mask);
+// The recap shows an item as the palette's list does: an address or a
+// token reads as itself, so that a suggestion says what it would save.
+TEST(RecapStateTest, TheShownTextIsWhatTheListShows) {
     const std::string token = "ghp_" + std::string(30, 'a') + "1B2c3D4e5F6g";
-    const struct {
-        const char* name;
-        std::string text;
-        std::string secret;  // never shown; empty when nothing is masked
-    } cases[] = {
-        {"plain text", "npm run build", ""},
-        {"an address", "write to maria.garcia@northwind-traders.com", "maria.garcia"},
-        {"a token", "export GITHUB_TOKEN=" + token, "ghp_aaaa"},
-        {"a token the preview would cut", std::string(230, 'x') + " " + token, "ghp_aaaa"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ClipboardItem item = ClipboardItem::textItem(c.text, std::nullopt, std::nullopt, {});
-        const std::string shown = RecapState::shownText(item).toStdString();
-        if (c.secret.empty()) {
-            EXPECT_EQ(shown, item.preview);
-        } else {
-            EXPECT_EQ(shown.find(c.secret), std::string::npos) << shown;
-            EXPECT_NE(shown.find(mask), std::string::npos) << shown;
-        }
+    for (const std::string& text :
+         {std::string("npm run build"), std::string("write to maria.garcia@northwind-traders.com"),
+          "export GITHUB_TOKEN=" + token, std::string(230, 'x') + " " + token}) {
+        SCOPED_TRACE(text);
+        const ClipboardItem item = ClipboardItem::textItem(text, std::nullopt, std::nullopt, {});
+        EXPECT_EQ(RecapState::shownText(item), displayTitle(item));
+        EXPECT_EQ(RecapState::shownText(item).toStdString(), item.preview);
     }
 }

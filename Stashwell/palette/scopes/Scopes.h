@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "palette/PaletteScopeDescription.h"
+#include "platform/AccessibilityTrust.h"
 
 namespace stashwell::scopes {
 
@@ -40,7 +41,10 @@ inline ScopeEmptyState startingOut() {
     return {QStringLiteral("Copy something to get started"),
             QStringLiteral("Text, links and images you copy appear here. Open Stashwell anytime by "
                            "double-tapping {⌘} or holding {⌘+V}."),
-            QStringLiteral("doc.on.clipboard")};
+            QStringLiteral("doc.on.clipboard"),
+            QStringLiteral("Text, links and images you copy appear here. ") +
+                AccessibilityTrust::lackingText() +
+                QStringLiteral(", so open Stashwell from its tray menu or by starting it again.")};
 }
 
 }  // namespace stashwell::scopes

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ContextGuard.h"
 #include "platform/DesktopApps.h"
 
 #include <QList>
@@ -28,13 +29,23 @@ public:
     }
 
     QList<InstalledApp> installedApplications() override { return installed; }
-    Result<void> showInFileManager(const QString& path) override {
+    Result<void> showInFileManager(const QString& path, QObject* context,
+                                   std::function<void(PlatformError)> notShown) override {
         shownInFileManager.append(path);
+        if (showFailure) return *showFailure;
+        notShownLater = guardedBy(context, std::move(notShown));
         return Result<void>::success();
+    }
+    // The file manager's late answer that it could not show the folder.
+    void failShowingLater(const PlatformError& why) {
+        if (notShownLater) notShownLater(why);
     }
 
     QList<InstalledApp> installed;
     QStringList shownInFileManager;
+    // Every showing fails at once with it while set.
+    std::optional<PlatformError> showFailure;
+    std::function<void(PlatformError)> notShownLater;
     QSet<QString> handledSchemes;
     QMap<QString, QString> programs;  // name -> path
     bool startSucceeds = true;

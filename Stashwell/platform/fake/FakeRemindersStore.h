@@ -71,10 +71,15 @@ public:
         ++accessSettingsOpenings;
         return Result<void>::success();
     }
-    Result<void> openApplication() override {
+    Result<void> openApplication(std::function<void(PlatformError)> notOpened) override {
         ++applicationOpenings;
         if (openingFailure) return *openingFailure;
+        notOpenedLater = std::move(notOpened);
         return Result<void>::success();
+    }
+    // The opener's late answer that it could not open the reminders.
+    void failOpeningLater(const PlatformError& why) {
+        if (notOpenedLater) notOpenedLater(why);
     }
     QString location() const override { return folder; }
 
@@ -97,6 +102,7 @@ public:
     int applicationOpenings = 0;
     // Opening the reminders' application fails with it while set.
     std::optional<PlatformError> openingFailure;
+    std::function<void(PlatformError)> notOpenedLater;
     // What location() answers.
     QString folder;
     mutable int fetches = 0;

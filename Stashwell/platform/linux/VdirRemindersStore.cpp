@@ -362,10 +362,13 @@ Result<void> VdirRemindersStore::openAccessSettings() {
 
 // The folder's own application (a file manager, or the task tool the user
 // made its default).
-Result<void> VdirRemindersStore::openApplication() {
-    return XdgOpen::open(QUrl::fromLocalFile(root()), this, [](const PlatformError& why) {
-        qCWarning(logReminderFiles, "couldn't open the reminders folder: %ls", qUtf16Printable(why.reason));
-    });
+Result<void> VdirRemindersStore::openApplication(std::function<void(PlatformError)> notOpened) {
+    return XdgOpen::open(QUrl::fromLocalFile(root()), this,
+                         [notOpened = std::move(notOpened)](const PlatformError& why) {
+                             qCWarning(logReminderFiles, "couldn't open the reminders folder: %ls",
+                                       qUtf16Printable(why.reason));
+                             if (notOpened) notOpened(why);
+                         });
 }
 
 }  // namespace stashwell

@@ -64,7 +64,7 @@ public:
     Result<void> remove(const QString& listID, const QString& id) override;
     void observe() override;
     Result<void> openAccessSettings() override;
-    Result<void> openApplication() override;
+    Result<void> openApplication(std::function<void(PlatformError)> notOpened) override;
     QString location() const override { return root(); }
 
     // How many reminder files were read since creation (the cost of an

@@ -71,7 +71,8 @@ QList<InstalledApp> XdgDesktopApps::installedApplications() {
     return apps;
 }
 
-Result<void> XdgDesktopApps::showInFileManager(const QString& path) {
+Result<void> XdgDesktopApps::showInFileManager(const QString& path, QObject* context,
+                                               std::function<void(PlatformError)> notShown) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
@@ -81,8 +82,10 @@ Result<void> XdgDesktopApps::showInFileManager(const QString& path) {
     // No file manager offers the interface: open the folder itself.
     const QFileInfo info(path);
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    if (XdgOpen::open(QUrl::fromLocalFile(folder), nullptr, {})) return Result<void>::success();
-    return PlatformError{QStringLiteral("no file manager: ") + answer.errorMessage()};
+    const Result<void> opened = XdgOpen::open(QUrl::fromLocalFile(folder), context, std::move(notShown));
+    if (opened) return Result<void>::success();
+    return PlatformError{QStringLiteral("no file manager (") + answer.errorMessage() +
+                         QStringLiteral("), and ") + opened.error().reason};
 }
 
 }  // namespace stashwell

@@ -14,7 +14,8 @@ public:
     std::optional<QString> findProgram(const QStringList& names) override;
     Result<void> startDetached(const QString& program, const QStringList& arguments) override;
     QList<InstalledApp> installedApplications() override;
-    Result<void> showInFileManager(const QString& path) override;
+    Result<void> showInFileManager(const QString& path, QObject* context,
+                                   std::function<void(PlatformError)> notShown) override;
 
 private:
     DesktopEntryIndex entries_{DesktopEntryIndex::standardFolders()};

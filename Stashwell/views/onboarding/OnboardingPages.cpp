@@ -13,6 +13,7 @@
 #include "palette/OnboardingTour.h"
 #include "platform/Symbols.h"
 #include "views/kit/BrandMark.h"
+#include "views/kit/PastingUnavailableText.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
 #include "views/kit/SymbolTile.h"
@@ -98,15 +99,11 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
             }
             // X11 grants nothing per application: the display offers the
             // extensions or it does not, so there is no "Allow Pasting" to
-            // press, only what to do instead.
+            // press, only what this display lacks, in the banner's words.
             column->addWidget(statusLabel(QStringLiteral("Pasting is off"), Theme::of(*box).orange(),
                                           QStringLiteral("exclamationmark.triangle.fill"), box),
                               0, Qt::AlignHCenter);
-            column->addWidget(
-                caption(QStringLiteral("This display doesn't offer XTEST and XInput 2.1, so Stashwell "
-                                       "can't paste or hear double-tap Ctrl here. Log in to an X11 "
-                                       "session, then open this tour again from the tray menu."),
-                        box));
+            column->addWidget(caption(pastingUnavailableText(), box));
             break;
         case 2: {
             const bool setUp = preferences.get(pref::screenshotImportEnabled) &&
@@ -207,11 +204,11 @@ OnboardingPageText onboardingPageText(int step) {
                         "Stashwell pastes into the app you're using and hears double-tap Ctrl through "
                         "your X11 session; there is nothing to switch on. It never reads your screen.")};
         case 2:
-            return {QStringLiteral("camera.viewfinder"),
-                    QStringLiteral("One click: make screenshots instant"),
-                    QStringLiteral(
-                        "Every screenshot (Print Screen) goes straight into Stashwell and onto your "
-                        "clipboard, ready to paste. No floating preview, and your Desktop stays clean.")};
+            return {
+                QStringLiteral("camera.viewfinder"), QStringLiteral("One click: make screenshots instant"),
+                QStringLiteral("Every screenshot (Print Screen) goes straight into Stashwell and onto your "
+                               "clipboard, ready to paste. No floating preview, and your screenshot folder "
+                               "stays clean.")};
         case 3:
             return {
                 QStringLiteral("keyboard"), QStringLiteral("Now try it: double-tap Ctrl"),

@@ -63,7 +63,8 @@ QWidget* buttonRow(QPushButton* button, QWidget* parent) {
 
 }  // namespace
 
-EmptyStateView::Content EmptyStateView::content(const SearchSession& search, const Preferences& preferences) {
+EmptyStateView::Content EmptyStateView::content(const SearchSession& search, const Preferences& preferences,
+                                                bool keysHeard) {
     Content content;
     const QString& query = search.query();
     const bool hasQuery = !query.isEmpty();
@@ -88,9 +89,12 @@ EmptyStateView::Content EmptyStateView::content(const SearchSession& search, con
         content.symbol = described.empty.symbol;
     } else {
         content.title = described.empty.title;
-        content.hint =
-            withKeyNames(!importOn && described.emptyHintWithoutImport ? *described.emptyHintWithoutImport
-                                                                       : described.empty.hint);
+        if (!keysHeard && described.empty.hintWithoutKeys)
+            content.hint = *described.empty.hintWithoutKeys;
+        else
+            content.hint =
+                withKeyNames(!importOn && described.emptyHintWithoutImport ? *described.emptyHintWithoutImport
+                                                                           : described.empty.hint);
         content.symbol = described.empty.symbol;
     }
     content.yellowIcon = described.tint == ScopeTint::yellow;
@@ -153,8 +157,14 @@ EmptyStateView::EmptyStateView(const SearchSession& search, Preferences& prefere
     refresh();
 }
 
+void EmptyStateView::setKeysHeard(bool heard) {
+    if (keysHeard_ == heard) return;
+    keysHeard_ = heard;
+    refresh();
+}
+
 void EmptyStateView::refresh() {
-    const Content now = content(search_, preferences_);
+    const Content now = content(search_, preferences_, keysHeard_);
     const Theme& theme = Theme::of(*this);
     const qreal ratio = devicePixelRatioF();
     QPixmap icon = QPixmap::fromImage(symbols::image(now.symbol, int(std::ceil(iconSide * ratio)),

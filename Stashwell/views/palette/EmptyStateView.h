@@ -37,7 +37,13 @@ public:
     // Draws the search session and whether screenshot import is on.
     EmptyStateView(const SearchSession& search, Preferences& preferences, QWidget* parent = nullptr);
 
-    static Content content(const SearchSession& search, const Preferences& preferences);
+    // `keysHeard`: whether the keys that open Stashwell work on this display.
+    static Content content(const SearchSession& search, const Preferences& preferences,
+                           bool keysHeard = true);
+
+    // Whether the keys that open Stashwell work here; the hint names them
+    // only where they do.
+    void setKeysHeard(bool heard);
 
     QLabel& icon() const { return *icon_; }
     QLabel& title() const { return *title_; }
@@ -59,6 +65,7 @@ private:
 
     const SearchSession& search_;
     Preferences& preferences_;
+    bool keysHeard_ = true;
     QLabel* icon_;
     QLabel* title_;
     QLabel* hint_;

@@ -233,6 +233,10 @@ void PaletteColumn::connectEmptyState(EmptyStateView& emptyState, PaletteModel& 
             [&model] { model.send(command::EnableScreenshotImport{}); });
     connect(&emptyState, &EmptyStateView::addItemRequested, &model,
             [&model] { model.savedItems().startNew(); });
+    // The hint promises the opening keys only where the display hears them.
+    emptyState.setKeysHeard(model.status().accessibilityTrusted());
+    connect(&model.status(), &PaletteStatus::accessibilityTrustedChanged, &emptyState,
+            [&emptyState, &model] { emptyState.setKeysHeard(model.status().accessibilityTrusted()); });
 }
 
 FooterBar::Sources PaletteColumn::footerSources(PaletteModel& model, const PaletteViewServices& services) {

@@ -15,7 +15,7 @@ namespace stashwell {
 QString ScreenshotSetupBanner::line() {
     // This desktop takes screenshots with Print Screen.
     return QStringLiteral(
-        "Every Print Screen goes straight into Stashwell, ready to paste. No preview, no Desktop clutter.");
+        "Every Print Screen goes straight into Stashwell, ready to paste. No preview, no files left behind.");
 }
 
 ScreenshotSetupBanner::ScreenshotSetupBanner(Preferences& preferences, QWidget* parent)

@@ -120,13 +120,19 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     where->setFont(Theme::font(12));
     setTextColor(*where, theme.secondary());
     data->addRow(where);
-    auto* reveal = new QPushButton(QStringLiteral("Show Data Folder in File Manager"), content);
-    reveal->setAccessibleName(reveal->text());
-    connect(reveal, &QPushButton::clicked, this, &PrivacySettings::showDataFolder);
+    reveal_ = new QPushButton(QStringLiteral("Show Data Folder in File Manager"), content);
+    reveal_->setAccessibleName(reveal_->text());
+    connect(reveal_, &QPushButton::clicked, this, &PrivacySettings::showDataFolder);
     auto* revealRow = new QHBoxLayout;
-    revealRow->addWidget(reveal);
+    revealRow->addWidget(reveal_);
     revealRow->addStretch(1);
     data->addRow(revealRow);
+    // Said by the button that was pressed, not under another section.
+    revealFailure_ = settingsCaption({}, content);
+    revealFailure_->setObjectName(QStringLiteral("revealFailure"));
+    setTextColor(*revealFailure_, theme.orange());
+    revealFailure_->hide();
+    data->addRow(revealFailure_);
 
     // Delete.
     SettingsGroup* removal = form->addSection(QStringLiteral("Delete"));
@@ -224,10 +230,17 @@ void PrivacySettings::showUsage() {
 }
 
 void PrivacySettings::showDataFolder() {
-    const Result<void> shown = services_.desktopApps.showInFileManager(services_.dataFolder);
-    if (shown) return;
-    logWarning(logSettings, QStringLiteral("couldn't show the data folder: ") + shown.error().reason);
-    showFailure(QStringLiteral("No file manager could show the data folder."));
+    revealFailure_->hide();
+    // The opener may start and only later find nothing that opens folders.
+    const Result<void> shown = services_.desktopApps.showInFileManager(
+        services_.dataFolder, this, [this](const PlatformError& why) { dataFolderNotShown(why.reason); });
+    if (!shown) dataFolderNotShown(shown.error().reason);
+}
+
+void PrivacySettings::dataFolderNotShown(const QString& reason) {
+    logWarning(logSettings, QStringLiteral("couldn't show the data folder: ") + reason);
+    revealFailure_->setText(QStringLiteral("No file manager could show the data folder."));
+    revealFailure_->show();
 }
 
 void PrivacySettings::confirmDeleteEverything() {

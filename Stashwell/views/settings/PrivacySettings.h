@@ -46,14 +46,19 @@ public:
     QPushButton* deleteButton() const { return delete_; }
     QWidget* deleting() const { return deleting_; }
     QProgressBar* deleteProgress() const { return deleteProgress_; }
-    // The line that says a deletion or the file manager failed.
+    // The line under the Delete section that says a deletion failed.
     QLabel* failure() const { return failure_; }
+    // The button that shows the data folder, and the line under it that
+    // says when no file manager could.
+    QPushButton* revealButton() const { return reveal_; }
+    QLabel* revealFailure() const { return revealFailure_; }
 
 private:
     void showUsage();
     void showDeleting(qint64 removed, qint64 total);
     void deletionEnded(const std::optional<QString>& failure);
     void showFailure(const QString& text);
+    void dataFolderNotShown(const QString& reason);
 
     std::optional<DataUsage> usage_;
     QCheckBox* shareUsage_;
@@ -70,6 +75,8 @@ private:
     QProgressBar* deleteProgress_;
     QLabel* deleteText_;
     QLabel* failure_;
+    QPushButton* reveal_;
+    QLabel* revealFailure_;
 };
 
 }  // namespace stashwell

@@ -1,15 +1,16 @@
 // One walk through the real program as a person takes it, on a private
 // desktop (Xvfb, openbox, a session bus with an unlocked keyring, a tray):
 // the first launch on a fresh home and the welcome tour to its end, its
-// try-it taken (Control tapped twice hides the palette, and twice again
-// brings the tour back where it was); texts, a link and an image copied in
-// another program; the palette opened by a double tap of Control over a
-// window of the test's own, searched, and a text pasted into that window;
-// Ctrl+K and Pin; every Settings page, the appearance switched to Dark and
-// back to Light with Settings open, every symbol following; Ctrl+D on the
-// image, a mark drawn with the pointer and Ctrl+S; the Calendar tab and its
-// settings, the Google sign-in set up there and started on a computer
-// without a browser, in the settings and in the tab;
+// try-it taken (Control tapped twice hides the palette, twice again
+// shows the list, and the show after brings the tour back at its next
+// page); texts, a link and an image copied in another program; the palette
+// opened by a double tap of Control over a window of the test's own,
+// searched, and a text pasted into that window; Ctrl+K and Pin; every
+// Settings page, the appearance switched to Dark and back to Light with
+// Settings open, every symbol following; Ctrl+D on the image, a mark drawn
+// with the pointer and Ctrl+S; the Calendar tab and its settings, the
+// Google sign-in set up there and started on a computer without a browser,
+// in the settings and in the tab;
 // Reminders connected and a reminder added; and Quit from the tray menu.
 //
 // Keys and the pointer arrive through XTest, as hands make them. What each
@@ -86,15 +87,23 @@ void WalkEndToEndTest::takeTheWelcomeTour() {
         }
         if (tourTitles[step] == QStringLiteral("Now try it: double-tap Ctrl")) {
             // Doing what the page says puts the palette away; doing it again
-            // brings it back with the tour where it was.
-            doubleTapControl();
-            ASSERT_TRUE(waitFor([this] { return paletteGone(); }))
-                << "the double tap did not hide the palette";
-            doubleTapControl();
-            ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
-                << "the double tap did not show the palette";
-            ASSERT_TRUE(waitFor([&] { return shows(tourTitles[step]); }))
-                << "the tour did not come back where it was left; " << screen();
+            // shows the list the page promises. The show after that brings
+            // the tour back at its next page, which the walk goes on from.
+            const auto hideAndShow = [this] {
+                doubleTapControl();
+                ASSERT_TRUE(waitFor([this] { return paletteGone(); }))
+                    << "the double tap did not hide the palette";
+                doubleTapControl();
+                ASSERT_TRUE(waitFor([this] { return paletteHasKeys(); }))
+                    << "the double tap did not show the palette";
+            };
+            ASSERT_NO_FATAL_FAILURE(hideAndShow());
+            ASSERT_TRUE(waitFor([this] { return !model().overlay(); }))
+                << "the try-it did not show the list; " << screen();
+            ASSERT_NO_FATAL_FAILURE(hideAndShow());
+            ASSERT_TRUE(waitFor([&] { return shows(tourTitles[step + 1]); }))
+                << "the tour did not come back at its next page; " << screen();
+            continue;
         }
         const bool last = step == tourTitles.size() - 1;
         ASSERT_NO_FATAL_FAILURE(

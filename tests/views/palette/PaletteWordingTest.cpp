@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/AccessibilityTrust.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/kit/PastingUnavailableText.h"
 #include "views/onboarding/OnboardingPages.h"
+#include "views/palette/AccessibilityBanner.h"
 #include "views/palette/PaletteView.h"
 
 namespace stashwell {
@@ -20,7 +23,9 @@ QStringList macWords(const QString& text) {
          {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("⌥"), QStringLiteral("⌃"),
           QStringLiteral("com.apple"), QStringLiteral("Keychain"), QStringLiteral("Finder"),
           QStringLiteral("Apple"), QStringLiteral("Reminders app"), QStringLiteral("all your devices"),
-          QStringLiteral("Bring in your"), QStringLiteral("Accessibility")})
+          QStringLiteral("Bring in your"), QStringLiteral("Accessibility"),
+          // The Mac's screenshots land on its Desktop; here they go to a folder.
+          QStringLiteral("Desktop clutter"), QStringLiteral("Desktop stays clean")})
         if (text.contains(word)) found << word;
     return found;
 }
@@ -84,6 +89,44 @@ TEST(PaletteWordingTest, ThePaletteSpeaksThisDesktopsKeys) {
         view.show();
         for (const QString& text : shownTexts(view))
             EXPECT_TRUE(macWords(text).isEmpty()) << c.name << ": " << text.toStdString();
+    }
+}
+
+// A display without XTEST and XInput: wherever the palette or the tour would
+// promise the keys or pasting, it says what the display lacks, in the
+// banner's words, and promises nothing it can't do.
+TEST(PaletteWordingTest, ADisplayWithoutTheExtensionsIsToldInTheBannersWords) {
+    const QString banner = pastingUnavailableText();
+    EXPECT_EQ(AccessibilityBanner::message(), banner);
+    EXPECT_TRUE(banner.startsWith(AccessibilityTrust::lackingText()));
+    const struct {
+        const char* name;
+        std::function<void(PaletteFixture&)> arrange;
+        QString said;
+    } cases[] = {
+        {"the empty list", [](PaletteFixture&) {},
+         AccessibilityTrust::lackingText() +
+             ", so open Stashwell from its tray menu or by starting it again."},
+        {"the tour's pasting page",
+         [](PaletteFixture& f) {
+             f.model().showOnboarding();
+             f.model().nextOnboardingStep();
+         },
+         banner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaletteFixture f;
+        f.desktop.trusted = false;
+        f.show();
+        c.arrange(f);
+        PaletteView view(f.model(), f.viewServices());
+        view.setCardFadeMilliseconds(0);
+        view.show();
+        const QStringList texts = shownTexts(view);
+        EXPECT_FALSE(texts.filter(c.said).isEmpty()) << texts.join(" | ").toStdString();
+        for (const char* promise : {"double-tapping", "Log in to an X11", "allow Accessibility"})
+            EXPECT_TRUE(texts.filter(promise).isEmpty()) << promise;
     }
 }
 

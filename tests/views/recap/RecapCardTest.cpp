@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MarrowdeckCore/TextTools/SensitiveText.h"
 #include "palette/AppIcons.h"
+#include "palette/ItemInfo.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "views/recap/RecapCard.h"
 #include "views/recap/RecapItemRow.h"
@@ -94,15 +94,18 @@ TEST_F(RecapCardTest, DoneClosesTheRecap) {
     EXPECT_TRUE(recap().recap());
 }
 
-TEST_F(RecapCardTest, ARowNeverShowsWhatTheSensitiveTextDetectorFlags) {
-    used("export GITHUB_TOKEN=ghp_aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1B2c3D4e5F6g", 6);
+// A suggestion reads as the item it would save: its text as the palette's
+// list shows it, an address or a token included, never a mask.
+TEST_F(RecapCardTest, ASuggestionShowsItsTextAsTheListDoes) {
+    const std::string address = "maria.garcia@northwind-traders.com";
+    const ClipboardItem item = used(address, 6);
     f.model().recapState().open();
     RecapCard card(recap(), f.appIcons);
+    ASSERT_TRUE(button(card, "recapSave"));
     const QList<RecapItemRow*> shown = rows(card);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_FALSE(shown[0]->text().contains("ghp_"));
-    EXPECT_TRUE(shown[0]->text().contains(QString::fromUtf8(
-        marrowdeck::SensitiveText::mask.data(), qsizetype(marrowdeck::SensitiveText::mask.size()))));
+    EXPECT_EQ(shown[0]->text(), displayTitle(item));
+    EXPECT_EQ(shown[0]->text(), QString::fromStdString(address));
     EXPECT_EQ(shown[0]->accessibleName(), shown[0]->text());
 }
 

@@ -114,6 +114,23 @@ TEST_F(RemindersViewTest, OpenRemindersSaysWhyNothingOpened) {
               "They are in /home/ann/.local/share/Stashwell/Reminders.");
 }
 
+// xdg-open there but nothing behind it that opens folders: its late answer
+// is said as a missing opener is.
+TEST_F(RemindersViewTest, OpenRemindersSaysWhyWhenTheOpenerFailsLater) {
+    f.grantReminders();
+    f.settle();
+    auto* open = view.findChild<QPushButton*>(QStringLiteral("openReminders"));
+    ASSERT_TRUE(open);
+    f.remindersStore.folder = QStringLiteral("/home/ann/.local/share/Stashwell/Reminders");
+    open->click();
+    EXPECT_EQ(view.errorShown(), QString());
+    f.remindersStore.failOpeningLater(
+        PlatformError{QStringLiteral("xdg-open could not open it (exit status 3)"), 3});
+    EXPECT_EQ(view.errorShown(),
+              "⚠ Nothing on this computer opens folders, so the reminders can't be shown in another app. "
+              "They are in /home/ann/.local/share/Stashwell/Reminders.");
+}
+
 TEST_F(RemindersViewTest, NoticesOfAMissingListAndUnreadableReminders) {
     f.grantReminders();
     f.settle();

@@ -166,3 +166,38 @@ TEST(PrivacySettingsTest, TheHistoryFigureLeavesOutTheRemindersKeptBesideIt) {
         EXPECT_TRUE(palettetest::reachableWhole(*page->storageSplit()));
     }
 }
+
+// Nothing shows the data folder, whether xdg-open is missing or starts and
+// then finds nothing that opens folders: the page says so under the button
+// that was pressed, not under the Delete section.
+TEST(PrivacySettingsTest, TheDataFolderButtonSaysByItselfWhenNothingShowsTheFolder) {
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "xdg-open fails" : "no xdg-open");
+        SettingsRig f;
+        PrivacySettings page(f.services());
+        page.resize(560, 900);
+        page.show();
+        if (!late) f.desktopApps.showFailure = PlatformError{QStringLiteral("no xdg-open to open it with")};
+        page.revealButton()->click();
+        ASSERT_EQ(f.desktopApps.shownInFileManager.size(), 1);
+        if (late) {
+            EXPECT_TRUE(page.revealFailure()->isHidden()) << "nothing failed yet";
+            f.desktopApps.failShowingLater(
+                PlatformError{QStringLiteral("xdg-open could not open it (exit status 3)"), 3});
+        }
+        EXPECT_FALSE(page.revealFailure()->isHidden());
+        EXPECT_EQ(page.revealFailure()->text(), "No file manager could show the data folder.");
+        EXPECT_TRUE(page.failure()->isHidden());
+        // Right under the button, above the Delete section's button.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QPoint button = page.revealButton()->mapTo(&page, QPoint(0, 0));
+        const QPoint said = page.revealFailure()->mapTo(&page, QPoint(0, 0));
+        const QPoint deleting = page.deleteButton()->mapTo(&page, QPoint(0, 0));
+        EXPECT_GT(said.y(), button.y());
+        EXPECT_LT(said.y(), deleting.y());
+        // Pressed again, the line goes until the answer comes.
+        f.desktopApps.showFailure.reset();
+        page.revealButton()->click();
+        EXPECT_TRUE(page.revealFailure()->isHidden());
+    }
+}
