@@ -203,8 +203,7 @@ bool AppDelegate::finishLaunching() {
                                                          QDir(config).filePath(QStringLiteral("chromium")));
     calendar_ = std::make_unique<GoogleCalendarService>(
         GoogleAuth::Backends{*platform_.http, *platform_.keychain, *platform_.userDefaults, clock,
-                             *platform_.workspace, platform_.makeLoopbackServer,
-                             GoogleEndpoints::fromSettings(*platform_.userDefaults),
+                             *platform_.workspace, platform_.makeLoopbackServer, GoogleEndpoints{},
                              options_.googleClientFile},
         GoogleCalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
     calendar_->parseAnswersOn(platform_.workQueues->concurrent());
