@@ -203,8 +203,7 @@ bool AppDelegate::finishLaunching() {
                                                          QDir(config).filePath(QStringLiteral("chromium")));
     calendar_ = std::make_unique<GoogleCalendarService>(
         GoogleAuth::Backends{*platform_.http, *platform_.keychain, *platform_.userDefaults, clock,
-                             *platform_.workspace, platform_.makeLoopbackServer,
-                             GoogleEndpoints::fromSettings(*platform_.userDefaults),
+                             *platform_.workspace, platform_.makeLoopbackServer, GoogleEndpoints{},
                              options_.googleClientFile},
         GoogleCalendarService::BrowserProfiles{chromeProfiles_.get(), &platform_.workQueues->concurrent()});
     calendar_->parseAnswersOn(platform_.workQueues->concurrent());
@@ -268,6 +267,10 @@ bool AppDelegate::finishLaunching() {
     usage_ = std::make_unique<ShellUsage>(*timeSaved_, *telemetry_);
     buildControllers();
     connectCapture();
+    // The status item comes as soon as its menu can be answered: before the
+    // panel's prewarm, the slowest step of the start (it loads the fonts and
+    // draws the whole panel once), so the icon is in the tray first.
+    statusMenu_->createStatusItem();
 
     // 18–20. The three global shortcuts, released to fire.
     registerShortcuts();
@@ -279,9 +282,8 @@ bool AppDelegate::finishLaunching() {
     liveSettings_->subscribeSilentScreenshots();
     gestures_->scheduleInterceptorSettings();
 
-    // 29–33. The panel, the status item, the watchers, pruning, the settings.
+    // 29–33. The panel, the watchers, pruning, the settings.
     panel_->prewarm();
-    statusMenu_->createStatusItem();
     capture_->startScreenshotWatcher();
     capture_->startDownloadWatcher();
     upkeep_->startRetention(options_.soleInstance);

@@ -24,7 +24,6 @@ QString usage() {
         "                      stashwell://open, stashwell://settings,\n"
         "                      stashwell://calendar-settings, stashwell://welcome\n"
         "  --login-item        started at login: run without showing the palette\n"
-        "  --repair-history    repair a damaged history before opening it\n"
         "  -h, --help          print this help and exit\n"
         "      --version       print the version and exit\n");
 }

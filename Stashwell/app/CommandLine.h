@@ -14,7 +14,8 @@ enum class Request { run, help, version };
 // first "--help"/"-h" or "--version" decides; anything else runs.
 Request requestOf(const QStringList& arguments);
 
-// The options the program takes and what they do.
+// The options a user may give and what they do. The program's own restart
+// to repair its history is none of them and is not listed.
 QString usage();
 // "stashwell 1.4.0 (build 212)".
 QString versionLine();

@@ -29,7 +29,9 @@ using namespace stashwell;
 
 namespace {
 
-// Asks the new start to repair the damaged history before it opens it.
+// Only the program gives this to itself, when it starts again to repair
+// the damaged history the user asked it to repair (see main below); the
+// usage does not list it.
 const char* const repairArgument = "--repair-history";
 
 struct Run {
@@ -132,9 +134,6 @@ Run run(int argc, char* argv[]) {
         launched = delegate.finishLaunching();
         if (launched && !links.isEmpty()) delegate.handleURL(links);
     });
-    // Used by the start-up test: launch completely, then quit.
-    if (qEnvironmentVariableIsSet("STASHWELL_QUIT_AFTER_START"))
-        QTimer::singleShot(500, &app, [&platform] { platform.application->terminate(); });
     const int status = app.exec();
     // A launch that stopped short (no history) has failed, whatever the
     // event loop says.

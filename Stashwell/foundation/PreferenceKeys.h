@@ -169,18 +169,6 @@ inline const Setting<std::optional<QString>> calendarViewMode{QStringLiteral("ca
 // The user's own Google OAuth client identifier (its secret is in the keyring).
 inline const Setting<std::optional<QString>> googleClientID{QStringLiteral("google.oauth.clientID"),
                                                             std::nullopt, false};
-// Other bases of Google's endpoints, for tests: https, or http to 127.0.0.1
-// only; none: Google's own.
-inline const Setting<std::optional<QString>> googleCalendarApiURL{
-    QStringLiteral("google.endpoint.calendarApi"), std::nullopt, false};
-inline const Setting<std::optional<QString>> googleAuthorizationURL{
-    QStringLiteral("google.endpoint.authorization"), std::nullopt, false};
-inline const Setting<std::optional<QString>> googleTokenURL{QStringLiteral("google.endpoint.token"),
-                                                            std::nullopt, false};
-inline const Setting<std::optional<QString>> googleRevocationURL{QStringLiteral("google.endpoint.revocation"),
-                                                                 std::nullopt, false};
-inline const Setting<std::optional<QString>> googleUserInfoURL{QStringLiteral("google.endpoint.userInfo"),
-                                                               std::nullopt, false};
 // The reminders folder the user connected and the list new reminders go to
 // while the user chose none, kept by the reminders store (which, below this
 // table, names the same keys itself); the list the user chose in the tab.

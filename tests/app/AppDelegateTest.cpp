@@ -191,6 +191,22 @@ TEST(AppDelegateTest, WithoutAServiceAddressTheLaunchAsksNobody) {
     }
 }
 
+TEST(AppDelegateTest, GoogleIsReachedAtItsOwnAddressesWhateverTheSettingsFileSays) {
+    ShellFixture f;
+    for (const char* key :
+         {"google.endpoint.calendarApi", "google.endpoint.authorization", "google.endpoint.token",
+          "google.endpoint.revocation", "google.endpoint.userInfo"})
+        f.defaults.setValue(key, QString("https://elsewhere.example"));
+    ASSERT_TRUE(f.launch());
+    const GoogleEndpoints google;
+    const GoogleEndpoints& used = f.delegate->calendar()->auth().endpoints();
+    EXPECT_EQ(used.calendarApi, google.calendarApi);
+    EXPECT_EQ(used.authorization, google.authorization);
+    EXPECT_EQ(used.token, google.token);
+    EXPECT_EQ(used.revocation, google.revocation);
+    EXPECT_EQ(used.userInfo, google.userInfo);
+}
+
 TEST(AppDelegateTest, TerminationSendsPendingCountsAndRestoresSounds) {
     ShellFixture f;
     ASSERT_TRUE(f.launch());

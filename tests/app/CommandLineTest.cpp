@@ -33,9 +33,12 @@ TEST(CommandLineTest, TheUsageNamesEveryOptionAndTheVersionTheBuild) {
     const QString usage = commandLine::usage();
     EXPECT_TRUE(usage.startsWith("Usage: stashwell "));
     for (const char* option :
-         {"--login-item", "--repair-history", "--help", "--version", "stashwell://open",
-          "stashwell://settings", "stashwell://calendar-settings", "stashwell://welcome"})
+         {"--login-item", "--help", "--version", "stashwell://open", "stashwell://settings",
+          "stashwell://calendar-settings", "stashwell://welcome"})
         EXPECT_TRUE(usage.contains(option)) << option;
+    // The program gives itself this one when it starts again to repair its
+    // history; it is no option for a user.
+    EXPECT_FALSE(usage.contains("--repair-history"));
     EXPECT_EQ(commandLine::versionLine(),
               QStringLiteral("stashwell %1 (build %2)\n").arg(appShortVersion()).arg(buildNumber()));
 }

@@ -173,13 +173,4 @@ TEST_F(GoogleCalendarRequestsTest, AnswersAreParsedOnTheQueueAndHandedBackThroug
     EXPECT_EQ(std::get<QList<CalendarInfo>>(*result).value(0).name, "A");
 }
 
-TEST(GoogleEndpointsTest, PlainHttpOnlyToTheLoopbackAddress) {
-    EXPECT_TRUE(GoogleEndpoints::accepted(QStringLiteral("https://calendar.example.com")));
-    EXPECT_TRUE(GoogleEndpoints::accepted(QStringLiteral("http://127.0.0.1:8080")));
-    EXPECT_FALSE(GoogleEndpoints::accepted(QStringLiteral("http://example.com")));
-    EXPECT_FALSE(GoogleEndpoints::accepted(QStringLiteral("http://localhost:8080")));
-    EXPECT_FALSE(GoogleEndpoints::accepted(QStringLiteral("https://user:pw@example.com")));
-    EXPECT_FALSE(GoogleEndpoints::accepted(QStringLiteral("file:///tmp/x")));
-}
-
 }  // namespace

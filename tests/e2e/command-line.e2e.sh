@@ -26,8 +26,10 @@ for option in --help -h; do
     e2e_check "$option ends with success" test "$status" = 0
     e2e_check "$option prints the usage" grep -q '^Usage: stashwell ' <<<"$out"
     e2e_check "$option names every option" \
-        bash -c 'for o in --login-item --repair-history --help --version stashwell://settings; do
+        bash -c 'for o in --login-item --help --version stashwell://settings; do
                      grep -q -- "$o" <<<"$1" || exit 1; done' _ "$out"
+    e2e_check "$option keeps the program's own restart to itself" \
+        bash -c '! grep -q -- --repair-history <<<"$1"' _ "$out"
     e2e_check "$option says nothing on the error output" test ! -s "$home/stderr"
     rm -f "$home/stderr"
     e2e_check "$option makes no folder" nothing_made "$home"
@@ -61,5 +63,5 @@ shown() { [ "$(shows)" -ge 1 ]; }
 e2e_check "and shows the running copy's palette" e2e_wait_for "$e2e_deadline" shown
 e2e_check "the running copy keeps running" e2e_running "$first"
 
-echo "$((21 - e2e_failures)) passed, $e2e_failures failed"
+echo "$((23 - e2e_failures)) passed, $e2e_failures failed"
 [ "$e2e_failures" = 0 ]

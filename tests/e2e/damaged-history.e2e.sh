@@ -14,7 +14,7 @@ e2e_start_desktop
 home=$(e2e_new_home)
 history="$home/.local/share/Stashwell/history.sqlite"
 log=$(e2e_log_of "$home")
-STASHWELL_QUIT_AFTER_START=1 e2e_launch "$home" --login-item
+e2e_launch_and_end "$home" --login-item || true
 status=0
 wait "$e2e_pid" || status=$?
 e2e_check "a first start makes the history" test "$status" = 0 -a -s "$history"
@@ -84,7 +84,7 @@ e2e_check "the program ends" e2e_wait_for "$e2e_deadline" e2e_exited "$pid"
 carried=$(sqlite3 "file:$history?mode=ro" "SELECT count(*) FROM item" 2>/dev/null || echo 0)
 e2e_check "the new history holds what could be read ($carried items)" test "$carried" -gt 1000
 
-STASHWELL_QUIT_AFTER_START=1 e2e_launch "$home" --login-item
+e2e_launch_and_end "$home" --login-item || true
 status=0
 wait "$e2e_pid" || status=$?
 e2e_check "the next start launches" test "$status" = 0 -a "$(e2e_launches "$home")" = 3

@@ -129,3 +129,16 @@ e2e_running() { ! e2e_exited "$1"; }
 e2e_log_of() { echo "$1/.local/state/Stashwell/diagnostics.log"; }
 e2e_launches() { local n; n=$(grep -c 'launched version=' "$(e2e_log_of "$1")" 2>/dev/null) || true; echo "${n:-0}"; }
 e2e_launched() { [ "$(e2e_launches "$1")" -ge 1 ]; }
+
+# Launches the program, waits until it has finished launching once more
+# (its launch line), then asks it to end as the session does (SIGTERM).
+# Leaves the pid in e2e_pid for the caller to wait on; fails when no launch
+# line came.
+e2e_launch_and_end() {
+    local home=$1 before
+    before=$(e2e_launches "$home")
+    e2e_launch "$@"
+    e2e_more_launches() { [ "$(e2e_launches "$home")" -gt "$before" ]; }
+    e2e_wait_for "$e2e_deadline" e2e_more_launches || { e2e_stop "$e2e_pid"; return 1; }
+    e2e_stop "$e2e_pid"
+}

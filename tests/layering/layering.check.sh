@@ -15,9 +15,13 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
 
-# Every quoted include as "file<TAB>included".
-includes=$(grep -rH --include='*.h' --include='*.cpp' '^#include "' MarrowdeckCore Stashwell |
-           sed -E 's/^([^:]+):#include "([^"]+)".*/\1\t\2/')
+# Every include of the project's own headers as "file<TAB>included": quoted,
+# or in angle brackets when it names one of the project's folders (the
+# compiler finds those through the same include paths).
+project_folders='MarrowdeckCore|app|platform|foundation|services|calendar|markup|palette|views'
+includes=$(grep -rHE --include='*.h' --include='*.cpp' \
+               "^#include (\"|<(${project_folders})/)" MarrowdeckCore Stashwell |
+           sed -E 's/^([^:]+):#include ["<]([^">]+)[">].*/\1\t\2/' || true)
 
 # The compositions that build the panel out of every view folder's views.
 panel_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn)\.(h|cpp)$'
@@ -84,9 +88,16 @@ below_views=$(grep -rlE "^#include <(QtWidgets/)?(${widget_headers})>" \
 [ -n "$below_views" ] && violations+=$'\n'"layering: widgets below the views: "$below_views
 
 # Every request goes through the platform's HTTP client: only the Linux
-# backend includes Qt Network (the views link it through Qt Multimedia).
-network_headers='QNetwork[A-Za-z]*|QTcp[A-Za-z]*|QUdpSocket|QSsl[A-Za-z]*|QHostAddress|QHostInfo|QLocal(Server|Socket)|QHttp[A-Za-z]*|QDnsLookup'
-network=$(grep -rlE "^#include <(QtNetwork/)?(${network_headers})>" MarrowdeckCore Stashwell 2>/dev/null |
+# backend includes Qt Network (the views link it through Qt Multimedia):
+# none of its class headers, its module header <QtNetwork>, nor anything
+# under QtNetwork/.
+network_dir=$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtNetwork' 2>/dev/null | head -n 1)
+if [ -n "$network_dir" ]; then
+    network_headers=$(cd "$network_dir" && ls | grep -E '^Q[A-Z][A-Za-z0-9]*$' | paste -sd'|')
+else
+    network_headers='QNetwork[A-Za-z]*|QTcp[A-Za-z]*|QUdpSocket|QSsl[A-Za-z]*|QHostAddress|QHostInfo|QLocal(Server|Socket)|QHttp[A-Za-z0-9]*|QDns[A-Za-z]*|QAbstractSocket|QAuthenticator|QAbstractNetworkCache|QDtls[A-Za-z]*|QHstsPolicy|QOcspResponse|QPasswordDigestor|QSctp[A-Za-z]*|QIPv6Address'
+fi
+network=$(grep -rlE "^#include <(QtNetwork(/[^>]*)?|${network_headers})>" MarrowdeckCore Stashwell 2>/dev/null |
               grep -v '^Stashwell/platform/linux/' | sort || true)
 [ -n "$network" ] && violations+=$'\n'"layering: Qt Network above the platform: "$network
 

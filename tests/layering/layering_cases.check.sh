@@ -1,40 +1,55 @@
 #!/usr/bin/env bash
 # The layering check on small trees of one include each: what it must refuse
-# and what it must let through, between the view folders.
+# (and the words its refusal must hold) and what it must let through.
 set -euo pipefail
 check=$(cd "$(dirname "$0")" && pwd)/layering.check.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 failures=0
-# expect  file (under Stashwell/)            the include it holds
-while read -r expect file included; do
+# expect  file (under Stashwell/)  the include as written  [the words a refusal holds]
+while read -r expect file included words; do
     [ -z "$expect" ] && continue
     tree=$scratch/tree
     rm -rf "$tree"
     mkdir -p "$tree/MarrowdeckCore" "$tree/Stashwell/$(dirname "$file")"
-    printf '#include "%s"\n' "$included" >"$tree/Stashwell/$file"
+    printf '#include %s\n' "$included" >"$tree/Stashwell/$file"
     if output=$(bash "$check" "$tree" 2>&1); then got=passes; else got=fails; fi
     if [ "$got" != "$expect" ]; then
-        echo "layering cases: $file including \"$included\" $got, expected it $expect: $output" >&2
+        echo "layering cases: $file including $included $got, expected it $expect: $output" >&2
         failures=$((failures + 1))
-    elif [ "$got" = fails ] && ! grep -q "another view folder" <<<"$output"; then
-        echo "layering cases: $file including \"$included\" fails without naming the view folders: $output" >&2
+    elif [ "$got" = fails ] && ! grep -qF "$words" <<<"$output"; then
+        echo "layering cases: $file including $included fails without saying \"$words\": $output" >&2
         failures=$((failures + 1))
     fi
 done <<'CASES'
-fails   views/calendar/CalendarView.cpp     views/settings/SettingsForm.h
-fails   views/settings/SettingsPanel.cpp    views/onboarding/GuidePage.h
-fails   views/onboarding/GuidePage.h        views/markup/MarkupGuide.h
-fails   views/kit/Theme.cpp                 views/palette/PaletteView.h
-fails   views/palette/FooterBar.cpp         views/calendar/CalendarTexts.h
-fails   views/calendarium/Page.cpp          views/calendar/CalendarView.h
-passes  views/calendar/CalendarView.cpp     views/calendar/EventRow.h
-passes  views/calendar/CalendarView.cpp     views/kit/Theme.h
-passes  views/kit/CardSurface.cpp           views/kit/Theme.h
-passes  views/palette/PaletteView.cpp       views/settings/SettingsPanel.h
-passes  views/palette/PaletteColumn.h       views/calendar/TimeConverterView.h
+fails   views/calendar/CalendarView.cpp     "views/settings/SettingsForm.h"      another view folder
+fails   views/settings/SettingsPanel.cpp    "views/onboarding/GuidePage.h"       another view folder
+fails   views/onboarding/GuidePage.h        "views/markup/MarkupGuide.h"         another view folder
+fails   views/kit/Theme.cpp                 "views/palette/PaletteView.h"        another view folder
+fails   views/palette/FooterBar.cpp         "views/calendar/CalendarTexts.h"     another view folder
+fails   views/calendarium/Page.cpp          "views/calendar/CalendarView.h"      another view folder
+fails   views/calendar/CalendarView.cpp     <views/settings/SettingsForm.h>      another view folder
+fails   services/Telemetry.cpp              <app/AppDelegate.h>                  its layer may not see
+fails   foundation/Preferences.cpp          <platform/linux/X11Display.h>        its layer may not see
+fails   services/Telemetry.cpp              <QtNetwork>                          Qt Network above the platform
+fails   calendar/GoogleAuth.cpp             <QtNetwork/QtNetwork>                Qt Network above the platform
+fails   foundation/Log.cpp                  <QtNetwork/QNetworkReply>            Qt Network above the platform
+fails   services/Telemetry.cpp              <QAbstractSocket>                    Qt Network above the platform
+fails   calendar/GoogleAuth.cpp             <QAuthenticator>                     Qt Network above the platform
+fails   views/settings/SettingsPanel.cpp    <QNetworkAccessManager>              Qt Network above the platform
+passes  views/calendar/CalendarView.cpp     "views/calendar/EventRow.h"
+passes  views/calendar/CalendarView.cpp     "views/kit/Theme.h"
+passes  views/kit/CardSurface.cpp           "views/kit/Theme.h"
+passes  views/palette/PaletteView.cpp       "views/settings/SettingsPanel.h"
+passes  views/palette/PaletteColumn.h       "views/calendar/TimeConverterView.h"
+passes  views/calendar/CalendarView.cpp     <views/calendar/EventRow.h>
+passes  services/Telemetry.cpp              <foundation/Log.h>
+passes  platform/linux/NetworkHttpClient.cpp <QtNetwork>
+passes  platform/linux/NetworkHttpClient.cpp <QAuthenticator>
+passes  services/Telemetry.cpp              <QString>
+passes  services/Telemetry.cpp              <sys/stat.h>
 CASES
 
 [ "$failures" -eq 0 ] || exit 1
-echo "layering cases: the check refuses a view folder including another, the kit and the panel's compositions aside"
+echo "layering cases: the check refuses what a layer may not see (project headers in quotes or angle brackets, Qt Network above the platform), the kit and the panel's compositions aside"

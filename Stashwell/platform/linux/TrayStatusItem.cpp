@@ -82,7 +82,7 @@ QColor TrayStatusItem::symbolColorOn(const QColor& background) {
 }
 
 std::optional<QColor> TrayStatusItem::trayForeground() {
-    const std::unique_ptr<X11Display> display = X11Display::open();
+    const std::shared_ptr<X11Display> display = X11Display::shared();
     if (!display) return std::nullopt;
     const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(display->get()));
     const Window tray = XGetSelectionOwner(display->get(), display->atom(selection.constData()));

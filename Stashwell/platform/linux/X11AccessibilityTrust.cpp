@@ -10,7 +10,7 @@ namespace stashwell {
 
 bool X11AccessibilityTrust::isTrusted() {
     if (answer_) return *answer_;
-    const auto display = X11Display::open();
+    const auto display = X11Display::shared();
     if (!display) return false;  // asked again later: the display may come back
     int event = 0, error = 0, major = 0, minor = 0, opcode = 0;
     const bool xtest = XTestQueryExtension(display->get(), &event, &error, &major, &minor);

@@ -62,6 +62,16 @@ std::unique_ptr<X11Display> X11Display::open() {
     return own;
 }
 
+std::shared_ptr<X11Display> X11Display::shared() {
+    static std::mutex sharedMutex;
+    static std::weak_ptr<X11Display> current;
+    std::lock_guard lock(sharedMutex);
+    if (std::shared_ptr<X11Display> held = current.lock(); held && !held->connectionLost()) return held;
+    std::shared_ptr<X11Display> opened = open();
+    current = opened;
+    return opened;
+}
+
 X11Display::~X11Display() {
     // Xlib leaves a lost connection locked to the thread that found it lost,
     // and closing it from any other thread waits forever. A lost connection

@@ -21,8 +21,16 @@ using XAtom = unsigned long;
 
 class X11Display {
 public:
-    // None when no X display can be opened (no DISPLAY, server gone).
+    // A connection of its own, for a backend that listens for events on
+    // it (grabbed keys, the key tap's thread). None when no X display can be
+    // opened (no DISPLAY, server gone).
     static std::unique_ptr<X11Display> open();
+    // The one connection the backends share that only send requests and
+    // read answers on the main thread (the workspace, synthetic keys, the
+    // screen grabber, the tray's colours, the extension checks): opened at
+    // the first call, closed when its last holder lets it go. None when no X
+    // display can be opened.
+    static std::shared_ptr<X11Display> shared();
     ~X11Display();
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;

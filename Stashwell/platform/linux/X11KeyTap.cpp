@@ -592,7 +592,7 @@ std::optional<double> X11KeyTap::lastKeyDownAt() const {
 }
 
 std::optional<std::uint32_t> X11KeyTap::keyCode(Qt::Key key) const {
-    if (!lookup_) lookup_ = X11Display::open();
+    if (!lookup_) lookup_ = X11Display::shared();
     if (!lookup_) return std::nullopt;
     Display* d = lookup_->get();
     // The layout may have changed since the last lookup.

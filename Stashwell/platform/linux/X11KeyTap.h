@@ -66,7 +66,7 @@ private:
     std::shared_ptr<Session> session_;
     std::thread thread_;
     // For looking up key codes on the main thread.
-    mutable std::unique_ptr<X11Display> lookup_;
+    mutable std::shared_ptr<X11Display> lookup_;
 };
 
 }  // namespace stashwell

@@ -21,7 +21,7 @@ X11Pasteboard::X11Pasteboard(QObject* parent) : Pasteboard(parent), clipboard_(Q
 // selection-owner events; without XFixes it only learns of them when asked.
 bool X11Pasteboard::announcesChanges() const {
     if (!announcesKnown_) {
-        const auto display = X11Display::open();
+        const auto display = X11Display::shared();
         int eventBase = 0, errorBase = 0;
         announces_ = display && XFixesQueryExtension(display->get(), &eventBase, &errorBase);
         announcesKnown_ = true;

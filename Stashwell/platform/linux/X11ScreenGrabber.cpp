@@ -47,7 +47,7 @@ QImage toImage(const XImage& source) {
 
 }  // namespace
 
-X11ScreenGrabber::X11ScreenGrabber() : display_(X11Display::open()) {}
+X11ScreenGrabber::X11ScreenGrabber() : display_(X11Display::shared()) {}
 
 X11ScreenGrabber::~X11ScreenGrabber() = default;
 

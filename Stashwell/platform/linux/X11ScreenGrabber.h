@@ -17,7 +17,7 @@ public:
     Result<ScreenGrab> grab() override;
 
 private:
-    std::unique_ptr<X11Display> display_;
+    std::shared_ptr<X11Display> display_;
 };
 
 }  // namespace stashwell

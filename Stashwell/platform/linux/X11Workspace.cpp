@@ -11,7 +11,7 @@
 namespace stashwell {
 
 X11Workspace::X11Workspace(DesktopEntryIndex entries)
-    : display_(X11Display::open()), entries_(std::move(entries)) {}
+    : display_(X11Display::shared()), entries_(std::move(entries)) {}
 
 X11Workspace::~X11Workspace() = default;
 

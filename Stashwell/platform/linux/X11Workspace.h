@@ -43,7 +43,7 @@ private:
     // Mapped, with every ancestor mapped: on screen, not hidden or minimised.
     bool isOnScreen(unsigned long window) const;
 
-    std::unique_ptr<X11Display> display_;
+    std::shared_ptr<X11Display> display_;
     DesktopEntryIndex entries_;
 };
 

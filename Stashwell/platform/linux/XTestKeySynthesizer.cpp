@@ -41,7 +41,7 @@ bool isDown(const std::array<char, 32>& keys, KeyCode code) { return keys[code /
 
 }  // namespace
 
-XTestKeySynthesizer::XTestKeySynthesizer() : display_(X11Display::open()) {
+XTestKeySynthesizer::XTestKeySynthesizer() : display_(X11Display::shared()) {
     int event = 0, error = 0, major = 0, minor = 0;
     hasXTest_ = display_ && XTestQueryExtension(display_->get(), &event, &error, &major, &minor);
 }

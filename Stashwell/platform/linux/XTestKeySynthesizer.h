@@ -26,7 +26,7 @@ public:
 private:
     void followKeyboardMapping();
 
-    std::unique_ptr<X11Display> display_;
+    std::shared_ptr<X11Display> display_;
     bool hasXTest_ = false;
     OwnKeyEvents own_;
 };
