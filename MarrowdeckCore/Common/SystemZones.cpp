@@ -1,7 +1,6 @@
 #include "MarrowdeckCore/Common/SystemZones.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -81,13 +80,7 @@ SystemZones& SystemZones::shared() {
     return zones;
 }
 
-std::filesystem::path SystemZones::systemFolder() {
-    if (const char* tzdir = std::getenv("TZDIR"); tzdir && *tzdir == '/') {
-        std::error_code error;
-        if (std::filesystem::is_directory(tzdir, error)) return tzdir;
-    }
-    return "/usr/share/zoneinfo";
-}
+std::filesystem::path SystemZones::systemFolder() { return "/usr/share/zoneinfo"; }
 
 std::shared_ptr<const ZoneRules> SystemZones::zone(std::string_view identifier) {
     if (!isSafeIdentifier(identifier)) return nullptr;
@@ -104,6 +97,46 @@ std::shared_ptr<const ZoneRules> SystemZones::zone(std::string_view identifier) 
     auto rules = std::make_shared<const ZoneRules>(std::move(*read));
     const std::lock_guard lock(mutex_);
     return zones_.try_emplace(key, std::move(rules)).first->second;
+}
+
+std::string SystemZones::localIdentifier(std::string_view setting) const {
+    if (!setting.empty() && setting.front() == ':') setting.remove_prefix(1);
+    const std::filesystem::path path(setting);
+    if (path.is_absolute()) {
+        const std::filesystem::path inside = path.lexically_normal().lexically_relative(folder_);
+        if (!inside.empty() && isSafeIdentifier(inside.generic_string())) return inside.generic_string();
+    }
+    return std::string(setting);
+}
+
+std::shared_ptr<const ZoneRules> SystemZones::local(std::string_view setting) {
+    const std::string key(setting);
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = locals_.find(key); found != locals_.end()) return found->second;
+    }
+    // As glibc reads TZ: a leading ":" only says that a file follows; a
+    // name that is no zone file may be a POSIX TZ string.
+    std::string_view name = setting;
+    if (!name.empty() && name.front() == ':') name.remove_prefix(1);
+    std::optional<std::filesystem::path> file;
+    if (name.empty())
+        file = "/etc/localtime";
+    else if (name.front() == '/')
+        file = std::filesystem::path(name);
+    else if (isSafeIdentifier(name))
+        file = folder_ / name;
+    const std::optional<std::string> bytes = file ? readSmallFile(*file) : std::nullopt;
+    std::optional<ZoneRules> read =
+        bytes ? ZoneRules::fromTzif(*bytes, ZoneRules::LeapSeconds::onSystemClock) : std::nullopt;
+    if (!read && !name.empty() && name.front() != '/') read = ZoneRules::fromPosixTz(name);
+    std::shared_ptr<const ZoneRules> rules =
+        read ? std::make_shared<const ZoneRules>(std::move(*read)) : nullptr;
+    // Only zones are kept; a computer has one setting at a time, so the
+    // map stays as small as the settings a process sees.
+    if (!rules) return nullptr;
+    const std::lock_guard lock(mutex_);
+    return locals_.try_emplace(key, std::move(rules)).first->second;
 }
 
 const std::vector<std::string>& SystemZones::identifiers() {

@@ -310,7 +310,7 @@ std::optional<TzifHeader> readHeader(ByteReader& reader) {
 
 }  // namespace
 
-std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes) {
+std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes, LeapSeconds leapSeconds) {
     ByteReader reader(bytes);
     std::optional<TzifHeader> header = readHeader(reader);
     if (!header) return std::nullopt;
@@ -325,9 +325,9 @@ std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes) {
         if (!header) return std::nullopt;
         timeSize = 8;
     }
-    // Times counted with leap seconds ("right/" zones) are not system-clock
-    // times.
-    if (header->leapcnt != 0 || !reader.has(header->dataSize(timeSize))) return std::nullopt;
+    if ((header->leapcnt != 0 && leapSeconds == LeapSeconds::refused) ||
+        !reader.has(header->dataSize(timeSize)))
+        return std::nullopt;
 
     ZoneRules zone;
     std::vector<Instant> times(header->timecnt);
@@ -353,7 +353,22 @@ std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes) {
         type.daylight = isdst == 1;
     }
     const std::string_view designations = reader.view(header->charcnt);
-    reader.skip(header->charcnt + header->isstdcnt + header->isutcnt);
+    reader.skip(header->charcnt);
+    // A zone that counts leap seconds lists its times with the leap seconds
+    // so far added; on the system clock each goes back by the correction
+    // then in force.
+    std::vector<std::pair<Instant, std::int64_t>> leaps(header->leapcnt);
+    for (auto& [at, correction] : leaps) {
+        at = reader.signedBigEndian(timeSize);
+        correction = reader.signedBigEndian(4);
+    }
+    auto correctionAt = [&](Instant at) -> std::int64_t {
+        const auto after = std::upper_bound(leaps.begin(), leaps.end(), at,
+                                            [](Instant t, const auto& leap) { return t < leap.first; });
+        return after == leaps.begin() ? 0 : std::prev(after)->second;
+    };
+    for (Instant& time : times) time -= correctionAt(time);
+    reader.skip(header->isstdcnt + header->isutcnt);
     for (const RawType& type : types) {
         std::string_view name = designations.substr(type.designation);
         name = name.substr(0, name.find('\0'));

@@ -50,9 +50,17 @@ public:
         nextValid,
     };
 
-    // The rules in a TZif file's bytes; none when they are no such file, or
-    // one that counts leap seconds.
-    static std::optional<ZoneRules> fromTzif(std::string_view bytes);
+    // What to make of a zone file that counts leap seconds ("right/…"):
+    // its times are not system-clock times.
+    enum class LeapSeconds {
+        refused,
+        // Each listed time goes back by the leap seconds counted until then.
+        onSystemClock,
+    };
+
+    // The rules in a TZif file's bytes; none when they are no such file.
+    static std::optional<ZoneRules> fromTzif(std::string_view bytes,
+                                             LeapSeconds leapSeconds = LeapSeconds::refused);
     // The rules of a POSIX TZ string ("EST5EDT,M3.2.0,M11.1.0",
     // "<+0330>-3:30"), the extended form of RFC 8536 included; none when it
     // does not read as one.

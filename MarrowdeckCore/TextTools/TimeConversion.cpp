@@ -153,10 +153,9 @@ std::optional<ClockTime> takeClockTime(std::string& text) {
 // The instant showing `time` on the wall clock of the zone, on the day that
 // holds the reference instant there. A time that a daylight-saving change
 // skips moves on to the first that exists; of a repeated hour, the first.
-std::optional<TimeConversion::Clock::time_point> onSameDay(std::string_view zoneId,
+std::optional<TimeConversion::Clock::time_point> onSameDay(const std::shared_ptr<const ZoneRules>& zone,
                                                            TimeConversion::Clock::time_point reference,
                                                            ClockTime time) {
-    const std::shared_ptr<const ZoneRules> zone = SystemZones::shared().zone(zoneId);
     if (!zone) return std::nullopt;
     const ZoneRules::Instant at = ZoneRules::instantOf(reference);
     const ZoneRules::LocalTime there = at + zone->offsetAt(at);
@@ -179,7 +178,9 @@ std::optional<TimeConversion> parseTimeOfDay(std::string text, TimeConversion::C
         if (!resolved) return std::nullopt;
         zone = std::move(*resolved);
     }
-    const std::optional<TimeConversion::Clock::time_point> instant = onSameDay(zone, now, *time);
+    // The caller's own zone may be set in any form the TZ variable takes.
+    const std::optional<TimeConversion::Clock::time_point> instant =
+        onSameDay(isLocal ? SystemZones::shared().local(zone) : SystemZones::shared().zone(zone), now, *time);
     if (!instant) return std::nullopt;
     return TimeConversion{*instant, std::move(zone), isLocal, false};
 }

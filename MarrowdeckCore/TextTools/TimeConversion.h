@@ -31,8 +31,9 @@ struct TimeConversion {
 
     friend bool operator==(const TimeConversion&, const TimeConversion&) = default;
 
-    // The typed text read as a time, or none. `localZone` is the identifier of
-    // the caller's zone, used when the text names none. Never throws: text
+    // The typed text read as a time, or none. `localZone` is the caller's
+    // zone as the system's setting names it (an identifier, or any other
+    // form SystemZones::local reads), used when the text names none. Never throws: text
     // that is not a time, malformed UTF-8 included, simply gives none.
     static std::optional<TimeConversion> parse(std::string_view text, Clock::time_point now,
                                                std::string_view localZone) noexcept;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimeZone>
 
+#include "calendar/ComputerZone.h"
+
 namespace stashwell {
 
 // The last piece of the identifier with "_" as spaces ("Buenos Aires"); the
@@ -22,6 +24,6 @@ QString timeZoneLabel(const QString& identifier, const QDateTime& at = QDateTime
 // systemZoneId: the identifier of the system's current zone, which always
 // shows its own abbreviation (never the curated table's).
 QString shortTimeZoneLabel(const QTimeZone& zone, const QDateTime& at = QDateTime::currentDateTimeUtc(),
-                           const QByteArray& systemZoneId = QTimeZone::systemTimeZoneId());
+                           const QByteArray& systemZoneId = computerZoneId());
 
 }  // namespace stashwell

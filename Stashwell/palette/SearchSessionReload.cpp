@@ -14,6 +14,7 @@
 #include "MarrowdeckCore/History/HistoryDatabase.h"
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "MarrowdeckCore/History/SearchQuery.h"
+#include "calendar/ComputerZone.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "palette/ListedSearch.h"
@@ -155,7 +156,7 @@ void SearchSession::reloadTimeConversion() {
     std::optional<marrowdeck::TimeConversion> conversion;
     if (describe(scope_).convertsTime && !openFolder_)
         conversion = marrowdeck::TimeConversion::parse(paletteText::utf8(query_), historyDate(clock_.now()),
-                                                       QTimeZone::systemTimeZoneId().toStdString());
+                                                       computerZoneId().toStdString());
     if (conversion == timeConversion_) return;
     // A live "now in this zone" moves on with every reload; only a new
     // conversion counts as started (the calendar beside it goes back to

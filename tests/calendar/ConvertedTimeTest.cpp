@@ -3,8 +3,10 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include <ctime>
 #include <ostream>
 
+#include "calendar/ComputerZone.h"
 #include "calendar/ConvertedTime.h"
 #include "calendar/TimeConversionSummary.h"
 #include "calendar/TimeZoneLabels.h"
@@ -182,6 +184,37 @@ TEST(ConvertedTimeTest, CardsAndLabelsFollowTheSystemsZoneData) {
             city + " (" + (named ? abbreviation + ", " : QString()) + stashwell::utcOffsetText(offset) + ")");
         EXPECT_EQ(stashwell::shortTimeZoneLabel(typedZone, moment, "Europe/Berlin"), shortLabel);
     }
+}
+
+// The computer's zone set in any form the TZ variable takes gives a typed
+// time and a local card that agree: "3pm" in Berlin on 15 July 2026 is
+// 13:00Z (Python's zoneinfo, Europe/Berlin), shown as 3:00 PM.
+TEST(ConvertedTimeTest, TheLocalCardReadsTheComputersZoneInEveryForm) {
+    const QByteArray old = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    for (const char* setting :
+         {":/usr/share/zoneinfo/Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3", "right/Europe/Berlin"}) {
+        SCOPED_TRACE(setting);
+        qputenv("TZ", setting);
+        tzset();
+        const std::optional<TimeConversion> conversion =
+            TimeConversion::parse("3pm", utc(2026, 7, 15, 12), stashwell::computerZoneId().toStdString());
+        ASSERT_TRUE(conversion.has_value());
+        EXPECT_EQ(conversionMoment(*conversion), QDateTime(QDate(2026, 7, 15), QTime(13, 0), Qt::UTC));
+        const QTimeZone local = stashwell::computerZone();
+        EXPECT_TRUE(local.isValid());
+        const QList<ConvertedTime> cards = convertedTimes({}, local, *conversion, usEnglish);
+        ASSERT_FALSE(cards.isEmpty());
+        EXPECT_TRUE(cards[0].isLocal);
+        EXPECT_EQ(cards[0].time, "3:00 PM");
+    }
+    qputenv("TZ", ":/usr/share/zoneinfo/Europe/Berlin");
+    EXPECT_EQ(stashwell::computerZoneId(), "Europe/Berlin");
+    if (had)
+        qputenv("TZ", old);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 // The zone pickers offer Qt's list of zones; the converter reads each one of

@@ -164,21 +164,17 @@ std::optional<QDateTime> ICalendarTodo::dateTime(const QByteArray& name) const {
 }
 
 void ICalendarTodo::setSummary(const QString& summary, const QDateTime& now) {
-    const auto index = find("SUMMARY");
-    // Parameters whose quote never closes would swallow the new title when
-    // the file is read again; they go with the old one.
-    const bool keepParams = index && lines_[*index].params.count('"') % 2 == 0;
-    set("SUMMARY", keepParams ? lines_[*index].params : QByteArray(), escapeText(summary));
+    set("SUMMARY", escapeText(summary));
     stamp(now);
 }
 
 void ICalendarTodo::setCompleted(bool completed, const QDateTime& now) {
     if (completed) {
-        set("STATUS", {}, "COMPLETED");
-        set("COMPLETED", {}, utcStamp(now));
-        set("PERCENT-COMPLETE", {}, "100");
+        set("STATUS", "COMPLETED");
+        set("COMPLETED", utcStamp(now));
+        set("PERCENT-COMPLETE", "100");
     } else {
-        set("STATUS", {}, "NEEDS-ACTION");
+        set("STATUS", "NEEDS-ACTION");
         remove("COMPLETED");
         remove("PERCENT-COMPLETE");
     }
@@ -238,15 +234,20 @@ QByteArray ICalendarTodo::parameter(const Line& line, const QByteArray& name) co
     return ICalendarZones::parameter(line.params, name);
 }
 
-void ICalendarTodo::set(const QByteArray& name, const QByteArray& params, const QByteArray& value) {
-    Line line = makeLine(name, params, value);
-    line.place = Place::todoProperty;
+void ICalendarTodo::set(const QByteArray& name, const QByteArray& value) {
     if (const auto index = find(name)) {
-        if (lines_[*index].params == params && lines_[*index].value == value)
-            return;  // unchanged: keep its bytes
+        if (lines_[*index].value == value) return;  // unchanged: keep its bytes
+        // The line keeps its parameters, but for ones whose quote never
+        // closes: they would swallow the new value when the file is read
+        // again, and go with the old one.
+        const QByteArray& params = lines_[*index].params;
+        Line line = makeLine(name, params.count('"') % 2 == 0 ? params : QByteArray(), value);
+        line.place = Place::todoProperty;
         lines_[*index] = std::move(line);
         return;
     }
+    Line line = makeLine(name, {}, value);
+    line.place = Place::todoProperty;
     std::size_t at = 0;
     while (at < lines_.size() && lines_[at].place != Place::todoBegin) ++at;
     while (at < lines_.size() && lines_[at].place != Place::nestedInTodo &&
@@ -261,8 +262,8 @@ void ICalendarTodo::remove(const QByteArray& name) {
 }
 
 void ICalendarTodo::stamp(const QDateTime& now) {
-    set("LAST-MODIFIED", {}, utcStamp(now));
-    set("DTSTAMP", {}, utcStamp(now));
+    set("LAST-MODIFIED", utcStamp(now));
+    set("DTSTAMP", utcStamp(now));
 }
 
 ICalendarTodo::Line ICalendarTodo::makeLine(const QByteArray& name, const QByteArray& params,

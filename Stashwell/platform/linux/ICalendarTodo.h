@@ -61,7 +61,8 @@ private:
     // The VTODO's date property `name`, its TZID read with the file's zones.
     std::optional<QDateTime> dateTime(const QByteArray& name) const;
     QByteArray parameter(const Line& line, const QByteArray& name) const;
-    void set(const QByteArray& name, const QByteArray& params, const QByteArray& value);
+    // A property's value; a line already there keeps its parameters.
+    void set(const QByteArray& name, const QByteArray& value);
     void remove(const QByteArray& name);
     void stamp(const QDateTime& now);
     Line makeLine(const QByteArray& name, const QByteArray& params, const QByteArray& value) const;

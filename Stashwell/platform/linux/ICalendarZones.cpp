@@ -8,216 +8,20 @@
 #include <unicode/ucal.h>
 
 #include "MarrowdeckCore/Common/SystemZones.h"
+#include "platform/linux/ICalendarDateTime.h"
+#include "platform/linux/ICalendarYearlyRule.h"
+#include "platform/linux/RemindersLog.h"
 
 namespace stashwell {
 namespace {
 
 using marrowdeck::ZoneRules;
 
-constexpr std::int64_t kDay = 86400;
-
-struct LocalDateTime {
-    marrowdeck::CivilDate date;
-    int seconds = 0;  // into the day
-    bool utc = false;
-    bool dateOnly = false;
-
-    ZoneRules::LocalTime local() const { return marrowdeck::daysFromCivil(date) * kDay + seconds; }
-};
-
-std::optional<int> digits(const QByteArray& text, qsizetype from, qsizetype count) {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-// "20261215", "20261215T093000" or "20261215T093000Z".
-std::optional<LocalDateTime> readDateTime(const QByteArray& raw) {
-    const QByteArray value = raw.trimmed();
-    LocalDateTime when;
-    when.utc = value.size() == 16 && (value.endsWith('Z') || value.endsWith('z'));
-    when.dateOnly = value.size() == 8;
-    if (!when.dateOnly && value.size() != 15 && !when.utc) return std::nullopt;
-    const std::optional<int> year = digits(value, 0, 4), month = digits(value, 4, 2),
-                             day = digits(value, 6, 2);
-    if (!year || !month || !day || !QDate::isValid(*year, *month, *day)) return std::nullopt;
-    when.date = {*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)};
-    if (when.dateOnly) return when;
-    const std::optional<int> hour = digits(value, 9, 2), minute = digits(value, 11, 2),
-                             second = digits(value, 13, 2);
-    // A leap second (60) is read as the second before it, as Qt reads it.
-    if ((value[8] != 'T' && value[8] != 't') || !hour || !minute || !second || *hour > 23 || *minute > 59 ||
-        *second > 60)
-        return std::nullopt;
-    when.seconds = *hour * 3600 + *minute * 60 + std::min(*second, 59);
-    return when;
-}
-
-// "+0100", "-0500", "+053000": seconds east of UTC.
-std::optional<std::int32_t> readUtcOffset(const QByteArray& raw) {
-    const QByteArray value = raw.trimmed();
-    if ((value.size() != 5 && value.size() != 7) || (value[0] != '+' && value[0] != '-')) return std::nullopt;
-    const std::optional<int> hours = digits(value, 1, 2), minutes = digits(value, 3, 2);
-    const std::optional<int> seconds = value.size() == 7 ? digits(value, 5, 2) : std::optional<int>(0);
-    if (!hours || !minutes || !seconds || *hours > 24 || *minutes > 59 || *seconds > 59) return std::nullopt;
-    const std::int32_t offset = *hours * 3600 + *minutes * 60 + *seconds;
-    return value[0] == '-' ? -offset : offset;
-}
-
 const QByteArray* first(const std::vector<ICalendarZones::Property>& properties, const char* name) {
     for (const ICalendarZones::Property& property : properties)
         if (property.name == name) return &property.value;
     return nullptr;
 }
-
-// A yearly recurrence as time-zone observances write them: "FREQ=YEARLY;
-// BYMONTH=3;BYDAY=2SU", "…;BYDAY=SU;BYMONTHDAY=8,9,10,11,12,13,14", with
-// UNTIL, COUNT or INTERVAL. Other rules are not read (the observance then
-// starts at its DTSTART alone).
-class YearlyRule {
-public:
-    static std::optional<YearlyRule> read(const QByteArray& text) {
-        YearlyRule rule;
-        bool yearly = false;
-        for (const QByteArray& part : text.trimmed().split(';')) {
-            const qsizetype equals = part.indexOf('=');
-            if (equals < 0) return std::nullopt;
-            const QByteArray key = part.left(equals).trimmed().toUpper();
-            const QByteArray value = part.mid(equals + 1).trimmed().toUpper();
-            bool ok = true;
-            if (key == "FREQ") {
-                yearly = value == "YEARLY";
-            } else if (key == "INTERVAL") {
-                rule.interval_ = value.toInt(&ok);
-                ok = ok && rule.interval_ >= 1;
-            } else if (key == "COUNT") {
-                rule.count_ = value.toInt(&ok);
-                ok = ok && *rule.count_ >= 1;
-            } else if (key == "UNTIL") {
-                rule.until_ = readDateTime(value);
-                ok = rule.until_.has_value();
-            } else if (key == "BYMONTH") {
-                for (const QByteArray& month : value.split(',')) {
-                    const int number = month.toInt(&ok);
-                    if (!ok || number < 1 || number > 12) return std::nullopt;
-                    rule.months_.push_back(static_cast<unsigned>(number));
-                }
-            } else if (key == "BYMONTHDAY") {
-                for (const QByteArray& day : value.split(',')) {
-                    const int number = day.toInt(&ok);
-                    if (!ok || number == 0 || number < -31 || number > 31) return std::nullopt;
-                    rule.monthDays_.push_back(number);
-                }
-            } else if (key == "BYDAY") {
-                for (const QByteArray& day : value.split(',')) {
-                    const std::optional<WeekDay> weekDay = readWeekDay(day);
-                    if (!weekDay) return std::nullopt;
-                    rule.weekDays_.push_back(*weekDay);
-                }
-            } else if (key != "WKST") {
-                return std::nullopt;
-            }
-            if (!ok) return std::nullopt;
-        }
-        if (!yearly) return std::nullopt;
-        // An ordinal weekday counts within a month here.
-        const bool ordinal = std::any_of(rule.weekDays_.begin(), rule.weekDays_.end(),
-                                         [](const WeekDay& day) { return day.ordinal != 0; });
-        if (ordinal && rule.months_.empty()) return std::nullopt;
-        return rule;
-    }
-
-    // The starts (local times) from `start` up to the end of `untilYear`;
-    // `offsetFrom` is the offset in force before each, for a UTC UNTIL.
-    std::vector<ZoneRules::LocalTime> starts(const LocalDateTime& start, std::int32_t offsetFrom,
-                                             int untilYear) const {
-        std::vector<ZoneRules::LocalTime> result;
-        const ZoneRules::LocalTime first = start.local();
-        std::int64_t year = start.date.year;
-        // Without a count only the last years matter.
-        if (!count_ && untilYear - 2 > year) year += ((untilYear - 2 - year) / interval_) * interval_;
-        int counted = 0;
-        for (; year <= untilYear; year += interval_) {
-            std::vector<unsigned> months = months_;
-            if (months.empty()) months.push_back(start.date.month);
-            std::sort(months.begin(), months.end());
-            for (const unsigned month : months) {
-                for (const unsigned day : daysIn(static_cast<std::int32_t>(year), month, start.date.day)) {
-                    const ZoneRules::LocalTime local =
-                        marrowdeck::daysFromCivil({static_cast<std::int32_t>(year), month, day}) * kDay +
-                        start.seconds;
-                    if (local < first) continue;
-                    if (until_ && past(local, offsetFrom)) return result;
-                    if (count_ && ++counted > *count_) return result;
-                    result.push_back(local);
-                }
-            }
-        }
-        return result;
-    }
-
-private:
-    struct WeekDay {
-        int ordinal = 0;  // 0: every such day of the month
-        unsigned weekday = 0;
-    };
-
-    static std::optional<WeekDay> readWeekDay(const QByteArray& text) {
-        static const char* names[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-        if (text.size() < 2) return std::nullopt;
-        const QByteArray name = text.right(2);
-        const auto found = std::find_if(std::begin(names), std::end(names),
-                                        [&](const char* candidate) { return name == candidate; });
-        if (found == std::end(names)) return std::nullopt;
-        WeekDay day{0, static_cast<unsigned>(found - std::begin(names))};
-        if (text.size() > 2) {
-            bool ok = false;
-            day.ordinal = text.left(text.size() - 2).toInt(&ok);
-            if (!ok || day.ordinal == 0 || day.ordinal < -5 || day.ordinal > 5) return std::nullopt;
-        }
-        return day;
-    }
-
-    bool past(ZoneRules::LocalTime local, std::int32_t offsetFrom) const {
-        if (until_->dateOnly) return local >= until_->local() + kDay;
-        return until_->utc ? local - offsetFrom > until_->local() : local > until_->local();
-    }
-
-    std::vector<unsigned> daysIn(std::int32_t year, unsigned month, unsigned startDay) const {
-        const unsigned length = marrowdeck::daysInMonth(year, month);
-        const std::int64_t firstDay = marrowdeck::daysFromCivil({year, month, 1});
-        std::vector<unsigned> days;
-        for (unsigned day = 1; day <= length; ++day) {
-            const unsigned weekday = marrowdeck::weekdayOfDays(firstDay + day - 1);
-            const bool weekdayMatches =
-                weekDays_.empty() || std::any_of(weekDays_.begin(), weekDays_.end(), [&](const WeekDay& w) {
-                    if (w.weekday != weekday) return false;
-                    if (w.ordinal > 0) return (day - 1) / 7 + 1 == static_cast<unsigned>(w.ordinal);
-                    if (w.ordinal < 0) return (length - day) / 7 + 1 == static_cast<unsigned>(-w.ordinal);
-                    return true;
-                });
-            const bool monthDayMatches =
-                monthDays_.empty()
-                    ? (!weekDays_.empty() || day == startDay)
-                    : std::any_of(monthDays_.begin(), monthDays_.end(), [&](int wanted) {
-                          return wanted > 0 ? static_cast<unsigned>(wanted) == day
-                                            : static_cast<int>(length) + wanted + 1 == static_cast<int>(day);
-                      });
-            if (weekdayMatches && monthDayMatches) days.push_back(day);
-        }
-        return days;
-    }
-
-    int interval_ = 1;
-    std::optional<int> count_;
-    std::optional<LocalDateTime> until_;
-    std::vector<unsigned> months_;
-    std::vector<int> monthDays_;
-    std::vector<WeekDay> weekDays_;
-};
 
 std::shared_ptr<const ZoneRules> systemZone(const QByteArray& id) {
     return marrowdeck::SystemZones::shared().zone(std::string_view(id.constData(), std::size_t(id.size())));
@@ -312,27 +116,34 @@ std::shared_ptr<const ZoneRules> ICalendarZones::zone(const QByteArray& tzid, in
         const QByteArray* from = first(observance.properties, "TZOFFSETFROM");
         const QByteArray* to = first(observance.properties, "TZOFFSETTO");
         if (!dtstart || !from || !to) continue;
-        const std::optional<LocalDateTime> readStart = readDateTime(*dtstart);
-        const std::optional<std::int32_t> readFrom = readUtcOffset(*from);
-        const std::optional<std::int32_t> readTo = readUtcOffset(*to);
+        const std::optional<ICalendarDateTime> readStart = ICalendarDateTime::read(*dtstart);
+        const std::optional<std::int32_t> readFrom = ICalendarDateTime::readUtcOffset(*from);
+        const std::optional<std::int32_t> readTo = ICalendarDateTime::readUtcOffset(*to);
         if (!readStart || readStart->utc || !readFrom || !readTo) continue;
-        const LocalDateTime start = *readStart;
+        const ICalendarDateTime start = *readStart;
         const std::int32_t offsetFrom = *readFrom;
         const QByteArray* name = first(observance.properties, "TZNAME");
         const ZoneRules::Period period{*readTo, observance.daylight,
                                        name ? name->trimmed().toStdString() : std::string()};
-        std::vector<ZoneRules::LocalTime> locals;
-        if (start.date.year <= untilYear) locals.push_back(start.local());
+        // The first start is kept even past `untilYear`: before it the zone
+        // keeps the offset it starts from.
+        std::vector<ZoneRules::LocalTime> locals{start.local()};
         for (const Property& property : observance.properties) {
             if (property.name == "RRULE") {
-                if (const std::optional<YearlyRule> rule = YearlyRule::read(property.value)) {
+                if (const std::optional<ICalendarYearlyRule> rule =
+                        ICalendarYearlyRule::read(property.value)) {
                     const std::vector<ZoneRules::LocalTime> more = rule->starts(start, offsetFrom, untilYear);
                     locals.insert(locals.end(), more.begin(), more.end());
+                } else {
+                    qCWarning(logReminderFiles,
+                              "the time zone %s has a rule that does not read, so its observance from %s "
+                              "starts only then: %s",
+                              tzid.constData(), dtstart->trimmed().constData(), property.value.constData());
                 }
             } else if (property.name == "RDATE" &&
                        parameter(property.params, "VALUE").toUpper() != "PERIOD") {
                 for (const QByteArray& value : property.value.split(',')) {
-                    const std::optional<LocalDateTime> date = readDateTime(value);
+                    const std::optional<ICalendarDateTime> date = ICalendarDateTime::read(value);
                     if (!date || date->date.year > untilYear) continue;
                     locals.push_back(date->utc ? date->local() + offsetFrom : date->local());
                 }
@@ -354,13 +165,17 @@ std::shared_ptr<const ZoneRules> ICalendarZones::zone(const QByteArray& tzid, in
 }
 
 std::optional<QDateTime> ICalendarZones::dateTime(const QByteArray& value, const QByteArray& tzid) const {
-    const std::optional<LocalDateTime> when = readDateTime(value);
+    const std::optional<ICalendarDateTime> when = ICalendarDateTime::read(value);
     if (!when) return std::nullopt;
     if (when->utc) return QDateTime::fromSecsSinceEpoch(when->local(), QTimeZone::utc()).toLocalTime();
     std::shared_ptr<const ZoneRules> rules;
     if (!tzid.isEmpty() && !when->dateOnly) rules = zone(tzid, when->date.year + 1);
     // Floating time, and a zone nothing resolves: the system's own zone.
-    if (!rules) rules = systemZone(QTimeZone::systemTimeZoneId());
+    if (!rules) {
+        const QByteArray local = QTimeZone::systemTimeZoneId();
+        rules = marrowdeck::SystemZones::shared().local(
+            std::string_view(local.constData(), std::size_t(local.size())));
+    }
     if (!rules) {
         const QDate date(when->date.year, static_cast<int>(when->date.month),
                          static_cast<int>(when->date.day));

@@ -17,8 +17,6 @@
 #include "platform/linux/VdirFolderWatch.h"
 #include "platform/linux/XdgOpen.h"
 
-Q_LOGGING_CATEGORY(logReminderFiles, "stashwell.reminders")
-
 namespace stashwell {
 namespace {
 

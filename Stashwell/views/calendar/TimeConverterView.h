@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "calendar/ComputerZone.h"
 #include "calendar/ConvertedTime.h"
 
 class QHBoxLayout;
@@ -36,7 +37,7 @@ class TimeConverterView : public QWidget {
 public:
     // The computer's zone and the user's locale; tests give their own.
     struct Surroundings {
-        std::function<QTimeZone()> localZone = [] { return QTimeZone::systemTimeZone(); };
+        std::function<QTimeZone()> localZone = [] { return computerZone(); };
         QLocale locale;
     };
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "calendar/ComputerZone.h"
+
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
@@ -25,7 +27,7 @@ public:
     // The computer's zone, the current moment (labels follow daylight time)
     // and the zones the system knows; tests give their own.
     struct Surroundings {
-        std::function<QTimeZone()> localZone = [] { return QTimeZone::systemTimeZone(); };
+        std::function<QTimeZone()> localZone = [] { return computerZone(); };
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         std::function<QList<QByteArray>()> systemZones = [] { return QTimeZone::availableTimeZoneIds(); };
     };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ void bigEndian(std::string& out, std::uint64_t value, int width) {
 }
 
 std::string tzifBlock(char version, const std::vector<std::pair<std::int64_t, int>>& transitions,
-                      const std::vector<TzifType>& types, int timeSize, int leapCount = 0) {
+                      const std::vector<TzifType>& types, int timeSize, int leapCount = 0,
+                      std::int32_t leapCorrection = 0) {
     std::string characters;
     std::vector<std::size_t> indices;
     for (const TzifType& type : types) {
@@ -57,15 +59,21 @@ std::string tzifBlock(char version, const std::vector<std::pair<std::int64_t, in
         bigEndian(out, indices[i], 1);
     }
     out += characters;
-    for (int i = 0; i < leapCount; ++i) bigEndian(out, 0, timeSize + 4);
+    // Leap seconds all counted from 1970 on, as a test needs no more.
+    for (int i = 0; i < leapCount; ++i) {
+        bigEndian(out, 0, timeSize);
+        bigEndian(out, static_cast<std::uint32_t>(leapCorrection), 4);
+    }
     return out;
 }
 
 std::string tzif(char version, const std::vector<std::pair<std::int64_t, int>>& transitions,
-                 const std::vector<TzifType>& types, const std::string& footer, int leapCount = 0) {
+                 const std::vector<TzifType>& types, const std::string& footer, int leapCount = 0,
+                 std::int32_t leapCorrection = 0) {
     std::string bytes = tzifBlock(version, {}, {{0, false, "LMT"}}, 4, 0);
-    if (version == '\0') return tzifBlock(version, transitions, types, 4, leapCount);
-    return bytes + tzifBlock(version, transitions, types, 8, leapCount) + '\n' + footer + '\n';
+    if (version == '\0') return tzifBlock(version, transitions, types, 4, leapCount, leapCorrection);
+    return bytes + tzifBlock(version, transitions, types, 8, leapCount, leapCorrection) + '\n' + footer +
+           '\n';
 }
 
 TEST(ZoneRulesTest, CivilDatesRoundTrip) {
@@ -192,6 +200,74 @@ TEST(ZoneRulesTest, ReadsOnlyZoneFilesInsideTheFolder) {
         EXPECT_EQ(zones.zone(name), nullptr) << name;
     EXPECT_NE(zones.zone("America/New_York"), nullptr);
     EXPECT_NE(zones.zone("UTC"), nullptr);
+}
+
+// The computer's own zone in every form the TZ variable takes names the
+// same rules. Offsets from Python's zoneinfo (Europe/Berlin): +01:00 on
+// 15 January 2026 and +02:00 on 15 July; the change of 29 March 2026 at
+// 01:00Z.
+TEST(ZoneRulesTest, ReadsTheLocalZoneInEveryForm) {
+    SystemZones& zones = SystemZones::shared();
+    for (const char* setting : {"Europe/Berlin", ":Europe/Berlin", ":/usr/share/zoneinfo/Europe/Berlin",
+                                "/usr/share/zoneinfo/Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3",
+                                "right/Europe/Berlin", ":right/Europe/Berlin"}) {
+        SCOPED_TRACE(setting);
+        const std::shared_ptr<const ZoneRules> zone = zones.local(setting);
+        ASSERT_TRUE(zone);
+        EXPECT_EQ(zone->offsetAt(utc(2026, 1, 15)), 3600);
+        EXPECT_EQ(zone->offsetAt(utc(2026, 7, 15)), 7200);
+        EXPECT_EQ(zone->nextChange(utc(2026, 1, 1)), utc(2026, 3, 29, 1));
+        EXPECT_EQ(zone->toInstant(wall(2026, 3, 29, 2, 30), ZoneRules::Gap::offsetBefore),
+                  utc(2026, 3, 29, 1, 30));
+    }
+    // The system's own zone file.
+    EXPECT_TRUE(zones.local(""));
+    EXPECT_TRUE(zones.local(":/etc/localtime"));
+    for (const char* setting : {"Not/AZone", ":/etc/passwd", "/usr/share/zoneinfo/Not/AZone", "E5"})
+        EXPECT_EQ(zones.local(setting), nullptr) << setting;
+
+    EXPECT_EQ(zones.localIdentifier(":/usr/share/zoneinfo/Europe/Berlin"), "Europe/Berlin");
+    EXPECT_EQ(zones.localIdentifier("/usr/share/zoneinfo/../zoneinfo/Europe/Berlin"), "Europe/Berlin");
+    EXPECT_EQ(zones.localIdentifier("/usr/share/zoneinfo/../../../etc/passwd"),
+              "/usr/share/zoneinfo/../../../etc/passwd");
+    EXPECT_EQ(zones.localIdentifier("CET-1CEST,M3.5.0,M10.5.0/3"), "CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(zones.localIdentifier(":Europe/Berlin"), "Europe/Berlin");
+}
+
+// A zone that counts leap seconds lists its changes 27 seconds later (in
+// 2026) than its plain twin; on the system clock they are the same.
+TEST(ZoneRulesTest, ReadsZonesCountingLeapSecondsOnTheSystemClock) {
+    const std::vector<TzifType> types = {{3600, false, "CET"}, {7200, true, "CEST"}};
+    const std::optional<ZoneRules> zone = ZoneRules::fromTzif(
+        tzif('2', {{utc(2026, 3, 29, 1) + 27, 1}}, types, "CET-1CEST,M3.5.0,M10.5.0/3", 1, 27),
+        ZoneRules::LeapSeconds::onSystemClock);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->nextChange(utc(2026, 1, 1)), utc(2026, 3, 29, 1));
+    const std::shared_ptr<const ZoneRules> right = SystemZones::shared().local("right/America/New_York");
+    const std::shared_ptr<const ZoneRules> plain = SystemZones::shared().zone("America/New_York");
+    ASSERT_TRUE(right && plain);
+    // The file lists its changes as far as its table of leap seconds is
+    // known to hold (glibc follows it no further either).
+    int changes = 0;
+    for (std::optional<ZoneRules::Instant> at = utc(1970, 1, 1); at; at = right->nextChange(*at), ++changes) {
+        ASSERT_EQ(right->periodAt(*at), plain->periodAt(*at)) << *at;
+        if (right->nextChange(*at)) {
+            ASSERT_EQ(right->nextChange(*at), plain->nextChange(*at)) << *at;
+        }
+    }
+    EXPECT_GT(changes, 100);
+}
+
+// Qt's zones never read $TZDIR; the zones here follow the same folder.
+TEST(ZoneRulesTest, TheSystemFolderIsTheOneQtReads) {
+    const char* old = std::getenv("TZDIR");
+    const std::string kept = old ? old : "";
+    ::setenv("TZDIR", "/tmp", 1);
+    EXPECT_EQ(SystemZones::systemFolder(), "/usr/share/zoneinfo");
+    if (old)
+        ::setenv("TZDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TZDIR");
 }
 
 // The system lists a zone only where its file is there; each one reads.

@@ -114,6 +114,19 @@ TEST(TimeConversionTest, ReadsTimesWithoutZoneInTheLocalZone) {
     });
 }
 
+// The computer's zone may be set in any form the TZ variable takes; each
+// reads as Berlin. 15:00 there on 15 July 2024 is 13:00Z; 2:30 on 31 March
+// 2024 is skipped and moves on to 03:00 CEST, 01:00Z (Python's zoneinfo,
+// Europe/Berlin).
+TEST(TimeConversionTest, ReadsTimesInTheLocalZoneInEveryForm) {
+    for (const std::string local : {":/usr/share/zoneinfo/Europe/Berlin", "/usr/share/zoneinfo/Europe/Berlin",
+                                    "CET-1CEST,M3.5.0,M10.5.0/3", "right/Europe/Berlin"}) {
+        SCOPED_TRACE(local);
+        expectParses({{"3pm", Expected{utc(2024, 7, 15, 13), local, true}}}, kNow, local);
+        expectParses({{"2:30am", Expected{utc(2024, 3, 31, 1), local, true}}}, utc(2024, 3, 31, 12), local);
+    }
+}
+
 TEST(TimeConversionTest, RejectsWhatIsNotATime) {
     expectParses({
         {"", std::nullopt},

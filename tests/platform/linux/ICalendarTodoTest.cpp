@@ -125,6 +125,23 @@ TEST(ICalendarTodoTest, CompletingAndReopeningSetTheStatusFields) {
     EXPECT_FALSE(open.contains("PERCENT-COMPLETE"));
 }
 
+// A tick changes values only: each line it edits keeps its parameters.
+TEST(ICalendarTodoTest, ATickKeepsTheParametersOfTheLinesItEdits) {
+    auto todo = ICalendarTodo::parse(
+        "BEGIN:VTODO\r\nUID:a1\r\nSTATUS;X-FOO=bar:NEEDS-ACTION\r\nPERCENT-COMPLETE;X-A=1:40\r\n"
+        "LAST-MODIFIED;X-B=\"q;:\":20260101T000000Z\r\nEND:VTODO\r\n");
+    ASSERT_TRUE(todo);
+    todo->setCompleted(true, noon);
+    const QByteArray done = todo->serialise();
+    EXPECT_TRUE(done.contains("STATUS;X-FOO=bar:COMPLETED\r\n")) << done.toStdString();
+    EXPECT_TRUE(done.contains("PERCENT-COMPLETE;X-A=1:100\r\n")) << done.toStdString();
+    EXPECT_TRUE(done.contains("LAST-MODIFIED;X-B=\"q;:\":20261217T120000Z\r\n")) << done.toStdString();
+
+    todo->setCompleted(false, noon);
+    EXPECT_TRUE(todo->serialise().contains("STATUS;X-FOO=bar:NEEDS-ACTION\r\n"));
+    EXPECT_FALSE(todo->isCompleted());
+}
+
 TEST(ICalendarTodoTest, OnlyTheTodosOwnSummaryIsEdited) {
     auto todo = ICalendarTodo::parse(corpusFile("jtx-board.ics"));
     todo->setSummary(QStringLiteral("Call the dentist"), noon);
@@ -251,6 +268,52 @@ const QByteArray listed =
     "BEGIN:STANDARD\r\nDTSTART:19701101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
     "TZOFFSETFROM:-0700\r\nTZOFFSETTO:-0800\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
 
+// A zone whose daylight rule ended (as Brazil's did in 2019): standard
+// time from 17 February 2019 on, though the last observance to start is the
+// daylight one of November 2018.
+const QByteArray endedRule =
+    "BEGIN:VTIMEZONE\r\nTZID:My Zone\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:20160221T000000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=2;BYDAY=3SU;UNTIL=20190217T020000Z\r\n"
+    "TZOFFSETFROM:-0200\r\nTZOFFSETTO:-0300\r\nTZNAME:-03\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:20181104T000000\r\nTZOFFSETFROM:-0300\r\nTZOFFSETTO:-0200\r\n"
+    "TZNAME:-02\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+// As Lotus Notes writes a zone: the hour of each change in BYHOUR and
+// BYMINUTE (the DTSTARTs' own times are not the changes' here).
+const QByteArray lotusNotes =
+    "BEGIN:VTIMEZONE\r\nTZID:Western/Central Europe\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19500326T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:19501029T000000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=3;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+// Cairo's rules since 2023, the end of summer (the Friday after October's
+// last Thursday) picked by year days.
+const QByteArray yearDays =
+    "BEGIN:VTIMEZONE\r\nTZID:Cairo\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:20230428T000000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0300\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=-1FR\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:20231027T000000\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=FR;BYYEARDAY=299,300,301,302,303,304,305\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+// Europe's rules with the last Sunday picked by BYSETPOS, one rule ended
+// by a ";".
+const QByteArray setPositions =
+    "BEGIN:VTIMEZONE\r\nTZID:Set-Positions\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19810329T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=SU;BYSETPOS=-1;\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:19961027T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=SU;BYSETPOS=-1\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+// A zone whose observances only start in 2030.
+const QByteArray from2030 =
+    "BEGIN:VTIMEZONE\r\nTZID:From-2030\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:20300331T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:20301027T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
 QDateTime utcTime(int y, int mo, int d, int h, int mi) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc());
 }
@@ -305,6 +368,38 @@ TEST(ICalendarTodoTest, DueTimesInEveryZoneForm) {
         {"unknown zone", "DUE;TZID=Not/AZone:20260715T093000", {}, utcTime(2026, 7, 15, 7, 30)},
         {"floating, skipped", "DUE:20260329T023000", {}, utcTime(2026, 3, 29, 1, 30)},
         {"floating, repeated", "DUE:20261025T023000", {}, utcTime(2026, 10, 25, 0, 30)},
+        // The file's own zones, read by their rules to the end. Expected
+        // instants from Python's zoneinfo over the system's tzdata, of the
+        // IANA zone each file zone copies (America/Sao_Paulo, Europe/Berlin,
+        // Africa/Cairo).
+        {"rule that ended, after", "DUE;TZID=My Zone:20260715T090000", endedRule,
+         utcTime(2026, 7, 15, 12, 0)},
+        {"rule that ended, before", "DUE;TZID=My Zone:20190115T090000", endedRule,
+         utcTime(2019, 1, 15, 11, 0)},
+        {"rule that ended, last night", "DUE;TZID=My Zone:20190216T233000", endedRule,
+         utcTime(2019, 2, 17, 1, 30)},
+        {"hour of change, summer", "DUE;TZID=Western/Central Europe:20260715T090000", lotusNotes,
+         utcTime(2026, 7, 15, 7, 0)},
+        {"hour of change, winter", "DUE;TZID=Western/Central Europe:20261215T090000", lotusNotes,
+         utcTime(2026, 12, 15, 8, 0)},
+        {"hour of change, just before", "DUE;TZID=Western/Central Europe:20260329T013000", lotusNotes,
+         utcTime(2026, 3, 29, 0, 30)},
+        {"hour of change, repeated", "DUE;TZID=Western/Central Europe:20261025T023000", lotusNotes,
+         utcTime(2026, 10, 25, 0, 30)},
+        {"year days, summer", "DUE;TZID=Cairo:20260715T090000", yearDays, utcTime(2026, 7, 15, 6, 0)},
+        {"year days, last summer hour", "DUE;TZID=Cairo:20261029T233000", yearDays,
+         utcTime(2026, 10, 29, 20, 30)},
+        {"year days, winter", "DUE;TZID=Cairo:20261115T090000", yearDays, utcTime(2026, 11, 15, 7, 0)},
+        {"set positions, summer", "DUE;TZID=Set-Positions:20260715T090000", setPositions,
+         utcTime(2026, 7, 15, 7, 0)},
+        {"set positions, winter", "DUE;TZID=Set-Positions:20261215T090000", setPositions,
+         utcTime(2026, 12, 15, 8, 0)},
+        {"set positions, skipped", "DUE;TZID=Set-Positions:20260329T023000", setPositions,
+         utcTime(2026, 3, 29, 1, 30)},
+        // Before its first observance a zone keeps the offset that
+        // observance starts from (+01:00 here; 09:00 is 08:00Z).
+        {"before the first observance", "DUE;TZID=From-2030:20260715T090000", from2030,
+         utcTime(2026, 7, 15, 8, 0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +411,57 @@ TEST(ICalendarTodoTest, DueTimesInEveryZoneForm) {
         EXPECT_TRUE(due->isValid());
         EXPECT_EQ(due->toUTC(), c.expected) << due->toUTC().toString(Qt::ISODate).toStdString();
         EXPECT_EQ(todo->serialise(), bytes);
+    }
+}
+
+QStringList loggedWarnings;
+
+// A rule that cannot be read (week numbers) leaves its observance at its
+// DTSTART alone, and the log says which rule of which zone it was.
+TEST(ICalendarTodoTest, ARuleThatDoesNotReadIsLogged) {
+    const QByteArray weekNumbers =
+        "BEGIN:VTIMEZONE\r\nTZID:Week-Numbers\r\n"
+        "BEGIN:DAYLIGHT\r\nDTSTART:19810329T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+        "RRULE:FREQ=YEARLY;BYWEEKNO=13;BYDAY=SU\r\nEND:DAYLIGHT\r\n"
+        "BEGIN:STANDARD\r\nDTSTART:19961027T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    loggedWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg) loggedWarnings << message;
+        });
+    const std::optional<ICalendarTodo> todo =
+        ICalendarTodo::parse(todoFile("DUE;TZID=Week-Numbers:20261215T090000", weekNumbers));
+    const std::optional<QDateTime> due = todo ? todo->due() : std::nullopt;
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(due);
+    // Standard time by the rule that reads: 09:00 at +01:00.
+    EXPECT_EQ(due->toUTC(), utcTime(2026, 12, 15, 8, 0));
+    ASSERT_EQ(loggedWarnings.size(), 1);
+    EXPECT_TRUE(loggedWarnings[0].contains("Week-Numbers")) << loggedWarnings[0].toStdString();
+    EXPECT_TRUE(loggedWarnings[0].contains("BYWEEKNO=13")) << loggedWarnings[0].toStdString();
+}
+
+// A floating due is read in the computer's zone in whatever form TZ gives
+// it: a zone file's path, a POSIX TZ string, a zone counting leap seconds.
+// 02:30 on 29 March 2026 is skipped in each (Berlin's rules); read with the
+// offset from before the change it is 01:30Z (Python's zoneinfo,
+// Europe/Berlin, fold=0).
+TEST(ICalendarTodoTest, FloatingDuesInEveryFormOfTheLocalZone) {
+    const char* settings[] = {":/usr/share/zoneinfo/Europe/Berlin", "/usr/share/zoneinfo/Europe/Berlin",
+                              "CET-1CEST,M3.5.0,M10.5.0/3", "right/Europe/Berlin"};
+    for (const char* setting : settings) {
+        SCOPED_TRACE(setting);
+        const LocalZone zone(setting);
+        const std::optional<ICalendarTodo> todo = ICalendarTodo::parse(todoFile("DUE:20260329T023000"));
+        ASSERT_TRUE(todo);
+        const std::optional<QDateTime> due = todo->due();
+        ASSERT_TRUE(due);
+        ASSERT_TRUE(due->isValid());
+        EXPECT_EQ(due->toUTC(), utcTime(2026, 3, 29, 1, 30));
+        const std::optional<QDateTime> summer = ICalendarTodo::parseDateTime("20260715T090000", {});
+        ASSERT_TRUE(summer);
+        EXPECT_EQ(summer->toUTC(), utcTime(2026, 7, 15, 7, 0));
     }
 }
 
