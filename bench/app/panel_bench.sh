@@ -32,7 +32,7 @@ if [ -n "$history" ]; then
 fi
 e2e_launch "$home" --login-item
 log="$home/.local/state/Stashwell/diagnostics.log"
-e2e_wait_for 600 grep -q "\[app\] launched" "$log" || { echo "the program did not finish launching" >&2; exit 1; }
+e2e_wait_for 600 grep -qs "\[app\] launched" "$log" || { echo "the program did not finish launching" >&2; exit 1; }
 # The search field's rows and the result list's rectangle, so that the typed letter and
 # the list with the rows the search gives are timed apart; KEY (default e) is the letter
 # typed.
