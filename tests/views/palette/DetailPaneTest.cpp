@@ -95,6 +95,31 @@ TEST(DetailPaneTest, EachItemGetsAFreshViewAndAnEditIsSavedAsItsViewLeaves) {
     EXPECT_EQ(pane.itemDetail()->textView()->toPlainText(), "second edited");
 }
 
+TEST(DetailPaneTest, ATypedQuerysItemFollowsOnceTheListIsDrawn) {
+    PaletteFixture f;
+    const auto older = f.addText("quartz", 2);
+    const auto newer = f.addText("note", 1);
+    f.show();
+    const auto owned = detailPane(f);
+    DetailPane& pane = *owned;
+    pane.resize(430, 420);
+    pane.show();
+    ASSERT_EQ(pane.itemDetail()->item().id, newer.id);
+
+    f.model().search().setQuery("q");
+    ASSERT_EQ(f.model().search().detailRow()->id(), "i-" + QString::fromStdString(older.id));
+    EXPECT_EQ(pane.itemDetail()->item().id, newer.id) << "the list is drawn first";
+    f.settle();
+    ASSERT_TRUE(pane.itemDetail());
+    EXPECT_EQ(pane.itemDetail()->item().id, older.id);
+
+    // A hidden pane has nothing to wait for.
+    pane.hide();
+    f.model().search().setQuery("");
+    ASSERT_TRUE(pane.itemDetail());
+    EXPECT_EQ(pane.itemDetail()->item().id, newer.id);
+}
+
 TEST(DetailPaneTest, ARevertedDraftIsComparedWithTheTextSavedLast) {
     PaletteFixture f;
     const auto item = f.addText("note");
