@@ -139,16 +139,20 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
         copyq) echo "items held: $(HOME=$home copyq size)" >&2 ;;
     esac
     stop "$pid"
-    local kind result logged
+    local kind result logged widgets
+    # Qt's widget library (Qt 6 or 5), found before the page cache is
+    # dropped: ldd maps the program and its libraries, reading them in.
+    widgets=$(ldd "$binary" | awk '/libQt[56]Widgets/ {print $3}')
     for kind in cold warm; do
         if [ "$kind" = cold ]; then
             evict "$home" "$binary"
             drop_page_cache || echo "$program: the page cache could not be dropped: a warm start" >&2
         fi
-        # What of the executable and of Qt's widget library (Qt 6 or 5) the
-        # page cache holds as the start begins, checked from outside (fincore).
-        echo "$program $kind start, in the page cache: $(fincore -n -o RES,FILE "$binary" \
-            "$(ldd "$binary" | awk '/libQt[56]Widgets/ {print $3}')" 2>/dev/null | tr '\n' ' ')" >&2
+        # What of the executable and of Qt's widget library the page cache
+        # holds as the start begins, checked from outside (fincore asks the
+        # kernel without reading the files).
+        echo "$program $kind start, in the page cache: $(fincore -n -o RES,FILE "$binary" $widgets 2>/dev/null |
+            tr '\n' ' ')" >&2
         logged=$([ -n "$log" ] && stat -c %s "$log" 2>/dev/null || echo 0)
         result=$(start) || { echo "$program: the $kind start did not dock" >&2; cat "$home/probe.err" >&2; return 1; }
         pid=$(awk '/^pid/ {print $2}' <<<"$result")
