@@ -26,7 +26,10 @@
 // filter field opening above it) or that still shows the rows of before is
 // not counted: only the drawing of the rows the filter gives. A key after
 // which the list settles as it was before the key has no list figure and is
-// counted apart. The letter typed is "e" unless --key names another.
+// counted apart. The letter typed is "e" unless --key names another. The
+// letter and the Backspace that takes it back are reported apart, never
+// mixed in one figure: a peer may close its filter field on Backspace far
+// sooner than it opens it for the letter.
 //
 // Drawing is observed with the Damage extension on the panel's own window:
 // the X server reports it as it executes the program's drawing, so nothing
@@ -353,13 +356,16 @@ int main(int argc, char** argv) {
         return seen;
     };
 
-    std::vector<double> mapped, drawn, typed, letters, lists;
-    // The list after the letter and after its undoing, apart: one may keep
-    // the selected item where the other changes it.
-    std::vector<double> listsAfterLetter, listsAfterBackspace;
+    std::vector<double> mapped, drawn, typed;
+    // What the typed letter and the Backspace after it drew, apart: the
+    // field's echo and the list of each.
+    struct KeyFigures {
+        std::vector<double> field, list;
+        // Keys after which the list settled as it was: no list figure.
+        int listsAsBefore = 0;
+    };
+    KeyFigures afterLetter, afterBackspace;
     int blankFrames = 0, unfinishedFrames = 0;
-    // Keys after which the list settled as it was: no list figure.
-    int listsAsBefore = 0;
     // Right after a first drawing: was that drawing the whole frame?
     auto checkFirstFrame = [&](double settleSeconds) {
         const std::vector<char> first = pixels(display, panel);
@@ -433,12 +439,10 @@ int main(int argc, char** argv) {
             tap(display, typedKey);
             if (options->field) {
                 const KeyDrawings seen = keyDrawings(keyStart, before);
-                if (counted && seen.listAsBefore) ++listsAsBefore;
-                if (counted && seen.letter) letters.push_back(*seen.letter);
-                if (counted && seen.list) {
-                    lists.push_back(*seen.list);
-                    (typedKey == XK_BackSpace ? listsAfterBackspace : listsAfterLetter).push_back(*seen.list);
-                }
+                KeyFigures& figures = typedKey == XK_BackSpace ? afterBackspace : afterLetter;
+                if (counted && seen.listAsBefore) ++figures.listsAsBefore;
+                if (counted && seen.letter) figures.field.push_back(*seen.letter);
+                if (counted && seen.list) figures.list.push_back(*seen.list);
                 continue;
             }
             if (auto took = nextDrawing(keyStart)) {
@@ -459,14 +463,17 @@ int main(int argc, char** argv) {
     report(byCommand ? "command started to MapNotify" : "shortcut released to MapNotify", mapped);
     report(byCommand ? "command started to drawn pixels" : "shortcut released to drawn pixels", drawn);
     if (options->field) {
-        report("key to the letter drawn", letters);
-        report("key to the filtered list drawn", lists);
-        report("  of which the letter", listsAfterLetter);
-        report("  of which Backspace", listsAfterBackspace);
+        report("letter to the letter drawn", afterLetter.field);
+        report("letter to the filtered list drawn", afterLetter.list);
+        report("Backspace to the field drawn", afterBackspace.field);
+        report("Backspace to the whole list drawn", afterBackspace.list);
     } else {
         report("key to the panel drawn again", typed);
     }
-    if (listsAsBefore > 0) std::printf("%d keys left the list as it was (not timed)\n", listsAsBefore);
+    if (afterLetter.listsAsBefore > 0)
+        std::printf("%d letters left the list as it was (not timed)\n", afterLetter.listsAsBefore);
+    if (afterBackspace.listsAsBefore > 0)
+        std::printf("%d Backspaces left the list as it was (not timed)\n", afterBackspace.listsAsBefore);
     if (blankFrames > 0) std::printf("%d drawings left a blank panel\n", blankFrames);
     if (unfinishedFrames > 0)
         std::printf("%d first drawings were not yet the settled frame\n", unfinishedFrames);

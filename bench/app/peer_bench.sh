@@ -13,16 +13,18 @@
 #              first drawing (PanelXBench --show, median of its rounds)
 #   letter     a character ("7", which narrows the list) typed into the
 #              shown window (search field or filter) to the letter drawn in
-#              the field
+#              the field: the letters alone, not the Backspaces after them
 #   list       the same character to the list drawn with the rows the
 #              filter gives (each program's field and list lie in parts of
 #              its window given to PanelXBench --field and --list; a drawing
 #              counts once the list shows what it settles on within a second
 #              of the key, so a list only moved down by a filter field that
 #              opens above it, or still showing the rows of before, is not
-#              the figure); the Backspace that takes the letter back, after
-#              which the list shows every text again, is timed too but not
-#              in this column
+#              the figure)
+#   bksp field, bksp list
+#              the Backspace that takes the letter back, apart: to the
+#              field drawn again (CopyQ closes its filter field) and to the
+#              list drawn with every text again
 #   idle       wake-ups a second while idle: voluntary context switches of
 #              every thread of the program and its child processes over
 #              IDLE_SECONDS (default 30)
@@ -37,8 +39,8 @@
 # given, is copied in as Stashwell's history first (the generated benchmark
 # histories; the peer cannot be filled to such sizes here), with no history
 # limits so that nothing is pruned while measuring. With DETAILS=FILE set,
-# PanelXBench's whole report of each run (the list after the letter and
-# after Backspace apart, the slowest keys) is added to FILE.
+# PanelXBench's whole report of each run (the slowest keys among it) is
+# added to FILE.
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -133,9 +135,12 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
         awk -v what="$2" "/$1/"' { for (i = 1; i < NF; i++) if ($i == what) { print $(i + 1); found = 1 } }
             END { if (!found) print "-" }' <<<"$figures"
     }
-    printf '%s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" "$(figure "to drawn pixels" median)" \
-        "$(figure "letter drawn" median)" "$(figure "letter drawn" p90)" "$(figure "of which the letter" median)" \
-        "$(figure "of which the letter" p90)" "$(figure "to MapNotify" p90)" \
+    printf '%s %s %s %s %s %s %s %s %s %.2f %.0f %.0f\n' "$(figure "to MapNotify" median)" \
+        "$(figure "to drawn pixels" median)" \
+        "$(figure "letter to the letter drawn" median)" "$(figure "letter to the letter drawn" p90)" \
+        "$(figure "letter to the filtered list drawn" median)" "$(figure "letter to the filtered list drawn" p90)" \
+        "$(figure "Backspace to the field drawn" median)" "$(figure "Backspace to the whole list drawn" median)" \
+        "$(figure "to MapNotify" p90)" \
         "$(join <(echo "$before") <(echo "$after") -a 2 -e 0 -o 1.2,2.2 | awk '{s += $2 - $1} END {print s / '"$idle_seconds"'}')" \
         "$((own / 1024))" "$((rss / 1024))"
 }
@@ -163,7 +168,8 @@ switches() {
 # shellcheck source=side_by_side.sh
 source "$here/side_by_side.sh"
 ONE_ERRORS=${DETAILS:-/dev/null} side_by_side 500 \
-    "$(printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %8s %7s %9s  %s' program run "show→mapped" "show→drawn" letter \
-        "letter p90" list "list p90" "show p90" "idle /s" "RSS MB" "+children" "load")" \
-    '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %8s %7s %9s  %s\n' \
-    '%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %8.2f %7.0f %9.0f\n' "$@"
+    "$(printf '%-10s %4s %13s %13s %9s %11s %9s %9s %11s %10s %11s %8s %7s %9s  %s' program run "show→mapped" \
+        "show→drawn" letter "letter p90" list "list p90" "bksp field" "bksp list" "show p90" "idle /s" "RSS MB" \
+        "+children" "load")" \
+    '%-10s %4s %10s ms %10s ms %6s ms %8s ms %6s ms %6s ms %8s ms %7s ms %8s ms %8s %7s %9s  %s\n' \
+    '%-10s %4s %10.2f ms %10.2f ms %6.2f ms %8.2f ms %6.2f ms %6.2f ms %8.2f ms %7.2f ms %8.2f ms %8.2f %7.0f %9.0f\n' "$@"

@@ -59,7 +59,8 @@ side_by_side() {
                 line = sprintf("%s\t%s", name, "all")
                 for (i = 2; i <= columns; i++) line = line "\t" median(i)
                 split(line, f, "\t")
-                printf format, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12]
+                printf format, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], \
+                    f[13], f[14], f[15], f[16]
             }'
     done
 }

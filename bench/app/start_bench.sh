@@ -15,9 +15,14 @@
 # 10000; it cannot be filled to a million here) by its own command line.
 # Each program is started once untimed and left until it is idle (one-time
 # work of a first launch), then ended and started twice:
-#   cold   after the files of the program's home and the program's own
-#          executable are dropped from the page cache (posix_fadvise; the
-#          shared libraries every Qt program uses stay cached)
+#   cold   after the whole page cache is dropped (written back, then
+#          /proc/sys/vm/drop_caches), so that the program's executable, its
+#          shared libraries (Qt's among them), fonts and home are read from
+#          disk again; only pages that a running process maps stay (another
+#          program's libraries). Where the page cache cannot be dropped (not
+#          root, or /proc/sys read-only) the home's files and the executable
+#          are still evicted, but the libraries stay cached, and the column
+#          is headed "warm", not "cold".
 #   warm   at once after the cold start ended
 # RUNS (default 3) runs alternate the programs; the medians over the runs
 # follow, and each run's line ends with the load average. With LOGS=DIR set,
@@ -46,6 +51,12 @@ for top in sys.argv[1:]:
             pass
         os.close(fd)
 EOF
+}
+
+# Drops the whole page cache, written back first; fails where the machine
+# does not allow it.
+drop_page_cache() {
+    sync && { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null
 }
 
 # Waits until the process has used no CPU time for two seconds (at most 600 s).
@@ -128,9 +139,20 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
         copyq) echo "items held: $(HOME=$home copyq size)" >&2 ;;
     esac
     stop "$pid"
-    local kind result logged
+    local kind result logged widgets
+    # Qt's widget library (Qt 6 or 5), found before the page cache is
+    # dropped: ldd maps the program and its libraries, reading them in.
+    widgets=$(ldd "$binary" | awk '/libQt[56]Widgets/ {print $3}')
     for kind in cold warm; do
-        [ "$kind" = cold ] && evict "$home" "$binary"
+        if [ "$kind" = cold ]; then
+            evict "$home" "$binary"
+            drop_page_cache || echo "$program: the page cache could not be dropped: a warm start" >&2
+        fi
+        # What of the executable and of Qt's widget library the page cache
+        # holds as the start begins, checked from outside (fincore asks the
+        # kernel without reading the files).
+        echo "$program $kind start, in the page cache: $(fincore -n -o RES,FILE "$binary" $widgets 2>/dev/null |
+            tr '\n' ' ')" >&2
         logged=$([ -n "$log" ] && stat -c %s "$log" 2>/dev/null || echo 0)
         result=$(start) || { echo "$program: the $kind start did not dock" >&2; cat "$home/probe.err" >&2; return 1; }
         pid=$(awk '/^pid/ {print $2}' <<<"$result")
@@ -147,8 +169,15 @@ measure_one() {  # measure_one PROGRAM BUILD TEXTS HISTORY-FILE
     echo "${figures[*]}"
 }
 
+# The first start is cold only where the page cache can be dropped (asked
+# once here, as the header is printed; each cold start drops it again).
+first=cold
+if [ "${1:-}" != --one ] && ! drop_page_cache; then
+    first=warm
+    echo "the page cache cannot be dropped here: the first start is warm too (only the home and the executable evicted)" >&2
+fi
 # shellcheck source=side_by_side.sh
 source "$here/side_by_side.sh"
 side_by_side 10000 \
-    "$(printf '%-10s %4s %12s %14s %12s %14s  %s' program run "cold tray" "cold launched" "warm tray" "warm launched" load)" \
+    "$(printf '%-10s %4s %12s %14s %12s %14s  %s' program run "$first tray" "$first launched" "warm tray" "warm launched" load)" \
     '%-10s %4s %9s ms %11s ms %9s ms %11s ms  %s\n' '%-10s %4s %9s ms %11s ms %9s ms %11s ms\n' "$@"

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "palette/SearchSession.h"
+#include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/PlainLabel.h"
@@ -43,6 +44,8 @@ DetailPane::DetailPane(SearchSession& search, SavedItemCard& savedCard, const Se
     layout->setSpacing(0);
     connect(&search_, &SearchSession::detailIDChanged, this, &DetailPane::refresh);
     connect(&search_, &SearchSession::rowsChanged, this, &DetailPane::refresh);
+    // Announced before the query's reload, whose rows and detail row follow.
+    connect(&search_, &SearchSession::queryChanged, this, &DetailPane::followQuery);
     refresh();
 }
 
@@ -55,9 +58,21 @@ DetailPane::~DetailPane() {
     for (ItemDetail* detail : findChildren<ItemDetail*>(Qt::FindDirectChildrenOnly)) delete detail;
 }
 
+// The list's new rows are laid out and drawn by the event loop after the
+// key; work queued on the clock now runs after that drawing. A hidden pane
+// follows at once, as there is nothing to draw first.
+void DetailPane::followQuery() {
+    if (!isVisible()) return;
+    afterList_ = services_.clock.after(0, [this] {
+        auto running = std::move(afterList_);
+        refresh();
+    });
+}
+
 // A change that arrives while the pane rebuilds (an edit saved as the old
 // item view leaves reloads the rows) is shown once the rebuild is done.
 void DetailPane::refresh() {
+    if (afterList_) return;  // follows once the typed query's list is drawn
     if (refreshing_) {
         refreshAgain_ = true;
         return;

@@ -3,7 +3,10 @@
 // row, as a folder summary, a saved item or a history item. Another item
 // gets a fresh item view, so a draft never passes from one item to the
 // next; the old view saves its pending edit as it leaves. What the item
-// views ask of the palette goes to the host the pane is given.
+// views ask of the palette goes to the host the pane is given. After a
+// typed query the pane follows once the list has been drawn with the
+// query's rows: the list is what the typing looks at, and building an item
+// view would hold its drawing back.
 #include <QWidget>
 
 #include "views/palette/PaletteViewServices.h"
@@ -17,6 +20,7 @@ namespace stashwell {
 
 class ItemDetail;
 class ItemDetailHost;
+class ScheduledWork;
 class SavedItemCard;
 class SearchSession;
 class SensitiveBlur;
@@ -48,6 +52,8 @@ protected:
 
 private:
     void refresh();
+    // Holds the next refresh back until the event loop has drawn the list.
+    void followQuery();
     void rebuild();
     void clear();
     QWidget* folderSummary();
@@ -69,6 +75,8 @@ private:
     QLabel* folderHint_ = nullptr;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
+    // While set, a typed query's rows are being drawn: the refresh waits.
+    std::unique_ptr<ScheduledWork> afterList_;
 };
 
 }  // namespace stashwell

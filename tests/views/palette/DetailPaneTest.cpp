@@ -22,6 +22,14 @@ std::unique_ptr<DetailPane> detailPane(PaletteFixture& f) {
     return std::unique_ptr<DetailPane>(PaletteColumn::makeDetailPane(f.model(), f.viewServices(), nullptr));
 }
 
+// The pane on screen, at about the size the palette gives it.
+std::unique_ptr<DetailPane> shownDetailPane(PaletteFixture& f) {
+    auto pane = detailPane(f);
+    pane->resize(430, 420);
+    pane->show();
+    return pane;
+}
+
 }  // namespace
 
 TEST(DetailPaneTest, ShowsNothingWithoutADetailRow) {
@@ -71,10 +79,8 @@ TEST(DetailPaneTest, EachItemGetsAFreshViewAndAnEditIsSavedAsItsViewLeaves) {
     const auto first = f.addText("first", 2);
     const auto second = f.addText("second", 1);
     f.show();
-    const auto owned = detailPane(f);
+    const auto owned = shownDetailPane(f);
     DetailPane& pane = *owned;
-    pane.resize(430, 420);
-    pane.show();
     ASSERT_EQ(pane.itemDetail()->item().id, second.id);
     QPointer<ItemDetail> old = pane.itemDetail();
     old->textView()->moveCursor(QTextCursor::End);
@@ -93,6 +99,29 @@ TEST(DetailPaneTest, EachItemGetsAFreshViewAndAnEditIsSavedAsItsViewLeaves) {
     ASSERT_TRUE(pane.itemDetail());
     EXPECT_EQ(pane.itemDetail()->draft(), "second edited");
     EXPECT_EQ(pane.itemDetail()->textView()->toPlainText(), "second edited");
+}
+
+TEST(DetailPaneTest, ATypedQuerysItemFollowsOnceTheListIsDrawn) {
+    PaletteFixture f;
+    const auto older = f.addText("quartz", 2);
+    const auto newer = f.addText("note", 1);
+    f.show();
+    const auto owned = shownDetailPane(f);
+    DetailPane& pane = *owned;
+    ASSERT_EQ(pane.itemDetail()->item().id, newer.id);
+
+    f.model().search().setQuery("q");
+    ASSERT_EQ(f.model().search().detailRow()->id(), "i-" + QString::fromStdString(older.id));
+    EXPECT_EQ(pane.itemDetail()->item().id, newer.id) << "the list is drawn first";
+    f.settle();
+    ASSERT_TRUE(pane.itemDetail());
+    EXPECT_EQ(pane.itemDetail()->item().id, older.id);
+
+    // A hidden pane has nothing to wait for.
+    pane.hide();
+    f.model().search().setQuery("");
+    ASSERT_TRUE(pane.itemDetail());
+    EXPECT_EQ(pane.itemDetail()->item().id, newer.id);
 }
 
 TEST(DetailPaneTest, ARevertedDraftIsComparedWithTheTextSavedLast) {
