@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "platform/WholeFileWriter.h"
+#include "platform/XdgPaths.h"
 
 namespace stashwell {
 namespace {
@@ -111,10 +112,13 @@ Result<void> AutostartLoginItem::writeEntry() {
     const std::optional<QString> entry = entryText();
     if (!entry)
         return PlatformError{QStringLiteral("the program's path cannot be written in a desktop entry")};
-    if (!QDir().mkpath(folder_))
+    // The session runs whatever the entry says at every login, so neither the
+    // folder we make nor the entry is writable by anyone but the user,
+    // whatever the umask.
+    if (!XdgPaths::createMissingFolders(folder_))
         return PlatformError{QStringLiteral("the autostart folder could not be created")};
     // A failed write leaves an existing entry as it was.
-    return WholeFileWriter::replace(entryPath(), entry->toUtf8());
+    return WholeFileWriter::replace(entryPath(), entry->toUtf8(), WholeFileWriter::ownerOnly);
 }
 
 bool AutostartLoginItem::launchedAsLoginItem() const { return launchedAtLogin_; }
