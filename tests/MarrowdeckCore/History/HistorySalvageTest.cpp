@@ -184,9 +184,19 @@ TEST(HistorySalvageTest, ANewHistoryCarriesEveryRowTheDamageLeftAndKeepsTheDamag
         }
         EXPECT_TRUE(std::includes(originalIds.begin(), originalIds.end(), carried.begin(), carried.end()));
         EXPECT_EQ(result.items, std::int64_t(carried.size()));
+        // What could not be carried is known to be missing, and counted
+        // where the file's own index of items still reads whole, as it does
+        // where only item pages were damaged.
+        EXPECT_EQ(result.itemsMissing, carried.size() < size_t(storedItems));
+        if (std::string(c.name).find("item pages") != std::string::npos)
+            EXPECT_EQ(result.itemsInDamagedFile, storedItems);
+        else if (result.itemsInDamagedFile)
+            EXPECT_EQ(*result.itemsInDamagedFile, storedItems);
         std::cout << "[ figures  ] " << c.name << ": a lookup finds " << found.size() << " items, "
                   << intact.size() << " lie on intact pages, " << carried.size() << " carried of "
-                  << storedItems << "\n";
+                  << storedItems << "; its index counts "
+                  << (result.itemsInDamagedFile ? std::to_string(*result.itemsInDamagedFile) : "nothing")
+                  << "\n";
 
         auto fresh = std::make_shared<HistoryDatabase>(file);
         HistoryRepository repository(fresh);
@@ -283,6 +293,8 @@ TEST(HistorySalvageTest, AHealthyHistoryIsCarriedWhole) {
     const SalvageResult result = salvageHistory(file);
 
     EXPECT_EQ(result.items, storedItems);
+    EXPECT_FALSE(result.itemsMissing);
+    EXPECT_EQ(result.itemsInDamagedFile, storedItems);
     EXPECT_EQ(result.folders, 1);
     EXPECT_EQ(result.savedItems, 1);
     auto fresh = std::make_shared<HistoryDatabase>(file);
