@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <vector>
+
+#include "platform/Dialogs.h"
 
 namespace marrowdeck {
 class HistoryDatabase;
@@ -146,6 +149,10 @@ private:
     void connectCapture();
     void connectKeyGestures();
     void registerShortcuts();
+    // What went wrong before launching (the settings, the instance check),
+    // each logged; reportStartProblems shows them once capture runs, as
+    // notices that hold nothing up.
+    std::vector<AlertRequest> startProblems();
     void reportStartProblems();
     std::shared_ptr<marrowdeck::HistoryDatabase> openHistory();
     std::nullptr_t failedToOpen(const std::exception& error);

@@ -327,12 +327,41 @@ TEST(AppDelegateTest, ProblemsAtStartAreToldAndNothingIsTakenOverOnAGuess) {
         QDir().mkpath(f.imagesFolder());
         QFile(f.imagesFolder() + "/ANOTHER-COPYS.png").open(QIODevice::WriteOnly);
         ASSERT_TRUE(f.launch());
-        QStringList alerts;
-        for (const AlertRequest& alert : f.fake.dialogs->alerts) alerts << alert.message;
-        EXPECT_EQ(alerts, c.alerts);
+        QStringList notices;
+        for (const AlertRequest& notice : f.fake.dialogs->notices) notices << notice.message;
+        EXPECT_EQ(notices, c.alerts);
+        EXPECT_TRUE(f.fake.dialogs->alerts.empty()) << "no start-up notice waits for an answer";
         // Image files no item refers to are swept only by the one sure instance.
         EXPECT_EQ(QFile::exists(f.imagesFolder() + "/ANOTHER-COPYS.png"), !c.soleInstance);
     }
+}
+
+// A start at login may tell of a problem with nobody there to read it: the
+// copies made while its notice is up, from the first on, reach the history.
+TEST(AppDelegateTest, CopiesMadeWhileAStartUpNoticeIsUpAreKept) {
+    ShellFixture f;
+    f.defaults.setValue("maxItems", QString("lots"));
+    Preferences prefs(f.defaults);
+    f.delegate =
+        std::make_unique<AppDelegate>(f.fake.platform, prefs, AppDelegate::Options{f.dataFolder(), true});
+    f.pasteboard.copyTextFromElsewhere("on the clipboard before the start");
+    int copies = 0;
+    const auto copyWhileUp = [&f, &copies] {
+        for (int i = 0; i < 3; ++i) {
+            f.pasteboard.copyTextFromElsewhere(QString("copy %1 while the notice is up").arg(++copies));
+            f.settle(5);
+        }
+    };
+    f.fake.dialogs->whileModal = copyWhileUp;
+    f.fake.dialogs->whileNoticeUp = copyWhileUp;
+
+    ASSERT_TRUE(f.launch());
+
+    ASSERT_EQ(copies, 3) << "the notice was shown once";
+    QStringList texts;
+    for (const auto& item : f.items()) texts << QString::fromStdString(item.text.value_or(""));
+    EXPECT_EQ(texts, QStringList({"copy 3 while the notice is up", "copy 2 while the notice is up",
+                                  "copy 1 while the notice is up"}));
 }
 
 TEST(AppDelegateTest, CopiesTheHistoryRefusesAreToldOnceInAWhile) {
