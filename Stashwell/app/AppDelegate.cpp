@@ -21,6 +21,7 @@
 #include "app/PlatformPaletteDesktop.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
+#include "app/SettingsSaveNotice.h"
 #include "app/ShellUsage.h"
 #include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
@@ -374,6 +375,7 @@ void AppDelegate::buildControllers() {
         LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, shell,
                                    *statusMenu_, *upkeep_, *calendar_, *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
+    settingsFailures_ = std::make_unique<SettingsSaveNotice>(preferences_, *p.notifications);
 
     // The palette's commands.
     connect(model_.get(), &PaletteModel::commandSent, router_.get(), &CommandRouter::handle);

@@ -28,6 +28,7 @@ class GoogleCalendarService;
 class ChromeProfiles;
 class CaptureCoordinator;
 class CaptureFailureNotice;
+class SettingsSaveNotice;
 class ClipboardMonitor;
 class ClipboardWriter;
 class ColorPicker;
@@ -216,6 +217,7 @@ private:
     std::unique_ptr<StatusMenuController> statusMenu_;
     std::unique_ptr<LiveSettings> liveSettings_;
     std::unique_ptr<CaptureFailureNotice> captureFailures_;
+    std::unique_ptr<SettingsSaveNotice> settingsFailures_;
 };
 
 }  // namespace stashwell

@@ -21,6 +21,25 @@ Preferences::Preferences(UserDefaults& defaults, std::function<QString()> system
         }
         current_.insert(entry.key, entry.read(defaults_));
     }
+    defaults_.setSaveOutcomeHandler([this](const std::optional<QString>& failure,
+                                           const QStringList& restored) { saveEnded(failure, restored); });
+}
+
+Preferences::~Preferences() { defaults_.setSaveOutcomeHandler({}); }
+
+void Preferences::saveEnded(const std::optional<QString>& failure, const QStringList& restored) {
+    for (const pref::SettingEntry& entry : pref::allSettings()) {
+        if (!restored.contains(entry.key)) continue;
+        const QVariant value = entry.read(defaults_);
+        if (value == current_.value(entry.key)) continue;
+        emit willChange();
+        current_.insert(entry.key, value);
+        emit changed(entry.key, value);
+    }
+    if (failure)
+        emit saveFailed(*failure);
+    else
+        emit saved();
 }
 
 void Preferences::assign(const QString& key, const QVariant& value) {

@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "app/CaptureFailureNotice.h"
+#include "app/SettingsSaveNotice.h"
 #include "app/UpdateManager.h"
 #include "calendar/GoogleCalendarService.h"
 #include "calendar/MeetingNotifier.h"
@@ -362,6 +363,36 @@ TEST(AppDelegateTest, CopiesMadeWhileAStartUpNoticeIsUpAreKept) {
     for (const auto& item : f.items()) texts << QString::fromStdString(item.text.value_or(""));
     EXPECT_EQ(texts, QStringList({"copy 3 while the notice is up", "copy 2 while the notice is up",
                                   "copy 1 while the notice is up"}));
+}
+
+// Settings that cannot be saved (a full disk) are told at the first failure,
+// and again only after a save has worked in between; the switch the user
+// flipped goes back to the saved value.
+TEST(AppDelegateTest, SettingsThatCannotBeSavedAreToldOncePerRunOfFailures) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    f.defaults.endSaves();
+    ASSERT_TRUE(f.fake.notifications->shown.isEmpty());
+    const QString full =
+        "Stashwell couldn't save its settings to /x/preferences.json: write: No space left on device.";
+    const auto untickAutoPaste = [&f] {
+        f.prefs.set(pref::autoPaste, false);
+        f.defaults.endSaves();
+        EXPECT_TRUE(f.prefs.get(pref::autoPaste)) << "the switch shows a value that was not saved";
+        f.prefs.set(pref::autoPaste, true);
+    };
+
+    f.defaults.failedSave = full;
+    untickAutoPaste();
+    untickAutoPaste();
+    ASSERT_EQ(f.fake.notifications->shown.size(), 1);
+    EXPECT_TRUE(f.fake.notifications->shown[0].startsWith(SettingsSaveNotice::title + ": " + full));
+
+    f.defaults.failedSave.reset();
+    f.defaults.endSaves();
+    f.defaults.failedSave = full;
+    untickAutoPaste();
+    EXPECT_EQ(f.fake.notifications->shown.size(), 2);
 }
 
 TEST(AppDelegateTest, CopiesTheHistoryRefusesAreToldOnceInAWhile) {
