@@ -175,6 +175,20 @@ TEST(PreferencesTest, AChangeThatCouldNotBeSavedGoesBackToTheSavedValue) {
     EXPECT_EQ(failures.size(), 1);
 }
 
+// Going back to the saved values brings back a value of the wrong type that
+// was set back at the start: it still reads as the default, as it will at
+// the next start.
+TEST(PreferencesTest, AValueSetBackStaysTheDefaultWhenItsRemovalCouldNotBeSaved) {
+    Store s({{"maxItems", QString("lots")}});
+    ASSERT_EQ(s.prefs.setBack(), QStringList{"maxItems"});
+    s.defaults.failedSave = "Stashwell couldn't save its settings to /x: write: No space left on device.";
+    s.prefs.set(pref::autoPaste, false);
+    s.defaults.endSaves();
+    EXPECT_EQ(s.defaults.value("maxItems"), QString("lots"));
+    EXPECT_EQ(s.prefs.get(pref::maxItems), 5000);
+    EXPECT_TRUE(s.prefs.get(pref::autoPaste));
+}
+
 TEST(PreferencesTest, EnumerationsAndListsAreWrittenInTheirStoredForm) {
     Store s;
     s.prefs.set(pref::pasteTrigger, PasteTrigger::shortcutOnly);
