@@ -208,8 +208,8 @@ void buildFrom(const fs::path& damaged, const fs::path& into, SalvageResult& res
         result.items = items.copied() - dropUnreadable(connection, "item", readClipboardItem);
         const bool treeWhole = kept.readWhole(Table::item);
         result.itemsInDamagedFile = treeWhole ? std::optional(itemsRead) : kept.indexedRows(Table::item);
-        result.itemsMissing = !treeWhole || result.items < itemsRead ||
-                              (result.itemsInDamagedFile && result.items < *result.itemsInDamagedFile);
+        result.everyItemCarried =
+            result.itemsInDamagedFile.has_value() && result.items >= *result.itemsInDamagedFile;
     });
     const std::string check = fresh.writer().read([](const Connection& connection) {
         auto statement = connection.prepare("PRAGMA integrity_check");

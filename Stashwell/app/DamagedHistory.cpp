@@ -23,15 +23,13 @@ QString carriedOver(const marrowdeck::SalvageResult& result) {
     QString text = QStringLiteral("It holds %1, %2 and %3 from the damaged one.")
                        .arg(count(result.items, "item", "items"), count(result.folders, "folder", "folders"),
                             count(result.savedItems, "saved item", "saved items"));
-    if (!result.itemsMissing) return text;
-    const std::optional<std::int64_t> held = result.itemsInDamagedFile;
-    if (held && *held > result.items) {
-        const std::int64_t lost = *held - result.items;
+    if (result.everyItemCarried) return text;
+    if (const std::optional<std::int64_t> held = result.itemsInDamagedFile) {
         return text + QStringLiteral(" %1 of the %2 it held could not be read.")
-                          .arg(count(lost, "item", "items"))
+                          .arg(count(*held - result.items, "item", "items"))
                           .arg(*held);
     }
-    return text + QStringLiteral(" Some of its items could not be read.");
+    return text + QStringLiteral(" Some of its items may not have been read.");
 }
 
 }  // namespace

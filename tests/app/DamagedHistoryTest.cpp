@@ -182,9 +182,11 @@ TEST(DamagedHistoryTest, AtStartTheUserIsOfferedARepairThatKeepsTheDamagedFileAn
         ASSERT_EQ(alertMessages(f), QStringList{DamagedHistory::repairedMessage});
         EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(historyFile(f) + ".damaged"));
         EXPECT_GE(f.repository().itemCount(), c.leastCarried);
-        if (c.leastCarried > 0)
-            EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains("could not be read"))
+        if (c.leastCarried > 0) {
+            EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(
+                "Some of its items may not have been read."))
                 << "half the items lost without a word";
+        }
         f.pasteboard.copyTextFromElsewhere("copied after the repair");
         f.settle();
         EXPECT_EQ(f.items().front().text, "copied after the repair");
@@ -232,13 +234,14 @@ TEST(DamagedHistoryTest, TheRepairAndTheLaunchAfterItKeepEveryImageAndEveryItemT
         const QString counted = QString("%1 items of the %2 it held could not be read.")
                                     .arg(history.ids.size() - carriedCount)
                                     .arg(history.ids.size());
-        if (carriedCount == qsizetype(history.ids.size()))
+        if (carriedCount == qsizetype(history.ids.size())) {
             EXPECT_FALSE(note.contains("could not be read")) << note.toStdString();
-        else if (damage.refusedAtOpen)
-            EXPECT_TRUE(note.contains(counted) || note.contains("Some of its items could not be read."))
+        } else if (damage.refusedAtOpen) {
+            EXPECT_TRUE(note.contains(counted) || note.contains("Some of its items may not have been read."))
                 << note.toStdString();
-        else  // only item pages were damaged: the file's index of items is whole
+        } else {  // only item pages were damaged: the file's index of items is whole
             EXPECT_TRUE(note.contains(counted)) << note.toStdString();
+        }
         EXPECT_EQ(imagesOnDisk(), history.imageFiles.size()) << "after the repair";
 
         f.delegate.reset();

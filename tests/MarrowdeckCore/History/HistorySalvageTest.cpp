@@ -184,14 +184,20 @@ TEST(HistorySalvageTest, ANewHistoryCarriesEveryRowTheDamageLeftAndKeepsTheDamag
         }
         EXPECT_TRUE(std::includes(originalIds.begin(), originalIds.end(), carried.begin(), carried.end()));
         EXPECT_EQ(result.items, std::int64_t(carried.size()));
-        // What could not be carried is known to be missing, and counted
-        // where the file's own index of items still reads whole, as it does
-        // where only item pages were damaged.
-        EXPECT_EQ(result.itemsMissing, carried.size() < size_t(storedItems));
-        if (std::string(c.name).find("item pages") != std::string::npos)
+        // Every item is said to be carried only when it was, and what could
+        // not be carried is counted where the file's own index of items
+        // still reads whole, as it does where only item pages were damaged.
+        if (carried.size() < size_t(storedItems)) {
+            EXPECT_FALSE(result.everyItemCarried);
+        }
+        if (result.everyItemCarried) {
+            EXPECT_EQ(carried.size(), size_t(storedItems));
+        }
+        if (std::string(c.name).find("item pages") != std::string::npos) {
             EXPECT_EQ(result.itemsInDamagedFile, storedItems);
-        else if (result.itemsInDamagedFile)
+        } else if (result.itemsInDamagedFile) {
             EXPECT_EQ(*result.itemsInDamagedFile, storedItems);
+        }
         std::cout << "[ figures  ] " << c.name << ": a lookup finds " << found.size() << " items, "
                   << intact.size() << " lie on intact pages, " << carried.size() << " carried of "
                   << storedItems << "; its index counts "
@@ -293,7 +299,7 @@ TEST(HistorySalvageTest, AHealthyHistoryIsCarriedWhole) {
     const SalvageResult result = salvageHistory(file);
 
     EXPECT_EQ(result.items, storedItems);
-    EXPECT_FALSE(result.itemsMissing);
+    EXPECT_TRUE(result.everyItemCarried);
     EXPECT_EQ(result.itemsInDamagedFile, storedItems);
     EXPECT_EQ(result.folders, 1);
     EXPECT_EQ(result.savedItems, 1);
