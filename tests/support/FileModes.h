@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-namespace stashwell::testsupport {
+namespace testsupport {
 
 // The permission bits of the file or folder at path; 0 when it is missing.
 inline mode_t modeOf(const QString& path) {
@@ -26,4 +26,4 @@ private:
     mode_t previous_;
 };
 
-}  // namespace stashwell::testsupport
+}  // namespace testsupport
