@@ -3,6 +3,7 @@
 #include "platform/linux/X11AccessibilityTrust.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -65,7 +66,7 @@ TEST(QtDialogsTest, ANoticeStaysUpWithoutHoldingTheProgram) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(state.isActive());
     QPointer<QMessageBox> closed(shown);
-    shown->accept();
+    shown->button(QMessageBox::Ok)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull()) << "a closed notice is gone";
 }
