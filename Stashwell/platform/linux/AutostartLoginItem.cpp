@@ -68,8 +68,13 @@ Result<void> AutostartLoginItem::followProgram() {
     file.close();
     const std::optional<QString> ours = entryText();
     // An entry the user wrote or changed by hand is theirs: only one that is
-    // ours to the letter but for the program's path is brought up to date.
-    if (!ours || existing == *ours || !isOurEntry(existing)) return Result<void>::success();
+    // ours to the letter but for the program's path is brought up to date,
+    // and one of ours that others may write (an earlier version left the
+    // mode to the umask) is written again for the user alone.
+    if (!ours || !isOurEntry(existing)) return Result<void>::success();
+    const bool openToOthers =
+        file.permissions().testAnyFlags(QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    if (existing == *ours && !openToOthers) return Result<void>::success();
     return writeEntry();
 }
 

@@ -46,12 +46,15 @@ TEST(AutostartLoginItemTest, TheEntryAndTheFolderWeMakeAreTheUsersAloneWhateverT
     EXPECT_EQ(testsupport::modeOf(folder), 0700u);
     EXPECT_EQ(testsupport::modeOf(item.entryPath()), 0600u);
 
-    // An entry an older version left open is closed when it is written again.
-    ASSERT_EQ(::chmod(QFile::encodeName(item.entryPath()).constData(), 0666), 0);
+    // An entry of ours that an older version left open is closed at the
+    // next start, whether or not the program moved.
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-    AutostartLoginItem moved(folder, "/opt/stashwell/stashwell", {});
-    ASSERT_TRUE(moved.followProgram());
-    EXPECT_EQ(testsupport::modeOf(item.entryPath()), 0600u);
+    for (const QString& program : {QString("/usr/bin/stashwell"), QString("/opt/stashwell/stashwell")}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(item.entryPath()).constData(), 0666), 0);
+        AutostartLoginItem started(folder, program, {});
+        ASSERT_TRUE(started.followProgram());
+        EXPECT_EQ(testsupport::modeOf(item.entryPath()), 0600u) << program.toStdString();
+    }
     EXPECT_EQ(testsupport::modeOf(folder), 0755u) << "a folder that was there is the user's";
 }
 
