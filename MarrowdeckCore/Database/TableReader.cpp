@@ -8,7 +8,9 @@ namespace marrowdeck {
 
 namespace {
 
+constexpr std::uint8_t interiorIndex = 2;
 constexpr std::uint8_t interiorTable = 5;
+constexpr std::uint8_t leafIndex = 10;
 constexpr std::uint8_t leafTable = 13;
 // Deeper than any b-tree of a file this size: a tree that goes on is damage.
 constexpr int deepest = 40;
@@ -130,6 +132,36 @@ bool TableReader::walkPage(std::uint32_t page, Bounds bounds, int depth, const R
     child.hasUpper = bounds.hasUpper;
     child.upper = bounds.upper;
     return walkPage(std::uint32_t(bigEndian(&bytes[at + 8], 4)), child, depth + 1, sink) && whole;
+}
+
+// An index keeps an entry in every cell, its interior pages' included.
+std::optional<std::uint64_t> TableReader::countIndexEntries(std::uint32_t root) const {
+    std::vector<bool> seen(std::size_t(file_.pageCount()) + 1);
+    std::vector<std::pair<std::uint32_t, int>> pending{{root, 0}};
+    std::vector<std::uint8_t> bytes;
+    const std::uint32_t usable = file_.usableSize();
+    std::uint64_t entries = 0;
+    while (!pending.empty()) {
+        const auto [page, depth] = pending.back();
+        pending.pop_back();
+        if (depth > deepest || page == 0 || page > file_.pageCount() || seen[page] || file_.isFree(page) ||
+            !file_.read(page, bytes))
+            return std::nullopt;
+        seen[page] = true;
+        const std::uint32_t at = PageFile::headerOffset(page);
+        if (!PageFile::looksLikeBtreePage(bytes.data(), at, usable)) return std::nullopt;
+        const auto cells = std::uint32_t(bigEndian(&bytes[at + 3], 2));
+        entries += cells;
+        if (bytes[at] == leafIndex) continue;
+        if (bytes[at] != interiorIndex) return std::nullopt;
+        for (std::uint32_t i = 0; i < cells; ++i) {
+            const auto cell = std::uint32_t(bigEndian(&bytes[at + 12 + 2 * i], 2));
+            if (cell < at + 12 + 2 * cells || cell + 4 > usable) return std::nullopt;
+            pending.emplace_back(std::uint32_t(bigEndian(&bytes[cell], 4)), depth + 1);
+        }
+        pending.emplace_back(std::uint32_t(bigEndian(&bytes[at + 8], 4)), depth + 1);
+    }
+    return entries;
 }
 
 void TableReader::readUnreached(const RowSink& sink) {

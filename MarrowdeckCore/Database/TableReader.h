@@ -6,6 +6,7 @@
 // that no walk reached.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     // page, reached once, its keys in order within their bounds, every cell
     // and overflow chain whole, every record well formed.
     bool walk(std::uint32_t root, const RowSink& sink);
+    // The entries of the index b-tree whose root is `root`: for an index
+    // that is not partial, the rows its table held. None unless every page of
+    // the tree could be read as one of it. Reads only the pages' headers and
+    // child pointers, and leaves what the walks reached as it was.
+    std::optional<std::uint64_t> countIndexEntries(std::uint32_t root) const;
     // Hands on the rows of every table leaf page that no walk reached and
     // that is not free: the leaves below a damaged page, or those of trees
     // whose root is not known.

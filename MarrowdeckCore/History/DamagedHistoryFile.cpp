@@ -1,5 +1,7 @@
 #include "MarrowdeckCore/History/DamagedHistoryFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -53,17 +55,35 @@ bool holds(const Column& column, const StoredValue& value) {
     return value.kind != Kind::blob;
 }
 
-// The rows of the file's own schema (type, name, table, root page, text)
-// that name one of the history's tables.
-std::optional<std::pair<Table, std::uint32_t>> tableRoot(const StoredRow& row) {
+// A row of the file's own schema (type, name, table, root page, text) of
+// the given type that names one of the history's tables in `field` (the
+// name for a table, the table for an index): that table and the root page.
+std::optional<std::pair<Table, std::uint32_t>> schemaRoot(const StoredRow& row, const char* type,
+                                                          std::size_t field) {
     const auto& v = row.values;
-    if (v.size() != 5 || v[0].kind != Kind::text || v[0].bytes != "table" || v[1].kind != Kind::text ||
+    if (v.size() != 5 || v[0].kind != Kind::text || v[0].bytes != type || v[field].kind != Kind::text ||
         v[3].kind != Kind::integer || v[3].integer <= 0 ||
         v[3].integer > std::int64_t(std::numeric_limits<std::uint32_t>::max()))
         return std::nullopt;
     for (const Table table : DamagedHistoryFile::tables)
-        if (v[1].bytes == schemaOf(table).name) return std::pair(table, std::uint32_t(v[3].integer));
+        if (v[field].bytes == schemaOf(table).name) return std::pair(table, std::uint32_t(v[3].integer));
     return std::nullopt;
+}
+
+std::optional<std::pair<Table, std::uint32_t>> tableRoot(const StoredRow& row) {
+    return schemaRoot(row, "table", 1);
+}
+
+// An index that holds an entry for each row of its table: not a partial
+// one ("… WHERE …"). A UNIQUE column's own index has no text.
+std::optional<std::pair<Table, std::uint32_t>> fullIndexRoot(const StoredRow& row) {
+    if (row.values.size() == 5 && row.values[4].kind == Kind::text) {
+        std::string sql = row.values[4].bytes;
+        std::transform(sql.begin(), sql.end(), sql.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
+        if (sql.find("WHERE") != std::string::npos) return std::nullopt;
+    }
+    return schemaRoot(row, "index", 2);
 }
 
 }  // namespace
@@ -85,7 +105,21 @@ bool DamagedHistoryFile::fits(Table table, const StoredRow& row) {
 DamagedHistoryFile::DamagedHistoryFile(const std::filesystem::path& file) : file_(file), reader_(file_) {
     reader_.walk(1, [this](const StoredRow& row) {
         if (const auto root = tableRoot(row)) roots_[std::size_t(root->first)] = root->second;
+        if (const auto index = fullIndexRoot(row))
+            indexRoots_[std::size_t(index->first)].push_back(index->second);
     });
+}
+
+std::optional<std::int64_t> DamagedHistoryFile::indexedRows(Table table) const {
+    std::optional<std::uint64_t> rows;
+    for (const std::uint32_t root : indexRoots_[std::size_t(table)]) {
+        const std::optional<std::uint64_t> entries = reader_.countIndexEntries(root);
+        if (!entries) continue;
+        if (rows && *rows != *entries) return std::nullopt;
+        rows = entries;
+    }
+    if (!rows) return std::nullopt;
+    return std::int64_t(*rows);
 }
 
 bool DamagedHistoryFile::readTree(Table table, const RowSink& sink) {

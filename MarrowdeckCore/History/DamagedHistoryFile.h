@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     // every tree was whole) the table leaves no tree reached. True when every tree was whole.
     bool readRows(const RowSink& sink);
 
+    // Whether readRows read the table's tree whole, every row of it fitting.
+    bool readWhole(Table table) const { return whole_[std::size_t(table)]; }
+    // How many rows the table held, as the file's own indexes of it count
+    // them; none when no index of it (one that covers every row) could be
+    // read whole, or when those that could disagree.
+    std::optional<std::int64_t> indexedRows(Table table) const;
+
     // Adds to `names` the image and thumbnail files that the items name;
     // false (with `names` partly filled) unless every item was read.
     bool addImageFiles(std::set<std::string>& names);
@@ -54,6 +62,7 @@ private:
     PageFile file_;
     TableReader reader_;
     std::array<std::uint32_t, 3> roots_{};
+    std::array<std::vector<std::uint32_t>, 3> indexRoots_;
     std::array<bool, 3> whole_{};
 };
 

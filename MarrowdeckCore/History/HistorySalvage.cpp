@@ -195,7 +195,9 @@ void buildFrom(const fs::path& damaged, const fs::path& into, SalvageResult& res
         RowInsert folders(connection.handle(), Table::folder);
         RowInsert saved(connection.handle(), Table::savedItem);
         RowInsert items(connection.handle(), Table::item);
+        std::int64_t itemsRead = 0;
         kept.readRows([&](Table table, const StoredRow& row) {
+            if (table == Table::item) ++itemsRead;
             (table == Table::folder ? folders : table == Table::savedItem ? saved : items).insert(row);
         });
         connection.execute(
@@ -204,6 +206,10 @@ void buildFrom(const fs::path& damaged, const fs::path& into, SalvageResult& res
         result.folders = folders.copied() - dropUnreadable(connection, "folder", readFolder);
         result.savedItems = saved.copied() - dropUnreadable(connection, "saved_item", readSavedItem);
         result.items = items.copied() - dropUnreadable(connection, "item", readClipboardItem);
+        const bool treeWhole = kept.readWhole(Table::item);
+        result.itemsInDamagedFile = treeWhole ? std::optional(itemsRead) : kept.indexedRows(Table::item);
+        result.everyItemCarried =
+            result.itemsInDamagedFile.has_value() && result.items >= *result.itemsInDamagedFile;
     });
     const std::string check = fresh.writer().read([](const Connection& connection) {
         auto statement = connection.prepare("PRAGMA integrity_check");

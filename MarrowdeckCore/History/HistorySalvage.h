@@ -18,6 +18,13 @@ struct SalvageResult {
     std::int64_t items = 0;        // rows carried over, per table
     std::int64_t folders = 0;
     std::int64_t savedItems = 0;
+    // How many items the damaged file held, when that is known: from its
+    // tree of items when it was whole, else from its own index of them.
+    std::optional<std::int64_t> itemsInDamagedFile;
+    // Whether the new history is known to hold every item of the damaged
+    // one: false when items are missing, and when nobody can tell (a
+    // damaged tree of items and no index to count them).
+    bool everyItemCarried = false;
 };
 
 // Makes a new history beside the file ("<file>.repairing") and copies into

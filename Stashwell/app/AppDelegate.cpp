@@ -21,6 +21,7 @@
 #include "app/PlatformPaletteDesktop.h"
 #include "app/ScreenshotController.h"
 #include "app/ServiceEndpoint.h"
+#include "app/SettingsSaveNotice.h"
 #include "app/ShellUsage.h"
 #include "app/StatusMenuController.h"
 #include "app/UpdateManager.h"
@@ -122,37 +123,46 @@ AppDelegate::~AppDelegate() {
     recordQueue_.reset();
 }
 
-void AppDelegate::reportStartProblems() {
+std::vector<AlertRequest> AppDelegate::startProblems() {
+    std::vector<AlertRequest> problems;
     if (!options_.soleInstance) {
         logWarning(logApp,
                    QStringLiteral("can't tell whether Stashwell runs already; running without taking over "
                                   "the earlier product's data or sweeping image files"));
-        platform_.dialogs->showAlert({uncertainInstanceAlert, uncertainInstanceDetail});
+        problems.push_back({uncertainInstanceAlert, uncertainInstanceDetail});
     }
     if (const auto settingsError = platform_.userDefaults->loadError()) {
         logError(logSettings, *settingsError);
-        platform_.dialogs->showAlert({settingsAlert, *settingsError});
+        problems.push_back({settingsAlert, *settingsError});
     } else if (const auto setAside = platform_.userDefaults->setAsidePath()) {
         logError(logSettings, QStringLiteral("the settings file could not be read; kept it as %1 and started "
                                              "from the defaults")
                                   .arg(*setAside));
-        platform_.dialogs->showAlert({settingsAlert, settingsSetAsideDetail.arg(*setAside)});
+        problems.push_back({settingsAlert, settingsSetAsideDetail.arg(*setAside)});
     }
     if (const QStringList& setBack = preferences_.setBack(); !setBack.isEmpty()) {
         const QString keys = setBack.join(QStringLiteral(", "));
         logError(logSettings,
                  QStringLiteral("settings of the wrong type were set back to their defaults: ") + keys);
-        platform_.dialogs->showAlert({settingsAlert, settingsSetBackDetail.arg(keys)});
+        problems.push_back({settingsAlert, settingsSetBackDetail.arg(keys)});
     }
+    return problems;
+}
+
+// A notice waits for the user, who may be away (a start at login): nothing
+// about it may hold capture up, and copies made while it is up are kept.
+void AppDelegate::reportStartProblems() {
+    for (const AlertRequest& problem : startProblems()) platform_.dialogs->showNotice(problem);
 }
 
 bool AppDelegate::finishLaunching() {
     Clock& clock = *platform_.clock;
-    reportStartProblems();
 
     // 1–2. The history database; without it nothing else may start.
     const std::shared_ptr<marrowdeck::HistoryDatabase> database = openHistory();
     if (!database) {
+        // The history's own alert was the one told; the rest goes to the log.
+        static_cast<void>(startProblems());
         platform_.application->terminate();
         return false;
     }
@@ -191,6 +201,7 @@ bool AppDelegate::finishLaunching() {
                                                   *platform_.workspace, *platform_.processList, clock);
     connect(monitor_.get(), &ClipboardMonitor::captured, capture_.get(), &CaptureCoordinator::handleCapture);
     monitor_->start();
+    reportStartProblems();
     upkeep_ = std::make_unique<HistoryUpkeep>(*repository_, *images_, preferences_, clock, *upkeepQueue_);
     colorsFolder_ = std::make_unique<ColorsFolder>(*repository_, *platform_.userDefaults);
 
@@ -366,6 +377,7 @@ void AppDelegate::buildControllers() {
         LiveSettings::Dependencies{preferences_, clock, *gestures_, *screenshots_, *capture_, shell,
                                    *statusMenu_, *upkeep_, *calendar_, *meetingNotifier_});
     captureFailures_ = std::make_unique<CaptureFailureNotice>(*p.notifications, clock);
+    settingsFailures_ = std::make_unique<SettingsSaveNotice>(preferences_, *p.notifications);
 
     // The palette's commands.
     connect(model_.get(), &PaletteModel::commandSent, router_.get(), &CommandRouter::handle);

@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <vector>
+
+#include "platform/Dialogs.h"
 
 namespace marrowdeck {
 class HistoryDatabase;
@@ -25,6 +28,7 @@ class GoogleCalendarService;
 class ChromeProfiles;
 class CaptureCoordinator;
 class CaptureFailureNotice;
+class SettingsSaveNotice;
 class ClipboardMonitor;
 class ClipboardWriter;
 class ColorPicker;
@@ -146,6 +150,10 @@ private:
     void connectCapture();
     void connectKeyGestures();
     void registerShortcuts();
+    // What went wrong before launching (the settings, the instance check),
+    // each logged; reportStartProblems shows them once capture runs, as
+    // notices that hold nothing up.
+    std::vector<AlertRequest> startProblems();
     void reportStartProblems();
     std::shared_ptr<marrowdeck::HistoryDatabase> openHistory();
     std::nullptr_t failedToOpen(const std::exception& error);
@@ -209,6 +217,7 @@ private:
     std::unique_ptr<StatusMenuController> statusMenu_;
     std::unique_ptr<LiveSettings> liveSettings_;
     std::unique_ptr<CaptureFailureNotice> captureFailures_;
+    std::unique_ptr<SettingsSaveNotice> settingsFailures_;
 };
 
 }  // namespace stashwell

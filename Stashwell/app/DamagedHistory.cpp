@@ -1,10 +1,12 @@
 #include "app/DamagedHistory.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "MarrowdeckCore/Database/DatabasePool.h"
 #include "MarrowdeckCore/History/HistoryFileError.h"
 #include "MarrowdeckCore/History/HistorySalvage.h"
+#include "app/HistoryOpenFailure.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -13,13 +15,21 @@ namespace stashwell {
 
 namespace {
 
+QString count(std::int64_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
 QString carriedOver(const marrowdeck::SalvageResult& result) {
-    const auto count = [](std::int64_t n, const char* one, const char* many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
-    };
-    return QStringLiteral("It holds %1, %2 and %3 from the damaged one.")
-        .arg(count(result.items, "item", "items"), count(result.folders, "folder", "folders"),
-             count(result.savedItems, "saved item", "saved items"));
+    QString text = QStringLiteral("It holds %1, %2 and %3 from the damaged one.")
+                       .arg(count(result.items, "item", "items"), count(result.folders, "folder", "folders"),
+                            count(result.savedItems, "saved item", "saved items"));
+    if (result.everyItemCarried) return text;
+    if (const std::optional<std::int64_t> held = result.itemsInDamagedFile) {
+        return text + QStringLiteral(" %1 of the %2 it held could not be read.")
+                          .arg(count(*held - result.items, "item", "items"))
+                          .arg(*held);
+    }
+    return text + QStringLiteral(" Some of its items may not have been read.");
 }
 
 }  // namespace
@@ -49,14 +59,19 @@ bool DamagedHistory::repair() {
     } catch (const std::exception& error) {
         const QString reason = QString::fromUtf8(error.what());
         logError(logApp, QStringLiteral("couldn't repair the history: ") + reason);
-        dialogs_.showAlert({repairFailedMessage, reason});
+        // Told as a failed open tells it: a full disk in the user's words.
+        dialogs_.showAlert({repairFailedMessage,
+                            HistoryOpenFailure::detail(
+                                error, HistoryOpenFailure::bytesFree(QFileInfo(file_).absolutePath()))});
         return false;
     }
     const QString keptAs = QFile::decodeName(QByteArray::fromStdString(result.keptAs.string()));
-    log(logApp, QStringLiteral("repaired the history: kept the damaged file as %1; carried %2 items, %3 "
-                               "folders, %4 saved items")
+    log(logApp, QStringLiteral("repaired the history: kept the damaged file as %1; carried %2 items (of %3), "
+                               "%4 folders, %5 saved items")
                     .arg(keptAs)
                     .arg(result.items)
+                    .arg(result.itemsInDamagedFile ? QString::number(*result.itemsInDamagedFile)
+                                                   : QStringLiteral("an unknown number"))
                     .arg(result.folders)
                     .arg(result.savedItems));
     const QString kept = keptAs.isEmpty() ? QString() : QStringLiteral(" ") + keptDetail.arg(keptAs);

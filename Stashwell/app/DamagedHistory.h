@@ -54,9 +54,11 @@ public:
     // they want the repair.
     bool offerAtStart(const std::exception& error);
     // Keeps the damaged file aside and starts the new history, then tells
-    // the user where the old file is and what came over. False when it
-    // could not (the user was told why); the file is then where it was, or
-    // kept aside if only the new history could not be made.
+    // the user where the old file is, what came over and, unless every item
+    // did, how many could not be read (or that some may not have been, where
+    // the damaged file cannot count them). False when it could not (the user
+    // was told why, a full disk as a failed open tells it); the file is then
+    // where it was, or kept aside if only the new history could not be made.
     bool repair();
 
     // While in use: the pool reports damage from whichever thread met it;

@@ -18,7 +18,9 @@ public:
         QStringLiteral("The disk is full. Free up some space, then open Stashwell again.");
 
     // The alert's detail: the error's own description, or the full-disk text
-    // when the database could not write and the disk has (almost) no room.
+    // when the database could not write and the disk has (almost) no room,
+    // or a file operation failed for want of space. A failed repair says it
+    // in the same words.
     static QString detail(const std::exception& error, std::optional<qint64> bytesFree);
     // The bytes the user may still write on the disk that holds the folder
     // (or its nearest existing parent); none when the system cannot say.

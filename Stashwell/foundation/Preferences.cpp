@@ -21,6 +21,28 @@ Preferences::Preferences(UserDefaults& defaults, std::function<QString()> system
         }
         current_.insert(entry.key, entry.read(defaults_));
     }
+    defaults_.setSaveOutcomeHandler([this](const std::optional<QString>& failure,
+                                           const QStringList& restored) { saveEnded(failure, restored); });
+}
+
+Preferences::~Preferences() { defaults_.setSaveOutcomeHandler({}); }
+
+void Preferences::saveEnded(const std::optional<QString>& failure, const QStringList& restored) {
+    for (const pref::SettingEntry& entry : pref::allSettings()) {
+        if (!restored.contains(entry.key)) continue;
+        // A value of another type that came back with the file reads as the
+        // default it was set back to, as at the next start.
+        if (defaults_.hasStoredValue(entry.key) && !entry.reads(defaults_.value(entry.key))) continue;
+        const QVariant value = entry.read(defaults_);
+        if (value == current_.value(entry.key)) continue;
+        emit willChange();
+        current_.insert(entry.key, value);
+        emit changed(entry.key, value);
+    }
+    if (failure)
+        emit saveFailed(*failure);
+    else
+        emit saved();
 }
 
 void Preferences::assign(const QString& key, const QVariant& value) {

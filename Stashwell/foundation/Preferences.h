@@ -4,7 +4,9 @@
 // gaps, and stand in for stored values of the wrong type), and writes every
 // assignment back at once. Subscribers hear each
 // assignment, also one that repeats the current value, after the store
-// holds it. One store is made at start and handed to whoever needs it.
+// holds it. When the user defaults cannot save a change, the setting goes
+// back to the value that is saved, so what a control shows is what the next
+// start will read. One store is made at start and handed to whoever needs it.
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -27,6 +29,7 @@ public:
     // (used when no folder is chosen); empty means ~/Pictures/Screenshots.
     explicit Preferences(UserDefaults& defaults, std::function<QString()> systemScreenshotLocation = {},
                          QObject* parent = nullptr);
+    ~Preferences() override;
 
     UserDefaults& defaults() const { return defaults_; }
     // The settings whose stored values were of another type than theirs, by
@@ -64,11 +67,18 @@ public:
 signals:
     // Before any setting changes (what views observe to redraw).
     void willChange();
-    // After the store holds the new value.
+    // After the store holds the new value; also when a value that could not
+    // be saved goes back to the one that is.
     void changed(const QString& key, const QVariant& value);
+    // The user defaults could not save the latest changes (message: why, for
+    // the user); the settings read what is saved again.
+    void saveFailed(const QString& message);
+    // The user defaults saved every change so far.
+    void saved();
 
 private:
     void assign(const QString& key, const QVariant& value);
+    void saveEnded(const std::optional<QString>& failure, const QStringList& restored);
 
     UserDefaults& defaults_;
     std::function<QString()> systemScreenshotLocation_;

@@ -1,5 +1,5 @@
 #pragma once
-// Alerts and save dialogs. Every call runs modally and holds
+// Alerts and save dialogs. Every call but showNotice runs modally and holds
 // ModalState::Run for its duration, so the palette panel knows a dialog of
 // ours has the focus and takes it back afterwards.
 #include <QString>
@@ -39,6 +39,10 @@ public:
 
     // Shows an alert with one OK button and returns when it is dismissed.
     virtual void showAlert(const AlertRequest& alert) = 0;
+    // Shows the same window without waiting for it: returns at once, and the
+    // window stays until the user closes it. For what must be told while
+    // the program goes on working, such as a problem found at start-up.
+    virtual void showNotice(const AlertRequest& notice) = 0;
     // Lets the user pick where to save; the chosen absolute path, or none
     // when the dialog was cancelled.
     virtual std::optional<QString> chooseSaveFile(const SaveFileRequest& request) = 0;

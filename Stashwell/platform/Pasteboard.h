@@ -58,7 +58,9 @@ public:
     // as text: a URI list alone (a copied file) offers none.
     virtual std::optional<QString> text() const = 0;
 
-    // The state's bytes for one type, absent when it does not offer that type.
+    // The state's bytes for one type, absent when it does not offer that type
+    // or they could not be read. On X11 an owner that lists a type but does
+    // not hand it over gives no bytes.
     virtual std::optional<QByteArray> data(const QString& type) const = 0;
 
     // Replaces the clipboard by `content` as one item; fails when the system

@@ -122,6 +122,19 @@ void UserDefaults::remove(const QString& key) {
     persist(stored_);
 }
 
+void UserDefaults::reportSaveOutcome(const std::optional<QString>& failure, const QVariantMap& saved) {
+    QStringList restored;
+    if (failure) {
+        ensureLoaded();
+        for (auto it = stored_.constBegin(); it != stored_.constEnd(); ++it)
+            if (!saved.contains(it.key()) || saved.value(it.key()) != it.value()) restored << it.key();
+        for (auto it = saved.constBegin(); it != saved.constEnd(); ++it)
+            if (!stored_.contains(it.key())) restored << it.key();
+        stored_ = saved;
+    }
+    if (saveOutcome_) saveOutcome_(failure, restored);
+}
+
 void UserDefaults::registerDefaults(const QVariantMap& defaults) {
     for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
         registered_.insert(it.key(), it.value());

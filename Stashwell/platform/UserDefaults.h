@@ -50,6 +50,15 @@ public:
     // started afresh; none when nothing was set aside.
     virtual std::optional<QString> setAsidePath() const { return std::nullopt; }
 
+    // Told on the thread that changes values once the saves asked for so far
+    // have ended: with the failure's sentence for the user, or none when the
+    // values were saved. After a failure the values read what is saved
+    // again, and `restored` names the keys that went back. Backends that
+    // cannot fail never call it.
+    using SaveOutcomeHandler =
+        std::function<void(const std::optional<QString>& failure, const QStringList& restored)>;
+    void setSaveOutcomeHandler(SaveOutcomeHandler handler) { saveOutcome_ = std::move(handler); }
+
     static bool toBool(const QVariant& value);
     static qint64 toInteger(const QVariant& value);
     // Whether a stored value is of the type, as the typed reads read it
@@ -68,6 +77,10 @@ protected:
     // Runs the deferred load now, unless it has run already.
     void ensureLoaded() const;
     virtual void persist(const QVariantMap& stored) = 0;
+    // For a backend, on the thread that changes values: tells the outcome of
+    // its saves; after a failure the values go back to `saved`, what its
+    // storage holds, without being persisted again.
+    void reportSaveOutcome(const std::optional<QString>& failure, const QVariantMap& saved);
 
 private:
     const QVariantMap& stored() const;
@@ -76,6 +89,7 @@ private:
     mutable std::function<QVariantMap()> load_;
     mutable QVariantMap stored_;
     QVariantMap registered_;
+    SaveOutcomeHandler saveOutcome_;
 };
 
 }  // namespace stashwell

@@ -51,6 +51,14 @@ QString XdgPaths::ensureAppFolder(Kind kind, const QString& app) {
 
 Result<void> XdgPaths::makePrivateFolder(const QString& path) {
     const QString clean = QDir::cleanPath(path);
+    if (Result<void> made = createMissingFolders(clean); !made) return made;
+    if (::chmod(QFile::encodeName(clean).constData(), 0700) != 0)
+        return systemError("make the folder private", errno);
+    return Result<void>::success();
+}
+
+Result<void> XdgPaths::createMissingFolders(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
     // Create from the outermost missing parent inwards so each new folder is
     // private from the start, not only after a later chmod.
     QStringList missing;
@@ -64,8 +72,6 @@ Result<void> XdgPaths::makePrivateFolder(const QString& path) {
         if (!QFileInfo(p).isDir()) return systemError("create a folder", error);
     }
     if (!QFileInfo(clean).isDir()) return PlatformError{QStringLiteral("not a folder"), ENOTDIR};
-    if (::chmod(QFile::encodeName(clean).constData(), 0700) != 0)
-        return systemError("make the folder private", errno);
     return Result<void>::success();
 }
 

@@ -26,6 +26,10 @@ public:
     // Creates the folder and its missing parents with mode 0700; an existing
     // folder keeps its parents' modes but gets 0700 itself.
     static Result<void> makePrivateFolder(const QString& path);
+    // Creates the folder and its missing parents, each new one 0700, for a
+    // shared folder (such as ~/.config/autostart): one that exists already
+    // keeps its mode, which is the user's.
+    static Result<void> createMissingFolders(const QString& path);
 };
 
 }  // namespace stashwell

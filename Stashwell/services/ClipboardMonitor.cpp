@@ -70,7 +70,14 @@ bool ClipboardMonitor::carriesMarker(const Pasteboard& pasteboard, const QString
         if (markerTypes().contains(type)) return true;
     if (types.contains(PasteboardType::passwordManagerHint)) {
         const auto hint = pasteboard.data(PasteboardType::passwordManagerHint);
-        if (hint && hint->trimmed() == PasteboardType::passwordManagerSecret) return true;
+        // A hint offered but not handed over may well have said "secret": it
+        // counts as one. The toolkit hands over a refused conversion as no
+        // bytes, so an empty hint is taken the same way.
+        if (!hint || hint->trimmed().isEmpty()) {
+            log(logCapture, QStringLiteral("skipped a copy whose password manager hint could not be read"));
+            return true;
+        }
+        if (hint->trimmed() == PasteboardType::passwordManagerSecret) return true;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "app/CaptureFailureNotice.h"
+#include "app/SettingsSaveNotice.h"
 #include "app/UpdateManager.h"
 #include "calendar/GoogleCalendarService.h"
 #include "calendar/MeetingNotifier.h"
@@ -343,12 +344,71 @@ TEST(AppDelegateTest, ProblemsAtStartAreToldAndNothingIsTakenOverOnAGuess) {
         QDir().mkpath(f.imagesFolder());
         QFile(f.imagesFolder() + "/ANOTHER-COPYS.png").open(QIODevice::WriteOnly);
         ASSERT_TRUE(f.launch());
-        QStringList alerts;
-        for (const AlertRequest& alert : f.fake.dialogs->alerts) alerts << alert.message;
-        EXPECT_EQ(alerts, c.alerts);
+        QStringList notices;
+        for (const AlertRequest& notice : f.fake.dialogs->notices) notices << notice.message;
+        EXPECT_EQ(notices, c.alerts);
+        EXPECT_TRUE(f.fake.dialogs->alerts.empty()) << "no start-up notice waits for an answer";
         // Image files no item refers to are swept only by the one sure instance.
         EXPECT_EQ(QFile::exists(f.imagesFolder() + "/ANOTHER-COPYS.png"), !c.soleInstance);
     }
+}
+
+// A start at login may tell of a problem with nobody there to read it: the
+// copies made while its notice is up, from the first on, reach the history.
+TEST(AppDelegateTest, CopiesMadeWhileAStartUpNoticeIsUpAreKept) {
+    ShellFixture f;
+    f.defaults.setValue("maxItems", QString("lots"));
+    Preferences prefs(f.defaults);
+    f.delegate =
+        std::make_unique<AppDelegate>(f.fake.platform, prefs, AppDelegate::Options{f.dataFolder(), true});
+    f.pasteboard.copyTextFromElsewhere("on the clipboard before the start");
+    int copies = 0;
+    const auto copyWhileUp = [&f, &copies] {
+        for (int i = 0; i < 3; ++i) {
+            f.pasteboard.copyTextFromElsewhere(QString("copy %1 while the notice is up").arg(++copies));
+            f.settle(5);
+        }
+    };
+    f.fake.dialogs->whileModal = copyWhileUp;
+    f.fake.dialogs->whileNoticeUp = copyWhileUp;
+
+    ASSERT_TRUE(f.launch());
+
+    ASSERT_EQ(copies, 3) << "the notice was shown once";
+    QStringList texts;
+    for (const auto& item : f.items()) texts << QString::fromStdString(item.text.value_or(""));
+    EXPECT_EQ(texts, QStringList({"copy 3 while the notice is up", "copy 2 while the notice is up",
+                                  "copy 1 while the notice is up"}));
+}
+
+// Settings that cannot be saved (a full disk) are told at the first failure,
+// and again only after a save has worked in between; the switch the user
+// flipped goes back to the saved value.
+TEST(AppDelegateTest, SettingsThatCannotBeSavedAreToldOncePerRunOfFailures) {
+    ShellFixture f;
+    ASSERT_TRUE(f.launch());
+    f.defaults.endSaves();
+    ASSERT_TRUE(f.fake.notifications->shown.isEmpty());
+    const QString full =
+        "Stashwell couldn't save its settings to /x/preferences.json: write: No space left on device.";
+    const auto untickAutoPaste = [&f] {
+        f.prefs.set(pref::autoPaste, false);
+        f.defaults.endSaves();
+        EXPECT_TRUE(f.prefs.get(pref::autoPaste)) << "the switch shows a value that was not saved";
+        f.prefs.set(pref::autoPaste, true);
+    };
+
+    f.defaults.failedSave = full;
+    untickAutoPaste();
+    untickAutoPaste();
+    ASSERT_EQ(f.fake.notifications->shown.size(), 1);
+    EXPECT_TRUE(f.fake.notifications->shown[0].startsWith(SettingsSaveNotice::title + ": " + full));
+
+    f.defaults.failedSave.reset();
+    f.defaults.endSaves();
+    f.defaults.failedSave = full;
+    untickAutoPaste();
+    EXPECT_EQ(f.fake.notifications->shown.size(), 2);
 }
 
 TEST(AppDelegateTest, CopiesTheHistoryRefusesAreToldOnceInAWhile) {

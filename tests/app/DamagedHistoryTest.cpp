@@ -15,8 +15,12 @@
 #include "MarrowdeckCore/History/HistorySalvage.h"
 #include "ShellFixture.h"
 #include "app/DamagedHistory.h"
+#include "app/HistoryOpenFailure.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDialogs.h"
 #include "support/CoreTestSupport.h"
 #include "support/DamagedHistories.h"
+#include "support/qt/SmallTmpfs.h"
 
 using namespace stashwell;
 using testsupport::ShellFixture;
@@ -127,6 +131,12 @@ QStringList alertMessages(const ShellFixture& f) {
     return messages;
 }
 
+QStringList noticeMessages(const ShellFixture& f) {
+    QStringList messages;
+    for (const AlertRequest& notice : f.fake.dialogs->notices) messages << notice.message;
+    return messages;
+}
+
 }  // namespace
 
 TEST(DamagedHistoryTest, AtStartTheUserIsOfferedARepairThatKeepsTheDamagedFileAndCarriesWhatCanBeRead) {
@@ -172,6 +182,11 @@ TEST(DamagedHistoryTest, AtStartTheUserIsOfferedARepairThatKeepsTheDamagedFileAn
         ASSERT_EQ(alertMessages(f), QStringList{DamagedHistory::repairedMessage});
         EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(historyFile(f) + ".damaged"));
         EXPECT_GE(f.repository().itemCount(), c.leastCarried);
+        if (c.leastCarried > 0) {
+            EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(
+                "Some of its items may not have been read."))
+                << "half the items lost without a word";
+        }
         f.pasteboard.copyTextFromElsewhere("copied after the repair");
         f.settle();
         EXPECT_EQ(f.items().front().text, "copied after the repair");
@@ -212,6 +227,21 @@ TEST(DamagedHistoryTest, TheRepairAndTheLaunchAfterItKeepEveryImageAndEveryItemT
         ASSERT_EQ(alertMessages(f), QStringList{DamagedHistory::repairedMessage});
         EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(
             DamagedHistory::keptDetail.arg(historyFile(f) + ".damaged")));
+        // A repair that could not carry every item says so, with how many
+        // where the damaged file still counts them.
+        const qsizetype carriedCount = qsizetype(testsupport::itemIdsIn(*f.repository().database()).size());
+        const QString note = f.fake.dialogs->alerts[0].informativeText;
+        const QString counted = QString("%1 items of the %2 it held could not be read.")
+                                    .arg(history.ids.size() - carriedCount)
+                                    .arg(history.ids.size());
+        if (carriedCount == qsizetype(history.ids.size())) {
+            EXPECT_FALSE(note.contains("could not be read")) << note.toStdString();
+        } else if (damage.refusedAtOpen) {
+            EXPECT_TRUE(note.contains(counted) || note.contains("Some of its items may not have been read."))
+                << note.toStdString();
+        } else {  // only item pages were damaged: the file's index of items is whole
+            EXPECT_TRUE(note.contains(counted)) << note.toStdString();
+        }
         EXPECT_EQ(imagesOnDisk(), history.imageFiles.size()) << "after the repair";
 
         f.delegate.reset();
@@ -280,6 +310,41 @@ TEST(DamagedHistoryTest, DamageFoundInUseIsToldOnceAndNothingMoreIsWrittenIntoTh
     }
 }
 
+// A repair that fails for want of room says so as a failed open does.
+TEST(DamagedHistoryTest, ARepairOnAFullDiskSaysTheDiskIsFull) {
+    testsupport::SmallTmpfs disk(1024 * 1024);
+    ASSERT_SMALL_TMPFS(disk);
+    const QString file = disk.filePath("history.sqlite");
+    {
+        auto database =
+            std::make_shared<marrowdeck::HistoryDatabase>(std::filesystem::path(file.toStdString()));
+        marrowdeck::HistoryRepository repository(database);
+        std::vector<marrowdeck::ClipboardItem> items;
+        for (int i = 0; i < 300; ++i)
+            items.push_back(marrowdeck::ClipboardItem::textItem(
+                "stored text " + std::to_string(i) + std::string(1000, 'x'), std::nullopt, std::nullopt,
+                std::chrono::system_clock::now()));
+        repository.recordItems(items);
+        database->writer().writeWithoutTransaction(
+            [](const marrowdeck::Connection& c) { c.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
+    }
+    QByteArray bytes = bytesOf(file);
+    bytes.replace(0, 16, QByteArray(16, '?'));
+    writeBytes(file, bytes);
+    ASSERT_TRUE(disk.fill());
+    ModalState modal;
+    FakeDialogs dialogs(modal);
+    FakeClock clock;
+    DamagedHistory damage(dialogs, clock, file);
+
+    EXPECT_FALSE(damage.repair());
+
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0],
+              (AlertRequest{DamagedHistory::repairFailedMessage, HistoryOpenFailure::fullDiskDetail}));
+    EXPECT_EQ(bytesOf(file), bytes);
+}
+
 TEST(DamagedHistoryTest, TheRestartedApplicationRepairsBeforeItOpens) {
     ShellFixture f;
     makeHistory(historyFile(f));
@@ -301,8 +366,8 @@ TEST(DamagedHistoryTest, SettingsThatCouldNotBeReadAreToldWithWhereTheOldFileIs)
     ShellFixture f;
     f.defaults.setAside = QString("/home/someone/.config/Stashwell/preferences.json.unreadable");
     ASSERT_TRUE(f.launch());
-    ASSERT_EQ(alertMessages(f), QStringList{AppDelegate::settingsAlert});
-    EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(*f.defaults.setAside));
+    ASSERT_EQ(noticeMessages(f), QStringList{AppDelegate::settingsAlert});
+    EXPECT_TRUE(f.fake.dialogs->notices[0].informativeText.contains(*f.defaults.setAside));
     EXPECT_EQ(
         f.log.lines().filter("[settings] error: the settings file could not be read; kept it as").size(), 1);
 }
@@ -315,8 +380,8 @@ TEST(DamagedHistoryTest, SettingsOfTheWrongTypeAreSetBackAndToldOnce) {
     f.delegate =
         std::make_unique<AppDelegate>(f.fake.platform, prefs, AppDelegate::Options{f.dataFolder(), true});
     ASSERT_TRUE(f.launch());
-    ASSERT_EQ(alertMessages(f), QStringList{AppDelegate::settingsAlert});
-    EXPECT_EQ(f.fake.dialogs->alerts[0].informativeText,
+    ASSERT_EQ(noticeMessages(f), QStringList{AppDelegate::settingsAlert});
+    EXPECT_EQ(f.fake.dialogs->notices[0].informativeText,
               AppDelegate::settingsSetBackDetail.arg("retentionDays, maxItems"));
     EXPECT_EQ(prefs.get(pref::maxItems), 5000);
     EXPECT_EQ(f.log.lines()

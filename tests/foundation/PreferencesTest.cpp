@@ -143,6 +143,52 @@ TEST(PreferencesTest, EveryAssignmentNotifiesAndWritesEvenWhenUnchanged) {
     EXPECT_EQ(s.defaults.value("retentionDays").toLongLong(), 7);
 }
 
+// A change the user defaults could not save goes back to the saved value,
+// told to subscribers as any change, so a bound control shows what the next
+// start will read; a change saved later stays.
+TEST(PreferencesTest, AChangeThatCouldNotBeSavedGoesBackToTheSavedValue) {
+    Store s;
+    QObject context;
+    std::vector<bool> seen;
+    QStringList failures;
+    int saved = 0;
+    s.prefs.subscribe(pref::autoPaste, &context, [&](bool v) { seen.push_back(v); });
+    QObject::connect(&s.prefs, &Preferences::saveFailed, [&](const QString& why) { failures << why; });
+    QObject::connect(&s.prefs, &Preferences::saved, [&] { ++saved; });
+
+    s.defaults.failedSave = "Stashwell couldn't save its settings to /x: write: No space left on device.";
+    s.prefs.set(pref::autoPaste, false);
+    s.prefs.set(pref::retentionDays, qint64(7));
+    s.defaults.endSaves();
+    EXPECT_TRUE(s.prefs.get(pref::autoPaste));
+    EXPECT_TRUE(s.defaults.boolValue("autoPaste"));
+    EXPECT_EQ(s.prefs.get(pref::retentionDays), 30);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(failures, QStringList{*s.defaults.failedSave});
+
+    s.defaults.failedSave.reset();
+    s.prefs.set(pref::autoPaste, false);
+    s.defaults.endSaves();
+    EXPECT_FALSE(s.prefs.get(pref::autoPaste));
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(failures.size(), 1);
+}
+
+// Going back to the saved values brings back a value of the wrong type that
+// was set back at the start: it still reads as the default, as it will at
+// the next start.
+TEST(PreferencesTest, AValueSetBackStaysTheDefaultWhenItsRemovalCouldNotBeSaved) {
+    Store s({{"maxItems", QString("lots")}});
+    ASSERT_EQ(s.prefs.setBack(), QStringList{"maxItems"});
+    s.defaults.failedSave = "Stashwell couldn't save its settings to /x: write: No space left on device.";
+    s.prefs.set(pref::autoPaste, false);
+    s.defaults.endSaves();
+    EXPECT_EQ(s.defaults.value("maxItems"), QString("lots"));
+    EXPECT_EQ(s.prefs.get(pref::maxItems), 5000);
+    EXPECT_TRUE(s.prefs.get(pref::autoPaste));
+}
+
 TEST(PreferencesTest, EnumerationsAndListsAreWrittenInTheirStoredForm) {
     Store s;
     s.prefs.set(pref::pasteTrigger, PasteTrigger::shortcutOnly);

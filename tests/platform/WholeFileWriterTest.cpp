@@ -1,5 +1,6 @@
 #include "platform/WholeFileWriter.h"
 
+#include "support/FileModes.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,8 @@ Result<void> write(Mode mode, const QString& path, const QByteArray& data,
                                    : WholeFileWriter::replace(path, data, permissions);
 }
 
-mode_t modeOf(const QString& path) {
-    struct stat facts {};
-    if (::stat(QFile::encodeName(path).constData(), &facts) != 0) return 0;
-    return facts.st_mode & 07777;
-}
-
-// The umask for one test, so the default modes are known.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(previous_); }
-
-private:
-    mode_t previous_;
-};
+using testsupport::modeOf;
+using testsupport::ScopedUmask;
 
 class WholeFileWriterTest : public ::testing::Test {
 protected:

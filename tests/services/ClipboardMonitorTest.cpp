@@ -87,6 +87,30 @@ TEST_F(ClipboardMonitorTest, ACopiedFileWhoseListCannotBeReadIsNoText) {
     EXPECT_EQ(captured.size(), 1u);
 }
 
+// An owner that lists the password manager's hint but does not hand it over
+// (or hands over nothing) may be a password manager: its text is not kept.
+TEST_F(ClipboardMonitorTest, AHintThatCannotBeReadCountsAsConcealed) {
+    const struct {
+        const char* what;
+        QStringList unreadable;
+        QByteArray hint;
+    } cases[] = {
+        {"the hint refused", {PasteboardType::passwordManagerHint}, PasteboardType::passwordManagerSecret},
+        {"an empty hint", {}, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        pasteboard.unreadableTypes = c.unreadable;
+        copy([&](QMimeData& m) {
+            m.setText("pw");
+            m.setData(PasteboardType::passwordManagerHint, c.hint);
+        });
+        EXPECT_TRUE(captured.empty()) << c.what;
+    }
+    pasteboard.unreadableTypes.clear();
+    copyText(QStringLiteral("after the hints"));
+    EXPECT_EQ(captured.size(), 1u);
+}
+
 TEST_F(ClipboardMonitorTest, CapturesCopiesMadeAfterLaunchWithTheFrontApplication) {
     clock.advance(1);
     EXPECT_TRUE(captured.empty());

@@ -18,6 +18,12 @@ public:
         alerts.push_back(alert);
         if (whileModal) whileModal();
     }
+    // Shown and returning at once, as the real one; whileNoticeUp runs after
+    // it is shown, standing for what happens while it stays on the screen.
+    void showNotice(const AlertRequest& notice) override {
+        notices.push_back(notice);
+        if (whileNoticeUp) whileNoticeUp();
+    }
     std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override {
         ModalState::Run run(modal_);
         saveRequests.push_back(request);
@@ -39,6 +45,7 @@ public:
     }
 
     std::vector<AlertRequest> alerts;
+    std::vector<AlertRequest> notices;
     std::vector<ConfirmAlert> confirmAlerts;
     bool confirmAnswer = false;
     std::vector<QString> folderStarts;
@@ -46,6 +53,7 @@ public:
     std::vector<SaveFileRequest> saveRequests;
     std::optional<QString> saveAnswer;  // none: the user cancels
     std::function<void()> whileModal;   // runs while the dialog is up
+    std::function<void()> whileNoticeUp;
 
 private:
     ModalState& modal_;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "platform/WholeFileWriter.h"
+#include "platform/XdgPaths.h"
 
 namespace stashwell {
 namespace {
@@ -67,8 +68,13 @@ Result<void> AutostartLoginItem::followProgram() {
     file.close();
     const std::optional<QString> ours = entryText();
     // An entry the user wrote or changed by hand is theirs: only one that is
-    // ours to the letter but for the program's path is brought up to date.
-    if (!ours || existing == *ours || !isOurEntry(existing)) return Result<void>::success();
+    // ours to the letter but for the program's path is brought up to date,
+    // and one of ours that others may write (an earlier version left the
+    // mode to the umask) is written again for the user alone.
+    if (!ours || !isOurEntry(existing)) return Result<void>::success();
+    const bool openToOthers =
+        file.permissions().testAnyFlags(QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    if (existing == *ours && !openToOthers) return Result<void>::success();
     return writeEntry();
 }
 
@@ -111,10 +117,13 @@ Result<void> AutostartLoginItem::writeEntry() {
     const std::optional<QString> entry = entryText();
     if (!entry)
         return PlatformError{QStringLiteral("the program's path cannot be written in a desktop entry")};
-    if (!QDir().mkpath(folder_))
+    // The session runs whatever the entry says at every login, so neither the
+    // folder we make nor the entry is writable by anyone but the user,
+    // whatever the umask.
+    if (!XdgPaths::createMissingFolders(folder_))
         return PlatformError{QStringLiteral("the autostart folder could not be created")};
     // A failed write leaves an existing entry as it was.
-    return WholeFileWriter::replace(entryPath(), entry->toUtf8());
+    return WholeFileWriter::replace(entryPath(), entry->toUtf8(), WholeFileWriter::ownerOnly);
 }
 
 bool AutostartLoginItem::launchedAsLoginItem() const { return launchedAtLogin_; }

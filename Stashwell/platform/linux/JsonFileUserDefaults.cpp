@@ -164,7 +164,11 @@ QVariantMap JsonFileUserDefaults::load() {
         return {};
     }
     if (!read.text) return {};
-    if (auto stored = parse(*read.text)) return *stored;
+    if (auto stored = parse(*read.text)) {
+        const std::lock_guard lock(saving_);
+        saved_ = *stored;
+        return *stored;
+    }
     // A file that is not a settings object is kept beside the new one rather
     // than overwritten by the first change, so nothing the user had is lost.
     QString failure;
@@ -183,25 +187,45 @@ void JsonFileUserDefaults::persist(const QVariantMap& stored) {
     const std::lock_guard lock(saving_);
     // A save already asked for and not yet begun writes this newer text.
     const bool asked = waiting_.has_value();
-    waiting_ = std::move(text);
+    waiting_ = Waiting{stored, std::move(text)};
     if (asked) return;
     if (!saver_) saver_ = std::make_unique<SerialQueue>();
     saver_->post([this] { saveWaiting(); });
 }
 
 void JsonFileUserDefaults::saveWaiting() {
-    std::optional<QByteArray> text;
+    std::optional<Waiting> waiting;
     {
         const std::lock_guard lock(saving_);
-        text.swap(waiting_);
+        waiting.swap(waiting_);
+        if (!waiting) return;
+        writing_ = true;
     }
-    if (!text) return;
-    std::optional<QString> failure = save(*text);
+    std::optional<QString> failure = save(waiting->text);
     {
         const std::lock_guard lock(saving_);
+        writing_ = false;
         saveError_ = failure;
+        if (!failure) saved_ = std::move(waiting->values);
     }
     if (failure && saveFailed_) saveFailed_(*failure);
+    QMetaObject::invokeMethod(
+        &home_, [this] { settleSaves(); }, Qt::QueuedConnection);
+}
+
+// Only the last save's outcome counts: the values of one that failed may
+// be in a later one that succeeds. Values changed while a failed save ran
+// go back with the others: the file holds none of them.
+void JsonFileUserDefaults::settleSaves() {
+    std::optional<QString> failure;
+    QVariantMap saved;
+    {
+        const std::lock_guard lock(saving_);
+        if (waiting_ || writing_) return;
+        failure = saveError_;
+        saved = saved_;
+    }
+    reportSaveOutcome(failure, saved);
 }
 
 std::optional<QString> JsonFileUserDefaults::save(const QByteArray& text) const {

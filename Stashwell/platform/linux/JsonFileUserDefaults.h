@@ -25,6 +25,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QByteArray>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -68,8 +69,11 @@ public:
     // couldn't save its settings to <path>: <reason>."); none once a later
     // save succeeded. A failed save leaves the earlier file as it was.
     std::optional<QString> saveError() const;
-    // Called with that sentence each time a save fails (to log it or tell the
-    // user), on the thread that saves. Set it before the first change.
+    // Called with that sentence each time a save fails (to log it), on the
+    // thread that saves. Set it before the first change. The thread that
+    // changes values hears of it through the save outcome handler, once the
+    // saves asked for so far have ended, as its event loop runs: the values
+    // go back to what the file holds.
     void setSaveFailureHandler(std::function<void(const QString& message)> handler);
     // Returns once every change made before the call is saved, or its save
     // has failed.
@@ -82,6 +86,9 @@ private:
     QVariantMap load();
     // On the saving thread: writes the newest text waiting, if any.
     void saveWaiting();
+    // On the thread that changes values, after a save: tells its outcome
+    // unless another save is still to come.
+    void settleSaves();
     std::optional<QString> save(const QByteArray& text) const;
 
     QString path_;
@@ -90,9 +97,17 @@ private:
     std::function<void(const QString&)> saveFailed_;
 
     // What the saving thread shares with the threads that change values.
+    struct Waiting {
+        QVariantMap values;
+        QByteArray text;
+    };
     mutable std::mutex saving_;
-    std::optional<QByteArray> waiting_;
+    std::optional<Waiting> waiting_;
+    bool writing_ = false;
     std::optional<QString> saveError_;
+    QVariantMap saved_;  // what the file holds: read at the start, then the latest saved
+    // Lives on the thread that made the store; a save's outcome is posted to it.
+    QObject home_;
     // Made at the first save, so that a process that changes nothing starts
     // no thread.
     std::unique_ptr<SerialQueue> saver_;

@@ -9,15 +9,35 @@
 
 namespace stashwell {
 
-void QtDialogs::showAlert(const AlertRequest& alert) {
-    ModalState::Run run(modal_);
+namespace {
+
+void fill(QMessageBox& box, const AlertRequest& alert) {
+    box.setIcon(QMessageBox::Warning);
     // The message doubles as the window title: window lists and assistive
     // tools show the title, not the text inside.
-    QMessageBox box(QMessageBox::Warning, alert.message, alert.message, QMessageBox::Ok);
+    box.setWindowTitle(alert.message);
+    box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
+    box.setStandardButtons(QMessageBox::Ok);
     // Without a parent window the alert must still come to the front.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
+
+void QtDialogs::showAlert(const AlertRequest& alert) {
+    ModalState::Run run(modal_);
+    QMessageBox box;
+    fill(box, alert);
     box.exec();
+}
+
+void QtDialogs::showNotice(const AlertRequest& notice) {
+    auto* box = new QMessageBox;
+    fill(*box, notice);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 std::optional<QString> QtDialogs::chooseSaveFile(const SaveFileRequest& request) {

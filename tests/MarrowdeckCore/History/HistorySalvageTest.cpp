@@ -184,9 +184,25 @@ TEST(HistorySalvageTest, ANewHistoryCarriesEveryRowTheDamageLeftAndKeepsTheDamag
         }
         EXPECT_TRUE(std::includes(originalIds.begin(), originalIds.end(), carried.begin(), carried.end()));
         EXPECT_EQ(result.items, std::int64_t(carried.size()));
+        // Every item is said to be carried only when it was, and what could
+        // not be carried is counted where the file's own index of items
+        // still reads whole, as it does where only item pages were damaged.
+        if (carried.size() < size_t(storedItems)) {
+            EXPECT_FALSE(result.everyItemCarried);
+        }
+        if (result.everyItemCarried) {
+            EXPECT_EQ(carried.size(), size_t(storedItems));
+        }
+        if (std::string(c.name).find("item pages") != std::string::npos) {
+            EXPECT_EQ(result.itemsInDamagedFile, storedItems);
+        } else if (result.itemsInDamagedFile) {
+            EXPECT_EQ(*result.itemsInDamagedFile, storedItems);
+        }
         std::cout << "[ figures  ] " << c.name << ": a lookup finds " << found.size() << " items, "
                   << intact.size() << " lie on intact pages, " << carried.size() << " carried of "
-                  << storedItems << "\n";
+                  << storedItems << "; its index counts "
+                  << (result.itemsInDamagedFile ? std::to_string(*result.itemsInDamagedFile) : "nothing")
+                  << "\n";
 
         auto fresh = std::make_shared<HistoryDatabase>(file);
         HistoryRepository repository(fresh);
@@ -283,6 +299,8 @@ TEST(HistorySalvageTest, AHealthyHistoryIsCarriedWhole) {
     const SalvageResult result = salvageHistory(file);
 
     EXPECT_EQ(result.items, storedItems);
+    EXPECT_TRUE(result.everyItemCarried);
+    EXPECT_EQ(result.itemsInDamagedFile, storedItems);
     EXPECT_EQ(result.folders, 1);
     EXPECT_EQ(result.savedItems, 1);
     auto fresh = std::make_shared<HistoryDatabase>(file);

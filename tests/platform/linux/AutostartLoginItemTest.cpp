@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/FileModes.h"
 #include "support/qt/SmallTmpfs.h"
 
 namespace stashwell {
@@ -29,6 +30,32 @@ TEST(AutostartLoginItemTest, EnablingWritesAnEntryThatStartsUsAsALoginItem) {
     ASSERT_TRUE(item.setEnabled(false));
     EXPECT_FALSE(item.isEnabled());
     EXPECT_TRUE(item.setEnabled(false)) << "disabling twice is fine";
+}
+
+// The session runs the entry's Exec line at every login: under a permissive
+// umask neither the folder we make nor the entry may be open to other users.
+// A folder that was there keeps its mode.
+TEST(AutostartLoginItemTest, TheEntryAndTheFolderWeMakeAreTheUsersAloneWhateverTheUmask) {
+    const testsupport::ScopedUmask umask(0);
+    QTemporaryDir home;
+    const QString config = home.filePath("config");
+    const QString folder = config + "/autostart";
+    AutostartLoginItem item(folder, "/usr/bin/stashwell", {});
+    ASSERT_TRUE(item.setEnabled(true));
+    EXPECT_EQ(testsupport::modeOf(config), 0700u);
+    EXPECT_EQ(testsupport::modeOf(folder), 0700u);
+    EXPECT_EQ(testsupport::modeOf(item.entryPath()), 0600u);
+
+    // An entry of ours that an older version left open is closed at the
+    // next start, whether or not the program moved.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    for (const QString& program : {QString("/usr/bin/stashwell"), QString("/opt/stashwell/stashwell")}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(item.entryPath()).constData(), 0666), 0);
+        AutostartLoginItem started(folder, program, {});
+        ASSERT_TRUE(started.followProgram());
+        EXPECT_EQ(testsupport::modeOf(item.entryPath()), 0600u) << program.toStdString();
+    }
+    EXPECT_EQ(testsupport::modeOf(folder), 0755u) << "a folder that was there is the user's";
 }
 
 TEST(AutostartLoginItemTest, EnablingFailsWhereTheFolderCannotBeMade) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "foundation/Preferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "support/qt/SmallTmpfs.h"
 
@@ -274,6 +276,40 @@ TEST(JsonFileUserDefaultsTest, AFullDiskIsReportedAndLeavesTheFileWhole) {
     EXPECT_EQ(
         QDir(disk.filePath("Stashwell")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({"preferences.json"}));
+}
+
+// The settings on a full disk: the change the user made goes back to the
+// value in the file, so a switch shows what the next start reads, and the
+// failure is told.
+TEST(JsonFileUserDefaultsTest, OnAFullDiskTheSettingsShowWhatTheFileHolds) {
+    testsupport::SmallTmpfs disk;
+    ASSERT_SMALL_TMPFS(disk);
+    const QString path = disk.filePath("Stashwell/preferences.json");
+    {
+        JsonFileUserDefaults first(path);
+        first.setValue("retentionDays", qint64(7));
+    }
+    const QByteArray saved = readText(path);
+    ASSERT_TRUE(disk.fill());
+    JsonFileUserDefaults d(path);
+    stashwell::Preferences prefs(d);
+    QObject context;
+    std::vector<bool> shown;
+    QStringList failures;
+    prefs.subscribe(stashwell::pref::autoPaste, &context, [&](bool on) { shown.push_back(on); });
+    QObject::connect(&prefs, &stashwell::Preferences::saveFailed,
+                     [&](const QString& message) { failures << message; });
+
+    prefs.set(stashwell::pref::autoPaste, false);
+    d.waitForSaves();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(shown, (std::vector<bool>{false, true})) << "the switch shows a value the file does not hold";
+    EXPECT_TRUE(prefs.get(stashwell::pref::autoPaste));
+    EXPECT_EQ(prefs.get(stashwell::pref::retentionDays), 7);
+    EXPECT_EQ(failures, QStringList{"Stashwell couldn't save its settings to " + path +
+                                    ": write: No space left on device."});
+    EXPECT_EQ(readText(path), saved);
 }
 
 // A save waits for the disk, which can take a second while much else is

@@ -3,9 +3,11 @@
 #include "platform/linux/X11AccessibilityTrust.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,6 +48,27 @@ TEST(QtDialogsTest, AnAlertRunsModallyWithItsMessageAsTitle) {
     EXPECT_TRUE(flagged);
     EXPECT_FALSE(state.isActive());
     EXPECT_EQ(ended.count(), 1);
+}
+
+// A notice returns at once and leaves its window up, not modal, until the
+// user closes it; the program goes on meanwhile.
+TEST(QtDialogsTest, ANoticeStaysUpWithoutHoldingTheProgram) {
+    ModalState state;
+    QtDialogs dialogs(state);
+    dialogs.showNotice({"Stashwell couldn't read its settings.", "Permission denied"});
+    QMessageBox* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) shown = box;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), "Stashwell couldn't read its settings.");
+    EXPECT_EQ(shown->informativeText(), "Permission denied");
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(state.isActive());
+    QPointer<QMessageBox> closed(shown);
+    shown->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << "a closed notice is gone";
 }
 
 TEST(QtDialogsTest, SaveDialogAnswersTheChosenPathOrNone) {
