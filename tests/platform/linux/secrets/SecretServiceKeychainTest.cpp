@@ -179,3 +179,21 @@ TEST_F(SecretServiceKeychainTest, WritesAndRemovalsNeverWaitForAKeyringThatDoesN
     EXPECT_TRUE(removed->ok());
     EXPECT_EQ(readNow(keychain, service, "id-hung").value(), QByteArray("after"));
 }
+
+// The accounts the keyring holds under a service, and none of another's.
+TEST_F(SecretServiceKeychainTest, ListsTheAccountsOfAService) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.listed");
+    auto accounts = [&] {
+        return testsupport::awaitAnswer<Result<QStringList>>(
+            [&](QObject* context, auto done) { keychain.accounts(service, context, done); },
+            PlatformError{QStringLiteral("no answer")});
+    };
+    ASSERT_TRUE(writeNow(keychain, service, "id-b", "two").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-a", "one").ok());
+    ASSERT_TRUE(writeNow(keychain, "com.quorvy.stashwell.elsewhere", "id-c", "three").ok());
+    const Result<QStringList> listed = accounts();
+    ASSERT_TRUE(listed.ok()) << listed.error().reason.toStdString();
+    EXPECT_EQ(*listed, QStringList({"id-a", "id-b"}));
+    ASSERT_TRUE(removeNow(keychain, service, "id-a").ok());
+    EXPECT_EQ(accounts().value(), QStringList{"id-b"});
+}
