@@ -299,6 +299,7 @@ TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
 
 TEST(PaletteModelSavedTest, PastingSavedValues) {
     PaletteFixture f;
+    f.show();  // a hidden palette tells what the keyring answered by a notification
     f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
     f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
@@ -547,6 +548,7 @@ TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
 // what the user asked for still stands.
 TEST(PaletteModelSavedTest, TheKeyringsAnswersComeLaterAndNothingWaitsForThem) {
     PaletteFixture f;
+    f.show();  // a hidden palette tells what the keyring answered by a notification
     f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
     f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
@@ -615,6 +617,7 @@ TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PaletteFixture f;
+        f.show();  // a hidden palette tells what the keyring answered by a notification
         f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
         f.model().savedItems().commitDraft();
         const auto credential = f.history().searchSavedItems("").front();
