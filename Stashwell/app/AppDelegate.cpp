@@ -182,6 +182,16 @@ bool AppDelegate::finishLaunching() {
             return ids;
         },
         *credentials_, *platform_.keychain, this);
+    // A secret of ours that no saved item names is what a save left behind
+    // when its row never came.
+    credentials_->removeUnnamed(
+        [repository = repository_] {
+            QSet<QString> ids;
+            for (const auto& saved : repository->searchSavedItems(""))
+                ids.insert(QString::fromStdString(saved.id));
+            return ids;
+        },
+        this);
     pasteService_ = std::make_unique<PasteService>(*clipboard_, *platform_.keySynthesizer,
                                                    *platform_.workspace, clock, *images_);
     connect(pasteService_.get(), &PasteService::pasteStarted, this,
@@ -367,9 +377,9 @@ void AppDelegate::buildControllers() {
         preferences_, clock, *clipboard_, *pasteService_, *pasteUndo_, *interceptor_, *colorPicker_,
         *colorsFolder_, *repository_, shell, *usage_, *paste_, *screenshots_});
     routes_ = std::make_unique<UrlRoutes>(shell, shell);
-    router_ = std::make_unique<CommandRouter>(
-        CommandRouter::Dependencies{*paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility,
-                                    *p.workspace, *p.application, *meetingLinks_, shell, shell});
+    router_ = std::make_unique<CommandRouter>(CommandRouter::Dependencies{
+        *paste_, *exports_, *screenshots_, *gestures_, *routes_, *p.accessibility, *p.workspace,
+        *p.application, *meetingLinks_, shell, shell, *p.notifications});
     statusMenu_ = std::make_unique<StatusMenuController>(
         StatusMenuController::Dependencies{*p.statusItem, *p.accessibility, *p.application, preferences_,
                                            *shortcuts_, updates_->controller() ? updates_.get() : nullptr});

@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Application.h"
+#include "platform/Notifications.h"
 #include "platform/Workspace.h"
 
 namespace stashwell {
@@ -61,6 +62,7 @@ void CommandRouter::handle(const PaletteCommand& command) {
                     logWarning(logApp,
                                QStringLiteral("can't open a calendar page: ") + opened.error().reason);
             },
+            [this](const Notify& c) { notify(c.text); },
             [this](const Quit&) { d_.application.terminate(); },
         },
         command);
@@ -69,6 +71,11 @@ void CommandRouter::handle(const PaletteCommand& command) {
 void CommandRouter::open(const QUrl& url) {
     if (const Result<void> opened = d_.workspace.openUrl(url); !opened)
         logWarning(logApp, QStringLiteral("can't open a link: ") + opened.error().reason);
+}
+
+void CommandRouter::notify(const QString& text) {
+    if (const Result<void> shown = d_.notifications.show(QStringLiteral("Stashwell"), text); !shown)
+        logWarning(logApp, QStringLiteral("can't show a notification: ") + shown.error().reason);
 }
 
 void CommandRouter::requestAccessibility() {

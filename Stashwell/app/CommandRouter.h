@@ -11,6 +11,7 @@ namespace stashwell {
 class AccessibilityTrust;
 class Application;
 class MeetingLinkOpener;
+class Notifications;
 class Workspace;
 class ExportController;
 class KeyGestureController;
@@ -36,6 +37,7 @@ public:
         MeetingLinkOpener& meetings;
         PanelVisibility& panel;
         PanelArrangement& arrangement;
+        Notifications& notifications;
     };
 
     explicit CommandRouter(Dependencies dependencies, QObject* parent = nullptr);
@@ -45,6 +47,7 @@ public:
 private:
     void requestAccessibility();
     void open(const QUrl& url);
+    void notify(const QString& text);
 
     Dependencies d_;
 };

@@ -77,6 +77,11 @@ struct OpenCalendarPage {
     QString account;
     bool useBrowserProfiles = true;
 };
+// Tells the user, by a desktop notification, what the hidden palette would
+// have shown in its toast.
+struct Notify {
+    QString text;
+};
 struct Quit {};
 }  // namespace command
 
@@ -86,6 +91,6 @@ using PaletteCommand =
                  command::PutOnClipboard, command::Hide, command::RequestAccessibility,
                  command::EnableScreenshotImport, command::OpenScreenshotOptions, command::SetUpScreenshots,
                  command::ResetPanelPosition, command::PickColor, command::OpenURL, command::JoinMeeting,
-                 command::OpenCalendarPage, command::Quit>;
+                 command::OpenCalendarPage, command::Notify, command::Quit>;
 
 }  // namespace stashwell

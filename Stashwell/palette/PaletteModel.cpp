@@ -95,6 +95,11 @@ void PaletteModel::setPresented(bool presented) {
         telemetry_.panelHidden(clock_.now());
 }
 
+void PaletteModel::tell(const QString& text, ToastKind kind) {
+    status_.showToast(text, kind);
+    if (!isPresented_) send(command::Notify{text});
+}
+
 void PaletteModel::removePill(const SearchFilterPill& pill) {
     search_.removePill(pill);
     bumpSearchFocus();

@@ -142,6 +142,12 @@ public:
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
     void setPresented(bool presented);
+    // Tells the user how something they asked for ended, when it ends after
+    // the palette has moved on (the keyring answered): the toast, and a
+    // desktop notification while the palette is hidden, where a toast would
+    // run out unseen (a keyring's unlock prompt takes the focus, and the
+    // palette hides).
+    void tell(const QString& text, ToastKind kind = ToastKind::confirmation);
 
     // --- Presentation, pasting and copying the selection ----------------
     void willShow(const std::optional<RunningApplication>& front);

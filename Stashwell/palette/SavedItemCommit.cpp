@@ -111,9 +111,7 @@ void SavedItems::removeSecretAndStore(const SavedDraft& draft) {
     takeSecretOut(
         id, [this, draft] { return card_.draft() == draft; },
         [this, draft, id](const SecretTakenOut& out) {
-            if (out.kept)
-                palette_.status().showToast(QStringLiteral("Couldn't save: ") + *out.kept,
-                                            ToastKind::failure);
+            if (out.kept) palette_.tell(QStringLiteral("Couldn't save: ") + *out.kept, ToastKind::failure);
             if (out.kept || out.abandoned) {
                 card_.setCommitting(false);
                 return;
@@ -153,8 +151,7 @@ void SavedItems::takeSecretOut(const QString& id, std::function<bool()> stillWan
 // were, and the user hears why.
 void SavedItems::failCommit(const QString& logLine, const CredentialStore::StoreError& error) {
     logWarning(logPalette, logLine + QString::fromUtf8(error.what()));
-    palette_.status().showToast(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()),
-                                ToastKind::failure);
+    palette_.tell(QStringLiteral("Couldn't save: ") + QString::fromUtf8(error.what()), ToastKind::failure);
     card_.setCommitting(false);
 }
 
@@ -174,7 +171,7 @@ void SavedItems::storeDraft(const SavedDraft& draft, const std::optional<StoredS
     QString failure;
     if (!writeRecord(record, draft.existingID.has_value(), failure)) {
         if (secret) restoreSecret(*secret);
-        palette_.status().showToast(QStringLiteral("Couldn't save: ") + failure, ToastKind::failure);
+        palette_.tell(QStringLiteral("Couldn't save: ") + failure, ToastKind::failure);
         card_.setCommitting(false);
         return;
     }
@@ -199,7 +196,7 @@ void SavedItems::storeDraft(const SavedDraft& draft, const std::optional<StoredS
     QString toast = draft.existingID ? QStringLiteral("Updated")
                                      : QStringLiteral("Saved to ") + savedKindSectionTitle(draft.kind);
     if (historyCopyStays) toast += QStringLiteral(", but the copy in the history couldn't be removed");
-    palette_.status().showToast(toast);
+    palette_.tell(toast);
     card_.setCommitting(false);
     if (card_.draft() && card_.draft() != draft) {
         // Typed into while the keyring answered: the form stays with what

@@ -116,18 +116,17 @@ void SavedItems::pasteOrCopy(const marrowdeck::SavedItem& item, bool userName, b
     if (password) {
         credentials_.lookup(id, this, [this, item, paste](CredentialStore::Lookup found) {
             if (found.locked()) {
-                palette_.status().showToast(QStringLiteral("Your keyring is locked"), ToastKind::failure);
+                palette_.tell(QStringLiteral("Your keyring is locked"), ToastKind::failure);
                 return;
             }
             if (found.failure) {
                 logWarning(logPalette, QStringLiteral("can't read a credential's secret: ") +
                                            QString::fromUtf8(found.failure->what()));
-                palette_.status().showToast(QStringLiteral("Couldn't read your keyring"), ToastKind::failure);
+                palette_.tell(QStringLiteral("Couldn't read your keyring"), ToastKind::failure);
                 return;
             }
             if (!found.secret || found.secret->isEmpty()) {
-                palette_.status().showToast(QStringLiteral("Password not found in your keyring"),
-                                            ToastKind::failure);
+                palette_.tell(QStringLiteral("Password not found in your keyring"), ToastKind::failure);
                 return;
             }
             sendText(item, *found.secret, true, paste);
@@ -182,7 +181,7 @@ void SavedItems::deleteCredential(const marrowdeck::SavedItem& item) {
     const QString id = QString::fromStdString(item.id);
     takeSecretOut(id, {}, [this, item, id](const SecretTakenOut& out) {
         if (out.kept) {
-            palette_.status().showToast(QStringLiteral("Not deleted: ") + *out.kept, ToastKind::failure);
+            palette_.tell(QStringLiteral("Not deleted: ") + *out.kept, ToastKind::failure);
             return;
         }
         deleteRow(item, StoredSecret{id, out.previous});
@@ -196,11 +195,12 @@ void SavedItems::deleteRow(const marrowdeck::SavedItem& item, const std::optiona
         repository_->deleteSavedItem(item.id);
     } catch (const std::exception& error) {
         if (secret && secret->previous) restoreSecret(*secret);
-        palette_.status().showFailedWrite(QStringLiteral("Couldn't delete it"),
-                                          QStringLiteral("delete a saved item"), error);
+        logWarning(logPalette,
+                   QStringLiteral("can't delete a saved item: ") + QString::fromUtf8(error.what()));
+        palette_.tell(QStringLiteral("Couldn't delete it"), ToastKind::failure);
         return;
     }
-    palette_.status().showToast(QStringLiteral("Deleted"));
+    palette_.tell(QStringLiteral("Deleted"));
 }
 
 }  // namespace stashwell

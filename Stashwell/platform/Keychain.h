@@ -4,6 +4,7 @@
 // fallback to a plain file when the store is missing or locked.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -29,7 +30,10 @@ public:
 
     // Nothing here waits for the store: a locked store may wait for the user
     // to unlock it, and one that hangs answers only when its call times out,
-    // while the main thread must go on meanwhile. Each operation answers
+    // while the main thread must go on meanwhile. A write or removal whose
+    // call timed out is no answer yet, since the store may still carry it
+    // out: it answers once the store answers again, with what the store
+    // holds then (the secret written, or gone). Each operation answers
     // `done` once, on the main thread, unless `context` is gone by then
     // (without a context it always answers). The answer may come before the
     // call returns (a store that answers at once). Nothing prompts for
@@ -49,6 +53,11 @@ public:
     // the store is locked), never a success.
     virtual void remove(const QString& service, const QString& account, QObject* context,
                         std::function<void(Result<void>)> done) = 0;
+    // The accounts the store holds a secret for under the service, as far
+    // as it can tell without unlocking anything: the account of a secret in
+    // a locked collection may be left out.
+    virtual void accounts(const QString& service, QObject* context,
+                          std::function<void(Result<QStringList>)> done) = 0;
 };
 
 }  // namespace stashwell

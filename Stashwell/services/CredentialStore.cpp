@@ -54,12 +54,19 @@ void CredentialStore::lookup(const QString& account, QObject* context,
 
 void CredentialStore::save(const QString& secret, const QString& account, QObject* context,
                            std::function<void(std::optional<StoreError>)> done) const {
-    keychain_.write(service, account, secret.toUtf8(), label, context,
-                    [done = std::move(done)](Result<void> written) {
+    saving_->append(account);
+    // Asked without the context, so that the save is known to be over even
+    // when nobody waits for its answer any more.
+    std::function<void(std::optional<StoreError>)> answer = guardedBy(context, std::move(done));
+    keychain_.write(service, account, secret.toUtf8(), label, nullptr,
+                    [saving = saving_, account, answer = std::move(answer)](Result<void> written) {
+                        // Its row, if any, is written inside the answer: the
+                        // account stays taken until then.
                         if (written)
-                            done(std::nullopt);
+                            answer(std::nullopt);
                         else
-                            done(StoreError(written.error().code, written.error().reason));
+                            answer(StoreError(written.error().code, written.error().reason));
+                        saving->removeOne(account);
                     });
 }
 
@@ -79,6 +86,32 @@ void CredentialStore::remove(const QString& account, QObject* context,
         }
         answer(std::nullopt);
     });
+}
+
+void CredentialStore::removeUnnamed(std::function<QSet<QString>()> namedIDs, QObject* context) const {
+    keychain_.accounts(
+        service, context, [this, namedIDs = std::move(namedIDs), context](Result<QStringList> accounts) {
+            if (!accounts) {
+                logWarning(logApp, QStringLiteral("couldn't list the keyring's saved credential secrets: ") +
+                                       accounts.error().reason);
+                return;
+            }
+            QSet<QString> named;
+            try {
+                named = namedIDs();
+            } catch (const std::exception& error) {
+                // Unknown which secrets are named: none is removed this time.
+                logWarning(logApp,
+                           QStringLiteral("couldn't list saved items to match the keyring's secrets: ") +
+                               QString::fromUtf8(error.what()));
+                return;
+            }
+            for (const QString& account : *accounts) {
+                if (named.contains(account) || saving_->contains(account)) continue;
+                log(logApp, QStringLiteral("removing a keyring secret no saved item names: ") + account);
+                remove(account, context);
+            }
+        });
 }
 
 }  // namespace stashwell

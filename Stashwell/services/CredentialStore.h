@@ -3,8 +3,11 @@
 // the service "com.quorvy.stashwell.credentials", the saved item's id as the
 // account. The history database never holds a secret, and neither does any
 // file of ours: without a secret store that answers, saving fails.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -69,9 +72,20 @@ public:
     // then only logged.
     void remove(const QString& account, QObject* context,
                 std::function<void(std::optional<StoreError>)> done = {}) const;
+    // Removes the secrets of ours that no saved item names: the remains of a
+    // save whose row never came (the keyring took the secret only after the
+    // program had stopped waiting for it, or the program ended between the
+    // two). `namedIDs` gives the ids of the saved items, of any kind, once
+    // the keyring has told what it holds; a secret whose save has not been
+    // answered yet is never removed. Each removal is logged with its
+    // account, never the secret.
+    void removeUnnamed(std::function<QSet<QString>()> namedIDs, QObject* context) const;
 
 private:
     Keychain& keychain_;
+    // The accounts whose save waits for the keyring's answer, once for each
+    // save.
+    std::shared_ptr<QStringList> saving_ = std::make_shared<QStringList>();
 };
 
 }  // namespace stashwell

@@ -153,9 +153,9 @@ TEST(CommandRouterAloneTest, PanelAndPaletteCommandsReachTheirInterfaces) {
     auto gestures = rig.makeGestures(*paste, *screenshots);
     auto routes = rig.makeRoutes();
     MeetingLinkOpener meetings(*rig.fake.workspace);
-    CommandRouter router(CommandRouter::Dependencies{*paste, *exports, *screenshots, *gestures, *routes,
-                                                     *rig.fake.accessibility, *rig.fake.workspace,
-                                                     *rig.fake.application, meetings, rig.panel, rig.panel});
+    CommandRouter router(CommandRouter::Dependencies{
+        *paste, *exports, *screenshots, *gestures, *routes, *rig.fake.accessibility, *rig.fake.workspace,
+        *rig.fake.application, meetings, rig.panel, rig.panel, *rig.fake.notifications});
     rig.panel.visible = true;
     router.handle(command::PanelMoved{QPointF(40, 60)});
     EXPECT_EQ(rig.panel.position, QPointF(40, 60));
@@ -170,4 +170,6 @@ TEST(CommandRouterAloneTest, PanelAndPaletteCommandsReachTheirInterfaces) {
     router.handle(command::CopyText{"copied", false, false});
     EXPECT_EQ(rig.fake.pasteboard->text(), QString("copied"));
     EXPECT_EQ(rig.panel.hides.last(), "copied text");
+    router.handle(command::Notify{"Deleted"});
+    EXPECT_EQ(rig.fake.notifications->shown, QStringList{"Stashwell: Deleted"});
 }

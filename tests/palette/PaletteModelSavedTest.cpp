@@ -299,6 +299,7 @@ TEST(PaletteModelSavedTest, ALockedSecretStoreKeepsTheForm) {
 
 TEST(PaletteModelSavedTest, PastingSavedValues) {
     PaletteFixture f;
+    f.show();  // a hidden palette tells what the keyring answered by a notification
     f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
     f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
@@ -418,6 +419,36 @@ TEST(PaletteModelSavedTest, APasswordTheKeyringKeepsKeepsItsCredential) {
     }
 }
 
+// A keyring's unlock prompt takes the focus, and the palette hides: what the
+// keyring's answer comes to is told by a desktop notification then, since
+// the palette's toast runs out unseen. While the palette shows, the toast
+// is all.
+TEST(PaletteModelSavedTest, AnAnswerThatComesWhileThePaletteIsHiddenIsNotified) {
+    const QString told = "Not deleted: your locked keyring keeps the password";
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        PaletteFixture f;
+        f.model().savedItems().card().setDraft(credentialDraft("hunter2"));
+        f.model().savedItems().commitDraft();
+        const auto saved = f.history().searchSavedItems("").front();
+        f.show();
+        f.keychain.holdAnswers = true;
+        f.keychain.failingServices.insert(CredentialStore::service);
+        f.keychain.failure = {"The keyring is locked", Keychain::lockedCode};
+        f.model().savedItems().confirmDelete(saved);
+        EXPECT_TRUE(f.press("return"));
+        if (hidden) f.model().setPresented(false);  // the unlock prompt took the focus
+        f.commands.clear();
+        f.keychain.deliverHeldAnswers();  // the prompt refused
+        EXPECT_EQ(f.model().status().toast(), told);
+        QStringList notified;
+        for (const PaletteCommand& command : f.commands)
+            if (const auto* notify = std::get_if<command::Notify>(&command)) notified.append(notify->text);
+        EXPECT_EQ(notified, hidden ? QStringList{told} : QStringList{});
+        EXPECT_TRUE(f.history().savedItem(saved.id));
+    }
+}
+
 // A deletion or a save that waits for the keyring holds up nothing: the
 // palette takes keys meanwhile, a form that waits cannot be saved twice, and
 // each finishes when the keyring answers.
@@ -517,6 +548,7 @@ TEST(PaletteModelSavedTest, TheSavedItemCardAnnouncesOnlyAChange) {
 // what the user asked for still stands.
 TEST(PaletteModelSavedTest, TheKeyringsAnswersComeLaterAndNothingWaitsForThem) {
     PaletteFixture f;
+    f.show();  // a hidden palette tells what the keyring answered by a notification
     f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
     f.model().savedItems().commitDraft();
     const auto credential = f.history().searchSavedItems("").front();
@@ -585,6 +617,7 @@ TEST(PaletteModelSavedTest, PastingAPasswordSaysWhyItCannot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PaletteFixture f;
+        f.show();  // a hidden palette tells what the keyring answered by a notification
         f.model().savedItems().card().setDraft(credentialDraft("s3cret"));
         f.model().savedItems().commitDraft();
         const auto credential = f.history().searchSavedItems("").front();

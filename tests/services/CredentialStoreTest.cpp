@@ -163,3 +163,47 @@ TEST(CredentialStoreTest, AnswersComeWhenTheKeyringAnswersAndNotAfterTheirContex
     EXPECT_FALSE(*removed);
     EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "id"}));
 }
+
+// A secret of ours that no saved item names (a save whose row never came)
+// is removed and logged by its account, never its secret. One a saved item
+// names, one the keyring holds while its save still waits for the answer,
+// and another service's stay; a keyring that cannot list its secrets loses
+// none.
+TEST(CredentialStoreTest, SecretsNoSavedItemNamesAreRemoved) {
+    testsupport::LogCapture log;
+    FakeKeychain keychain;
+    CredentialStore store(keychain);
+    const QString elsewhere = "com.quorvy.stashwell.google";
+    keychain.items.insert({CredentialStore::service, "named"}, "kept");
+    keychain.items.insert({CredentialStore::service, "left"}, "leftover secret");
+    keychain.items.insert({elsewhere, "left"}, "token");
+    keychain.holdAnswers = true;
+    std::optional<bool> saved;
+    store.save("on its way", "saving", nullptr,
+               [&](std::optional<CredentialStore::StoreError> failure) { saved = !failure; });
+    // The keyring holds the secret; the save's answer has not come.
+    keychain.items.insert({CredentialStore::service, "saving"}, "on its way");
+    keychain.holdAnswers = false;
+
+    store.removeUnnamed([] { return QSet<QString>{"named"}; }, nullptr);
+    EXPECT_FALSE(keychain.items.contains({CredentialStore::service, "left"}));
+    EXPECT_TRUE(keychain.items.contains({CredentialStore::service, "named"}));
+    EXPECT_TRUE(keychain.items.contains({CredentialStore::service, "saving"}));
+    EXPECT_TRUE(keychain.items.contains({elsewhere, "left"}));
+    EXPECT_EQ(log.lines().filter("removing a keyring secret no saved item names: left").size(), 1)
+        << log.lines().join("\n").toStdString();
+    EXPECT_FALSE(log.lines().join("\n").contains("leftover secret"));
+    EXPECT_EQ(keychain.deliverHeldAnswers(), 1);
+    EXPECT_EQ(saved, true);
+
+    keychain.items.insert({CredentialStore::service, "left"}, "leftover secret");
+    keychain.failingServices.insert(CredentialStore::service);
+    store.removeUnnamed([] { return QSet<QString>{}; }, nullptr);
+    keychain.failingServices.clear();
+    EXPECT_EQ(keychain.items.size(), 4);
+    EXPECT_EQ(log.lines().filter("couldn't list the keyring's saved credential secrets").size(), 1);
+
+    // Saved items that cannot be listed: nothing is removed either.
+    store.removeUnnamed([]() -> QSet<QString> { throw std::runtime_error("disk I/O error"); }, nullptr);
+    EXPECT_EQ(keychain.items.size(), 4);
+}

@@ -69,4 +69,20 @@ void FakeKeychain::remove(const QString& service, const QString& account, QObjec
     });
 }
 
+void FakeKeychain::accounts(const QString& service, QObject* context,
+                            std::function<void(Result<QStringList>)> done) {
+    run(context, [this, service, done = std::move(done)](bool reply) {
+        if (!reply) return;
+        if (failingServices.contains(service) || unreadableServices.contains(service)) {
+            done(failure);
+            return;
+        }
+        QStringList found;
+        for (auto item = items.constBegin(); item != items.constEnd(); ++item)
+            if (item.key().first == service) found.append(item.key().second);
+        found.sort();
+        done(std::move(found));
+    });
+}
+
 }  // namespace stashwell

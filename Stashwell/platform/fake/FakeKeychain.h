@@ -21,6 +21,8 @@ public:
                QObject* context, std::function<void(Result<void>)> done) override;
     void remove(const QString& service, const QString& account, QObject* context,
                 std::function<void(Result<void>)> done) override;
+    void accounts(const QString& service, QObject* context,
+                  std::function<void(Result<QStringList>)> done) override;
 
     // The answer a read gets now.
     ReadResult answer(const QString& service, const QString& account) const;

@@ -2,13 +2,18 @@
 
 #include <qt6keychain/keychain.h>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QPointer>
+
+#include <memory>
 
 #include "platform/ContextGuard.h"
 
@@ -16,7 +21,11 @@ namespace stashwell {
 
 namespace {
 
-constexpr int lockedQueryTimeoutMs = 5000;
+// The application's "app" category; the platform layer cannot see the
+// application's table of categories.
+Q_LOGGING_CATEGORY(logKeyring, "stashwell.app")
+
+constexpr int holdingQueryTimeoutMs = 5000;
 
 PlatformError failureOf(const QKeychain::Job& job) {
     return {job.errorString(), static_cast<int>(job.error())};
@@ -54,39 +63,89 @@ struct Holding {
     bool locked = false;
 };
 
-// Asks the Secret Service, without unlocking anything and without waiting
-// for the answer, where it holds the account's secret; none when the
-// service cannot be asked. `done` always runs, on the main thread (at once
-// when there is no bus to ask).
-void askHolding(const QString& service, const QString& account,
-                std::function<void(std::optional<Holding>)> done) {
+// Makes the call on the session bus without waiting for it: `finished` gets
+// the reply, or the error (a time-out after holdingQueryTimeoutMs), on the
+// main thread; false, with nothing called, when there is no bus (a call on
+// no bus is no call at all, and would never finish).
+bool callService(const QDBusMessage& call, std::function<void(const QDBusMessage& reply)> finished) {
     static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
     Q_UNUSED(registered);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, holdingQueryTimeoutMs), nullptr);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [finished = std::move(finished)](QDBusPendingCallWatcher* ended) {
+                         ended->deleteLater();
+                         finished(ended->reply());
+                     });
+    return true;
+}
+
+// The service's search for the items with these attributes. QtKeychain gives
+// its items the key as "user" and the service as "server".
+QDBusMessage searchCall(const Attributes& attributes) {
     QDBusMessage search = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
-    // The attributes QtKeychain gives its items: the key as "user", the service as "server".
-    search << QVariant::fromValue(
-        Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    // A call on no bus is no call at all, and would never finish.
-    if (!bus.isConnected()) {
-        done(std::nullopt);
-        return;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(search, lockedQueryTimeoutMs), nullptr);
-    QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            const QDBusMessage reply = finished->reply();
-            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
-                done(std::nullopt);
-                return;
-            }
-            done(Holding{!qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).isEmpty(),
-                         !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty()});
+    search << QVariant::fromValue(attributes);
+    return search;
+}
+
+// Asks the Secret Service once, without unlocking anything and without
+// waiting for the answer, where it holds the account's secret: `done` gets
+// it, or none when the service cannot be asked, with `unanswered` set when
+// the service did not answer in time. `done` always runs, on the main thread
+// (at once when there is no bus to ask).
+void searchHolding(const QString& service, const QString& account,
+                   std::function<void(std::optional<Holding>, bool unanswered)> done) {
+    const QDBusMessage search =
+        searchCall(Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
+    auto asked = [done](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+            const QDBusError::ErrorType error = QDBusError(reply).type();
+            done(std::nullopt, error == QDBusError::NoReply || error == QDBusError::Timeout);
+            return;
+        }
+        done(Holding{!qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).isEmpty(),
+                     !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty()},
+             false);
+    };
+    if (!callService(search, asked)) done(std::nullopt, false);
+}
+
+// Where the Secret Service holds the account's secret, asked once; none
+// when the service cannot be asked or does not answer in time.
+void askHolding(const QString& service, const QString& account,
+                std::function<void(std::optional<Holding>)> done) {
+    searchHolding(service, account,
+                  [done = std::move(done)](std::optional<Holding> holding, bool) { done(holding); });
+}
+
+// Where the Secret Service holds the account's secret once it answers: a
+// service that does not answer in time is asked again, until it answers or
+// cannot be asked. The service takes its calls in turn, so the answer tells
+// what it holds after every call made before this one has been carried out,
+// a call whose caller gave up waiting included.
+void awaitHolding(const QString& service, const QString& account,
+                  std::function<void(std::optional<Holding>)> done) {
+    searchHolding(
+        service, account,
+        [service, account, done = std::move(done)](std::optional<Holding> holding, bool unanswered) {
+            if (unanswered)
+                awaitHolding(service, account, done);
+            else
+                done(holding);
         });
+}
+
+// Whether a failed job's call may still be carried out: the service did not
+// refuse it, its answer only did not come in time (libsecret's calls give up
+// after 25 s, and a hung service takes the call once it goes on).
+bool mayStillLand(const QKeychain::Job& job) { return job.error() == QKeychain::OtherError; }
+
+void logAwaited(const QKeychain::Job& job) {
+    qCWarning(logKeyring, "the keyring gave no answer (%ls): what it holds settles the call once it answers",
+              qUtf16Printable(job.errorString()));
 }
 
 }  // namespace
@@ -145,11 +204,36 @@ void SecretServiceKeychain::write(const QString& service, const QString& account
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(account);
     job->setBinaryData(secret);
-    startJob(job, [done = guardedBy(context, std::move(done))](const QKeychain::Job& finished) {
-        if (finished.error() != QKeychain::NoError)
-            done(writeFailureOf(finished));
-        else
+    startJob(job, [service, account, secret,
+                   done = guardedBy(context, std::move(done))](const QKeychain::Job& finished) {
+        if (finished.error() == QKeychain::NoError) {
             done(Result<void>::success());
+            return;
+        }
+        const PlatformError failure = writeFailureOf(finished);
+        if (!mayStillLand(finished)) {
+            done(failure);
+            return;
+        }
+        logAwaited(finished);
+        // The call may still be carried out: once the service answers
+        // again, what it holds for the account settles the write.
+        awaitHolding(service, account,
+                     [service, account, secret, done, failure](std::optional<Holding> after) {
+                         if (!after || !after->unlocked) {
+                             done(failure);
+                             return;
+                         }
+                         auto* check = new QKeychain::ReadPasswordJob(service);
+                         check->setKey(account);
+                         startJob(check, [secret, done, failure](const QKeychain::Job& read) {
+                             if (read.error() == QKeychain::NoError &&
+                                 static_cast<const QKeychain::ReadPasswordJob&>(read).binaryData() == secret)
+                                 done(Result<void>::success());
+                             else
+                                 done(failure);
+                         });
+                     });
     });
 }
 
@@ -167,7 +251,7 @@ void SecretServiceKeychain::remove(const QString& service, const QString& accoun
                 finished.error() == QKeychain::NoError || finished.error() == QKeychain::EntryNotFound
                     ? std::nullopt
                     : std::optional(writeFailureOf(finished));
-            askHolding(service, account, [answer, jobFailure](std::optional<Holding> after) {
+            auto settle = [answer, jobFailure](std::optional<Holding> after) {
                 if (after && after->locked)
                     answer(lockedFailure(
                         QStringLiteral("The keyring is locked, and the secret is still in it")));
@@ -177,7 +261,15 @@ void SecretServiceKeychain::remove(const QString& service, const QString& accoun
                     answer(*jobFailure);
                 else
                     answer(Result<void>::success());
-            });
+            };
+            // A job whose answer did not come in time may still be carried
+            // out: the service is asked until it answers.
+            if (mayStillLand(finished)) {
+                logAwaited(finished);
+                awaitHolding(service, account, settle);
+            } else {
+                askHolding(service, account, settle);
+            }
         });
     };
     askHolding(service, account, [service, account, answer, removeAndCheck](std::optional<Holding> before) {
@@ -195,6 +287,49 @@ void SecretServiceKeychain::remove(const QString& service, const QString& accoun
         unlock->setKey(account);
         startJob(unlock, [removeAndCheck](const QKeychain::Job&) { removeAndCheck(); });
     });
+}
+
+void SecretServiceKeychain::accounts(const QString& service, QObject* context,
+                                     std::function<void(Result<QStringList>)> done) {
+    auto answer = guardedBy(context, std::move(done));
+    auto searched = [service, answer](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+            answer(PlatformError{reply.errorMessage()});
+            return;
+        }
+        // Only an unlocked item tells its attributes.
+        const auto items = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0));
+        if (items.isEmpty()) {
+            answer(QStringList{});
+            return;
+        }
+        auto found = std::make_shared<QStringList>();
+        auto left = std::make_shared<qsizetype>(items.size());
+        for (const QDBusObjectPath& item : items) {
+            QDBusMessage get = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.secrets"), item.path(),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            get << QStringLiteral("org.freedesktop.Secret.Item") << QStringLiteral("Attributes");
+            auto told = [service, answer, found, left](const QDBusMessage& attributesReply) {
+                // An item that does not tell its attributes is left out:
+                // nothing is known of it.
+                if (attributesReply.type() == QDBusMessage::ReplyMessage &&
+                    !attributesReply.arguments().isEmpty()) {
+                    const auto attributes = qdbus_cast<Attributes>(
+                        qvariant_cast<QDBusVariant>(attributesReply.arguments().at(0)).variant());
+                    if (attributes.value(QStringLiteral("server")) == service &&
+                        attributes.contains(QStringLiteral("user")))
+                        found->append(attributes.value(QStringLiteral("user")));
+                }
+                if (--*left > 0) return;
+                found->sort();
+                answer(*found);
+            };
+            if (!callService(get, told)) told(QDBusMessage());
+        }
+    };
+    if (!callService(searchCall(Attributes{{QStringLiteral("server"), service}}), searched))
+        answer(PlatformError{QStringLiteral("There is no session bus")});
 }
 
 }  // namespace stashwell

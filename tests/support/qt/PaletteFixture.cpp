@@ -80,6 +80,7 @@ std::string commandName(const PaletteCommand& command) {
                           [](const OpenURL&) { return "openURL"; },
                           [](const JoinMeeting&) { return "joinMeeting"; },
                           [](const OpenCalendarPage&) { return "openCalendarPage"; },
+                          [](const Notify&) { return "notify"; },
                           [](const Quit&) { return "quit"; },
                       },
                       command);

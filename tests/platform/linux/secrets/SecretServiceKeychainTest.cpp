@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+
+#include "StoppedAtCall.h"
 #include "TestKeyring.h"
 #include "platform/linux/SecretServiceKeychain.h"
 #include "services/CredentialStore.h"
 #include "support/qt/KeychainAnswers.h"
+#include "support/qt/LogCapture.h"
 #include "support/qt/TestDeadline.h"
 
 using namespace stashwell;
@@ -178,4 +183,63 @@ TEST_F(SecretServiceKeychainTest, WritesAndRemovalsNeverWaitForAKeyringThatDoesN
     ASSERT_TRUE(removed);
     EXPECT_TRUE(removed->ok());
     EXPECT_EQ(readNow(keychain, service, "id-hung").value(), QByteArray("after"));
+}
+
+// The accounts the keyring holds under a service, and none of another's.
+TEST_F(SecretServiceKeychainTest, ListsTheAccountsOfAService) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.listed");
+    auto accounts = [&] {
+        return testsupport::awaitAnswer<Result<QStringList>>(
+            [&](QObject* context, auto done) { keychain.accounts(service, context, done); },
+            PlatformError{QStringLiteral("no answer")});
+    };
+    ASSERT_TRUE(writeNow(keychain, service, "id-b", "two").ok());
+    ASSERT_TRUE(writeNow(keychain, service, "id-a", "one").ok());
+    ASSERT_TRUE(writeNow(keychain, "com.quorvy.stashwell.elsewhere", "id-c", "three").ok());
+    const Result<QStringList> listed = accounts();
+    ASSERT_TRUE(listed.ok()) << listed.error().reason.toStdString();
+    EXPECT_EQ(*listed, QStringList({"id-a", "id-b"}));
+    ASSERT_TRUE(removeNow(keychain, service, "id-a").ok());
+    EXPECT_EQ(accounts().value(), QStringList{"id-b"});
+}
+
+// A keyring that hangs at the call that writes or removes a secret: libsecret
+// gives up on the call after 25 s, but the keyring carries it out once it
+// goes on. Neither operation takes that for a failure: each answers once the
+// keyring answers again, with what it holds then.
+TEST_F(SecretServiceKeychainTest, AWriteOrRemovalTheKeyringCarriesOutLateSucceeds) {
+    const QString service = QStringLiteral("com.quorvy.stashwell.test");
+    ASSERT_TRUE(writeNow(keychain, service, "id-before", "warm").ok());  // the session is open
+    using Operation = std::function<void(std::function<void(Result<void>)>)>;
+    const struct {
+        const char* call;
+        Operation operation;
+        std::optional<QByteArray> after;
+    } cases[] = {
+        {"CreateItem", [&](auto done) { keychain.write(service, "id-late", "late", "label", nullptr, done); },
+         QByteArray("late")},
+        {"Delete", [&](auto done) { keychain.remove(service, "id-late", nullptr, done); }, std::nullopt},
+    };
+    auto waitFor = [](auto condition) {
+        const QDeadlineTimer deadline(testsupport::promptDeadlineMs);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return condition();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        testsupport::LogCapture log;
+        std::optional<Result<void>> answer;
+        testkeyring::StoppedAtCall stopped(c.call);
+        c.operation([&](Result<void> result) { answer = result; });
+        // The call timed out: answered, or the wait for the keyring logged.
+        ASSERT_TRUE(
+            waitFor([&] { return answer || !log.lines().filter("the keyring gave no answer").isEmpty(); }));
+        ASSERT_TRUE(stopped.stopped()) << "the keyring was never stopped at its call";
+        EXPECT_FALSE(answer) << "the time-out was taken for the answer";
+        stopped.resume();
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        EXPECT_TRUE(answer->ok()) << answer->error().reason.toStdString();
+        EXPECT_EQ(readNow(keychain, service, "id-late").value(), c.after);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include "StoppedAtCall.h"
 #include "TestKeyring.h"
 #include "platform/linux/SecretServiceKeychain.h"
 #include "support/qt/KeychainAnswers.h"
@@ -42,6 +43,24 @@ protected:
         f.model().savedItems().commitDraft();
         EXPECT_TRUE(waitFor([&] { return !f.model().overlay(); })) << "the form never finished";
         return f.history().searchSavedItems("").front();
+    }
+
+    // Waits until the keyring's call has timed out: the palette has told
+    // the user something, or the wait for the keyring's answer is logged.
+    static bool waitForTheTimeOut(PaletteFixture& f) {
+        const std::optional<QString> before = f.model().status().toast();
+        return waitFor([&] {
+            return f.model().status().toast() != before ||
+                   !f.log.lines().filter("the keyring gave no answer").isEmpty();
+        });
+    }
+
+    // The desktop notifications the palette asked for.
+    static QStringList notified(const PaletteFixture& f) {
+        QStringList texts;
+        for (const PaletteCommand& command : f.commands)
+            if (const auto* notify = std::get_if<command::Notify>(&command)) texts.append(notify->text);
+        return texts;
     }
 
     // The secret as the keyring holds it now (the keyring unlocked).
@@ -174,4 +193,55 @@ TEST_F(SecretServicePaletteTest, TheFormFinishesWhenTheKeyringAnswers) {
     EXPECT_EQ(f.model().savedItems().card().draft(), credentialDraft("other"));
     EXPECT_EQ(f.history().searchSavedItems("").size(), 1u);
     ASSERT_TRUE(testkeyring::unlockWithPassword());
+}
+
+// A keyring that hangs as a new credential's password goes in: libsecret
+// gives up on its call after 25 s, but the keyring takes the password once
+// it goes on. The save is no failure then: it finishes once the keyring
+// answers again, with what the keyring holds, and the credential is saved
+// with its password.
+TEST_F(SecretServicePaletteTest, ASaveTheKeyringCarriesOutAfterItsTimeOutIsSaved) {
+    PaletteFixture f(keychain);
+    f.show();
+    f.model().savedItems().card().setDraft(credentialDraft("late secret"));
+    f.model().setOverlay(PaletteOverlay::editSaved);
+    testkeyring::StoppedAtCall stopped("CreateItem");
+    f.model().savedItems().commitDraft();
+    ASSERT_TRUE(waitForTheTimeOut(f));
+    ASSERT_TRUE(stopped.stopped()) << "the keyring never got the password";
+    EXPECT_NE(f.model().status().toast(), QString("Couldn't save: Timeout was reached"));
+    stopped.resume();
+
+    ASSERT_TRUE(waitFor([&] { return !f.model().savedItems().card().isCommitting(); }));
+    EXPECT_EQ(f.model().status().toast(), QString("Saved to Credentials"));
+    const auto saved = f.history().searchSavedItems("");
+    ASSERT_EQ(saved.size(), 1u) << "the keyring holds a password that no saved item shows";
+    EXPECT_EQ(stored(saved.front()), "late secret");
+    EXPECT_FALSE(f.log.lines().join("\n").contains("late secret"));
+}
+
+// A keyring that hangs as a credential's password is deleted, while the
+// palette is hidden: libsecret gives up on its call after 25 s, but the
+// keyring deletes the password once it goes on. The deletion is no failure
+// then: the credential goes too, and a notification says so.
+TEST_F(SecretServicePaletteTest, ADeletionTheKeyringCarriesOutAfterItsTimeOutIsDone) {
+    PaletteFixture f(keychain);
+    const marrowdeck::SavedItem credential = saveCredential(f, "hunter4");
+    ASSERT_EQ(stored(credential), "hunter4");
+    f.show();
+    f.model().savedItems().confirmDelete(credential);
+    testkeyring::StoppedAtCall stopped("Delete");
+    EXPECT_TRUE(f.press("return"));
+    f.model().setPresented(false);  // the palette hides meanwhile
+    f.commands.clear();
+    ASSERT_TRUE(waitForTheTimeOut(f));
+    ASSERT_TRUE(stopped.stopped()) << "the keyring was never asked to delete";
+    stopped.resume();
+
+    ASSERT_TRUE(waitFor([&] { return !f.history().savedItem(credential.id); }))
+        << "the credential stayed without its password: "
+        << f.model().status().toast().value_or("(no toast)").toStdString();
+    EXPECT_EQ(stored(credential), "(none)");
+    EXPECT_EQ(f.model().status().toast(), QString("Deleted"));
+    EXPECT_EQ(notified(f), QStringList{"Deleted"});
 }
