@@ -58,8 +58,8 @@
 #include "services/TimeSavedTracker.h"
 #include "views/color/ColorHUD.h"
 #include "views/markup/MarkupGuide.h"
-#include "views/palette/PaletteView.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PaletteView.h"
+#include "views/panel/PanelController.h"
 #include "views/settings/SettingsServices.h"
 
 namespace stashwell {

@@ -1,7 +1,7 @@
 #include "app/PaletteShell.h"
 
 #include "palette/PaletteModel.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 
 namespace stashwell {
 

@@ -23,7 +23,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LocalSocketInstance.h"
 #include "views/onboarding/VideoPlayer.h"
-#include "views/palette/PopupLook.h"
+#include "views/kit/PopupLook.h"
 
 using namespace stashwell;
 

@@ -25,8 +25,8 @@
 #include "platform/linux/QtClock.h"
 #include "support/HistoryGenerator.h"
 #include "support/PaletteServices.h"
-#include "views/palette/PaletteView.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PaletteView.h"
+#include "views/panel/PanelController.h"
 
 namespace stashwell {
 namespace {

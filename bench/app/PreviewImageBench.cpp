@@ -8,7 +8,7 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/InlineWorkQueues.h"
 #include "services/ImageStore.h"
-#include "views/palette/PreviewImages.h"
+#include "views/detail/PreviewImages.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

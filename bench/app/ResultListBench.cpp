@@ -21,11 +21,11 @@
 #include "support/LatencyStats.h"
 #include "support/PaletteServices.h"
 #include "views/kit/Theme.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/PaletteViewServices.h"
-#include "views/palette/ResultList.h"
-#include "views/palette/ResultListModel.h"
-#include "views/palette/ResultRowDelegate.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/kit/PaletteViewServices.h"
+#include "views/list/ResultList.h"
+#include "views/list/ResultListModel.h"
+#include "views/list/ResultRowDelegate.h"
 
 using namespace stashwell;
 

@@ -14,7 +14,7 @@
 #include "ShellFixture.h"
 #include "foundation/HistoryDate.h"
 #include "services/HistoryUpkeep.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/PaletteView.h"
 #include "views/settings/ApplicationPicker.h"
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/PrivacySettings.h"

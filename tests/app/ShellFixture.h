@@ -24,7 +24,7 @@
 #include "services/PasteUndo.h"
 #include "services/Telemetry.h"
 #include "support/qt/LogCapture.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 
 namespace testsupport {
 

@@ -8,7 +8,9 @@
 # only the palette's compositions see the palette model. A view folder
 # includes its own files and the kit every view draws with (views/kit),
 # never another view folder: only the panel's compositions include the
-# folders they assemble. The CMake targets enforce the same order
+# folders they assemble (views/panel's PaletteView and PaletteColumn every
+# folder; PaletteCards the cards and the transform view; PaletteItemDetailHost
+# the detail). The CMake targets enforce the same order
 # when linking; this check also catches a header included without linking.
 #   layering.check.sh [tree]     the source tree to check; this one by default
 set -euo pipefail
@@ -24,7 +26,7 @@ includes=$(grep -rHE --include='*.h' --include='*.cpp' \
            sed -E 's/^([^:]+):#include ["<]([^">]+)[">].*/\1\t\2/' || true)
 
 # The compositions that build the panel out of every view folder's views.
-panel_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn)\.(h|cpp)$'
+panel_compositions='^Stashwell/views/panel/(PaletteView|PaletteColumn)\.(h|cpp)$'
 
 violations=$(PANEL_COMPOSITIONS=$panel_compositions awk -F'\t' '
     # The view folders a view sees: its own and the kit; every one for the
@@ -33,7 +35,13 @@ violations=$(PANEL_COMPOSITIONS=$panel_compositions awk -F'\t' '
         if (included !~ /^views\//) return 1
         own = folder; sub(/^Stashwell\//, "", own)
         if (index(included, own "/") == 1 || included ~ /^views\/kit\//) return 1
-        return file ~ ENVIRON["PANEL_COMPOSITIONS"]
+        return file ~ ENVIRON["PANEL_COMPOSITIONS"] || assembles(file, included)
+    }
+    # The panel'"'"'s files that build one kind of its parts from another folder.
+    function assembles(file, included) {
+        if (file ~ /^Stashwell\/views\/panel\/PaletteCards\.(h|cpp)$/) return included ~ /^views\/(cards|transform)\//
+        if (file ~ /^Stashwell\/views\/panel\/PaletteItemDetailHost\.(h|cpp)$/) return included ~ /^views\/detail\//
+        return 0
     }
     # The folder a file lies in, and what that folder may include.
     function allowed(file, included,    folder) {
@@ -104,7 +112,7 @@ network=$(grep -rlE "^#include <(QtNetwork(/[^>]*)?|${network_headers})>" Marrow
 # A view takes the object it draws; only the compositions that build the
 # views and wire what they ask to the palette model, and the panel that
 # feeds it the keys, may see the model.
-model_compositions='^Stashwell/views/palette/(PaletteView|PaletteColumn|PaletteCards|PaletteItemDetailHost|PanelController)\.(h|cpp)$'
+model_compositions='^Stashwell/views/panel/(PaletteView|PaletteColumn|PaletteCards|PaletteItemDetailHost|PanelController)\.(h|cpp)$'
 model_in_views=$(grep -rlE '^#include "palette/PaletteModel\.h"' Stashwell/views 2>/dev/null | sort |
                      grep -vE "$model_compositions" || true)
 [ -n "$model_in_views" ] && violations+=$'\n'"layering: views that take the whole palette model: "$model_in_views

@@ -26,8 +26,14 @@ done <<'CASES'
 fails   views/calendar/CalendarView.cpp     "views/settings/SettingsForm.h"      another view folder
 fails   views/settings/SettingsPanel.cpp    "views/onboarding/GuidePage.h"       another view folder
 fails   views/onboarding/GuidePage.h        "views/markup/MarkupGuide.h"         another view folder
-fails   views/kit/Theme.cpp                 "views/palette/PaletteView.h"        another view folder
-fails   views/palette/FooterBar.cpp         "views/calendar/CalendarTexts.h"     another view folder
+fails   views/kit/Theme.cpp                 "views/panel/PaletteView.h"          another view folder
+fails   views/kit/PopupLook.cpp             "views/panel/GlassPanel.h"           another view folder
+fails   views/footer/FooterBar.cpp          "views/calendar/CalendarTexts.h"     another view folder
+fails   views/list/ResultList.cpp           "views/detail/DetailPane.h"          another view folder
+fails   views/detail/DetailPane.cpp         "views/panel/PaletteViewServices.h"  another view folder
+fails   views/panel/PaletteCards.cpp        "views/list/ResultList.h"            another view folder
+fails   views/panel/PaletteItemDetailHost.h "views/cards/ConfirmCard.h"          another view folder
+fails   views/panel/GlassPanel.cpp          "views/cards/ConfirmCard.h"          another view folder
 fails   views/calendarium/Page.cpp          "views/calendar/CalendarView.h"      another view folder
 fails   views/calendar/CalendarView.cpp     <views/settings/SettingsForm.h>      another view folder
 fails   services/Telemetry.cpp              <app/AppDelegate.h>                  its layer may not see
@@ -41,8 +47,13 @@ fails   views/settings/SettingsPanel.cpp    <QNetworkAccessManager>             
 passes  views/calendar/CalendarView.cpp     "views/calendar/EventRow.h"
 passes  views/calendar/CalendarView.cpp     "views/kit/Theme.h"
 passes  views/kit/CardSurface.cpp           "views/kit/Theme.h"
-passes  views/palette/PaletteView.cpp       "views/settings/SettingsPanel.h"
-passes  views/palette/PaletteColumn.h       "views/calendar/TimeConverterView.h"
+passes  views/panel/PaletteView.cpp         "views/settings/SettingsPanel.h"
+passes  views/panel/PaletteColumn.h         "views/calendar/TimeConverterView.h"
+passes  views/panel/PaletteColumn.cpp       "views/list/ResultList.h"
+passes  views/panel/PaletteCards.cpp        "views/cards/ConfirmCard.h"
+passes  views/panel/PaletteCards.cpp        "views/transform/TransformView.h"
+passes  views/panel/PaletteItemDetailHost.h "views/detail/ItemDetailHost.h"
+passes  views/detail/DetailPane.cpp         "views/kit/PaletteViewServices.h"
 passes  views/calendar/CalendarView.cpp     <views/calendar/EventRow.h>
 passes  services/Telemetry.cpp              <foundation/Log.h>
 passes  platform/linux/NetworkHttpClient.cpp <QtNetwork>

@@ -10,7 +10,7 @@
 
 #include "LayoutAudit.h"
 #include "PanelStates.h"
-#include "views/palette/GlassPanel.h"
+#include "views/panel/GlassPanel.h"
 
 namespace layoutcheck {
 namespace {

@@ -14,7 +14,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
 #include "views/markup/MarkupGuide.h"
-#include "views/palette/GlassPanel.h"
+#include "views/panel/GlassPanel.h"
 #include "views/settings/GuidePage.h"
 
 namespace screenshots {

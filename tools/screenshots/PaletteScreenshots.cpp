@@ -16,7 +16,7 @@
 #include "PaletteStates.h"
 #include "PanelStates.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "views/palette/GlassPanel.h"
+#include "views/panel/GlassPanel.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/SettingsRig.h"
-#include "views/palette/GlassPanel.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/GlassPanel.h"
+#include "views/panel/PaletteView.h"
 
 namespace screenshots {
 

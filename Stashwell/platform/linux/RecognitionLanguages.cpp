@@ -11,7 +11,7 @@ const QHash<QString, QString>& modelTable() {
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> entries;
         static const char* const pairs[][2] = {
-#include "recognition-languages.inc"
+#include "platform/linux/RecognitionLanguageTable.inc"
         };
         for (const auto& pair : pairs) entries.insert(QLatin1String(pair[0]), QLatin1String(pair[1]));
         return entries;

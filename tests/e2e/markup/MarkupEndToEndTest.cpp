@@ -27,7 +27,7 @@
 #include "support/qt/RealShell.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 
 #include <X11/keysym.h>
 

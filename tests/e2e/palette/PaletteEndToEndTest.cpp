@@ -31,7 +31,7 @@
 #include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
 #include "support/qt/RealShell.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 
 #include <X11/keysym.h>
 

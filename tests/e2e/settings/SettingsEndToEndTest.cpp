@@ -28,7 +28,7 @@
 #include "support/qt/DesktopHands.h"
 #include "support/qt/OpenboxSession.h"
 #include "support/qt/RealShell.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 #include "views/settings/ApplicationPicker.h"
 #include "views/settings/ClipboardSettings.h"
 #include "views/settings/SettingsPanel.h"

@@ -50,7 +50,7 @@
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
 #include "views/onboarding/OnboardingView.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 #include "views/settings/SettingsPanel.h"
 
 #include <X11/keysym.h>

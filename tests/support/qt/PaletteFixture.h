@@ -31,7 +31,7 @@
 #include "services/TimeSavedTracker.h"
 #include "support/qt/FakeCalendarService.h"
 #include "support/qt/LogCapture.h"
-#include "views/palette/PaletteViewServices.h"
+#include "views/kit/PaletteViewServices.h"
 
 namespace palettetest {
 

@@ -10,7 +10,7 @@
 
 #include "foundation/Log.h"
 #include "views/onboarding/VideoPlayer.h"
-#include "views/palette/PopupLook.h"
+#include "views/kit/PopupLook.h"
 
 namespace {
 

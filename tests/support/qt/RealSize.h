@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "views/palette/GlassPanel.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/GlassPanel.h"
+#include "views/panel/PaletteView.h"
 
 namespace palettetest {
 

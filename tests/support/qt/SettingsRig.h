@@ -18,7 +18,7 @@
 #include "services/HistoryUpkeep.h"
 #include "support/qt/OfflineGoogle.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/PaletteViewServices.h"
+#include "views/kit/PaletteViewServices.h"
 #include "views/settings/SettingsServices.h"
 
 #include <optional>

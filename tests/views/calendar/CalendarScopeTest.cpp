@@ -9,7 +9,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/CalendarView.h"
-#include "views/palette/PaletteColumn.h"
+#include "views/panel/PaletteColumn.h"
 
 namespace palettetest {
 namespace {

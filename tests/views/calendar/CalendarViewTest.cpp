@@ -15,7 +15,7 @@
 #include "views/calendar/CalendarTestEvents.h"
 #include "views/calendar/CalendarView.h"
 #include "views/calendar/EventRow.h"
-#include "views/palette/PaletteColumn.h"
+#include "views/panel/PaletteColumn.h"
 
 namespace palettetest {
 namespace {

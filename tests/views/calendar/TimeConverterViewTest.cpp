@@ -11,7 +11,7 @@
 #include "views/calendar/ConvertedTimeCard.h"
 #include "views/calendar/TimeConverterView.h"
 #include "views/kit/Theme.h"
-#include "views/palette/PaletteColumn.h"
+#include "views/panel/PaletteColumn.h"
 
 namespace palettetest {
 namespace {

@@ -8,7 +8,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/markup/MarkupCanvas.h"
 #include "views/markup/MarkupView.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/PaletteView.h"
 
 namespace stashwell {
 namespace {

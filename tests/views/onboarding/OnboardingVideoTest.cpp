@@ -12,7 +12,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/TestDeadline.h"
 #include "views/kit/BrandMark.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/PaletteView.h"
 
 namespace stashwell {
 namespace {

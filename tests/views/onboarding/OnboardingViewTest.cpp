@@ -13,7 +13,7 @@
 #include "views/onboarding/OnboardingPages.h"
 #include "views/onboarding/PageDots.h"
 #include "views/onboarding/VideoScreen.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/PaletteView.h"
 
 namespace stashwell {
 namespace {

@@ -10,11 +10,11 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
-#include "views/palette/ActionListModel.h"
-#include "views/palette/ActionRowDelegate.h"
-#include "views/palette/ActionsPanel.h"
-#include "views/palette/CardListView.h"
-#include "views/palette/PaletteCards.h"
+#include "views/cards/ActionListModel.h"
+#include "views/cards/ActionRowDelegate.h"
+#include "views/cards/ActionsPanel.h"
+#include "views/cards/CardListView.h"
+#include "views/panel/PaletteCards.h"
 
 using namespace palettetest;
 

@@ -5,7 +5,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/CalendarTabButton.h"
+#include "views/header/CalendarTabButton.h"
 
 namespace palettetest {
 namespace {

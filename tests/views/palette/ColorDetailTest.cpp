@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/ColorDetail.h"
-#include "views/palette/ItemDetail.h"
-#include "views/palette/PaletteItemDetailHost.h"
+#include "views/detail/ColorDetail.h"
+#include "views/detail/ItemDetail.h"
+#include "views/panel/PaletteItemDetailHost.h"
 
 using namespace palettetest;
 

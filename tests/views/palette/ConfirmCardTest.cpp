@@ -8,8 +8,8 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/OverlayCard.h"
 #include "views/kit/Theme.h"
-#include "views/palette/ConfirmCard.h"
-#include "views/palette/PaletteCards.h"
+#include "views/cards/ConfirmCard.h"
+#include "views/panel/PaletteCards.h"
 #include "views/palette/WidgetPixels.h"
 
 using namespace palettetest;

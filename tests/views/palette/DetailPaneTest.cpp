@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/DetailPane.h"
-#include "views/palette/ItemDetail.h"
-#include "views/palette/PaletteColumn.h"
+#include "views/detail/DetailPane.h"
+#include "views/detail/ItemDetail.h"
+#include "views/panel/PaletteColumn.h"
 
 using namespace palettetest;
 using Shown = DetailPane::Shown;

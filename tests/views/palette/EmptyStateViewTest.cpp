@@ -9,8 +9,8 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/EmptyStateView.h"
-#include "views/palette/PaletteColumn.h"
+#include "views/list/EmptyStateView.h"
+#include "views/panel/PaletteColumn.h"
 
 namespace palettetest {
 namespace {

@@ -9,9 +9,9 @@
 #include "support/qt/RealSize.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/Theme.h"
-#include "views/palette/FooterBar.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/TimeSavedLabel.h"
+#include "views/footer/FooterBar.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/footer/TimeSavedLabel.h"
 
 namespace palettetest {
 namespace {

@@ -13,11 +13,11 @@
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
 #include "views/kit/Theme.h"
-#include "views/palette/ColorDetail.h"
-#include "views/palette/ItemDetail.h"
-#include "views/palette/ItemInfoFooter.h"
-#include "views/palette/PaletteItemDetailHost.h"
-#include "views/palette/SensitiveToggle.h"
+#include "views/detail/ColorDetail.h"
+#include "views/detail/ItemDetail.h"
+#include "views/detail/ItemInfoFooter.h"
+#include "views/panel/PaletteItemDetailHost.h"
+#include "views/detail/SensitiveToggle.h"
 
 using namespace palettetest;
 using Content = ItemDetail::Content;

@@ -6,8 +6,8 @@
 #include "foundation/HistoryDate.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/ItemInfoFooter.h"
-#include "views/palette/PaletteItemDetailHost.h"
+#include "views/detail/ItemInfoFooter.h"
+#include "views/panel/PaletteItemDetailHost.h"
 
 using namespace palettetest;
 using Origin = ItemInfoFooter::Origin;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/ItemDetail.h"
-#include "views/palette/LargePreview.h"
-#include "views/palette/PaletteView.h"
+#include "views/detail/ItemDetail.h"
+#include "views/detail/LargePreview.h"
+#include "views/panel/PaletteView.h"
 
 using namespace palettetest;
 

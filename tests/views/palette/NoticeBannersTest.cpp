@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/AccessibilityBanner.h"
-#include "views/palette/NoticeBanners.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/ScreenshotSetupBanner.h"
+#include "views/panel/AccessibilityBanner.h"
+#include "views/panel/NoticeBanners.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/panel/ScreenshotSetupBanner.h"
 
 namespace palettetest {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/OverlayScrollBars.h"
-#include "views/palette/PaletteView.h"
-#include "views/palette/TablePreview.h"
+#include "views/panel/PaletteView.h"
+#include "views/transform/TablePreview.h"
 
 namespace stashwell {
 namespace {

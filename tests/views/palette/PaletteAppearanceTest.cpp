@@ -10,10 +10,10 @@
 #include "support/qt/ContrastRatio.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/SettingsRig.h"
-#include "views/palette/GlassPanel.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/PaletteHeader.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/GlassPanel.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/header/PaletteHeader.h"
+#include "views/panel/PaletteView.h"
 #include "views/settings/SettingsPanel.h"
 
 namespace stashwell {

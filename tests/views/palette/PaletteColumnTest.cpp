@@ -9,10 +9,10 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/GlassPanel.h"
-#include "views/palette/NoticeBanners.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/PaletteHeader.h"
+#include "views/panel/GlassPanel.h"
+#include "views/panel/NoticeBanners.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/header/PaletteHeader.h"
 
 namespace stashwell {
 namespace {

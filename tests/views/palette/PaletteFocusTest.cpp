@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/NoticeBanners.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/PaletteHeader.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/NoticeBanners.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/header/PaletteHeader.h"
+#include "views/panel/PaletteView.h"
 
 namespace stashwell {
 namespace {

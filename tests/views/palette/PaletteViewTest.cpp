@@ -14,12 +14,12 @@
 #include "views/kit/FadeTransition.h"
 #include "views/kit/Theme.h"
 #include "views/onboarding/VideoScreen.h"
-#include "views/palette/CardBackdrop.h"
-#include "views/palette/GlassPanel.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/PaletteHeader.h"
-#include "views/palette/PaletteView.h"
-#include "views/palette/UpdateRequiredView.h"
+#include "views/cards/CardBackdrop.h"
+#include "views/panel/GlassPanel.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/header/PaletteHeader.h"
+#include "views/panel/PaletteView.h"
+#include "views/panel/UpdateRequiredView.h"
 #include "views/palette/WidgetPixels.h"
 
 namespace stashwell {

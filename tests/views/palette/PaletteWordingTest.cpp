@@ -8,8 +8,8 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/PastingUnavailableText.h"
 #include "views/onboarding/OnboardingPages.h"
-#include "views/palette/AccessibilityBanner.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/AccessibilityBanner.h"
+#include "views/panel/PaletteView.h"
 
 namespace stashwell {
 namespace {

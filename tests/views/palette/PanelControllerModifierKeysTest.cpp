@@ -9,7 +9,7 @@
 #include "platform/ModalState.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/PanelController.h"
+#include "views/panel/PanelController.h"
 
 using namespace stashwell;
 

@@ -21,8 +21,8 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/ConcealedLineEdit.h"
-#include "views/palette/PanelController.h"
+#include "views/kit/ConcealedLineEdit.h"
+#include "views/panel/PanelController.h"
 
 using namespace stashwell;
 

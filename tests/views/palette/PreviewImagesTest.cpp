@@ -7,7 +7,7 @@
 
 #include "platform/WorkQueue.h"
 #include "platform/fake/FakeClock.h"
-#include "views/palette/PreviewImages.h"
+#include "views/detail/PreviewImages.h"
 
 using namespace stashwell;
 

@@ -6,8 +6,8 @@
 
 #include "palette/CardText.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/PaletteCards.h"
-#include "views/palette/RenameCard.h"
+#include "views/panel/PaletteCards.h"
+#include "views/cards/RenameCard.h"
 
 using namespace palettetest;
 

@@ -8,11 +8,11 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/EmptyStateView.h"
-#include "views/palette/PaletteColumn.h"
-#include "views/palette/ResultList.h"
-#include "views/palette/ResultListModel.h"
-#include "views/palette/ResultRowDelegate.h"
+#include "views/list/EmptyStateView.h"
+#include "views/panel/PaletteColumn.h"
+#include "views/list/ResultList.h"
+#include "views/list/ResultListModel.h"
+#include "views/list/ResultRowDelegate.h"
 
 namespace palettetest {
 namespace {

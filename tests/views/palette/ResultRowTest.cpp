@@ -11,10 +11,10 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/RelativeTimeText.h"
-#include "views/palette/ResultListModel.h"
-#include "views/palette/ResultRow.h"
-#include "views/palette/ResultRowDelegate.h"
+#include "views/list/RelativeTimeText.h"
+#include "views/list/ResultListModel.h"
+#include "views/list/ResultRow.h"
+#include "views/list/ResultRowDelegate.h"
 
 namespace palettetest {
 namespace {

@@ -9,11 +9,11 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/CardListView.h"
-#include "views/palette/PaletteCards.h"
-#include "views/palette/SavePicker.h"
-#include "views/palette/SaveTargetDelegate.h"
-#include "views/palette/SaveTargetListModel.h"
+#include "views/cards/CardListView.h"
+#include "views/panel/PaletteCards.h"
+#include "views/cards/SavePicker.h"
+#include "views/cards/SaveTargetDelegate.h"
+#include "views/cards/SaveTargetListModel.h"
 
 using namespace palettetest;
 using Trailing = SaveTargetListModel::Trailing;

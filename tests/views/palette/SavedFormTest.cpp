@@ -19,9 +19,9 @@
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
 #include "views/kit/Theme.h"
-#include "views/palette/ConcealedLineEdit.h"
-#include "views/palette/PaletteCards.h"
-#include "views/palette/SavedForm.h"
+#include "views/kit/ConcealedLineEdit.h"
+#include "views/panel/PaletteCards.h"
+#include "views/cards/SavedForm.h"
 #include "views/palette/WidgetPixels.h"
 
 namespace palettetest {

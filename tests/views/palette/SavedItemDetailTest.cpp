@@ -7,7 +7,7 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
-#include "views/palette/SavedItemDetail.h"
+#include "views/detail/SavedItemDetail.h"
 
 namespace palettetest {
 namespace {

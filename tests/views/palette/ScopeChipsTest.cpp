@@ -5,8 +5,8 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/SegmentedPicker.h"
-#include "views/palette/CalendarTabButton.h"
-#include "views/palette/ScopeChips.h"
+#include "views/header/CalendarTabButton.h"
+#include "views/header/ScopeChips.h"
 
 namespace palettetest {
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/FadeTransition.h"
-#include "views/palette/AppCompletionHint.h"
-#include "views/palette/FilterPill.h"
-#include "views/palette/SearchFilterBar.h"
+#include "views/header/AppCompletionHint.h"
+#include "views/header/FilterPill.h"
+#include "views/header/SearchFilterBar.h"
 
 namespace palettetest {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "palette/CardFilter.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/ActionsPanel.h"
-#include "views/palette/CardListView.h"
-#include "views/palette/SavePicker.h"
+#include "views/cards/ActionsPanel.h"
+#include "views/cards/CardListView.h"
+#include "views/cards/SavePicker.h"
 
 using namespace palettetest;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "views/kit/Theme.h"
-#include "views/palette/TablePreview.h"
+#include "views/transform/TablePreview.h"
 
 using namespace stashwell;
 using Table = TablePreview::Table;

@@ -11,8 +11,8 @@
 
 #include "palette/TransformCard.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/palette/PaletteCards.h"
-#include "views/palette/TransformView.h"
+#include "views/panel/PaletteCards.h"
+#include "views/transform/TransformView.h"
 
 namespace palettetest {
 namespace {

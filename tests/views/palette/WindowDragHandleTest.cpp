@@ -5,7 +5,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/WindowDragHandle.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/PaletteView.h"
 
 namespace stashwell {
 namespace {

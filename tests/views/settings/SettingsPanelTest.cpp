@@ -11,7 +11,7 @@
 #include "palette/SettingsState.h"
 #include "support/qt/SettingsRig.h"
 #include "views/kit/OverlayScrollBars.h"
-#include "views/palette/PaletteView.h"
+#include "views/panel/PaletteView.h"
 #include "views/settings/GuidePage.h"
 #include "views/settings/SettingsPanel.h"
 
