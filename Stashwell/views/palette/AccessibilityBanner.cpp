@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "foundation/KeyCaps.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
 
@@ -15,15 +16,12 @@ constexpr int maxLines = 2;
 }  // namespace
 
 QString AccessibilityBanner::message() {
-    // A lone modifier is named without the "+" that joins it to a key.
-    QString modifier = keyHintText({QStringLiteral("⌘")});
-    if (modifier.endsWith(QLatin1Char('+'))) modifier.chop(1);
     // Nothing is allowed per application on X11: the display offers the
     // extensions or it does not.
     return QStringLiteral(
                "This display doesn't offer XTEST and XInput 2.1, so Stashwell can't paste for you "
                "or open with double-tap ") +
-           modifier + QStringLiteral(" or ") + keyHintText({QStringLiteral("⌘"), QStringLiteral("V")}) +
+           keycap::control + QStringLiteral(" or ") + keyHintText({keycap::control, QStringLiteral("V")}) +
            QLatin1Char('.');
 }
 

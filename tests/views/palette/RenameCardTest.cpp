@@ -16,7 +16,7 @@ namespace {
 const QString itemHint =
     "Shown in the list instead of the content, and found by search. Leave empty to remove. ↵ to save · esc "
     "to cancel";
-const QString folderHint = "↵ to save · esc to cancel";
+const QString folderHint = "↩ to save · esc to cancel";
 
 }  // namespace
 

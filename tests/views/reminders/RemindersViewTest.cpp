@@ -30,7 +30,7 @@ struct RemindersViewTest : ::testing::Test {
         return titles;
     }
     PaletteFixture f;
-    RemindersView view{f.model().remindersTab(), f.reminders};
+    RemindersView view{f.model().remindersTab(), f.reminders, f.model().search(), f.clock};
 };
 
 TEST_F(RemindersViewTest, APromptUntilConnected) {
