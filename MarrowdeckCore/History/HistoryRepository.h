@@ -166,6 +166,13 @@ public:
     // that changed items, folders or saved items, until the token is
     // cancelled or destroyed. Throws std::logic_error without a scheduler.
     [[nodiscard]] ObservationToken observeChanges(std::function<void()> callback) const;
+    // Calls `callback` after every committed write that changed a row of one
+    // of the tables (the records' databaseTableName), once per transaction,
+    // on the writing thread while the writer is still held: it may only note
+    // that something changed, never read or write the history. Needs no
+    // scheduler. The observation is in place when this returns.
+    [[nodiscard]] ObservationToken observeWrites(std::set<std::string> tables,
+                                                 std::function<void()> callback) const;
 
 private:
     DatabasePool& pool() const { return database_->writer(); }

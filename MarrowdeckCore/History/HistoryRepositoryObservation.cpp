@@ -1,5 +1,6 @@
 // Change observation: callbacks on the main scheduler after committed writes
-// to items, folders or saved items.
+// to items, folders or saved items, or on the writing thread after writes to
+// the tables a caller names.
 #include <stdexcept>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
@@ -12,8 +13,13 @@ ObservationToken HistoryRepository::observeChanges(std::function<void()> callbac
     // write; only the three record tables are watched.
     auto scheduler = mainScheduler_;
     auto shared = std::make_shared<std::function<void()>>(std::move(callback));
-    return pool().observe({"item", "folder", "saved_item"},
-                          [scheduler, shared] { scheduler->post([shared] { (*shared)(); }); });
+    return observeWrites({"item", "folder", "saved_item"},
+                         [scheduler, shared] { scheduler->post([shared] { (*shared)(); }); });
+}
+
+ObservationToken HistoryRepository::observeWrites(std::set<std::string> tables,
+                                                  std::function<void()> callback) const {
+    return pool().observe(std::move(tables), std::move(callback));
 }
 
 }  // namespace marrowdeck

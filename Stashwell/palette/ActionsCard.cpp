@@ -2,20 +2,10 @@
 
 #include <algorithm>
 
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
 #include "palette/PaletteText.h"
-#include "palette/RowActions.h"
 
 namespace stashwell {
-
-QList<PaletteAction> ActionsCard::available() {
-    const std::optional<int> index = palette_.search().selectedIndex();
-    if (!index) return rowactions::forApplication(palette_);
-    const PaletteRow& row = palette_.search().rows()[*index];
-    if (const auto* summary = row.folder()) return rowactions::forFolder(palette_, *summary);
-    if (const auto* saved = row.saved()) return rowactions::forSavedItem(palette_, *saved);
-    return rowactions::forItem(palette_, images_, *row.item());
-}
 
 namespace {
 

@@ -1,30 +1,34 @@
 #pragma once
 // The actions panel: the selected row's actions as its kind lists them
-// (palette/RowActions.h), those that hold every word of the panel's filter
-// text, and running the highlighted one. It owns the panel's filter and
-// highlight. The palette model owns it; it opens and closes its card on
-// the model's overlay. Main thread only.
+// (the palette model lists them with palette/RowActions.h), those that hold
+// every word of the panel's filter text, and running the highlighted one.
+// It owns the panel's filter and highlight. The palette model owns it; it
+// opens and closes its card on the palette's overlay. Main thread only.
 #include <QList>
+
+#include <functional>
 
 #include "palette/CardFilter.h"
 #include "palette/PaletteAction.h"
 
 namespace stashwell {
 
-class ImageStore;
-class PaletteModel;
+class PaletteHost;
 
 class ActionsCard {
 public:
-    ActionsCard(const ImageStore& images, PaletteModel& palette)
-        : images_(images), palette_(palette), filter_([this] { return highlightedForQuery(); }) {}
+    // Lists the selected row's actions, or the application's with no row selected.
+    using RowActionList = std::function<QList<PaletteAction>()>;
+
+    ActionsCard(RowActionList rowActions, PaletteHost& palette)
+        : rowActions_(std::move(rowActions)), palette_(palette), filter_([this] { return highlightedForQuery(); }) {}
 
     // The panel's filter text and highlighted entry.
     CardFilter& filter() { return filter_; }
     const CardFilter& filter() const { return filter_; }
 
     // The selected row's actions, or the application's with no row selected.
-    QList<PaletteAction> available();
+    QList<PaletteAction> available() const { return rowActions_(); }
     // The available actions whose title, keywords or section hold every
     // word of the filter.
     QList<PaletteAction> filtered();
@@ -40,8 +44,8 @@ public:
     void runSelected();
 
 private:
-    const ImageStore& images_;
-    PaletteModel& palette_;
+    RowActionList rowActions_;
+    PaletteHost& palette_;
     CardFilter filter_;
 };
 

@@ -5,6 +5,7 @@
 #include "calendar/CalendarService.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Preferences.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/PaletteText.h"
 #include "platform/Clock.h"
 #include "services/TimeSavedTracker.h"
@@ -136,12 +137,12 @@ void CalendarTab::copyLink(const CalendarEvent& event) {
 }
 
 bool CalendarTab::handleWeekKey(const PaletteKeyEvent& event) {
-    if (!event.command) return false;
-    if (event.key == PaletteKey::left || event.key == PaletteKey::right) {
-        calendar_.setWeekOffset(calendar_.weekOffset() + (event.key == PaletteKey::left ? -1 : 1));
+    const bool back = isShortcut(event, PaletteShortcut::previousWeek);
+    if (back || isShortcut(event, PaletteShortcut::nextWeek)) {
+        calendar_.setWeekOffset(calendar_.weekOffset() + (back ? -1 : 1));
         return true;
     }
-    if (event.chars == u"t") {
+    if (isShortcut(event, PaletteShortcut::thisWeek)) {
         calendar_.setWeekOffset(0);
         return true;
     }
@@ -179,11 +180,11 @@ bool CalendarTab::handleKey(const PaletteKeyEvent& event) {
             join(*selected);
         return true;
     }
-    if (event.command && event.chars == u"r") {
+    if (isShortcut(event, PaletteShortcut::refreshCalendar)) {
         clock_.post(this, [this] { calendar_.refresh(); });
         return true;
     }
-    if (event.command && event.chars == u"c") {
+    if (isShortcut(event, PaletteShortcut::copy)) {
         if (const auto selected = selectedEvent()) {
             copyLink(*selected);
             return true;

@@ -2,13 +2,14 @@
 // ones ask first; a write that fails says so instead of its success toast.
 #include "palette/HistoryEdits.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
+#include "palette/SavedItems.h"
+#include "palette/SearchSession.h"
 #include "services/ImageStore.h"
 
 namespace stashwell {
@@ -24,8 +25,8 @@ QStringList fileNames(const std::vector<std::string>& names) {
 }  // namespace
 
 HistoryEdits::HistoryEdits(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore& images,
-                           PaletteModel& palette)
-    : repository_(std::move(repository)), images_(images), palette_(palette) {}
+                           SavedItems& savedItems, PaletteHost& palette)
+    : repository_(std::move(repository)), images_(images), savedItems_(savedItems), palette_(palette) {}
 
 void HistoryEdits::togglePinSelected() {
     const auto item = palette_.search().selectedItem();
@@ -44,19 +45,17 @@ void HistoryEdits::togglePinSelected() {
 
 void HistoryEdits::confirmDeleteSelected() {
     if (const auto saved = palette_.search().selectedSavedItem()) {
-        palette_.savedItems().confirmDelete(*saved);
+        savedItems_.confirmDelete(*saved);
         return;
     }
     const auto item = palette_.search().selectedItem();
     if (!item) return;
-    QPointer<PaletteModel> self(&palette_);
     const std::string id = item->id;
     palette_.setOverlay(PaletteOverlay::confirmation(
         ConfirmRequest(QStringLiteral("Delete this item?"),
                        item->isImage() ? QStringLiteral("The image file is removed from Stashwell's storage.")
                                        : QStringLiteral("It will be removed from your history."),
-                       QStringLiteral("Delete"), [self, this, id] {
-                           if (!self) return;
+                       QStringLiteral("Delete"), [this, id] {
                            const int position = palette_.search().selectedIndex().value_or(0);
                            std::vector<std::string> files;
                            try {
@@ -76,12 +75,10 @@ void HistoryEdits::confirmDeleteSelected() {
 }
 
 void HistoryEdits::confirmClearHistory() {
-    QPointer<PaletteModel> self(&palette_);
     palette_.setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
         QStringLiteral("Delete all clipboard history?"),
         QStringLiteral("Pinned items and items saved in folders are kept. This can't be undone."),
-        QStringLiteral("Delete History"), [self, this] {
-            if (!self) return;
+        QStringLiteral("Delete History"), [this] {
             std::vector<std::string> files;
             try {
                 files = repository_->clearHistory(true);
@@ -109,14 +106,12 @@ void HistoryEdits::removeFromFolder() {
 }
 
 void HistoryEdits::confirmDeleteFolder(const marrowdeck::Folder& folder) {
-    QPointer<PaletteModel> self(&palette_);
     const std::string id = folder.id;
     palette_.setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
         QStringLiteral("Delete folder “") + QString::fromStdString(folder.name) + QStringLiteral("”?"),
         QStringLiteral(
             "Its items stay in your history. Unpinned items become subject to history cleanup again."),
-        QStringLiteral("Delete Folder"), [self, this, id] {
-            if (!self) return;
+        QStringLiteral("Delete Folder"), [this, id] {
             try {
                 repository_->deleteFolder(id);
             } catch (const std::exception& error) {

@@ -3,8 +3,10 @@
 // taking an item out of its folder, deleting an item, a folder or the
 // whole history once the user confirms, and renaming an item's file or a
 // folder on the rename card, whose name it owns. A write that fails says so
-// in the toast instead of its success. The palette model owns it; it shows
-// its cards on the model's overlay. Main thread only.
+// in the toast instead of its success. A selected saved item is deleted by
+// the saved items. The palette model owns it; it shows its cards on the
+// palette's overlay; the confirmations it asks for run while the model that
+// owns it does. Main thread only.
 #include <memory>
 
 #include "MarrowdeckCore/History/ClipboardItem.h"
@@ -18,12 +20,13 @@ class HistoryRepository;
 namespace stashwell {
 
 class ImageStore;
-class PaletteModel;
+class PaletteHost;
+class SavedItems;
 
 class HistoryEdits {
 public:
     HistoryEdits(std::shared_ptr<marrowdeck::HistoryRepository> repository, ImageStore& images,
-                 PaletteModel& palette);
+                 SavedItems& savedItems, PaletteHost& palette);
 
     // The rename card's name.
     CardText& renameDraft() { return renameDraft_; }
@@ -46,7 +49,8 @@ public:
 private:
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;
     ImageStore& images_;
-    PaletteModel& palette_;
+    SavedItems& savedItems_;
+    PaletteHost& palette_;
     CardText renameDraft_;
 };
 

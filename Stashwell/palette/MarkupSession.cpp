@@ -7,18 +7,23 @@
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "markup/MarkupEditor.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteShortcuts.h"
+#include "palette/PaletteStatus.h"
+#include "palette/TextEditDraft.h"
 #include "platform/Clock.h"
 #include "services/ImageStore.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
 
-MarkupSession::MarkupSession(Dependencies d, Palette& palette, QObject* parent)
+MarkupSession::MarkupSession(Dependencies d, PaletteHost& palette, QObject* parent)
     : QObject(parent),
       images_(d.images),
       preferences_(d.preferences),
       clock_(d.clock),
       timeSaved_(d.timeSaved),
+      textEditDraft_(d.textEditDraft),
       palette_(palette) {
     connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
         if (key == pref::autoPaste.key) emit pasteOfferChanged();
@@ -34,7 +39,14 @@ void MarkupSession::setEditor(std::unique_ptr<MarkupEditor> editor) {
 }
 
 bool MarkupSession::pasteOffered() const {
-    return palette_.pastingAllowed() && preferences_.get(pref::autoPaste);
+    return palette_.status().accessibilityTrusted() && preferences_.get(pref::autoPaste);
+}
+
+std::optional<QString> MarkupSession::pasteTargetName() const { return palette_.status().targetAppName(); }
+
+// Covers the palette with the editor, or takes the editor away.
+void MarkupSession::showEditor(bool shown) {
+    palette_.setOverlay(shown ? std::optional<PaletteOverlay>(PaletteOverlay::markup) : std::nullopt);
 }
 
 void MarkupSession::open(const marrowdeck::ClipboardItem& item) {
@@ -48,39 +60,39 @@ void MarkupSession::open(const marrowdeck::ClipboardItem& item) {
         if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());
     }
     if (image.isNull()) {
-        palette_.showFailure(QStringLiteral("Couldn't open this image"));
+        palette_.status().showToast(QStringLiteral("Couldn't open this image"), ToastKind::failure);
         return;
     }
     const double pixelsPerPoint =
         item.imageWidth && *item.imageWidth > 0 ? double(image.width()) / double(*item.imageWidth) : 2.0;
-    palette_.settlePendingEdit();
+    textEditDraft_.commit();
     setEditor(std::make_unique<MarkupEditor>(std::move(image), item, pixelsPerPoint));
-    palette_.showEditor(true);
+    showEditor(true);
 }
 
 void MarkupSession::close() {
     setEditor(nullptr);
-    palette_.showEditor(false);
-    palette_.focusSearchField();
+    showEditor(false);
+    palette_.bumpSearchFocus();
 }
 
 void MarkupSession::finish(bool paste) {
     if (!editor_) return;
     const std::optional<QByteArray> png = editor_->exportPNG();
     if (!png) {
-        palette_.showFailure(QStringLiteral("Couldn't create the image"));
+        palette_.status().showToast(QStringLiteral("Couldn't create the image"), ToastKind::failure);
         return;
     }
     timeSaved_.record(TimeSavedTracker::Event::markup, historyDate(clock_.now()));
     const std::optional<marrowdeck::ClipboardItem> source = editor_->document().source();
     setEditor(nullptr);
-    palette_.showEditor(false);
+    showEditor(false);
     palette_.send(command::MarkupDone{*png, source, paste});
 }
 
 bool MarkupSession::handleKey(const PaletteKeyEvent& event) {
     if (!editor_) {
-        palette_.showEditor(false);
+        showEditor(false);
         return true;
     }
     MarkupEditor& editor = *editor_;
@@ -91,7 +103,7 @@ bool MarkupSession::handleKey(const PaletteKeyEvent& event) {
             editor.commitTextDraft();
             return true;
         }
-        if (event.command && event.chars == u"s") {
+        if (isShortcut(event, PaletteShortcut::saveMarkup)) {
             editor.commitTextDraft();
             finish(false);
             return true;
@@ -115,15 +127,15 @@ bool MarkupSession::handleKey(const PaletteKeyEvent& event) {
         finish(pasteOffered());
         return true;
     }
-    if (event.command) {
-        if (event.chars == u"s" || event.chars == u"c")
-            finish(false);
-        else if (event.chars == u"z")
-            event.shift ? editor.redo() : editor.undo();
-        else if (event.chars == u"w")
-            palette_.send(command::Hide{});
-        return true;
-    }
+    if (isShortcut(event, PaletteShortcut::saveMarkup))
+        finish(false);
+    else if (isShortcut(event, PaletteShortcut::redo))
+        editor.redo();
+    else if (isShortcut(event, PaletteShortcut::undo))
+        editor.undo();
+    else if (isShortcut(event, PaletteShortcut::hide))
+        palette_.send(command::Hide{});
+    if (event.command) return true;  // the other Control keys do nothing here
     if (event.key == PaletteKey::deleteKey || event.key == PaletteKey::forwardDelete) {
         editor.deleteSelection();
         return true;

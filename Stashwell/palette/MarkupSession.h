@@ -5,8 +5,8 @@
 // hands it to the shell, counting the time saved. The editor has its own
 // change signal, which fires only when another editor (or none) is open.
 // The palette model owns the session and asks it for keys while the editor
-// covers the palette; the session reaches the palette around it through its
-// small Palette interface. Main thread only.
+// covers the palette; the session reaches the palette around it through
+// the PaletteHost. Main thread only.
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -16,6 +16,7 @@
 
 #include "MarrowdeckCore/History/ClipboardItem.h"
 #include "palette/PaletteCommand.h"
+#include "palette/PaletteHost.h"
 #include "palette/PaletteKeyEvent.h"
 
 namespace stashwell {
@@ -24,6 +25,7 @@ class Clock;
 class ImageStore;
 class MarkupEditor;
 class Preferences;
+class TextEditDraft;
 class TimeSavedTracker;
 
 class MarkupSession : public QObject {
@@ -33,34 +35,16 @@ public:
     // How long the second Escape that discards the edits may wait.
     static constexpr double discardWindowSeconds = 2.5;
 
-    // What the session asks of the palette around it.
-    class Palette {
-    public:
-        virtual ~Palette() = default;
-        // Tells the user that what they asked for failed.
-        virtual void showFailure(const QString& text) = 0;
-        // Saves the detail pane's pending text edit before the editor covers it.
-        virtual void settlePendingEdit() = 0;
-        // Covers the palette with the editor, or takes the editor away.
-        virtual void showEditor(bool shown) = 0;
-        // Gives the keyboard focus back to the search field.
-        virtual void focusSearchField() = 0;
-        // Hands a command to the shell (the finished image, hiding, the panel's place).
-        virtual void send(const PaletteCommand& command) = 0;
-        // Whether the application may paste into the one in front.
-        virtual bool pastingAllowed() const = 0;
-        // The name of the application in front; none when it is not known.
-        virtual std::optional<QString> targetAppName() const = 0;
-    };
-
     struct Dependencies {
         ImageStore& images;
         Preferences& preferences;
         Clock& clock;
         TimeSavedTracker& timeSaved;
+        // The detail pane's pending text edit, saved before the editor covers it.
+        TextEditDraft& textEditDraft;
     };
 
-    MarkupSession(Dependencies dependencies, Palette& palette, QObject* parent = nullptr);
+    MarkupSession(Dependencies dependencies, PaletteHost& palette, QObject* parent = nullptr);
     ~MarkupSession() override;
 
     // The open editor with its document; none while the editor is closed.
@@ -80,7 +64,7 @@ public:
     // Whether the editor offers to paste (pasting allowed and automatic
     // pasting on), and into which application.
     bool pasteOffered() const;
-    std::optional<QString> pasteTargetName() const { return palette_.targetAppName(); }
+    std::optional<QString> pasteTargetName() const;
 
     // The editor's top bar moved the panel, or asked for its default place.
     void movePanel(QPoint origin) { palette_.send(command::PanelMoved{QPointF(origin)}); }
@@ -94,12 +78,14 @@ signals:
 
 private:
     void setEditor(std::unique_ptr<MarkupEditor> editor);
+    void showEditor(bool shown);
 
     ImageStore& images_;
     Preferences& preferences_;
     Clock& clock_;
     TimeSavedTracker& timeSaved_;
-    Palette& palette_;
+    TextEditDraft& textEditDraft_;
+    PaletteHost& palette_;
     std::unique_ptr<MarkupEditor> editor_;
 };
 

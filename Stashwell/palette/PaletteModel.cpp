@@ -8,6 +8,7 @@
 #include "palette/PaletteDesktop.h"
 #include "palette/PaletteScopeDescription.h"
 #include "palette/PaletteText.h"
+#include "palette/RowActions.h"
 #include "services/Telemetry.h"
 
 namespace stashwell {
@@ -23,6 +24,7 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
       timeSaved_(d.timeSaved),
       telemetry_(d.telemetry),
       search_({d.repository, d.clock, d.imageWork}),
+      actionsCard_([this] { return rowactions::forSelection(*this, images_); }, *this),
       onboarding_(d.clock, d.desktop),
       status_(d.clock, d.preferences),
       savedItems_({d.repository, d.images, d.clock, d.desktop, d.credentials, d.timeSaved}, *this),
@@ -41,7 +43,6 @@ PaletteModel::PaletteModel(Dependencies d, QObject* parent)
             [this] { clock_.post(this, [this] { remindersTab_.ensureSelection(); }); });
     // The tabs filter by the query; the calendar's is in place before the
     // reload that follows it selects an event.
-    connect(&search_, &SearchSession::queryChanged, &remindersTab_, &RemindersTab::queryChanged);
     connect(&search_, &SearchSession::queryChanged, this, [this] { calendarTab_.setQuery(search_.query()); });
     connect(&calendarTab_, &CalendarTab::commandSent, this, &PaletteModel::send);
     connect(&calendarTab_, &CalendarTab::settingsRequested, this,

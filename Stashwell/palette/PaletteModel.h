@@ -4,7 +4,9 @@
 // tabs, the markup session), which of them shows (the overlay), and the
 // moves between them. Each value lives on the object that owns it, with its
 // own change signal, and so does each operation of a card or a tab; a view
-// takes that object and connects to the values it draws.
+// takes that object and connects to the values it draws. The objects it
+// owns reach it through the small PaletteHost it implements, and none of
+// them includes this header.
 //
 // The model never pastes, copies or opens anything itself: it sends
 // PaletteCommand values (commandSent), which the shell's router carries out.
@@ -20,10 +22,10 @@
 #include "palette/ActionsCard.h"
 #include "palette/CalendarTab.h"
 #include "palette/HistoryEdits.h"
+#include "palette/MarkupSession.h"
 #include "palette/OnboardingTour.h"
 #include "palette/PaletteCommand.h"
-#include "palette/PaletteForMarkup.h"
-#include "palette/PaletteForReminders.h"
+#include "palette/PaletteHost.h"
 #include "palette/PaletteKeyEvent.h"
 #include "palette/PaletteOverlay.h"
 #include "palette/PaletteStatus.h"
@@ -59,7 +61,7 @@ class TextRecognizer;
 class TimeSavedTracker;
 class WorkQueue;
 
-class PaletteModel : public QObject {
+class PaletteModel : public QObject, public PaletteHost {
     Q_OBJECT
 
 public:
@@ -90,12 +92,12 @@ public:
     void setUpdates(PaletteUpdates* updates) { updates_ = updates; }
 
     // Hands a command to the shell (commandSent); the views send through it too.
-    void send(const PaletteCommand& command) { emit commandSent(command); }
+    void send(const PaletteCommand& command) override { emit commandSent(command); }
 
     // --- The objects the palette is made of ---------------------------------
     // Views and callers read and change each value on the object that owns it.
     // The search: query, scope, folders, rows, selection and pills.
-    SearchSession& search() { return search_; }
+    SearchSession& search() override { return search_; }
     const SearchSession& search() const { return search_; }
     // The actions panel: its filter, the selected row's actions, running one.
     ActionsCard& actionsCard() { return actionsCard_; }
@@ -109,7 +111,7 @@ public:
     SaveTargetPicker& savePicker() { return savePicker_; }
     // The toast, the target application, the keyboard trust and the
     // screenshot thumbnail.
-    PaletteStatus& status() { return status_; }
+    PaletteStatus& status() override { return status_; }
     const PaletteStatus& status() const { return status_; }
     // The detail pane's inline text edit that is not saved yet.
     TextEditDraft& textEditDraft() { return textEditDraft_; }
@@ -133,11 +135,11 @@ public:
 
     // --- Its own state ------------------------------------------------------
     // The card or surface over the list.
-    const std::optional<PaletteOverlay>& overlay() const { return overlay_; }
-    void setOverlay(const std::optional<PaletteOverlay>& overlay);
+    const std::optional<PaletteOverlay>& overlay() const override { return overlay_; }
+    void setOverlay(const std::optional<PaletteOverlay>& overlay) override;
     qint64 searchFocusToken() const { return searchFocusToken_; }
     // Asks the search field to take the keyboard focus.
-    void bumpSearchFocus();
+    void bumpSearchFocus() override;
     bool isPresented() const { return isPresented_; }
     // The panel shows (true, then willShow) or hides (false); every
     // assignment tells the usage statistics.
@@ -147,7 +149,7 @@ public:
     // desktop notification while the palette is hidden, where a toast would
     // run out unseen (a keyring's unlock prompt takes the focus, and the
     // palette hides).
-    void tell(const QString& text, ToastKind kind = ToastKind::confirmation);
+    void tell(const QString& text, ToastKind kind = ToastKind::confirmation) override;
 
     // --- Presentation, pasting and copying the selection ----------------
     void willShow(const std::optional<RunningApplication>& front);
@@ -157,7 +159,7 @@ public:
 
     // --- Closing cards -----------------------------------------------------------
     // The card goes and the search field takes the focus.
-    void closeCard();
+    void closeCard() override;
     // The user turned away from the card (a click beside it, the saved-item
     // form's Cancel or Escape): it goes with an unsaved saved-item draft, and
     // the search field takes the focus.
@@ -225,9 +227,9 @@ private:
     PaletteUpdates* updates_ = nullptr;
     SearchSession search_;
     std::optional<PaletteOverlay> overlay_;
-    ActionsCard actionsCard_{images_, *this};
+    ActionsCard actionsCard_;
     OnboardingTour onboarding_;
-    HistoryEdits historyEdits_{repository_, images_, *this};
+    HistoryEdits historyEdits_{repository_, images_, savedItems_, *this};
     TransformPanel transformPanel_{clock_, timeSaved_, *this};
     PaletteStatus status_;
     SavedItems savedItems_;
@@ -237,10 +239,8 @@ private:
     RecapState recap_;
     SensitiveBlur sensitiveBlur_;
     CalendarTab calendarTab_;
-    PaletteForReminders remindersPalette_{*this, clock_, timeSaved_};
-    RemindersTab remindersTab_{reminders_, remindersPalette_};
-    PaletteForMarkup markupPalette_{*this};
-    MarkupSession markup_{{images_, preferences_, clock_, timeSaved_}, markupPalette_};
+    RemindersTab remindersTab_{reminders_, *this, clock_, timeSaved_};
+    MarkupSession markup_{{images_, preferences_, clock_, timeSaved_, textEditDraft_}, *this};
     SettingsState settings_;
     bool isPresented_ = false;
 };

@@ -104,6 +104,24 @@ bool PaletteModel::handleCommandKey(const PaletteKeyEvent& event) {
                     status_.showToast(QStringLiteral("No text found in this image"), ToastKind::failure);
             }
             return true;
+        // The keys of cards and tabs: shortcutFor never finds them.
+        case PaletteShortcut::quit:
+        case PaletteShortcut::submit:
+        case PaletteShortcut::saveText:
+        case PaletteShortcut::copyForSheets:
+        case PaletteShortcut::copyOutput:
+        case PaletteShortcut::editOutput:
+        case PaletteShortcut::exportTable:
+        case PaletteShortcut::previousWeek:
+        case PaletteShortcut::nextWeek:
+        case PaletteShortcut::thisWeek:
+        case PaletteShortcut::refreshCalendar:
+        case PaletteShortcut::editReminder:
+        case PaletteShortcut::newReminder:
+        case PaletteShortcut::saveMarkup:
+        case PaletteShortcut::undo:
+        case PaletteShortcut::redo:
+            break;
     }
     return false;
 }

@@ -5,17 +5,10 @@
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/PaletteUpdates.h"
 
 namespace stashwell {
-
-namespace {
-
-bool isCommandKey(const PaletteKeyEvent& event, const char16_t* chars) {
-    return event.command && event.chars == QStringView(chars);
-}
-
-}  // namespace
 
 bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
     search_.setKeyRepeating(event.isRepeat);
@@ -41,9 +34,9 @@ bool PaletteModel::handleKey(const PaletteKeyEvent& event) {
 bool PaletteModel::handleGateKey(const PaletteKeyEvent& event) {
     if (event.key == PaletteKey::returnKey)
         updates_->checkForUpdates();
-    else if (event.key == PaletteKey::escape || isCommandKey(event, u"w"))
+    else if (event.key == PaletteKey::escape || isShortcut(event, PaletteShortcut::hide))
         send(command::Hide{});
-    else if (isCommandKey(event, u"q"))
+    else if (isShortcut(event, PaletteShortcut::quit))
         send(command::Quit{});
     return true;  // every other key is swallowed while only the update is offered
 }
@@ -72,11 +65,11 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return false;
         case PaletteOverlay::settings:
-            if (isEscape || isCommandKey(event, u",")) {
+            if (isEscape || isShortcut(event, PaletteShortcut::settings)) {
                 closeOverlay();
                 return true;
             }
-            if (isCommandKey(event, u"w")) {
+            if (isShortcut(event, PaletteShortcut::hide)) {
                 send(command::Hide{});
                 return true;
             }
@@ -109,7 +102,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 actionsCard_.filter().setIndex(std::max(actionsCard_.filter().index() - 1, 0));
                 return true;
             }
-            if (isEscape || isCommandKey(event, u"k") ||
+            if (isEscape || isShortcut(event, PaletteShortcut::actions) ||
                 (key == PaletteKey::left && actionsCard_.filter().query().isEmpty())) {
                 closeCard();
                 return true;
@@ -132,7 +125,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
             }
             return true;
         case PaletteOverlay::editSaved:
-            if (isReturn && event.command) {
+            if (isShortcut(event, PaletteShortcut::submit)) {
                 savedItems_.commitDraft();
                 return true;
             }
@@ -144,11 +137,11 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
         case PaletteOverlay::transform: {
             TransformCard& card = transformPanel_.card();
             const bool editing = card.state() && card.state()->isEditing;
-            if (isReturn) {
-                if (editing && !event.command) return false;  // a new line in the output editor
+            if (isShortcut(event, PaletteShortcut::submit) || (isReturn && !editing)) {
                 transformPanel_.sendOutput(false, TransformPanel::TextDelivery::paste);
                 return true;
             }
+            if (isReturn) return false;  // a new line in the output editor
             if (isEscape) {
                 if (editing) {
                     TransformState state = *card.state();
@@ -159,15 +152,15 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 }
                 return true;
             }
-            if (isCommandKey(event, u"t")) {
+            if (isShortcut(event, PaletteShortcut::copyForSheets)) {
                 transformPanel_.sendOutput(true, TransformPanel::TextDelivery::copy);
                 return true;
             }
-            if (isCommandKey(event, u"c") && event.shift) {
+            if (isShortcut(event, PaletteShortcut::copyOutput)) {
                 transformPanel_.sendOutput(false, TransformPanel::TextDelivery::copy);
                 return true;
             }
-            if (isCommandKey(event, u"e")) {
+            if (isShortcut(event, PaletteShortcut::editOutput)) {
                 if (card.state()) {
                     TransformState state = *card.state();
                     state.isEditing = !state.isEditing;
@@ -175,14 +168,14 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
                 }
                 return true;
             }
-            if (isCommandKey(event, u"s") && event.shift) {
+            if (isShortcut(event, PaletteShortcut::exportTable)) {
                 transformPanel_.exportTable();
                 return true;
             }
             return false;
         }
         case PaletteOverlay::preview:
-            if (key == PaletteKey::space || isEscape || isCommandKey(event, u"y")) {
+            if (key == PaletteKey::space || isEscape || isShortcut(event, PaletteShortcut::preview)) {
                 closeCard();
             } else if (isReturn) {
                 setOverlay(std::nullopt);
@@ -198,7 +191,7 @@ bool PaletteModel::handleOverlayKey(const PaletteKeyEvent& event) {
         case PaletteOverlay::recap:
             if (isReturn || isEscape)
                 recap_.close();
-            else if (isCommandKey(event, u"w"))
+            else if (isShortcut(event, PaletteShortcut::hide))
                 send(command::Hide{});
             return true;
     }
@@ -214,7 +207,7 @@ bool PaletteModel::handleTimeRowKey(const PaletteKeyEvent& event) {
         send(command::PasteText{summary(), false, false});
         return true;
     }
-    if ((isReturn && event.command) || isCommandKey(event, u"c")) {
+    if (isShortcut(event, PaletteShortcut::copy)) {
         send(command::CopyText{summary(), false, false});
         return true;
     }

@@ -3,6 +3,7 @@
 // detail pane's inline text editor (its pending edit is the TextEditDraft).
 #include "foundation/Preferences.h"
 #include "palette/PaletteModel.h"
+#include "palette/PaletteShortcuts.h"
 
 namespace stashwell {
 
@@ -56,7 +57,7 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
         bumpSearchFocus();
         return true;
     }
-    if (event.command && event.chars == u"s") {
+    if (isShortcut(event, PaletteShortcut::saveText)) {
         // The toast says what became of the edit: a refused write has
         // already said so, and an emptied text is not saved.
         switch (textEditDraft_.commit()) {
@@ -73,7 +74,7 @@ bool PaletteModel::handleTextEditorKey(const PaletteKeyEvent& event) {
         }
         return true;
     }
-    if (event.command && event.chars == u"w") {
+    if (isShortcut(event, PaletteShortcut::hide)) {
         textEditDraft_.commit();
         send(command::Hide{});
         return true;

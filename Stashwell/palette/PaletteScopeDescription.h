@@ -32,9 +32,9 @@ enum class ScopeRows {
 // What takes the place of the result list and the detail pane.
 enum class ScopeSurface { list, reminders, calendar };
 
-// What the list shows when a scope has no rows and no query. Keys in the
-// hint are written between braces with the Mac's signs ("{⌘+S}"); the views
-// write them in this desktop's key names.
+// What the list shows when a scope has no rows and no query. A palette
+// shortcut in the hint is named between braces ("press {save}"); the views
+// show its key from the shortcut table (palette/PaletteShortcuts.h).
 struct ScopeEmptyState {
     QString title;
     QString hint;

@@ -4,14 +4,22 @@
 
 #include <algorithm>
 
+#include "foundation/HistoryDate.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteShortcuts.h"
+#include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
+#include "palette/SearchSession.h"
+#include "platform/Clock.h"
+#include "services/TimeSavedTracker.h"
 
 namespace stashwell {
 
 using Access = RemindersService::Access;
 
-RemindersTab::RemindersTab(RemindersService& reminders, Palette& palette, QObject* parent)
-    : QObject(parent), reminders_(reminders), palette_(palette) {}
+RemindersTab::RemindersTab(RemindersService& reminders, PaletteHost& palette, Clock& clock,
+                           TimeSavedTracker& timeSaved, QObject* parent)
+    : QObject(parent), reminders_(reminders), palette_(palette), clock_(clock), timeSaved_(timeSaved) {}
 
 void RemindersTab::select(const std::optional<QString>& id) {
     if (selectedID_ == id) return;
@@ -75,29 +83,29 @@ void RemindersTab::beginEdit(const QString& id) {
 void RemindersTab::commitEdit() {
     if (editingID_) reminders_.rename(*editingID_, editText_);
     setEditingID(std::nullopt);
-    palette_.focusSearchField();
+    palette_.bumpSearchFocus();
 }
 
 void RemindersTab::cancelEdit() {
     setEditingID(std::nullopt);
-    palette_.focusSearchField();
+    palette_.bumpSearchFocus();
 }
 
 void RemindersTab::dropEdit() { setEditingID(std::nullopt); }
 
 void RemindersTab::addFromQuery() {
-    const QString title = paletteText::trimmedWhitespace(palette_.query());
+    const QString title = paletteText::trimmedWhitespace(palette_.search().query());
     if (title.isEmpty()) return;
     const std::optional<QString> id = reminders_.add(title);
     if (!id) return;  // no access, no list, or the store refused (the service reports it)
-    palette_.countReminderAdded();
-    palette_.clearQuery();
+    timeSaved_.record(TimeSavedTracker::Event::reminder, historyDate(clock_.now()));
+    palette_.search().setQuery(QString());
     select(id);
 }
 
 void RemindersTab::activateEntry() {
-    if (RemindersService::entryTitle(palette_.query()).isEmpty())
-        palette_.focusSearchField();
+    if (RemindersService::entryTitle(palette_.search().query()).isEmpty())
+        palette_.bumpSearchFocus();
     else
         addFromQuery();
 }
@@ -108,15 +116,15 @@ void RemindersTab::confirmDelete(const QString& id) {
     for (const auto& item : reminders_.items()) {
         if (item.id != id) continue;
         QPointer<RemindersTab> self(this);
-        palette_.confirm(ConfirmRequest(
+        palette_.setOverlay(PaletteOverlay::confirmation(ConfirmRequest(
             QStringLiteral("Delete “") + item.title + QStringLiteral("”?"),
             QStringLiteral("Its task file is removed from the reminders folder, so task apps and "
                            "sync tools that share the folder lose it too."),
             QStringLiteral("Delete"), [self, id] {
                 if (!self) return;
                 self->reminders_.remove(id);
-                self->palette_.showToast(QStringLiteral("Reminder deleted"));
-            }));
+                self->palette_.status().showToast(QStringLiteral("Reminder deleted"));
+            })));
         return;
     }
 }
@@ -148,7 +156,7 @@ bool RemindersTab::handleKey(const PaletteKeyEvent& event) {
             break;
     }
     // Typed text counts only when it would add a reminder.
-    const bool typed = !RemindersService::entryTitle(palette_.query()).isEmpty();
+    const bool typed = !RemindersService::entryTitle(palette_.search().query()).isEmpty();
     const auto selected = selectedReminder();
     switch (event.key) {
         case PaletteKey::up:
@@ -170,20 +178,21 @@ bool RemindersTab::handleKey(const PaletteKeyEvent& event) {
             select(selected->id);
             toggleDone(selected->id);
             return true;
-        case PaletteKey::deleteKey:
-            if (!event.command || !selected) return false;
-            confirmDelete(selected->id);
-            return true;
         default:
             break;
     }
-    if (event.command && event.chars == u"e" && selected) {
+    if (isShortcut(event, PaletteShortcut::deleteRow)) {
+        if (!selected) return false;
+        confirmDelete(selected->id);
+        return true;
+    }
+    if (isShortcut(event, PaletteShortcut::editReminder) && selected) {
         beginEdit(selected->id);
         return true;
     }
-    if (event.command && event.chars == u"n") {
-        palette_.clearQuery();
-        palette_.focusSearchField();
+    if (isShortcut(event, PaletteShortcut::newReminder)) {
+        palette_.search().setQuery(QString());
+        palette_.bumpSearchFocus();
         return true;
     }
     return false;

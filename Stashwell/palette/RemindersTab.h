@@ -6,8 +6,8 @@
 // completes, Ctrl+E renames in place, Ctrl+Backspace deletes after a
 // confirmation. The tab turns keys and clicks into calls of the reminders
 // service, which does the store work and reports failures itself. The
-// palette model owns it; the reminders view draws it. Main thread only.
-#include <QDateTime>
+// palette model owns it; the reminders view draws it. The search text is
+// the entry line's. Main thread only.
 #include <QObject>
 #include <QString>
 
@@ -19,34 +19,17 @@
 
 namespace stashwell {
 
+class Clock;
+class PaletteHost;
+class TimeSavedTracker;
+
 class RemindersTab : public QObject {
     Q_OBJECT
 
 public:
-    // What the tab asks of the palette around it.
-    class Palette {
-    public:
-        virtual ~Palette() = default;
-        // The search text: the entry line of a new reminder.
-        virtual const QString& query() const = 0;
-        virtual void clearQuery() = 0;
-        // Gives the keyboard focus back to the search field.
-        virtual void focusSearchField() = 0;
-        // Covers the palette with the confirmation card.
-        virtual void confirm(ConfirmRequest request) = 0;
-        virtual void showToast(const QString& text) = 0;
-        // Counts a reminder added from the keyboard as time saved.
-        virtual void countReminderAdded() = 0;
-        // The time on the palette's clock.
-        virtual QDateTime now() const = 0;
-    };
-
-    RemindersTab(RemindersService& reminders, Palette& palette, QObject* parent = nullptr);
-
-    // The search text, as the entry row shows it; queryChanged follows it.
-    const QString& query() const { return palette_.query(); }
-    // The time on the palette's clock, which due dates are compared with.
-    QDateTime now() const { return palette_.now(); }
+    // A reminder added from the keyboard counts as time saved, on the clock's day.
+    RemindersTab(RemindersService& reminders, PaletteHost& palette, Clock& clock, TimeSavedTracker& timeSaved,
+                 QObject* parent = nullptr);
 
     const std::optional<QString>& selectedID() const { return selectedID_; }
     void select(const std::optional<QString>& id);
@@ -75,8 +58,6 @@ public:
     // The entry row was clicked: adds what is typed, or, with nothing that
     // would be added, gives the search field the focus.
     void activateEntry();
-    // Puts the keyboard focus in the entry line (the search field).
-    void focusEntry() { palette_.focusSearchField(); }
     void toggleDone(const QString& id);
     // Asks before the reminder is deleted.
     void confirmDelete(const QString& id);
@@ -92,14 +73,14 @@ signals:
     void selectedIDChanged();
     void editingIDChanged();
     void editTextChanged();
-    // The palette's search text changed (the entry line with it).
-    void queryChanged();
 
 private:
     void setEditingID(const std::optional<QString>& id);
 
     RemindersService& reminders_;
-    Palette& palette_;
+    PaletteHost& palette_;
+    Clock& clock_;
+    TimeSavedTracker& timeSaved_;
     std::optional<QString> selectedID_;
     std::optional<QString> editingID_;
     QString editText_;

@@ -8,6 +8,15 @@ QString targetAppTitle(const PaletteModel& model) {
     return model.status().targetAppName().value_or(QStringLiteral("Active App"));
 }
 
+QList<PaletteAction> forSelection(PaletteModel& model, const ImageStore& images) {
+    const std::optional<int> index = model.search().selectedIndex();
+    if (!index) return forApplication(model);
+    const PaletteRow& row = model.search().rows()[*index];
+    if (const auto* summary = row.folder()) return forFolder(model, *summary);
+    if (const auto* saved = row.saved()) return forSavedItem(model, *saved);
+    return forItem(model, images, *row.item());
+}
+
 QList<PaletteAction> forApplication(PaletteModel& model) {
     const QString section = QStringLiteral("Stashwell");
     return {

@@ -19,6 +19,8 @@ class ImageStore;
 
 namespace rowactions {
 
+// The selected row's actions, or the application's with no row selected.
+QList<PaletteAction> forSelection(PaletteModel& model, const ImageStore& images);
 QList<PaletteAction> forItem(PaletteModel& model, const ImageStore& images,
                              const marrowdeck::ClipboardItem& item);
 QList<PaletteAction> forFolder(PaletteModel& model, const marrowdeck::FolderSummary& summary);

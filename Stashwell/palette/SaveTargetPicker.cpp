@@ -1,17 +1,19 @@
 #include "palette/SaveTargetPicker.h"
 
 #include "MarrowdeckCore/History/HistoryRepository.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
 #include "palette/SavedItems.h"
 #include "palette/SavedKindNames.h"
+#include "palette/SearchSession.h"
 
 namespace stashwell {
 
 using marrowdeck::SavedKind;
 
 SaveTargetPicker::SaveTargetPicker(std::shared_ptr<marrowdeck::HistoryRepository> repository,
-                                   SavedItems& savedItems, PaletteModel& palette)
+                                   SavedItems& savedItems, PaletteHost& palette)
     : repository_(std::move(repository)), savedItems_(savedItems), palette_(palette) {}
 
 void SaveTargetPicker::openForSelection() {

@@ -19,13 +19,13 @@ class HistoryRepository;
 
 namespace stashwell {
 
-class PaletteModel;
+class PaletteHost;
 class SavedItems;
 
 class SaveTargetPicker {
 public:
     SaveTargetPicker(std::shared_ptr<marrowdeck::HistoryRepository> repository, SavedItems& savedItems,
-                     PaletteModel& palette);
+                     PaletteHost& palette);
 
     // The picker's filter text and highlighted entry.
     CardFilter& filter() { return filter_; }
@@ -45,7 +45,7 @@ public:
 private:
     std::shared_ptr<marrowdeck::HistoryRepository> repository_;
     SavedItems& savedItems_;
-    PaletteModel& palette_;
+    PaletteHost& palette_;
     CardFilter filter_;
 };
 

@@ -5,10 +5,12 @@
 #include "MarrowdeckCore/History/HistoryRepository.h"
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
 #include "palette/SavedItems.h"
 #include "palette/SavedKindNames.h"
+#include "palette/SearchSession.h"
 #include "services/ImageStore.h"
 
 namespace stashwell {

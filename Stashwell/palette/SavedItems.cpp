@@ -10,9 +10,11 @@
 #include "foundation/HistoryDate.h"
 #include "foundation/Log.h"
 #include "palette/PaletteDesktop.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
 #include "palette/SavedKindNames.h"
+#include "palette/SearchSession.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
@@ -25,7 +27,7 @@ constexpr qsizetype maxClipboardDraftLength = 2000;
 
 }  // namespace
 
-SavedItems::SavedItems(Dependencies d, PaletteModel& palette)
+SavedItems::SavedItems(Dependencies d, PaletteHost& palette)
     : repository_(std::move(d.repository)),
       images_(d.images),
       clock_(d.clock),

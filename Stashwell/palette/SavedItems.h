@@ -30,7 +30,7 @@ namespace stashwell {
 class Clock;
 class ImageStore;
 class PaletteDesktop;
-class PaletteModel;
+class PaletteHost;
 class TimeSavedTracker;
 
 class SavedItems : public QObject {
@@ -47,7 +47,7 @@ public:
         TimeSavedTracker& timeSaved;
     };
 
-    SavedItems(Dependencies dependencies, PaletteModel& palette);
+    SavedItems(Dependencies dependencies, PaletteHost& palette);
 
     // The saved-item form's draft and the revealed credential.
     SavedItemCard& card() { return card_; }
@@ -101,7 +101,7 @@ private:
     PaletteDesktop& desktop_;
     CredentialStore& credentials_;
     TimeSavedTracker& timeSaved_;
-    PaletteModel& palette_;
+    PaletteHost& palette_;
     // The reads of its own (whether a value is saved already).
     PaletteReadFailures readFailures_;
     SavedItemCard card_;

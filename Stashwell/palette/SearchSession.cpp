@@ -24,12 +24,12 @@ SearchSession::SearchSession(Dependencies d, QObject* parent)
     searchCalendar_ = marrowdeck::SearchQuery::calendarFor(QTimeZone::systemTimeZoneId().toStdString(),
                                                            icu::Locale::getDefault());
     countObservation_ =
-        repository_->database()->writer().observe({std::string(marrowdeck::ClipboardItem::databaseTableName)},
-                                                  [changed = itemsChanged_] { *changed = true; });
+        repository_->observeWrites({std::string(marrowdeck::ClipboardItem::databaseTableName)},
+                                   [changed = itemsChanged_] { *changed = true; });
     foldersObservation_ =
-        repository_->database()->writer().observe({std::string(marrowdeck::Folder::databaseTableName),
-                                                   std::string(marrowdeck::ClipboardItem::databaseTableName)},
-                                                  [stale = foldersStale_] { *stale = true; });
+        repository_->observeWrites({std::string(marrowdeck::Folder::databaseTableName),
+                                    std::string(marrowdeck::ClipboardItem::databaseTableName)},
+                                   [stale = foldersStale_] { *stale = true; });
     QPointer<SearchSession> self(this);
     observation_ = repository_->observeChanges([self] {
         if (self) self->historyChanged();

@@ -5,7 +5,9 @@
 #include "MarrowdeckCore/TextTools/SensitiveText.h"
 #include "foundation/Log.h"
 #include "foundation/Publish.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
+#include "palette/PaletteShortcuts.h"
+#include "palette/PaletteStatus.h"
 #include "platform/Clock.h"
 #include "platform/WorkQueue.h"
 #include "services/ImageStore.h"
@@ -13,7 +15,7 @@
 
 namespace stashwell {
 
-SensitiveBlur::SensitiveBlur(Dependencies d, PaletteModel& palette, QObject* parent)
+SensitiveBlur::SensitiveBlur(Dependencies d, PaletteHost& palette, QObject* parent)
     : QObject(parent),
       images_(d.images),
       recognizer_(d.recognizer),
@@ -71,8 +73,8 @@ void SensitiveBlur::finish(const marrowdeck::ClipboardItem& item,
                            const std::optional<std::pair<QByteArray, int>>& result) {
     setBusyID(std::nullopt);
     if (!result) {
-        palette_.status().showToast(
-            QStringLiteral("Nothing sensitive found. Use Mark Up (Ctrl+D) to blur by hand"));
+        palette_.status().showToast(QStringLiteral("Nothing sensitive found. Use Mark Up (") +
+                                    keyText(PaletteShortcut::markUp) + QStringLiteral(") to blur by hand"));
         return;
     }
     try {

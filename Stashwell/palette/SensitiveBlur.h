@@ -22,7 +22,7 @@ namespace stashwell {
 
 class Clock;
 class ImageStore;
-class PaletteModel;
+class PaletteHost;
 class TextRecognizer;
 class WorkQueue;
 
@@ -38,7 +38,7 @@ public:
         Clock& clock;
     };
 
-    SensitiveBlur(Dependencies dependencies, PaletteModel& palette, QObject* parent = nullptr);
+    SensitiveBlur(Dependencies dependencies, PaletteHost& palette, QObject* parent = nullptr);
 
     // The item whose blurred copy is being made; none while no blur runs.
     const std::optional<QString>& busyID() const { return busyID_; }
@@ -68,7 +68,7 @@ private:
     TextRecognizer& recognizer_;
     WorkQueue& imageWork_;
     Clock& clock_;
-    PaletteModel& palette_;
+    PaletteHost& palette_;
     std::optional<QString> busyID_;
     int version_ = 0;
 };

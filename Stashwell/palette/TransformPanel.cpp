@@ -1,13 +1,13 @@
 #include "palette/TransformPanel.h"
 
 #include "foundation/HistoryDate.h"
-#include "palette/PaletteModel.h"
+#include "palette/PaletteHost.h"
 #include "platform/Clock.h"
 #include "services/TimeSavedTracker.h"
 
 namespace stashwell {
 
-TransformPanel::TransformPanel(Clock& clock, TimeSavedTracker& timeSaved, PaletteModel& palette)
+TransformPanel::TransformPanel(Clock& clock, TimeSavedTracker& timeSaved, PaletteHost& palette)
     : clock_(clock), timeSaved_(timeSaved), palette_(palette) {}
 
 void TransformPanel::run(marrowdeck::LocalAction action, const marrowdeck::ClipboardItem& item) {

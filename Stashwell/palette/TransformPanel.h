@@ -11,7 +11,7 @@
 namespace stashwell {
 
 class Clock;
-class PaletteModel;
+class PaletteHost;
 class TimeSavedTracker;
 
 class TransformPanel {
@@ -19,7 +19,7 @@ public:
     // What the panel does with its text.
     enum class TextDelivery { paste, copy };
 
-    TransformPanel(Clock& clock, TimeSavedTracker& timeSaved, PaletteModel& palette);
+    TransformPanel(Clock& clock, TimeSavedTracker& timeSaved, PaletteHost& palette);
 
     // The panel's state; none while no transform panel is open.
     TransformCard& card() { return card_; }
@@ -38,7 +38,7 @@ public:
 private:
     Clock& clock_;
     TimeSavedTracker& timeSaved_;
-    PaletteModel& palette_;
+    PaletteHost& palette_;
     TransformCard card_;
 };
 

@@ -118,7 +118,8 @@ TEST(PaletteModelRemindersTest, TheTabAnnouncesOnlyWhatChanged) {
     QSignalSpy selected(&tab, &RemindersTab::selectedIDChanged);
     QSignalSpy editing(&tab, &RemindersTab::editingIDChanged);
     QSignalSpy text(&tab, &RemindersTab::editTextChanged);
-    QSignalSpy query(&tab, &RemindersTab::queryChanged);
+    // The entry line follows the search text.
+    QSignalSpy query(&f.model().search(), &SearchSession::queryChanged);
 
     tab.select(f.ids[0]);  // already selected
     tab.ensureSelection();
@@ -143,5 +144,5 @@ TEST(PaletteModelRemindersTest, TheTabAnnouncesOnlyWhatChanged) {
     f.model().search().setQuery("Pay");
     f.model().search().setQuery("Pay");
     EXPECT_EQ(query.count(), 1);
-    EXPECT_EQ(tab.query(), "Pay");
+    EXPECT_EQ(f.model().search().query(), "Pay");
 }

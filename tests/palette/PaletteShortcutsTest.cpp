@@ -83,12 +83,16 @@ QString written(const QStringList& caps) {
     for (const QString& cap : caps) {
         if (cap == "Ctrl")
             names << "ctrl";
-        else if (cap == "⇧")
+        else if (cap == "Shift")
             names << "shift";
-        else if (cap == "↵")
+        else if (cap == "↩")
             names << "return";
-        else if (cap == "⌫")
+        else if (cap == "Backspace")
             names << "delete";
+        else if (cap == "←")
+            names << "left";
+        else if (cap == "→")
+            names << "right";
         else
             names << cap.toLower();
     }
@@ -153,4 +157,66 @@ TEST(PaletteShortcutsTest, EachShortcutsShownKeyFindsItAgain) {
     EXPECT_EQ(shortcutFor(key("shift+return")), PaletteShortcut::activate);
     EXPECT_FALSE(shortcutFor(key("p")));
     EXPECT_FALSE(shortcutFor(key("ctrl+1")));
+}
+
+TEST(PaletteShortcutsTest, ACardsKeysAreFoundWhereTheyApplyAndNotOnTheList) {
+    const struct {
+        PaletteShortcut shortcut;
+        QString shown;
+        // The list has a shortcut of its own on the same key.
+        bool listHasKey;
+    } cases[] = {
+        {PaletteShortcut::quit, "Ctrl+Q", false},
+        {PaletteShortcut::submit, "Ctrl+↩", true},
+        {PaletteShortcut::saveText, "Ctrl+S", true},
+        {PaletteShortcut::copyForSheets, "Ctrl+T", false},
+        {PaletteShortcut::copyOutput, "Ctrl+Shift+C", true},
+        {PaletteShortcut::editOutput, "Ctrl+E", true},
+        {PaletteShortcut::exportTable, "Ctrl+Shift+S", true},
+        {PaletteShortcut::previousWeek, "Ctrl+←", false},
+        {PaletteShortcut::nextWeek, "Ctrl+→", false},
+        {PaletteShortcut::thisWeek, "Ctrl+T", false},
+        {PaletteShortcut::refreshCalendar, "Ctrl+R", true},
+        {PaletteShortcut::editReminder, "Ctrl+E", true},
+        {PaletteShortcut::newReminder, "Ctrl+N", true},
+        {PaletteShortcut::saveMarkup, "Ctrl+S", true},
+        {PaletteShortcut::undo, "Ctrl+Z", false},
+        {PaletteShortcut::redo, "Ctrl+Shift+Z", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_EQ(keyText(c.shortcut), c.shown);
+        const PaletteKeyEvent pressed = key(written(keyCaps(c.shortcut)));
+        EXPECT_TRUE(isShortcut(pressed, c.shortcut));
+        const std::optional<PaletteShortcut> onList = shortcutFor(pressed);
+        EXPECT_EQ(onList.has_value(), c.listHasKey);
+        EXPECT_NE(onList, c.shortcut);
+    }
+    // Shift is asked for where the table writes it, and may come with a key
+    // written without it.
+    EXPECT_FALSE(isShortcut(key("ctrl+c"), PaletteShortcut::copyOutput));
+    EXPECT_TRUE(isShortcut(key("ctrl+shift+t"), PaletteShortcut::copyForSheets));
+    EXPECT_FALSE(isShortcut(key("t"), PaletteShortcut::copyForSheets));
+    // Two keys shown as one hint share their modifier.
+    EXPECT_EQ(keyCaps(PaletteShortcut::previousWeek, PaletteShortcut::nextWeek),
+              QStringList({"Ctrl", "←", "→"}));
+    EXPECT_EQ(keyCaps(PaletteShortcut::copy, PaletteShortcut::copyOutput),
+              QStringList({"Ctrl", "C", "Ctrl", "Shift", "C"}));
+    EXPECT_EQ(quickPasteCaps(3), QStringList({"Ctrl", "3"}));
+    // A text names a shortcut by its name in code.
+    EXPECT_EQ(shortcutWithHintName("newSaved"), PaletteShortcut::newSaved);
+    EXPECT_EQ(hintName(PaletteShortcut::newSaved), "newSaved");
+    EXPECT_FALSE(shortcutWithHintName("Ctrl+V"));
+}
+
+TEST(PaletteShortcutsTest, AChangedKeyIsGivenBackAfter) {
+    {
+        const ShortcutKeyChange change({PaletteShortcut::actions, PaletteKey::other, u'j', true, false});
+        EXPECT_EQ(keyText(PaletteShortcut::actions), "Ctrl+J");
+        EXPECT_EQ(shortcutFor(key("ctrl+j")), PaletteShortcut::actions);
+        EXPECT_FALSE(shortcutFor(key("ctrl+k")));
+    }
+    EXPECT_EQ(keyText(PaletteShortcut::actions), "Ctrl+K");
+    EXPECT_EQ(shortcutFor(key("ctrl+k")), PaletteShortcut::actions);
+    EXPECT_FALSE(shortcutFor(key("ctrl+j")));
 }

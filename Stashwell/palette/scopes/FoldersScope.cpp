@@ -12,7 +12,7 @@ PaletteScopeDescription folders() {
     d.prompt = QStringLiteral("Search folders…");
     d.fieldName = searchFieldName();
     d.empty = {QStringLiteral("No folders yet"),
-               QStringLiteral("Select any item and press {⌘+S} to create a folder."),
+               QStringLiteral("Select any item and press {save} to create a folder."),
                QStringLiteral("folder")};
     d.rows = ScopeRows::folders;
     return d;

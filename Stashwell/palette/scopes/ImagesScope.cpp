@@ -10,7 +10,7 @@ PaletteScopeDescription images() {
         searchingHistory(QStringLiteral("images"), QStringLiteral("Images"), SearchScope::images());
     d.empty = {
         QStringLiteral("No images yet"),
-        QStringLiteral("Copy an image, or take a screenshot to the clipboard with {⌃+⇧}+Print Screen."),
+        QStringLiteral("Copy an image, or take a screenshot to the clipboard with Ctrl+Shift+Print Screen."),
         QStringLiteral("photo.on.rectangle")};
     return d;
 }

@@ -11,11 +11,12 @@ PaletteScopeDescription saved() {
     d.tint = ScopeTint::yellow;
     d.prompt = QStringLiteral("Search saved and pinned…");
     d.fieldName = searchFieldName();
-    d.empty = {QStringLiteral("Save what you paste often"),
-               QStringLiteral("Emails, links, logins and snippets, one double-tap {⌘} away. Select anything "
-                              "in All and press {⌘+S}, or press {⌘+N} to add one. Items you pin with {⌘+P} "
-                              "show up here too. Passwords are kept in your keyring."),
-               QStringLiteral("star.fill")};
+    d.empty = {
+        QStringLiteral("Save what you paste often"),
+        QStringLiteral("Emails, links, logins and snippets, one double-tap Ctrl away. Select anything "
+                       "in All and press {save}, or press {newSaved} to add one. Items you pin with {pin} "
+                       "show up here too. Passwords are kept in your keyring."),
+        QStringLiteral("star.fill")};
     d.offersNewSaved = true;
     d.rows = ScopeRows::savedAndPinned;
     return d;

@@ -40,7 +40,7 @@ inline PaletteScopeDescription searchingHistory(QString rawValue, QString title,
 inline ScopeEmptyState startingOut() {
     return {QStringLiteral("Copy something to get started"),
             QStringLiteral("Text, links and images you copy appear here. Open Stashwell anytime by "
-                           "double-tapping {⌘} or holding {⌘+V}."),
+                           "double-tapping Ctrl or holding Ctrl+V."),
             QStringLiteral("doc.on.clipboard"),
             QStringLiteral("Text, links and images you copy appear here. ") +
                 AccessibilityTrust::lackingText() +

@@ -15,7 +15,8 @@ PaletteScopeDescription screenshots() {
                QStringLiteral("Take a screenshot with Print Screen and it shows up here."),
                QStringLiteral("camera.viewfinder")};
     d.emptyHintWithoutImport = QStringLiteral(
-        "Stashwell can import screenshots you take with Print Screen, {⇧}+Print Screen or {⌥}+Print Screen.");
+        "Stashwell can import screenshots you take with Print Screen, Shift+Print Screen or Alt+Print "
+        "Screen.");
     d.offersImport = true;
     return d;
 }

@@ -30,21 +30,6 @@ QColor ActionRowDelegate::fill(bool destructive, const Theme& theme) {
     return destructive ? theme.red() : theme.accent();
 }
 
-QStringList ActionRowDelegate::keyCaps(const QStringList& shortcut) {
-    QStringList caps;
-    for (const QString& key : shortcut) {
-        if (key == QStringLiteral("Ctrl"))
-            caps.append(QStringLiteral("⌘"));
-        else if (key == QStringLiteral("Shift"))
-            caps.append(QStringLiteral("⇧"));
-        else if (key == QStringLiteral("Alt"))
-            caps.append(QStringLiteral("⌥"));
-        else
-            caps.append(key);
-    }
-    return caps;
-}
-
 QRect ActionRowDelegate::titleRect(const QRect& row, const QStringList& shortcut) {
     const int left = row.left() + padding + symbolFrame + gap;
     int right = row.right() + 1 - padding;
@@ -59,7 +44,7 @@ QColor ActionRowDelegate::selectedFill(const QModelIndex& index, const Theme& th
 void ActionRowDelegate::paintRow(QPainter& painter, const QRect& row, const QModelIndex& index, bool selected,
                                  const Theme& theme) const {
     const bool destructive = index.data(ActionListModel::destructiveRole).toBool();
-    const QStringList shortcut = keyCaps(index.data(ActionListModel::shortcutRole).toStringList());
+    const QStringList shortcut = index.data(ActionListModel::shortcutRole).toStringList();
 
     // The symbol at the size of a 12 pt glyph, centred in its frame.
     const int side = QFontMetrics(symbolFont()).ascent();

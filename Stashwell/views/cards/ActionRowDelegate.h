@@ -21,9 +21,6 @@ public:
     static QColor symbolColor(bool selected, bool destructive, const Theme& theme);
     static QColor titleColor(bool selected, bool destructive, const Theme& theme);
     static QColor fill(bool destructive, const Theme& theme);
-    // The model names this desktop's modifiers ("Ctrl"); the key hints
-    // take the signs they translate.
-    static QStringList keyCaps(const QStringList& shortcut);
     // Where the title goes on a row (up to the key caps, if any).
     static QRect titleRect(const QRect& row, const QStringList& shortcut);
 

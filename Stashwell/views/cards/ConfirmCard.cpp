@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/KeyCaps.h"
 #include "platform/Symbols.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/ProminentButtonStyle.h"
@@ -53,7 +54,7 @@ ConfirmCard::ConfirmCard(ConfirmRequest request, QWidget* parent)
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->addStretch(1);
     // Escape reaches the palette's keys first and closes the card the same way.
-    cancel_->setToolTip(tooltipWithShortcut(QStringLiteral("Cancel"), {QStringLiteral("esc")}));
+    cancel_->setToolTip(tooltipWithShortcut(QStringLiteral("Cancel"), {keycap::escape}));
     cancel_->setFont(Theme::font(13));
     buttons->addWidget(cancel_);
     confirm_->setDefault(false);

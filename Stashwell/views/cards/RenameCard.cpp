@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "foundation/KeyCaps.h"
 #include "palette/CardText.h"
 #include "palette/PaletteText.h"
 #include "views/kit/Theme.h"
@@ -65,10 +66,13 @@ QString RenameCard::placeholder(const Renamed& renamed) {
 }
 
 QString RenameCard::hint(const Renamed& renamed) {
+    const QString keys =
+        keycap::returnKey + QStringLiteral(" to save · ") + keycap::escape + QStringLiteral(" to cancel");
     return renamed ? QStringLiteral(
                          "Shown in the list instead of the content, and found by search. "
-                         "Leave empty to remove. ↵ to save · esc to cancel")
-                   : QStringLiteral("↵ to save · esc to cancel");
+                         "Leave empty to remove. ") +
+                         keys
+                   : keys;
 }
 
 void RenameCard::refresh() {

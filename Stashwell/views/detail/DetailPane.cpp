@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "palette/PaletteShortcuts.h"
 #include "palette/SearchSession.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
@@ -160,9 +161,9 @@ QWidget* DetailPane::folderSummary() {
     folderCount_ = centredLabel(Theme::font(12), theme.secondary(), summary);
     column->addWidget(folderCount_);
     folderHint_ = centredLabel(Theme::captionFont(), theme.tertiary(), summary);
-    folderHint_->setText(
-        QStringLiteral("Press ") + keyHintText({QStringLiteral("↩")}) + QStringLiteral(" to open · ") +
-        keyHintText({QStringLiteral("⌘"), QStringLiteral("K")}) + QStringLiteral(" to rename or delete"));
+    folderHint_->setText(QStringLiteral("Press ") + keyText(PaletteShortcut::activate) +
+                         QStringLiteral(" to open · ") + keyText(PaletteShortcut::actions) +
+                         QStringLiteral(" to rename or delete"));
     folderHint_->setContentsMargins(0, 4, 0, 0);
     column->addWidget(folderHint_);
     column->addStretch(1);

@@ -17,6 +17,7 @@
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
 #include "palette/PaletteKeyEvent.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/SearchSession.h"
 #include "palette/SensitiveBlur.h"
 #include "platform/Symbols.h"
@@ -106,10 +107,13 @@ public:
 protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
+            // The editor's own keys (palette/PaletteShortcuts.h) come to it
+            // before any shortcut of the window.
             auto* key = static_cast<QKeyEvent*>(event);
-            const bool command = key->modifiers().testFlag(Qt::ControlModifier);
-            if (key->key() == Qt::Key_Escape ||
-                (command && (key->key() == Qt::Key_S || key->key() == Qt::Key_W))) {
+            const PaletteKeyEvent pressed = PaletteKeyEvent::fromQt(
+                key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), KeyFocus::textEditor);
+            if (pressed.key == PaletteKey::escape || isShortcut(pressed, PaletteShortcut::saveText) ||
+                isShortcut(pressed, PaletteShortcut::hide)) {
                 event->accept();
                 return true;
             }
@@ -492,7 +496,7 @@ void ItemDetail::rebuildButtons() {
         markUp_ =
             button(QStringLiteral("Mark Up"), QStringLiteral("pencil.tip.crop.circle"),
                    tooltipWithShortcut(QStringLiteral("Draw arrows, boxes, text, numbers, blur or crop"),
-                                       {QStringLiteral("⌘"), QStringLiteral("D")}));
+                                       keyCaps(PaletteShortcut::markUp)));
         connect(markUp_, &QToolButton::clicked, this, [this] { host_.openMarkup(item_); });
         sensitive_ = new SensitiveToggle(buttonRow_);
         buttons->addWidget(sensitive_);
@@ -501,7 +505,7 @@ void ItemDetail::rebuildButtons() {
     save_ =
         button(QStringLiteral("Save"), QStringLiteral("star"),
                tooltipWithShortcut(QStringLiteral("Save to Emails, Links, Credentials, Snippets or a folder"),
-                                   {QStringLiteral("⌘"), QStringLiteral("S")}));
+                                   keyCaps(PaletteShortcut::save)));
     // The save picker works on the palette's selected item.
     connect(save_, &QToolButton::clicked, this, [this] { host_.saveSelected(); });
     refreshSensitive();

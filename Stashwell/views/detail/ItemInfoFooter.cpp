@@ -13,6 +13,7 @@
 
 #include "MarrowdeckCore/TextTools/ColorValue.h"
 #include "palette/AppIcons.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/PaletteText.h"
 #include "palette/SensitiveBlur.h"
 #include "platform/Clock.h"
@@ -317,7 +318,7 @@ void ItemInfoFooter::refreshTextBlock() {
     if (!recognized) return;
     const QString target = host_.pasteTargetName().value_or(QStringLiteral("your app"));
     paste_->setToolTip(tooltipWithShortcut(QStringLiteral("Paste the text into ") + target,
-                                           {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("V")}));
+                                           keyCaps(PaletteShortcut::pasteRecognizedText)));
     recognized_->setToolTip(*recognized);
     const int width = recognized_->width() > 0 ? recognized_->width() : 400;
     recognized_->setText(clampedText(*recognized, recognized_->font(), width, recognizedLines));

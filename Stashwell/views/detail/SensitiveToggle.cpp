@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "palette/PaletteShortcuts.h"
 #include "platform/Symbols.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
@@ -43,10 +44,10 @@ void SensitiveToggle::setState(bool blurred, bool busy) {
         blurred ? tooltipWithShortcut(
                       QStringLiteral("Sensitive info is blurred in what you paste and save. Click to show "
                                      "the original"),
-                      {QStringLiteral("⌘"), QStringLiteral("B")})
+                      keyCaps(PaletteShortcut::blur))
                 : tooltipWithShortcut(
                       QStringLiteral("Blur keys, tokens, IDs, emails and phone numbers in this screenshot"),
-                      {QStringLiteral("⌘"), QStringLiteral("B")}));
+                      keyCaps(PaletteShortcut::blur)));
     setAccessibleName(QStringLiteral("Sensitive"));
     setAccessibleDescription(blurred ? QStringLiteral("On") : QStringLiteral("Off"));
     if (busy)

@@ -11,6 +11,7 @@
 #include "foundation/Preferences.h"
 #include "palette/CalendarTab.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/PaletteStatus.h"
 #include "palette/PaletteText.h"
 #include "palette/RemindersTab.h"
@@ -28,13 +29,6 @@
 namespace stashwell {
 
 namespace {
-
-const QStringList returnKeys{QStringLiteral("↵")};
-const QStringList copyKeys{QStringLiteral("⌘"), QStringLiteral("C")};
-const QStringList weekKeys{QStringLiteral("⌘"), QStringLiteral("←"), QStringLiteral("→")};
-const QStringList editKeys{QStringLiteral("⌘"), QStringLiteral("E")};
-const QStringList newKeys{QStringLiteral("⌘"), QStringLiteral("N")};
-const QStringList actionsKeys{QStringLiteral("⌘"), QStringLiteral("K")};
 
 // The 1 × 14 rule between the brand and the status, and between hints.
 class Separator final : public QWidget {
@@ -105,6 +99,13 @@ QString FooterBar::countText(const Sources& sources) {
 }
 
 QList<FooterBar::Hint> FooterBar::hints(const Sources& sources) {
+    // Read from the table each time, so a hint always shows the key that runs it.
+    const QStringList returnKeys = keyCaps(PaletteShortcut::activate);
+    const QStringList copyKeys = keyCaps(PaletteShortcut::copy);
+    const QStringList weekKeys = keyCaps(PaletteShortcut::previousWeek, PaletteShortcut::nextWeek);
+    const QStringList editKeys = keyCaps(PaletteShortcut::editReminder);
+    const QStringList newKeys = keyCaps(PaletteShortcut::newSaved);
+    const QStringList actionsKeys = keyCaps(PaletteShortcut::actions);
     const SearchSession& search = sources.search;
     const bool pastingOn = sources.status.accessibilityTrusted() && sources.preferences.get(pref::autoPaste);
     const bool hasAccounts = !sources.calendar.accounts().isEmpty();

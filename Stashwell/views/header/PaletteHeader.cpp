@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "palette/PaletteScopeDescription.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "views/kit/AdaptiveButtonStyle.h"
@@ -103,7 +104,7 @@ PaletteHeader::PaletteHeader(SearchSession& search, AppIcons& icons, QWidget* pa
     newSaved_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     applyAdaptiveButtonStyle(*newSaved_);
     newSaved_->setToolTip(
-        tooltipWithShortcut(QStringLiteral("New saved item"), {QStringLiteral("⌘"), QStringLiteral("N")}));
+        tooltipWithShortcut(QStringLiteral("New saved item"), keyCaps(PaletteShortcut::newSaved)));
     newSaved_->setAccessibleName(QStringLiteral("New saved item"));
     connect(newSaved_, &QToolButton::clicked, this, &PaletteHeader::newSavedItemRequested);
     row->addWidget(newSaved_);
@@ -111,7 +112,7 @@ PaletteHeader::PaletteHeader(SearchSession& search, AppIcons& icons, QWidget* pa
     settings_ = symbolButton(QStringLiteral("gearshape"), theme, this);
     settings_->setObjectName(QStringLiteral("settingsButton"));
     settings_->setToolTip(
-        tooltipWithShortcut(QStringLiteral("Settings"), {QStringLiteral("⌘"), QStringLiteral(",")}));
+        tooltipWithShortcut(QStringLiteral("Settings"), keyCaps(PaletteShortcut::settings)));
     settings_->setAccessibleName(QStringLiteral("Settings"));
     connect(settings_, &QToolButton::clicked, this, &PaletteHeader::settingsRequested);
     row->addWidget(settings_);

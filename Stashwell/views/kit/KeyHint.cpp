@@ -3,29 +3,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "foundation/KeyCaps.h"
 #include "views/kit/Theme.h"
 
 namespace stashwell {
 
-namespace {
-
-// Control stands where the Mac has Command; Linux names its modifiers and
-// joins them with "+".
-QString desktopKey(const QString& key) {
-    if (key == QStringLiteral("↵")) return QStringLiteral("↩");
-    if (key == QStringLiteral("⌘") || key == QStringLiteral("⌃")) return QStringLiteral("Ctrl+");
-    if (key == QStringLiteral("⇧")) return QStringLiteral("Shift+");
-    if (key == QStringLiteral("⌥")) return QStringLiteral("Alt+");
-    return key;
-}
-
-}  // namespace
-
-QString keyHintText(const QStringList& keys) {
-    QString text;
-    for (const QString& key : keys) text += desktopKey(key);
-    return text;
-}
+QString keyHintText(const QStringList& keys) { return keycap::text(keys); }
 
 QString tooltipWithShortcut(const QString& text, const QStringList& keys) {
     return text + QStringLiteral(" (") + keyHintText(keys) + QLatin1Char(')');

@@ -8,10 +8,8 @@ namespace stashwell {
 
 class Theme;
 
-// One shortcut as text: its keys joined without a separator, "↵" shown as
-// "↩". The Mac modifier signs become this desktop's modifier names, so the
-// command sign and "C" read "Ctrl+C" and a shift-command "S" reads
-// "Ctrl+Shift+S".
+// One shortcut as text, its caps written as this desktop names them
+// (foundation/KeyCaps.h): "Ctrl", "Shift", "S" read "Ctrl+Shift+S".
 QString keyHintText(const QStringList& keys);
 
 // A tooltip that names the shortcut carrying the action out: "Save (Ctrl+S)".

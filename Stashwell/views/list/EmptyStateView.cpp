@@ -10,6 +10,7 @@
 #include "foundation/PreferenceKeys.h"
 #include "foundation/Preferences.h"
 #include "palette/PaletteScopeDescription.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "views/kit/KeyHint.h"
@@ -20,22 +21,16 @@ namespace stashwell {
 
 namespace {
 
-// A shortcut in this desktop's key names, "Ctrl+S".
-QString keys(const QStringList& signs) {
-    QString text = keyHintText(signs);
-    // A modifier on its own ("double-tapping Ctrl") has no "+" after it.
-    if (text.endsWith(QLatin1Char('+'))) text.chop(1);
-    return text;
-}
-
-// A hint of the scope table with its keys ("{⌘+S}") in this desktop's names.
+// A hint of the scope table with the key of each shortcut it names
+// ("press {save}") as the table writes it ("press Ctrl+S").
 QString withKeyNames(const QString& hint) {
     static const QRegularExpression braced(QStringLiteral("\\{([^}]*)\\}"));
     QString text;
     qsizetype from = 0;
     for (const QRegularExpressionMatch& match : braced.globalMatch(hint)) {
         text += hint.mid(from, match.capturedStart() - from);
-        text += keys(match.captured(1).split(QLatin1Char('+')));
+        const std::optional<PaletteShortcut> shortcut = shortcutWithHintName(match.captured(1));
+        text += shortcut ? keyText(*shortcut) : match.captured(0);
         from = match.capturedEnd();
     }
     return text + hint.mid(from);
@@ -84,7 +79,7 @@ EmptyStateView::Content EmptyStateView::content(const SearchSession& search, con
         content.symbol = QStringLiteral("magnifyingglass");
     } else if (search.openFolder()) {
         content.title = QStringLiteral("This folder is empty");
-        content.hint = QStringLiteral("Select an item and press ") + keys({"⌘", "S"}) +
+        content.hint = QStringLiteral("Select an item and press ") + keyText(PaletteShortcut::save) +
                        QStringLiteral(" to save it here.");
         content.symbol = described.empty.symbol;
     } else {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "palette/ItemInfo.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/SearchSession.h"
 #include "views/list/RelativeTimeText.h"
 
@@ -76,7 +77,7 @@ bool ResultRow::showsQuickPasteHint(bool hovering) const {
     return !row.folder() && index < quickPasteRows && (isSelected || hovering);
 }
 
-QStringList ResultRow::quickPasteKeys() const { return {QStringLiteral("⌘"), QString::number(index + 1)}; }
+QStringList ResultRow::quickPasteKeys() const { return quickPasteCaps(index + 1); }
 
 std::optional<RowSection> ResultRow::sectionAt(const QList<PaletteRow>& rows, int index, bool savedScope) {
     if (!savedScope || index < 0 || index >= rows.size()) return std::nullopt;

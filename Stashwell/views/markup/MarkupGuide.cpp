@@ -8,8 +8,10 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "foundation/KeyCaps.h"
 #include "markup/MarkupPicture.h"
 #include "markup/MarkupSamples.h"
+#include "palette/PaletteShortcuts.h"
 #include "platform/Symbols.h"
 #include "views/kit/AccentColor.h"
 #include "views/kit/PlainLabel.h"
@@ -187,12 +189,13 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
     auto* steps = new QHBoxLayout();
     steps->setSpacing(6);
     const struct {
-        const char* keys;
+        QString keys;
         const char* title;
-    } stepTexts[] = {{"Print Screen", "Take a screenshot"},
-                     {"Ctrl+D", "Open Mark Up"},
-                     {"A R T N B", "Draw"},
-                     {"Ctrl+S  ↩", "Save & copy, or paste"}};
+    } stepTexts[] = {{QStringLiteral("Print Screen"), "Take a screenshot"},
+                     {keyText(PaletteShortcut::markUp), "Open Mark Up"},
+                     {QStringLiteral("A R T N B"), "Draw"},
+                     {keyText(PaletteShortcut::saveMarkup) + QStringLiteral("  ") + keycap::returnKey,
+                      "Save & copy, or paste"}};
     for (int i = 0; i < 4; ++i) {
         if (i > 0) {
             auto* chevron = new QLabel(this);
@@ -209,8 +212,8 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
         auto* stack = new QVBoxLayout(tile);
         stack->setContentsMargins(6, 7, 6, 7);
         stack->setSpacing(3);
-        auto* keys = wrappingLabel(tile, QString::fromUtf8(stepTexts[i].keys),
-                                   Theme::font(13, QFont::DemiBold), theme.primary());
+        auto* keys =
+            wrappingLabel(tile, stepTexts[i].keys, Theme::font(13, QFont::DemiBold), theme.primary());
         keys->setAlignment(Qt::AlignCenter);
         auto* title =
             wrappingLabel(tile, QString::fromUtf8(stepTexts[i].title), Theme::font(10.5), theme.secondary());
@@ -249,7 +252,7 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
     auto* reference = new QVBoxLayout();
     reference->setSpacing(5);
     const struct {
-        const char* keys;
+        QString keys;
         const char* description;
     } rows[] = {
         {"Border",
@@ -260,15 +263,17 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
         {"Move, resize",
          "Click a mark to select it, drag to move, drag its dots to resize, arrow keys to nudge"},
         {"Edit text", "Double-click a text note"},
-        {"⌫ · Ctrl+Z · Ctrl+Shift+Z", "Delete the selected mark · undo · redo"},
-        {"Ctrl+S", "Save & copy: saved next to the original and on your clipboard, ready for Ctrl+V"},
-        {"↩", "Paste straight into the app you were using"},
-        {"esc", "Close; with changes, press esc twice to discard"},
+        {QStringLiteral("⌫ · ") + keyText(PaletteShortcut::undo) + QStringLiteral(" · ") +
+             keyText(PaletteShortcut::redo),
+         "Delete the selected mark · undo · redo"},
+        {keyText(PaletteShortcut::saveMarkup),
+         "Save & copy: saved next to the original and on your clipboard, ready for Ctrl+V"},
+        {keycap::returnKey, "Paste straight into the app you were using"},
+        {keycap::escape, "Close; with changes, press esc twice to discard"},
     };
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout();
-        auto* keys = wrappingLabel(this, QString::fromUtf8(row.keys), Theme::font(12, QFont::DemiBold),
-                                   theme.primary());
+        auto* keys = wrappingLabel(this, row.keys, Theme::font(12, QFont::DemiBold), theme.primary());
         keys->setFixedWidth(110);
         keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         line->addWidget(keys, 0, Qt::AlignTop);

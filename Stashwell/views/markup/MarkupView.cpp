@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "markup/MarkupEditor.h"
+#include "palette/PaletteShortcuts.h"
 #include "platform/Symbols.h"
 #include "views/kit/AccentColor.h"
 #include "views/kit/HairlineRule.h"
@@ -187,14 +188,12 @@ QWidget* MarkupView::buildTopBar() {
     row->addStretch(1);
 
     undo_ = symbolButton(QStringLiteral("arrow.uturn.backward"), QSize(26, 26), bar);
-    undo_->setToolTip(
-        tooltipWithShortcut(QStringLiteral("Undo"), {QStringLiteral("⌘"), QStringLiteral("Z")}));
+    undo_->setToolTip(tooltipWithShortcut(QStringLiteral("Undo"), keyCaps(PaletteShortcut::undo)));
     undo_->setAccessibleName(QStringLiteral("Undo"));
     connect(undo_, &QToolButton::clicked, &editor_, &MarkupEditor::undo);
     row->addWidget(undo_);
     redo_ = symbolButton(QStringLiteral("arrow.uturn.forward"), QSize(26, 26), bar);
-    redo_->setToolTip(tooltipWithShortcut(QStringLiteral("Redo"),
-                                          {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("Z")}));
+    redo_->setToolTip(tooltipWithShortcut(QStringLiteral("Redo"), keyCaps(PaletteShortcut::redo)));
     redo_->setAccessibleName(QStringLiteral("Redo"));
     connect(redo_, &QToolButton::clicked, &editor_, &MarkupEditor::redo);
     row->addWidget(redo_);
@@ -276,7 +275,7 @@ QWidget* MarkupView::buildBottomBar() {
     connect(resetCrop_, &QPushButton::clicked, this, &MarkupView::resetCrop);
     row->addWidget(resetCrop_);
 
-    save_ = labelledButton(QStringLiteral("Save & Copy"), {QStringLiteral("⌘"), QStringLiteral("S")}, false,
+    save_ = labelledButton(QStringLiteral("Save & Copy"), keyCaps(PaletteShortcut::saveMarkup), false,
                            nullptr, bar);
     save_->setObjectName(QStringLiteral("saveAndCopy"));
     save_->setFlat(true);
@@ -284,7 +283,8 @@ QWidget* MarkupView::buildBottomBar() {
     connect(save_, &QPushButton::clicked, this, [this] { host_->finish(false); });
     row->addWidget(save_);
 
-    paste_ = labelledButton(QStringLiteral("Paste to App"), {QStringLiteral("↵")}, true, &pasteLabel_, bar);
+    paste_ = labelledButton(QStringLiteral("Paste to App"), keyCaps(PaletteShortcut::activate), true,
+                            &pasteLabel_, bar);
     paste_->setObjectName(QStringLiteral("pasteTo"));
     paste_->setToolTip(QStringLiteral("Save, copy and paste into the app you were using"));
     paste_->setStyleSheet(

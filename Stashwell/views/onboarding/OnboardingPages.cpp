@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/KeyCaps.h"
 #include "foundation/Preferences.h"
 #include "palette/OnboardingTour.h"
+#include "palette/PaletteShortcuts.h"
 #include "platform/Symbols.h"
 #include "views/kit/BrandMark.h"
 #include "views/kit/PastingUnavailableText.h"
@@ -25,6 +27,13 @@
 namespace stashwell {
 
 namespace {
+
+// A shortcut's caps from the palette's table, one key cap each.
+QList<KeyRowEntry> capsOf(const QStringList& caps) {
+    QList<KeyRowEntry> entries;
+    for (const QString& cap : caps) entries.append({cap});
+    return entries;
+}
 
 constexpr int tileSide = 64;
 constexpr int bodyWidth = 480;
@@ -148,12 +157,17 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
             break;
         case 6:
             column->addWidget(
-                makeKeyRow({{"↩"}, {"join", true, 14}, {"Ctrl"}, {"←"}, {"→"}, {"change week", true}}, box),
+                makeKeyRow(QList<KeyRowEntry>{{keycap::returnKey}, {"join", true, 14}} +
+                               capsOf(keyCaps(PaletteShortcut::previousWeek, PaletteShortcut::nextWeek)) +
+                               QList<KeyRowEntry>{{"change week", true}},
+                           box),
                 0, Qt::AlignHCenter);
             break;
         case 7:
             column->addWidget(
-                makeKeyRow({{"Ctrl"}, {"S"}, {"save", true, 14}, {"←"}, {"→"}, {"switch tabs", true}}, box),
+                makeKeyRow(capsOf(keyCaps(PaletteShortcut::save)) +
+                               QList<KeyRowEntry>{{"save", true, 14}, {"←"}, {"→"}, {"switch tabs", true}},
+                           box),
                 0, Qt::AlignHCenter);
             break;
         case 8: {

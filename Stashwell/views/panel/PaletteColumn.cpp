@@ -189,7 +189,10 @@ QWidget* PaletteColumn::makeTimeConverter(PaletteModel& model, const PaletteView
 
 QWidget* PaletteColumn::makeReminders(PaletteModel& model, const PaletteViewServices& services,
                                       QWidget* parent) {
-    return new RemindersView(model.remindersTab(), services.reminders, parent);
+    auto* reminders =
+        new RemindersView(model.remindersTab(), services.reminders, model.search(), services.clock, parent);
+    connect(reminders, &RemindersView::entryFocusRequested, &model, &PaletteModel::bumpSearchFocus);
+    return reminders;
 }
 
 QWidget* PaletteColumn::makeCalendar(PaletteModel& model, const PaletteViewServices& services,

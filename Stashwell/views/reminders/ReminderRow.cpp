@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include "palette/RemindersTab.h"
+#include "platform/Clock.h"
 #include "views/kit/BorderlessField.h"
 #include "views/kit/Theme.h"
 
@@ -63,8 +64,14 @@ bool CompletionCircle::hitButton(const QPoint& position) const {
     return dx * dx + dy * dy <= (side / 2.0) * (side / 2.0);
 }
 
-ReminderRow::ReminderRow(const RemindersService::Item& item, QColor tint, RemindersTab& tab, QWidget* parent)
-    : QWidget(parent), item_(item), tint_(std::move(tint)), tab_(tab), circle_(new CompletionCircle(this)) {
+ReminderRow::ReminderRow(const RemindersService::Item& item, QColor tint, RemindersTab& tab,
+                         const Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      item_(item),
+      tint_(std::move(tint)),
+      tab_(tab),
+      clock_(clock),
+      circle_(new CompletionCircle(this)) {
     setFixedHeight(height);
     setObjectName(QStringLiteral("reminderRow"));
     connect(circle_, &QAbstractButton::clicked, this, &ReminderRow::selectAndToggle);
@@ -112,7 +119,7 @@ QString ReminderRow::dueText(const QDate& date) {
 }
 
 bool ReminderRow::isOverdue() const {
-    return item_.dueDate && item_.dueDate->isValid() && !item_.isDone && *item_.dueDate < tab_.now();
+    return item_.dueDate && item_.dueDate->isValid() && !item_.isDone && *item_.dueDate < clock_.now();
 }
 
 QRect ReminderRow::titleRect() const {

@@ -13,6 +13,7 @@ class QLineEdit;
 
 namespace stashwell {
 
+class Clock;
 class RemindersTab;
 
 // The circle that completes or reopens a reminder.
@@ -41,7 +42,8 @@ class ReminderRow : public QWidget {
 public:
     static constexpr int height = 36;
 
-    ReminderRow(const RemindersService::Item& item, QColor tint, RemindersTab& tab,
+    // The clock tells which due dates have passed.
+    ReminderRow(const RemindersService::Item& item, QColor tint, RemindersTab& tab, const Clock& clock,
                 QWidget* parent = nullptr);
 
     const RemindersService::Item& item() const { return item_; }
@@ -73,6 +75,7 @@ private:
     RemindersService::Item item_;
     QColor tint_;
     RemindersTab& tab_;
+    const Clock& clock_;
     CompletionCircle* circle_;
     QLineEdit* field_ = nullptr;
 };

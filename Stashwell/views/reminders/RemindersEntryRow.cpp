@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "palette/PaletteShortcuts.h"
 #include "platform/Symbols.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
@@ -34,7 +35,7 @@ void RemindersEntryRow::paintEvent(QPaintEvent*) {
     symbols::paint(painter, QRectF(symbol.adjusted(1, 1, -1, -1)), QStringLiteral("plus.circle.fill"), tint_);
 
     int right = width() - 10;
-    const QStringList keys{QStringLiteral("↵")};
+    const QStringList keys = keyCaps(PaletteShortcut::activate);
     if (!typed_.isEmpty()) {
         const int hintWidth = KeyHint::width(keys);
         KeyHint::paint(painter, QRect(right - hintWidth, 0, hintWidth, height), keys, false, theme);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "palette/RemindersTab.h"
+#include "palette/SearchSession.h"
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "views/kit/AdaptiveButtonStyle.h"
@@ -28,8 +29,9 @@ namespace stashwell {
 
 using Access = RemindersService::Access;
 
-RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, QWidget* parent)
-    : QWidget(parent), tab_(tab), reminders_(reminders) {
+RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, const SearchSession& search,
+                             const Clock& clock, QWidget* parent)
+    : QWidget(parent), tab_(tab), reminders_(reminders), search_(search), clock_(clock) {
     setObjectName(QStringLiteral("remindersView"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +51,7 @@ RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, QWi
     connect(&tab_, &RemindersTab::selectedIDChanged, this, &RemindersView::refreshSelection);
     connect(&tab_, &RemindersTab::editingIDChanged, this, &RemindersView::refreshSelection);
     connect(&tab_, &RemindersTab::editTextChanged, this, &RemindersView::refreshSelection);
-    connect(&tab_, &RemindersTab::queryChanged, this, &RemindersView::rebuildRows);
+    connect(&search_, &SearchSession::queryChanged, this, &RemindersView::rebuildRows);
 
     showAccess();
     rebuildRows();
@@ -170,8 +172,7 @@ void RemindersView::showAccess() {
         const bool connecting = stack_->currentWidget() == prompt_ && isVisible();
         stack_->setCurrentWidget(content_);
         tab_.ensureSelection();
-        // Access just came: what the person types next is a new reminder.
-        if (connecting) tab_.focusEntry();
+        if (connecting) emit entryFocusRequested();
         return;
     }
     const bool undecided = access == Access::notDetermined;
@@ -225,12 +226,12 @@ void RemindersView::rebuildRows() {
         for (ReminderRow* row : rows_) row->deleteLater();
         rows_.clear();
         for (qsizetype i = 0; i < items.size(); ++i) {
-            auto* row = new ReminderRow(items[i], color, tab_, entry_->parentWidget());
+            auto* row = new ReminderRow(items[i], color, tab_, clock_, entry_->parentWidget());
             rowsLayout_->insertWidget(int(i), row);
             rows_.push_back(row);
         }
     }
-    entry_->setState(RemindersService::entryTitle(tab_.query()), color);
+    entry_->setState(RemindersService::entryTitle(search_.query()), color);
     refreshSelection();
 }
 

@@ -4,7 +4,7 @@
 // that adds the text typed in the search field, and the last error. Before
 // Stashwell may read the reminders it shows what connecting does instead.
 // It holds no state: everything comes from the reminders tab (selection,
-// rename, the typed text) and the reminders service.
+// rename), the search (the typed text) and the reminders service.
 #include <QWidget>
 
 #include <vector>
@@ -21,13 +21,17 @@ namespace stashwell {
 class ReminderRow;
 class RemindersEntryRow;
 class RemindersService;
+class Clock;
 class RemindersTab;
+class SearchSession;
 
 class RemindersView : public QWidget {
     Q_OBJECT
 
 public:
-    RemindersView(RemindersTab& tab, RemindersService& reminders, QWidget* parent = nullptr);
+    // The clock tells which due dates have passed.
+    RemindersView(RemindersTab& tab, RemindersService& reminders, const SearchSession& search,
+                  const Clock& clock, QWidget* parent = nullptr);
 
     // What tests read.
     QString countShown() const;
@@ -37,6 +41,11 @@ public:
     QString errorShown() const;
     QString noticeShown() const;
     bool showsPrompt() const;
+
+signals:
+    // Access just came: what the person types next is a new reminder, so
+    // the search field (the entry line) should take the focus.
+    void entryFocusRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +63,8 @@ private:
 
     RemindersTab& tab_;
     RemindersService& reminders_;
+    const SearchSession& search_;
+    const Clock& clock_;
     QStackedLayout* stack_ = nullptr;
     QWidget* prompt_ = nullptr;
     QLabel* promptTitle_ = nullptr;

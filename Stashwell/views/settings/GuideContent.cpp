@@ -1,9 +1,13 @@
 #include "views/settings/GuideContent.h"
 
+#include "palette/PaletteShortcuts.h"
+#include "views/kit/KeyHint.h"
+
 namespace stashwell {
 
-const QList<GuideSection>& guideSections() {
-    static const QList<GuideSection> sections{
+QList<GuideSection> guideSections() {
+    // The keys of the palette's shortcuts are read from its table.
+    const QList<GuideSection> sections{
         {QStringLiteral("Open and close"),
          {
              {QStringLiteral("Ctrl Ctrl"),
@@ -24,8 +28,10 @@ const QList<GuideSection>& guideSections() {
               QStringLiteral("“invoice @chrome tuesday” finds the invoice link from Chrome on Tuesday")},
              {QStringLiteral("3pm EST"),
               QStringLiteral(
-                  "Type a time to see it in your time zones (local, EST, PST…) with your week below; "
-                  "Ctrl+← / Ctrl+→ show other weeks at that time, ↩ pastes them")},
+                  "Type a time to see it in your time zones (local, EST, PST…) with your week below; ") +
+                  keyText(PaletteShortcut::previousWeek) + QStringLiteral(" / ") +
+                  keyText(PaletteShortcut::nextWeek) + QStringLiteral(" show other weeks at that time, ") +
+                  keyText(PaletteShortcut::activate) + QStringLiteral(" pastes them")},
              {QStringLiteral("pst"),
               QStringLiteral(
                   "What time is it there? “pst”, “est now”, “time in tokyo” or “time now” shows the "
@@ -33,34 +39,36 @@ const QList<GuideSection>& guideSections() {
              {QStringLiteral("↑ ↓"), QStringLiteral("Move through the list")},
              {QStringLiteral("← →"), QStringLiteral("Switch tabs: All, Screenshots, Text, Reminders…")},
              {QStringLiteral("↩"), QStringLiteral("Paste into the app you were using")},
-             {QStringLiteral("Ctrl+C"), QStringLiteral("Copy the item and close")},
-             {QStringLiteral("Ctrl+1 – Ctrl+9"), QStringLiteral("Paste one of the first nine items")},
+             {keyText(PaletteShortcut::copy), QStringLiteral("Copy the item and close")},
+             {keyHintText(quickPasteCaps(1)) + QStringLiteral(" – ") + keyHintText(quickPasteCaps(9)),
+              QStringLiteral("Paste one of the first nine items")},
              {QStringLiteral("Ctrl+Z"), QStringLiteral("Right after a paste, undo it, even in a terminal")},
              {QStringLiteral("Click the text"),
               QStringLiteral("Edit an item on the right; it saves as you type (esc to finish)")},
          }},
         {QStringLiteral("Organize"),
          {
-             {QStringLiteral("Ctrl+S"),
+             {keyText(PaletteShortcut::save),
               QStringLiteral("Save to Emails, Links, Credentials, Snippets or a folder")},
-             {QStringLiteral("Ctrl+N"), QStringLiteral("New saved item (passwords go to your keyring)")},
-             {QStringLiteral("Ctrl+P"), QStringLiteral("Pin an item (pinned items live in Saved)")},
-             {QStringLiteral("Ctrl+R"),
+             {keyText(PaletteShortcut::newSaved),
+              QStringLiteral("New saved item (passwords go to your keyring)")},
+             {keyText(PaletteShortcut::pin), QStringLiteral("Pin an item (pinned items live in Saved)")},
+             {keyText(PaletteShortcut::rename),
               QStringLiteral("Rename an item, like “Client sheet” for a long link; search finds the name")},
-             {QStringLiteral("Ctrl+K"), QStringLiteral("All actions: Contacts to CSV, JSON tools and more")},
-             {QStringLiteral("Ctrl+Shift+S"),
-              QStringLiteral(
-                  "Save the selected screenshot or image to Downloads; Ctrl+K → Save Image As… picks a "
-                  "folder")},
+             {keyText(PaletteShortcut::actions),
+              QStringLiteral("All actions: Contacts to CSV, JSON tools and more")},
+             {keyText(PaletteShortcut::downloadImage),
+              QStringLiteral("Save the selected screenshot or image to Downloads; ") +
+                  keyText(PaletteShortcut::actions) + QStringLiteral(" → Save Image As… picks a folder")},
              {QStringLiteral("Space"), QStringLiteral("Preview the selected item")},
-             {QStringLiteral("Ctrl+Backspace"),
+             {keyText(PaletteShortcut::deleteRow),
               QStringLiteral("Clear the search; with the search empty, delete the selected item")},
          }},
         {QStringLiteral("Reminders"),
          {
              {QStringLiteral("Type, then ↩"), QStringLiteral("Add a reminder (in the Reminders tab)")},
              {QStringLiteral("↩ or Space"), QStringLiteral("Tick off the selected reminder")},
-             {QStringLiteral("Ctrl+E"), QStringLiteral("Edit the selected reminder")},
+             {keyText(PaletteShortcut::editReminder), QStringLiteral("Edit the selected reminder")},
              {QStringLiteral("Synced"),
               QStringLiteral("Kept as task files that task apps and calendar sync tools share")},
          }},
@@ -70,16 +78,16 @@ const QList<GuideSection>& guideSections() {
               QStringLiteral("Screenshots are imported and put on your clipboard")},
              {QStringLiteral("Ctrl+Print Screen"),
               QStringLiteral("Screenshots copied to the clipboard show up too")},
-             {QStringLiteral("Ctrl+D"),
+             {keyText(PaletteShortcut::markUp),
               QStringLiteral("Mark up: right after a screenshot, or on any selected screenshot")},
-             {QStringLiteral("Ctrl+Shift+V"),
+             {keyText(PaletteShortcut::pasteRecognizedText),
               QStringLiteral("Paste the text in your latest screenshot: numbers, emails, code")},
              {QStringLiteral("Names"),
               QStringLiteral("Screenshots are named after the app and window, like “Google Chrome – Funnel "
                              "Settings – 19 Nov 14:32”")},
              {QStringLiteral("Silent"),
               QStringLiteral("No shutter sound in meetings: Settings → Screenshots, or the tray icon")},
-             {QStringLiteral("Ctrl+B"),
+             {keyText(PaletteShortcut::blur),
               QStringLiteral(
                   "Sensitive: blur keys, tokens, IDs, emails and phone numbers in the selected "
                   "screenshot (or the Sensitive button). Off until you turn it on, per screenshot")},
@@ -106,9 +114,12 @@ const QList<GuideSection>& guideSections() {
               QStringLiteral(
                   "Join the selected meeting (the one on now or next is picked for you): Google Meet "
                   "opens in the Chrome profile signed in to that account, Zoom in Zoom")},
-             {QStringLiteral("Ctrl+← Ctrl+→"),
-              QStringLiteral("Previous or next week; Ctrl+T back to this week")},
-             {QStringLiteral("Ctrl+C · Ctrl+R"), QStringLiteral("Copy the meeting link · refresh")},
+             {keyText(PaletteShortcut::previousWeek) + QLatin1Char(' ') + keyText(PaletteShortcut::nextWeek),
+              QStringLiteral("Previous or next week; ") + keyText(PaletteShortcut::thisWeek) +
+                  QStringLiteral(" back to this week")},
+             {keyText(PaletteShortcut::copy) + QStringLiteral(" · ") +
+                  keyText(PaletteShortcut::refreshCalendar),
+              QStringLiteral("Copy the meeting link · refresh")},
              {QStringLiteral("Meeting alerts"),
               QStringLiteral(
                   "A notification 30 seconds before each meeting; click it to join. Change the timing "

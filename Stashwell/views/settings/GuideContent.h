@@ -19,7 +19,7 @@ struct GuideSection {
     QList<GuideRow> rows;
 };
 
-// Built on first use, then the same for the rest of the run.
-const QList<GuideSection>& guideSections();
+// The palette's shortcuts show the keys of its table (palette/PaletteShortcuts.h).
+QList<GuideSection> guideSections();
 
 }  // namespace stashwell

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/KeyCaps.h"
+#include "palette/PaletteShortcuts.h"
 #include "palette/TransformCard.h"
 #include "platform/Symbols.h"
 #include "views/kit/BrandMark.h"
@@ -30,19 +32,18 @@ QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 QList<TransformView::Hint> TransformView::hints(const TransformState& state,
                                                 const std::optional<QString>& targetAppName) {
-    if (!state.output) return {{QStringLiteral("Back"), {QStringLiteral("esc")}}};
+    if (!state.output) return {{QStringLiteral("Back"), {keycap::escape}}};
     QList<Hint> hints;
     if (state.output->alternateText) {
-        hints.append({QStringLiteral("Copy for Sheets"), {QStringLiteral("⌘"), QStringLiteral("T")}});
-        hints.append(
-            {QStringLiteral("Export"), {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("S")}});
+        hints.append({QStringLiteral("Copy for Sheets"), keyCaps(PaletteShortcut::copyForSheets)});
+        hints.append({QStringLiteral("Export"), keyCaps(PaletteShortcut::exportTable)});
     }
-    hints.append({QStringLiteral("Copy"), {QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("C")}});
+    hints.append({QStringLiteral("Copy"), keyCaps(PaletteShortcut::copyOutput)});
     if (state.isEditing)
-        hints.append({QStringLiteral("Paste"), {QStringLiteral("⌘"), QStringLiteral("↵")}});
+        hints.append({QStringLiteral("Paste"), keyCaps(PaletteShortcut::submit)});
     else
         hints.append({QStringLiteral("Paste to ") + targetAppName.value_or(QStringLiteral("App")),
-                      {QStringLiteral("↵")}});
+                      keyCaps(PaletteShortcut::activate)});
     return hints;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "HistoryTestSupport.h"
@@ -116,6 +117,45 @@ TEST_P(HistoryRepositoryObservationTest, CallsAreNotMergedAndStopWithTheToken) {
     secondToken = ObservationToken();
     EXPECT_EQ(callsFor([&] { repository->recordItem(textItem("after")); }), 0);
     EXPECT_EQ(second, 1);
+}
+
+TEST_P(HistoryRepositoryObservationTest, AWatchOnTablesHearsOnlyTheirWritesAtOnce) {
+    std::atomic<int> itemWrites = 0;
+    std::atomic<int> folderWrites = 0;
+    const ObservationToken items =
+        repository->observeWrites({std::string(ClipboardItem::databaseTableName)}, [&] { ++itemWrites; });
+    ObservationToken folders =
+        repository->observeWrites({std::string(Folder::databaseTableName)}, [&] { ++folderWrites; });
+    const auto item = textItem("watched");
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        int items;
+        int folders;
+    } cases[] = {
+        {"record", [&] { repository->recordItem(item); }, 1, 0},
+        {"create folder", [&] { repository->createFolder("F"); }, 0, 1},
+        {"unknown pin", [&] { repository->setPinned("NO-SUCH-ID", true); }, 0, 0},
+        {"add saved",
+         [&] {
+             repository->addSavedItem(
+                 SavedItem("S", SavedKind::snippet, "t", "v", std::nullopt, at(), std::nullopt, 0));
+         },
+         0, 0},
+        {"delete item", [&] { repository->deleteItems({item.id}); }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        itemWrites = 0;
+        folderWrites = 0;
+        c.write();
+        // Heard inside the write, without the scheduler.
+        EXPECT_EQ(itemWrites, c.items) << c.name;
+        EXPECT_EQ(folderWrites, c.folders) << c.name;
+    }
+    folders = ObservationToken();
+    folderWrites = 0;
+    repository->createFolder("G");
+    EXPECT_EQ(folderWrites, 0);
 }
 
 TEST_P(HistoryRepositoryObservationTest, WritesFromOtherThreadsAreHeardToo) {

@@ -21,23 +21,24 @@ TEST(KeyHintTest, ShowsAShortcutAsThisDesktopNamesItsKeys) {
         QStringList keys;
         QString text;
     } cases[] = {
-        {{"↵"}, "↩"},
-        {{"⌘", "C"}, "Ctrl+C"},
-        {{"⌘", "←", "→"}, "Ctrl+←→"},
-        {{"⌘", "⇧", "S"}, "Ctrl+Shift+S"},
-        {{"⌥", "⌘", "↵"}, "Alt+Ctrl+↩"},
+        {{"↩"}, "↩"},
+        {{"Ctrl", "C"}, "Ctrl+C"},
+        {{"Ctrl", "←", "→"}, "Ctrl+←→"},
+        {{"Ctrl", "Shift", "S"}, "Ctrl+Shift+S"},
+        {{"Alt", "Ctrl", "↩"}, "Alt+Ctrl+↩"},
+        {{"Ctrl"}, "Ctrl"},
         {{"esc"}, "esc"},
     };
     for (const auto& c : cases) EXPECT_EQ(keyHintText(c.keys), c.text) << c.keys.join(' ').toStdString();
-    EXPECT_EQ(tooltipWithShortcut("Save", {"⌘", "S"}), "Save (Ctrl+S)");
+    EXPECT_EQ(tooltipWithShortcut("Save", {"Ctrl", "S"}), "Save (Ctrl+S)");
 }
 
 TEST(KeyHintTest, IsPaleTextOrNearlyWhiteOnTheAccent) {
     EXPECT_EQ(KeyHint::color(Theme::light(), false), Theme::light().tertiary());
     EXPECT_EQ(KeyHint::color(Theme::dark(), true), QColor::fromRgbF(1, 1, 1, 0.85f));
-    KeyHint hint({"⌘", "C"});
+    KeyHint hint({"Ctrl", "C"});
     EXPECT_EQ(hint.text(), "Ctrl+C");
-    EXPECT_EQ(hint.sizeHint().width(), KeyHint::width({"⌘", "C"}));
+    EXPECT_EQ(hint.sizeHint().width(), KeyHint::width({"Ctrl", "C"}));
     EXPECT_DOUBLE_EQ(KeyHint::font().pointSizeF(), Theme::font(12).pointSizeF());
 }
 

@@ -272,11 +272,13 @@ TEST(ActionsPanelTest, ShortcutsReadAsThisDesktopNamesThem) {
         QString text;
     } cases[] = {
         {{"Ctrl", "C"}, "Ctrl+C"},
-        {{"Ctrl", "⇧", "V"}, "Ctrl+Shift+V"},
-        {{"Ctrl", "⌫"}, "Ctrl+⌫"},
-        {{"↵"}, "↩"},
+        {{"Ctrl", "Shift", "V"}, "Ctrl+Shift+V"},
+        {{"Ctrl", "Backspace"}, "Ctrl+Backspace"},
+        {{"↩"}, "↩"},
+        {{"Ctrl", "←", "→"}, "Ctrl+←→"},
+        {{"Ctrl"}, "Ctrl"},
     };
-    for (const auto& c : cases) EXPECT_EQ(keyHintText(ActionRowDelegate::keyCaps(c.shortcut)), c.text);
+    for (const auto& c : cases) EXPECT_EQ(keyHintText(c.shortcut), c.text);
     // Without a shortcut the title may run to the row's trailing inset.
     const QRect row(6, 0, 328, 30);
     EXPECT_EQ(ActionRowDelegate::titleRect(row, {}).right() + 1, row.right() + 1 - 10);

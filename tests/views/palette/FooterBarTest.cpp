@@ -8,6 +8,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
 #include "views/kit/FadeTransition.h"
+#include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
 #include "views/footer/FooterBar.h"
 #include "views/panel/PaletteColumn.h"
@@ -17,9 +18,9 @@ namespace palettetest {
 namespace {
 
 using Hint = FooterBar::Hint;
-const QStringList enter{"↵"};
-const QStringList copyKeys{"⌘", "C"};
-const QStringList actions{"⌘", "K"};
+const QStringList enter{"↩"};
+const QStringList copyKeys{"Ctrl", "C"};
+const QStringList actions{"Ctrl", "K"};
 const Hint separator{};
 
 CalendarEvent event(const QString& id, const QDateTime& start) {
@@ -34,7 +35,7 @@ CalendarEvent event(const QString& id, const QDateTime& start) {
 QString labels(const QList<Hint>& hints) {
     QStringList parts;
     for (const Hint& hint : hints)
-        parts.append(hint.isSeparator() ? QStringLiteral("|") : hint.label + " " + hint.keys.join(""));
+        parts.append(hint.isSeparator() ? QStringLiteral("|") : hint.label + " " + keyHintText(hint.keys));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -120,10 +121,10 @@ TEST_F(FooterBarTest, ItemHintsFollowPastingAndTheTargetApplication) {
         std::optional<QString> app;
         QString hints;
     } cases[] = {
-        {true, true, "Firefox", "Paste to Firefox ↵, |, Copy ⌘C, |, Actions ⌘K"},
-        {true, true, std::nullopt, "Paste to App ↵, |, Copy ⌘C, |, Actions ⌘K"},
-        {false, true, "Firefox", "Copy ↵, |, Actions ⌘K"},
-        {true, false, "Firefox", "Copy ↵, |, Actions ⌘K"},
+        {true, true, "Firefox", "Paste to Firefox ↩, |, Copy Ctrl+C, |, Actions Ctrl+K"},
+        {true, true, std::nullopt, "Paste to App ↩, |, Copy Ctrl+C, |, Actions Ctrl+K"},
+        {false, true, "Firefox", "Copy ↩, |, Actions Ctrl+K"},
+        {true, false, "Firefox", "Copy ↩, |, Actions Ctrl+K"},
     };
     for (const auto& c : cases) {
         std::optional<RunningApplication> front;
@@ -138,7 +139,7 @@ TEST_F(FooterBarTest, WithoutSelectionOnlyNewAndActions) {
     ASSERT_FALSE(f.model().search().selectedIndex());
     EXPECT_EQ(footer.hintsShown(), (QList<Hint>{separator, {"Actions", actions}}));
     f.model().search().setScope(PaletteScope::saved);
-    EXPECT_EQ(labels(footer.hintsShown()), "New ⌘N, |, Actions ⌘K");
+    EXPECT_EQ(labels(footer.hintsShown()), "New Ctrl+N, |, Actions Ctrl+K");
 }
 
 TEST_F(FooterBarTest, AFolderRowOffersToOpenIt) {
@@ -146,7 +147,7 @@ TEST_F(FooterBarTest, AFolderRowOffersToOpenIt) {
     f.show();
     f.model().search().setScope(PaletteScope::folders);
     ASSERT_TRUE(f.model().search().selectedIndex());
-    EXPECT_EQ(labels(footer.hintsShown()), "Open Folder ↵, |, Actions ⌘K");
+    EXPECT_EQ(labels(footer.hintsShown()), "Open Folder ↩, |, Actions Ctrl+K");
 }
 
 TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
@@ -154,19 +155,19 @@ TEST_F(FooterBarTest, ATypedTimeShowsTheTimeHintsAndWeekOnlyWithAnAccount) {
     showWith(true, true);
     f.model().search().setQuery("3pm EST");
     ASSERT_TRUE(f.model().search().timeConversion());
-    EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C");
+    EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↩, |, Copy Ctrl+C");
     f.calendar.setAccounts({"me@example.com"});
-    EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↵, |, Copy ⌘C, |, Week ⌘←→");
+    EXPECT_EQ(labels(footer.hintsShown()), "Paste Time ↩, |, Copy Ctrl+C, |, Week Ctrl+←→");
     f.prefs.set(pref::autoPaste, false);
-    EXPECT_EQ(labels(footer.hintsShown()), "Copy Time ↵, |, Copy ⌘C, |, Week ⌘←→");
+    EXPECT_EQ(labels(footer.hintsShown()), "Copy Time ↩, |, Copy Ctrl+C, |, Week Ctrl+←→");
 }
 
 TEST_F(FooterBarTest, CalendarHints) {
     f.show();
     f.model().search().setScope(PaletteScope::calendar);
-    EXPECT_EQ(labels(footer.hintsShown()), "Open Settings ↵");
+    EXPECT_EQ(labels(footer.hintsShown()), "Open Settings ↩");
     f.calendar.setSignInConfigured(true);
-    EXPECT_EQ(labels(footer.hintsShown()), "Connect Google ↵");
+    EXPECT_EQ(labels(footer.hintsShown()), "Connect Google ↩");
 
     f.calendar.setAccounts({"me@example.com"});
     f.model().calendarTab().select(std::nullopt);
@@ -185,7 +186,7 @@ TEST_F(FooterBarTest, CalendarHints) {
         if (c.provider) standUp.meeting = MeetingLink{QUrl("https://example.com/call"), *c.provider};
         f.calendar.setEvents({standUp});
         f.model().calendarTab().select(QStringLiteral("e1"));
-        EXPECT_EQ(labels(footer.hintsShown()), c.first + " ↵, |, Copy Link ⌘C, |, Week ⌘←→");
+        EXPECT_EQ(labels(footer.hintsShown()), c.first + " ↩, |, Copy Link Ctrl+C, |, Week Ctrl+←→");
     }
 }
 
@@ -196,19 +197,19 @@ TEST_F(FooterBarTest, ReminderHints) {
     f.show();
     f.model().search().setScope(PaletteScope::reminders);
     f.model().remindersTab().select(id);
-    EXPECT_EQ(labels(footer.hintsShown()), "Mark Done ↵, |, Edit ⌘E");
+    EXPECT_EQ(labels(footer.hintsShown()), "Mark Done ↩, |, Edit Ctrl+E");
     f.reminders.toggleDone(id);
-    EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E");
+    EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↩, |, Edit Ctrl+E");
 
     f.model().search().setQuery(" \t ");
     f.model().remindersTab().select(id);
-    EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↵, |, Edit ⌘E") << "spaces only add nothing";
+    EXPECT_EQ(labels(footer.hintsShown()), "Mark Not Done ↩, |, Edit Ctrl+E") << "spaces only add nothing";
     f.model().search().setQuery("water plants");
-    EXPECT_EQ(labels(footer.hintsShown()), "Add Reminder ↵");
+    EXPECT_EQ(labels(footer.hintsShown()), "Add Reminder ↩");
 
     f.model().search().setQuery(QString());
     f.model().remindersTab().beginEdit(id);
-    EXPECT_EQ(labels(footer.hintsShown()), "Save ↵");
+    EXPECT_EQ(labels(footer.hintsShown()), "Save ↩");
 }
 
 // Under a minute saved the label is empty: its button is no control at all

@@ -14,9 +14,9 @@ using namespace palettetest;
 namespace {
 
 const QString itemHint =
-    "Shown in the list instead of the content, and found by search. Leave empty to remove. ↵ to save · esc "
+    "Shown in the list instead of the content, and found by search. Leave empty to remove. ↩ to save · esc "
     "to cancel";
-const QString folderHint = "↵ to save · esc to cancel";
+const QString folderHint = "↩ to save · esc to cancel";
 
 }  // namespace
 

@@ -140,7 +140,7 @@ TEST(ResultRowTest, MarksAndTheQuickPasteHint) {
         const ResultRow row = f.row(f.item("x"), c.index, c.selected);
         EXPECT_EQ(row.showsQuickPasteHint(c.hovering), c.shows) << c.index << c.selected << c.hovering;
     }
-    EXPECT_EQ(f.row(f.item("x"), 4).quickPasteKeys(), QStringList({"⌘", "5"}));
+    EXPECT_EQ(f.row(f.item("x"), 4).quickPasteKeys(), QStringList({"Ctrl", "5"}));
     const ResultRow folder = f.row(FolderSummary{workFolder(), 2}, 0, true);
     EXPECT_FALSE(folder.showsQuickPasteHint(true)) << "folders never show it";
     EXPECT_TRUE(folder.showsChevron());

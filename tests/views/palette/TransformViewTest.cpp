@@ -57,7 +57,7 @@ TEST(TransformViewTest, HintsFollowTheResult) {
     sheet.alternateText = "a\tb";
     sheet.table = std::vector<std::vector<std::string>>{{"Name", "Email"}};
     using Hint = TransformView::Hint;
-    const Hint copy{"Copy", {"⌘", "⇧", "C"}};
+    const Hint copy{"Copy", {"Ctrl", "Shift", "C"}};
     const struct {
         std::optional<marrowdeck::TransformOutput> output;
         bool editing;
@@ -65,13 +65,16 @@ TEST(TransformViewTest, HintsFollowTheResult) {
         QList<Hint> hints;
     } cases[] = {
         {std::nullopt, false, "Mail", {{"Back", {"esc"}}}},
-        {plain, false, std::nullopt, {copy, {"Paste to App", {"↵"}}}},
-        {plain, false, "Mail", {copy, {"Paste to Mail", {"↵"}}}},
-        {plain, true, "Mail", {copy, {"Paste", {"⌘", "↵"}}}},
+        {plain, false, std::nullopt, {copy, {"Paste to App", {"↩"}}}},
+        {plain, false, "Mail", {copy, {"Paste to Mail", {"↩"}}}},
+        {plain, true, "Mail", {copy, {"Paste", {"Ctrl", "↩"}}}},
         {sheet,
          false,
          "Sheets",
-         {{"Copy for Sheets", {"⌘", "T"}}, {"Export", {"⌘", "⇧", "S"}}, copy, {"Paste to Sheets", {"↵"}}}},
+         {{"Copy for Sheets", {"Ctrl", "T"}},
+          {"Export", {"Ctrl", "Shift", "S"}},
+          copy,
+          {"Paste to Sheets", {"↩"}}}},
     };
     for (const auto& c : cases) {
         TransformState state{LocalAction::sortLines, {}, c.output, std::nullopt, {}, c.editing};

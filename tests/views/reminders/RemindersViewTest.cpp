@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,7 +31,7 @@ struct RemindersViewTest : ::testing::Test {
         return titles;
     }
     PaletteFixture f;
-    RemindersView view{f.model().remindersTab(), f.reminders};
+    RemindersView view{f.model().remindersTab(), f.reminders, f.model().search(), f.clock};
 };
 
 TEST_F(RemindersViewTest, APromptUntilConnected) {
@@ -41,11 +42,14 @@ TEST_F(RemindersViewTest, APromptUntilConnected) {
     button->click();
     EXPECT_EQ(f.remindersStore.accessRequests, 1);
     f.remindersStore.storedLists = {{"inbox", "Inbox", std::nullopt}};
+    QSignalSpy entryFocus(&view, &RemindersView::entryFocusRequested);
     f.remindersStore.answerAccess(true);
     f.settle();
     EXPECT_FALSE(view.showsPrompt());
     EXPECT_EQ(view.countShown(), "0");
     EXPECT_EQ(view.listTitleShown(), "Inbox");
+    // What the person types next is a new reminder.
+    EXPECT_EQ(entryFocus.count(), 1);
 }
 
 TEST_F(RemindersViewTest, RowsCountAndEntry) {
