@@ -22,8 +22,8 @@
 #include "platform/linux/FileLock.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LocalSocketInstance.h"
-#include "views/onboarding/VideoPlayer.h"
 #include "views/kit/PopupLook.h"
+#include "views/onboarding/VideoPlayer.h"
 
 using namespace stashwell;
 

@@ -21,7 +21,9 @@ public:
     using RowActionList = std::function<QList<PaletteAction>()>;
 
     ActionsCard(RowActionList rowActions, PaletteHost& palette)
-        : rowActions_(std::move(rowActions)), palette_(palette), filter_([this] { return highlightedForQuery(); }) {}
+        : rowActions_(std::move(rowActions)),
+          palette_(palette),
+          filter_([this] { return highlightedForQuery(); }) {}
 
     // The panel's filter text and highlighted entry.
     CardFilter& filter() { return filter_; }

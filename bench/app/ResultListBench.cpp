@@ -20,12 +20,12 @@
 #include "support/HistoryGenerator.h"
 #include "support/LatencyStats.h"
 #include "support/PaletteServices.h"
-#include "views/kit/Theme.h"
-#include "views/panel/PaletteColumn.h"
 #include "views/kit/PaletteViewServices.h"
+#include "views/kit/Theme.h"
 #include "views/list/ResultList.h"
 #include "views/list/ResultListModel.h"
 #include "views/list/ResultRowDelegate.h"
+#include "views/panel/PaletteColumn.h"
 
 using namespace stashwell;
 

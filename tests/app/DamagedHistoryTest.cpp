@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iostream>
@@ -183,9 +184,12 @@ TEST(DamagedHistoryTest, AtStartTheUserIsOfferedARepairThatKeepsTheDamagedFileAn
         EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(historyFile(f) + ".damaged"));
         EXPECT_GE(f.repository().itemCount(), c.leastCarried);
         if (c.leastCarried > 0) {
-            EXPECT_TRUE(f.fake.dialogs->alerts[0].informativeText.contains(
-                "Some of its items may not have been read."))
-                << "half the items lost without a word";
+            // How many were lost, where the damaged file still counts them.
+            const QString note = f.fake.dialogs->alerts[0].informativeText;
+            EXPECT_TRUE(
+                note.contains(QRegularExpression(" \\d+ items of the \\d+ it held could not be read\\.")) ||
+                note.contains("Some of its items may not have been read."))
+                << "half the items lost without a word: " << note.toStdString();
         }
         f.pasteboard.copyTextFromElsewhere("copied after the repair");
         f.settle();
@@ -312,7 +316,8 @@ TEST(DamagedHistoryTest, DamageFoundInUseIsToldOnceAndNothingMoreIsWrittenIntoTh
 
 // A repair that fails for want of room says so as a failed open does.
 TEST(DamagedHistoryTest, ARepairOnAFullDiskSaysTheDiskIsFull) {
-    testsupport::SmallTmpfs disk(1024 * 1024);
+    // Room for the history and its full-text index; the rest is filled below.
+    testsupport::SmallTmpfs disk(8 * 1024 * 1024);
     ASSERT_SMALL_TMPFS(disk);
     const QString file = disk.filePath("history.sqlite");
     {

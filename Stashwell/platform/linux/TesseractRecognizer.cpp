@@ -69,7 +69,8 @@ private:
 
 }  // namespace
 
-TesseractRecognizer::TesseractRecognizer(LocaleLanguages languages) : localeLanguages_(std::move(languages)) {}
+TesseractRecognizer::TesseractRecognizer(LocaleLanguages languages)
+    : localeLanguages_(std::move(languages)) {}
 
 TesseractRecognizer::~TesseractRecognizer() {
     if (engine_) {

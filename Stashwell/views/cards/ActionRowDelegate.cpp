@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "platform/Symbols.h"
+#include "views/cards/ActionListModel.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
-#include "views/cards/ActionListModel.h"
 
 namespace stashwell {
 

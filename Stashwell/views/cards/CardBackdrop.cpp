@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "views/kit/Theme.h"
 #include "views/cards/ActionsPanel.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "views/kit/OverlayScrollBars.h"
 #include "views/cards/CardListDelegate.h"
+#include "views/kit/OverlayScrollBars.h"
 
 namespace stashwell {
 

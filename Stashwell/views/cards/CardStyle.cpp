@@ -6,9 +6,9 @@
 #include <QPixmap>
 
 #include "platform/Symbols.h"
+#include "views/cards/CardListDelegate.h"
 #include "views/kit/BorderlessField.h"
 #include "views/kit/Theme.h"
-#include "views/cards/CardListDelegate.h"
 
 namespace stashwell {
 

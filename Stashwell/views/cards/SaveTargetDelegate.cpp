@@ -6,9 +6,9 @@
 #include <QtMath>
 
 #include "platform/Symbols.h"
+#include "views/cards/SaveTargetListModel.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/Theme.h"
-#include "views/cards/SaveTargetListModel.h"
 
 namespace stashwell {
 

@@ -1,7 +1,7 @@
 #include "views/cards/SaveTargetListModel.h"
 
-#include "views/kit/Theme.h"
 #include "views/kit/SavedKindStyle.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -19,14 +19,14 @@
 #include "platform/Symbols.h"
 #include "views/kit/AdaptiveButtonStyle.h"
 #include "views/kit/CardSurface.h"
+#include "views/kit/ConcealedLineEdit.h"
 #include "views/kit/OverlayScrollBars.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/SavedKindStyle.h"
 #include "views/kit/SegmentedPicker.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
-#include "views/kit/ConcealedLineEdit.h"
-#include "views/kit/SavedKindStyle.h"
 
 namespace stashwell {
 

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "palette/CardFilter.h"
-#include "views/kit/Theme.h"
 #include "views/cards/CardListDelegate.h"
 #include "views/cards/CardListModel.h"
 #include "views/cards/CardListView.h"
 #include "views/cards/CardStyle.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -7,12 +7,12 @@
 #include "palette/SearchSession.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
-#include "views/kit/KeyHint.h"
-#include "views/kit/PlainLabel.h"
-#include "views/kit/Theme.h"
 #include "views/detail/ItemDetail.h"
 #include "views/detail/ItemDetailHost.h"
 #include "views/detail/SavedItemDetail.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/PlainLabel.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

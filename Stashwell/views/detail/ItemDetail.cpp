@@ -22,15 +22,15 @@
 #include "palette/SensitiveBlur.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
-#include "views/kit/AdaptiveButtonStyle.h"
-#include "views/kit/KeyHint.h"
-#include "views/kit/OverlayScrollBars.h"
-#include "views/kit/Theme.h"
 #include "views/detail/ColorDetail.h"
 #include "views/detail/ItemDetailHost.h"
 #include "views/detail/ItemInfoFooter.h"
 #include "views/detail/PreviewImages.h"
 #include "views/detail/SensitiveToggle.h"
+#include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/OverlayScrollBars.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

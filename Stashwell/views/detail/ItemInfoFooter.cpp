@@ -18,15 +18,15 @@
 #include "palette/SensitiveBlur.h"
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
+#include "views/detail/ItemDetailHost.h"
 #include "views/kit/AdaptiveButtonStyle.h"
+#include "views/kit/ClampedText.h"
 #include "views/kit/ElidedLabel.h"
+#include "views/kit/ItemTintColor.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
-#include "views/kit/ClampedText.h"
-#include "views/detail/ItemDetailHost.h"
-#include "views/kit/ItemTintColor.h"
 
 namespace stashwell {
 

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "palette/SearchSession.h"
-#include "views/kit/CardSurface.h"
 #include "views/detail/ItemDetail.h"
 #include "views/detail/ItemDetailHost.h"
+#include "views/kit/CardSurface.h"
 
 namespace stashwell {
 

@@ -19,10 +19,10 @@
 #include "views/kit/HairlineRule.h"
 #include "views/kit/OverlayScrollBars.h"
 #include "views/kit/PlainLabel.h"
+#include "views/kit/SavedKindStyle.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
-#include "views/kit/SavedKindStyle.h"
 
 namespace stashwell {
 

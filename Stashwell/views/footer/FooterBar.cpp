@@ -19,12 +19,12 @@
 #include "platform/Symbols.h"
 #include "services/RemindersService.h"
 #include "services/TimeSavedTracker.h"
+#include "views/footer/TimeSavedLabel.h"
 #include "views/kit/BrandMark.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
-#include "views/footer/TimeSavedLabel.h"
 
 namespace stashwell {
 

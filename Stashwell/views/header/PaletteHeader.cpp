@@ -10,12 +10,12 @@
 #include "palette/PaletteShortcuts.h"
 #include "palette/SearchSession.h"
 #include "platform/Symbols.h"
+#include "views/header/SearchFilterBar.h"
 #include "views/kit/AdaptiveButtonStyle.h"
 #include "views/kit/BorderlessField.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
 #include "views/kit/WindowDragHandle.h"
-#include "views/header/SearchFilterBar.h"
 
 namespace stashwell {
 

@@ -4,8 +4,8 @@
 
 #include "palette/PaletteScopeDescription.h"
 #include "palette/SearchSession.h"
-#include "views/kit/SegmentedPicker.h"
 #include "views/header/CalendarTabButton.h"
+#include "views/kit/SegmentedPicker.h"
 
 namespace stashwell {
 

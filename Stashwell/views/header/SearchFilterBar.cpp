@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "palette/SearchSession.h"
-#include "views/kit/FadeTransition.h"
 #include "views/header/AppCompletionHint.h"
 #include "views/header/FilterPill.h"
+#include "views/kit/FadeTransition.h"
 
 namespace stashwell {
 

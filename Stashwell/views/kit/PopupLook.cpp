@@ -5,8 +5,8 @@
 #include <QProxyStyle>
 #include <QWidget>
 
-#include "views/kit/Theme.h"
 #include "views/kit/PanelWindow.h"
+#include "views/kit/Theme.h"
 
 namespace stashwell {
 

@@ -7,8 +7,8 @@
 
 #include "palette/SearchSession.h"
 #include "views/kit/OverlayScrollBars.h"
-#include "views/list/EmptyStateView.h"
 #include "views/kit/PaletteViewServices.h"
+#include "views/list/EmptyStateView.h"
 #include "views/list/ResultListModel.h"
 #include "views/list/ResultRowDelegate.h"
 

@@ -18,12 +18,12 @@
 #include "platform/Clock.h"
 #include "platform/Symbols.h"
 #include "services/ImageStore.h"
+#include "views/kit/ItemTintColor.h"
 #include "views/kit/KeyHint.h"
+#include "views/kit/SavedKindStyle.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/Theme.h"
-#include "views/kit/ItemTintColor.h"
 #include "views/list/ResultListModel.h"
-#include "views/kit/SavedKindStyle.h"
 
 namespace stashwell {
 

@@ -9,8 +9,8 @@
 
 #include "views/calendar/TimeConverterView.h"
 #include "views/footer/FooterBar.h"
-#include "views/panel/NoticeBanners.h"
 #include "views/kit/PaletteViewServices.h"
+#include "views/panel/NoticeBanners.h"
 
 class QStackedWidget;
 

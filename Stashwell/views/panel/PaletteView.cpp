@@ -5,6 +5,14 @@
 #include <QTimer>
 
 #include "palette/PaletteModel.h"
+#include "views/cards/ActionsPanel.h"
+#include "views/cards/CardBackdrop.h"
+#include "views/cards/ConfirmCard.h"
+#include "views/cards/RenameCard.h"
+#include "views/cards/SavePicker.h"
+#include "views/cards/SavedForm.h"
+#include "views/detail/LargePreview.h"
+#include "views/header/PaletteHeader.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/Theme.h"
 #include "views/kit/WindowDragHandle.h"
@@ -12,22 +20,14 @@
 #include "views/markup/PaletteMarkupHost.h"
 #include "views/onboarding/OnboardingView.h"
 #include "views/onboarding/VideoScreen.h"
-#include "views/cards/ActionsPanel.h"
 #include "views/panel/AppearanceSwitch.h"
-#include "views/cards/CardBackdrop.h"
-#include "views/cards/ConfirmCard.h"
-#include "views/detail/LargePreview.h"
 #include "views/panel/PaletteCards.h"
 #include "views/panel/PaletteColumn.h"
-#include "views/header/PaletteHeader.h"
 #include "views/panel/PaletteItemDetailHost.h"
-#include "views/cards/RenameCard.h"
-#include "views/cards/SavePicker.h"
-#include "views/cards/SavedForm.h"
-#include "views/transform/TransformView.h"
 #include "views/panel/UpdateRequiredView.h"
 #include "views/recap/RecapCard.h"
 #include "views/settings/SettingsPanel.h"
+#include "views/transform/TransformView.h"
 
 namespace stashwell {
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "views/kit/ClampedText.h"
 #include "views/kit/OverlayScrollBars.h"
 #include "views/kit/Theme.h"
-#include "views/kit/ClampedText.h"
 
 namespace stashwell {
 

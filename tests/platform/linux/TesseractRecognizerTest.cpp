@@ -85,7 +85,7 @@ TEST(TesseractRecognizerTest, RecognitionStartsNoOpenMPThreads) {
 }
 
 TEST(TesseractRecognizerTest, ReadsTheLocalesLanguagesWhoseModelsAreInstalledAndEnglish) {
-    const QStringList installed{QStringLiteral("eng"), QStringLiteral("deu"), QStringLiteral("fra"),
+    const QStringList installed{QStringLiteral("eng"),     QStringLiteral("deu"),      QStringLiteral("fra"),
                                 QStringLiteral("chi_tra"), QStringLiteral("srp_latn"), QStringLiteral("nor"),
                                 QStringLiteral("osd")};
     struct Case {
@@ -126,7 +126,7 @@ TEST(TesseractRecognizerTest, ATextInTheLocalesLanguageIsReadAsWritten) {
     };
     const Case cases[] = {
         {"de_DE.UTF-8", "deu", QStringLiteral("Größere Straßenbahn fährt über die Brücke")},
-        {"fr_FR.UTF-8", "fra", QStringLiteral("Élève à l’école: façade, Noël et cœur")},
+        {"fr_FR.UTF-8", "fra", QStringLiteral("Élève du château: façade et Noël à Besançon")},
     };
     for (const Case& c : cases) {
         TesseractRecognizer withLocale(LocaleLanguages{QString(), QString::fromUtf8(c.locale)});

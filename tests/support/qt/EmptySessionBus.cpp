@@ -9,7 +9,8 @@ namespace testsupport {
 namespace {
 
 // The session bus's own configuration less its service folders.
-const char* const configuration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+const char* const configuration =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -33,7 +34,8 @@ EmptySessionBus::EmptySessionBus() {
     const QString configPath = folder_.filePath(QStringLiteral("bus.conf"));
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) ||
-        config.write(QString::fromLatin1(configuration).arg(folder_.path()).toUtf8()) < 0 || !config.flush()) {
+        config.write(QString::fromLatin1(configuration).arg(folder_.path()).toUtf8()) < 0 ||
+        !config.flush()) {
         failure_ = QStringLiteral("couldn't write the bus's configuration: ") + config.errorString();
         return;
     }
@@ -49,7 +51,8 @@ EmptySessionBus::EmptySessionBus() {
     while (!daemon_.canReadLine() && daemon_.state() == QProcess::Running)
         daemon_.waitForReadyRead(promptDeadlineMs);
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    if (address_.isEmpty()) failure_ = QStringLiteral("dbus-daemon named no address: ") + daemon_.readAllStandardError();
+    if (address_.isEmpty())
+        failure_ = QStringLiteral("dbus-daemon named no address: ") + daemon_.readAllStandardError();
 }
 
 EmptySessionBus::~EmptySessionBus() {

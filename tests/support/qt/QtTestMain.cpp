@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "foundation/Log.h"
-#include "views/onboarding/VideoPlayer.h"
 #include "views/kit/PopupLook.h"
+#include "views/onboarding/VideoPlayer.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/KeyHint.h"
-#include "views/kit/Theme.h"
 #include "views/cards/ActionListModel.h"
 #include "views/cards/ActionRowDelegate.h"
 #include "views/cards/ActionsPanel.h"
 #include "views/cards/CardListView.h"
+#include "views/kit/KeyHint.h"
+#include "views/kit/Theme.h"
 #include "views/panel/PaletteCards.h"
 
 using namespace palettetest;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/Theme.h"
 #include "views/header/CalendarTabButton.h"
+#include "views/kit/Theme.h"
 
 namespace palettetest {
 namespace {

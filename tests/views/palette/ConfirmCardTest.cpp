@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/cards/ConfirmCard.h"
 #include "views/kit/OverlayCard.h"
 #include "views/kit/Theme.h"
-#include "views/cards/ConfirmCard.h"
-#include "views/panel/PaletteCards.h"
 #include "views/palette/WidgetPixels.h"
+#include "views/panel/PaletteCards.h"
 
 using namespace palettetest;
 

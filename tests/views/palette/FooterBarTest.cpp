@@ -7,12 +7,12 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
+#include "views/footer/FooterBar.h"
+#include "views/footer/TimeSavedLabel.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
-#include "views/footer/FooterBar.h"
 #include "views/panel/PaletteColumn.h"
-#include "views/footer/TimeSavedLabel.h"
 
 namespace palettetest {
 namespace {

@@ -12,12 +12,12 @@
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
-#include "views/kit/Theme.h"
 #include "views/detail/ColorDetail.h"
 #include "views/detail/ItemDetail.h"
 #include "views/detail/ItemInfoFooter.h"
-#include "views/panel/PaletteItemDetailHost.h"
 #include "views/detail/SensitiveToggle.h"
+#include "views/kit/Theme.h"
+#include "views/panel/PaletteItemDetailHost.h"
 
 using namespace palettetest;
 using Content = ItemDetail::Content;

@@ -5,8 +5,8 @@
 
 #include "foundation/HistoryDate.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/Theme.h"
 #include "views/detail/ItemInfoFooter.h"
+#include "views/kit/Theme.h"
 #include "views/panel/PaletteItemDetailHost.h"
 
 using namespace palettetest;

@@ -10,9 +10,9 @@
 #include "support/qt/ContrastRatio.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/SettingsRig.h"
+#include "views/header/PaletteHeader.h"
 #include "views/panel/GlassPanel.h"
 #include "views/panel/PaletteColumn.h"
-#include "views/header/PaletteHeader.h"
 #include "views/panel/PaletteView.h"
 #include "views/settings/SettingsPanel.h"
 

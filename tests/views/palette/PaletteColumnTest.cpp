@@ -8,11 +8,11 @@
 #include "foundation/PreferenceKeys.h"
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/header/PaletteHeader.h"
 #include "views/kit/Theme.h"
 #include "views/panel/GlassPanel.h"
 #include "views/panel/NoticeBanners.h"
 #include "views/panel/PaletteColumn.h"
-#include "views/header/PaletteHeader.h"
 
 namespace stashwell {
 namespace {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
+#include "views/header/PaletteHeader.h"
 #include "views/panel/NoticeBanners.h"
 #include "views/panel/PaletteColumn.h"
-#include "views/header/PaletteHeader.h"
 #include "views/panel/PaletteView.h"
 
 namespace stashwell {

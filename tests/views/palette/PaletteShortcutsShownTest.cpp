@@ -9,8 +9,8 @@
 
 #include "palette/PaletteShortcuts.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/KeyHint.h"
 #include "views/cards/ActionListModel.h"
+#include "views/kit/KeyHint.h"
 #include "views/panel/PaletteView.h"
 
 namespace stashwell {

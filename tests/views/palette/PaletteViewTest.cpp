@@ -11,16 +11,16 @@
 
 #include "foundation/PreferenceKeys.h"
 #include "support/qt/PaletteFixture.h"
+#include "views/cards/CardBackdrop.h"
+#include "views/header/PaletteHeader.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/Theme.h"
 #include "views/onboarding/VideoScreen.h"
-#include "views/cards/CardBackdrop.h"
+#include "views/palette/WidgetPixels.h"
 #include "views/panel/GlassPanel.h"
 #include "views/panel/PaletteColumn.h"
-#include "views/header/PaletteHeader.h"
 #include "views/panel/PaletteView.h"
 #include "views/panel/UpdateRequiredView.h"
-#include "views/palette/WidgetPixels.h"
 
 namespace stashwell {
 namespace {

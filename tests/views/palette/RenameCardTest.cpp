@@ -6,8 +6,8 @@
 
 #include "palette/CardText.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/panel/PaletteCards.h"
 #include "views/cards/RenameCard.h"
+#include "views/panel/PaletteCards.h"
 
 using namespace palettetest;
 

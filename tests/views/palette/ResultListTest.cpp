@@ -9,10 +9,10 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/kit/Theme.h"
 #include "views/list/EmptyStateView.h"
-#include "views/panel/PaletteColumn.h"
 #include "views/list/ResultList.h"
 #include "views/list/ResultListModel.h"
 #include "views/list/ResultRowDelegate.h"
+#include "views/panel/PaletteColumn.h"
 
 namespace palettetest {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/Theme.h"
 #include "views/cards/CardListView.h"
-#include "views/panel/PaletteCards.h"
 #include "views/cards/SavePicker.h"
 #include "views/cards/SaveTargetDelegate.h"
 #include "views/cards/SaveTargetListModel.h"
+#include "views/kit/Theme.h"
+#include "views/panel/PaletteCards.h"
 
 using namespace palettetest;
 using Trailing = SaveTargetListModel::Trailing;

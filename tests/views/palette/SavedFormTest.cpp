@@ -18,11 +18,11 @@
 #include "services/CredentialStore.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
-#include "views/kit/Theme.h"
-#include "views/kit/ConcealedLineEdit.h"
-#include "views/panel/PaletteCards.h"
 #include "views/cards/SavedForm.h"
+#include "views/kit/ConcealedLineEdit.h"
+#include "views/kit/Theme.h"
 #include "views/palette/WidgetPixels.h"
+#include "views/panel/PaletteCards.h"
 
 namespace palettetest {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/Symbols.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/Theme.h"
 #include "views/detail/SavedItemDetail.h"
+#include "views/kit/Theme.h"
 
 namespace palettetest {
 namespace {

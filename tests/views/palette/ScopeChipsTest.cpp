@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/SegmentedPicker.h"
 #include "views/header/CalendarTabButton.h"
 #include "views/header/ScopeChips.h"
+#include "views/kit/SegmentedPicker.h"
 
 namespace palettetest {
 namespace {

@@ -10,10 +10,10 @@
 #include "platform/Symbols.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/qt/PaletteFixture.h"
-#include "views/kit/FadeTransition.h"
 #include "views/header/AppCompletionHint.h"
 #include "views/header/FilterPill.h"
 #include "views/header/SearchFilterBar.h"
+#include "views/kit/FadeTransition.h"
 
 namespace palettetest {
 namespace {

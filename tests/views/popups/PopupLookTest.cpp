@@ -26,8 +26,8 @@
 #include "support/qt/OpenboxSession.h"
 #include "support/qt/RealSize.h"
 #include "support/qt/SettingsRig.h"
-#include "views/panel/GlassPanel.h"
 #include "views/kit/PopupLook.h"
+#include "views/panel/GlassPanel.h"
 
 namespace palettetest {
 namespace {
