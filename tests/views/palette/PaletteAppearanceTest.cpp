@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -25,8 +27,18 @@ void settle() {
     for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
 }
 
-// The panel as a person sees it, without the caret, which blinks.
+// The panel as a person sees it, without the caret, which blinks, and with
+// any busy indicator (a page measuring its figures on a worker) drawn still:
+// it moves with the clock, so two drawings would differ by when they were
+// made.
 QImage drawn(GlassPanel& panel) {
+    QList<QProgressBar*> busy;
+    for (QProgressBar* bar : panel.findChildren<QProgressBar*>())
+        if (bar->minimum() == bar->maximum()) busy.append(bar);
+    for (QProgressBar* bar : busy) bar->setRange(0, 1);
+    const auto restore = qScopeGuard([&] {
+        for (QProgressBar* bar : busy) bar->setRange(0, 0);
+    });
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
