@@ -37,7 +37,7 @@ TEST_P(PanelLayoutTest, ShowsItsTextAndReachesItsControls) {
     ASSERT_NE(state, states.end());
     QStringList report;
     for (bool dark : {false, true}) {
-        const auto shown = state->show(dark);
+        const auto shown = state->show({dark});
         const stashwell::GlassPanel& panel = shown->panel();
         EXPECT_EQ(panel.size(), QSize(stashwell::GlassPanel::panelWidth, stashwell::GlassPanel::panelHeight));
         for (const LayoutFault& fault : auditLayout(panel))

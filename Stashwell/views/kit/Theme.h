@@ -48,6 +48,9 @@ public:
     QColor yellow() const;
     QColor red() const;
     QColor indigo() const;
+    // The red of a destructive action's words on a plain button's fill,
+    // where the system red reads too faint.
+    QColor destructiveText() const;
     // A window's own background, under cards.
     QColor windowBackground() const;
     // The palette's solid background where nothing composites translucency.

@@ -15,6 +15,7 @@
 #include "views/kit/BrandMark.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/ToggleMarkStyle.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
@@ -136,6 +137,7 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
                 new QCheckBox(QStringLiteral("Silent screenshots, for meetings (no shutter sound)"), box);
             silent->setObjectName(QStringLiteral("silentScreenshots"));
             silent->setFont(Theme::font(13));
+            applyToggleMarkStyle(*silent);
             silent->setChecked(preferences.get(pref::silentScreenshots));
             QObject::connect(silent, &QCheckBox::toggled, &preferences,
                              [&preferences](bool on) { preferences.set(pref::silentScreenshots, on); });

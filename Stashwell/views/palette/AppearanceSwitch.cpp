@@ -43,6 +43,7 @@ ColourPairs colourPairs(const Theme& from, const Theme& to) {
                                      &Theme::yellow,
                                      &Theme::red,
                                      &Theme::indigo,
+                                     &Theme::destructiveText,
                                      &Theme::windowBackground,
                                      &Theme::solidPanel};
     ColourPairs pairs;

@@ -1,5 +1,6 @@
 #include "views/reminders/RemindersView.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "views/kit/OverlayScrollBars.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/ReadableColor.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
@@ -60,7 +62,18 @@ RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, QWi
 
 QColor RemindersView::tint() const {
     const auto& list = reminders_.currentList();
-    return list ? list->color : Theme::of(*this).orange();
+    const Theme& theme = Theme::of(*this);
+    // The list's own colour, as dark or as light as its words need.
+    return readableOn(list ? list->color : theme.orange(), theme.solidPanel());
+}
+
+void RemindersView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The tint is made for the appearance's panel: made again for another.
+    if (event->type() == QEvent::PaletteChange && content_) {
+        refreshHeader();
+        rebuildRows();
+    }
 }
 
 QWidget* RemindersView::makePrompt() {
@@ -115,6 +128,13 @@ QWidget* RemindersView::makeContent() {
     listMenu_->setToolTip(QStringLiteral("Choose a reminders list"));
     listMenu_->setAccessibleName(QStringLiteral("Choose a reminders list"));
     listMenu_->setMenu(new QMenu(listMenu_));
+    // The title's own chevron is the only one, and the title stands where
+    // the plain one does: no arrow, no bevel's room.
+    listMenu_->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"
+                       "QToolButton:hover, QToolButton:pressed { background: rgba(128, 128, 128, 0.15); "
+                       "border-radius: 5px; }"
+                       "QToolButton::menu-indicator { image: none; width: 0; }"));
     titles->addWidget(listMenu_, 0, Qt::AlignLeft);
     header->addLayout(titles);
     header->addStretch(1);
