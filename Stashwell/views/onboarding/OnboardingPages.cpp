@@ -15,10 +15,10 @@
 #include "views/kit/BrandMark.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
-#include "views/kit/ToggleMarkStyle.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
+#include "views/kit/ToggleMarkStyle.h"
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingView.h"
 

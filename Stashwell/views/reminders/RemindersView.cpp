@@ -64,7 +64,8 @@ QColor RemindersView::tint() const {
     const auto& list = reminders_.currentList();
     const Theme& theme = Theme::of(*this);
     // The list's own colour, as dark or as light as its words need.
-    return readableOn(list ? list->color : theme.orange(), theme.solidPanel());
+    const bool own = list && list->color.isValid();
+    return readableOn(own ? list->color : theme.orange(), theme.solidPanel());
 }
 
 void RemindersView::changeEvent(QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "foundation/Log.h"
@@ -210,7 +211,8 @@ void PrivacySettings::showUsage() {
     QStringList parts;
     if (usage_->images > 0) parts.append(QStringLiteral("Images ") + Theme::byteCount(usage_->images));
     parts.append(QStringLiteral("History ") + Theme::byteCount(usage_->history));
-    if (usage_->reminders > 0) parts.append(QStringLiteral("Reminders ") + Theme::byteCount(usage_->reminders));
+    if (usage_->reminders > 0)
+        parts.append(QStringLiteral("Reminders ") + Theme::byteCount(usage_->reminders));
     storageSplit_->setText(parts.join(QStringLiteral(" · ")));
     if (usage_->diskCapacity <= 0) return;
     diskText_->setText(Theme::byteCount(usage_->diskAvailable) + QStringLiteral(" available of ") +

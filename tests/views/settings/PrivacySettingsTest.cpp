@@ -168,7 +168,6 @@ TEST(PrivacySettingsTest, TheHistoryFigureLeavesOutTheRemindersKeptBesideIt) {
     }
 }
 
-
 // A folder without images says nothing of them, and the rows the page keeps
 // hidden (the deletion's progress, its failure) leave no hairline behind:
 // between the item count and the delete button lies one hairline, none below.
@@ -194,4 +193,3 @@ TEST(PrivacySettingsTest, LeavesOutAnEmptyPartAndTheHairlinesOfHiddenRows) {
         if (dynamic_cast<HairlineRule*>(child) && child->isVisible()) ++rulesShown;
     EXPECT_EQ(rulesShown, 1);
 }
-
