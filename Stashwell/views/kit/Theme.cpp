@@ -41,6 +41,7 @@ QColor Theme::primary() const { return primaryAt(0.85); }
 // Each reads as text on the panel and on the fills over it: 4.5:1 or more.
 QColor Theme::secondary() const { return primaryAt(dark_ ? 0.6 : 0.68); }
 QColor Theme::tertiary() const { return primaryAt(dark_ ? 0.5 : 0.58); }
+QColor Theme::placeholder() const { return primaryAt(dark_ ? 0.25 : 0.26); }
 
 QColor Theme::accent() const { return accentColor(); }
 

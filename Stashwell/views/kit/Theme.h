@@ -30,6 +30,9 @@ public:
     QColor primary() const;
     QColor secondary() const;
     QColor tertiary() const;
+    // A hint in an empty field, which gives way to what is typed: fainter
+    // than any text.
+    QColor placeholder() const;
     // The primary colour at the opacities the views fill, separate and border with.
     QColor hairline() const { return primaryAt(0.07); }
     QColor faintFill() const { return primaryAt(0.045); }
