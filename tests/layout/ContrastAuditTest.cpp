@@ -95,7 +95,8 @@ const Case cases[] = {
          faint.setColor(QPalette::Window, QColor(36, 36, 41));
          box->setPalette(faint);
          box->setStyleSheet(
-             QStringLiteral("QCheckBox::indicator { background: #19191f; border: 1px solid #1e1e24;"
+             QStringLiteral("QCheckBox { color: #ececee; }"
+                            "QCheckBox::indicator { background: #19191f; border: 1px solid #1e1e24;"
                             " width: 14px; height: 14px; }"));
          box->move(10, 10);
          box->adjustSize();
