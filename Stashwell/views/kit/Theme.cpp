@@ -44,7 +44,6 @@ QColor Theme::tertiary() const { return primaryAt(dark_ ? 0.5 : 0.58); }
 QColor Theme::placeholder() const { return primaryAt(dark_ ? 0.25 : 0.26); }
 
 QColor Theme::accent() const { return accentColor(); }
-QColor Theme::accentText() const { return dark_ ? QColor(123, 147, 240) : accentColor(); }
 
 QColor Theme::blue() const { return shade(qRgb(0, 122, 255), qRgb(10, 132, 255)); }
 QColor Theme::gray() const { return shade(qRgb(142, 142, 147), qRgb(152, 152, 157)); }

@@ -40,9 +40,6 @@ public:
     QColor fieldFill() const { return primaryAt(0.06); }
     QColor primaryAt(double opacity) const;
     QColor accent() const;
-    // The accent as the words of a link-like button, lighter in dark where
-    // the accent itself reads too faint.
-    QColor accentText() const;
     // The system colours, each in its light or dark shade.
     QColor blue() const;
     QColor gray() const;

@@ -87,7 +87,7 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
             watch->setObjectName(QStringLiteral("watchVideo"));
             watch->setFlat(true);
             watch->setCursor(Qt::PointingHandCursor);
-            setTextColor(*watch, Theme::of(*box).accentText());
+            setTextColor(*watch, Theme::of(*box).accent());
             QObject::connect(watch, &QPushButton::clicked, &view, &OnboardingView::videoRequested);
             column->addWidget(watch, 0, Qt::AlignHCenter);
             break;
