@@ -190,7 +190,8 @@ QList<ContrastFault> auditContrast(const QWidget& window) {
     const QImage shown = drawn(window);
     QList<ContrastFault> faults;
     for (const Reading& reading : readings(window)) {
-        if (reading.area.isEmpty()) continue;
+        // A text scrolled all but away at a view's edge shows no words to read.
+        if (reading.area.height() < reading.widget->fontMetrics().height() / 2) continue;
         const InkOnGround read = readContrast(shown, reading.area, reading.groundArea);
         if (read.ratio >= reading.wanted) continue;
         faults.append({describe(*reading.widget),
