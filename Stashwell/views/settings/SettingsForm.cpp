@@ -31,6 +31,7 @@ void SettingsGroup::addRow(QWidget* row) {
     if (rows_->count() > 0) {
         auto* rule = new HairlineRule(this);
         rows_->addWidget(rule);
+        rule->setVisible(!row->isHidden());
         rules_.insert(row, rule);
         row->installEventFilter(this);
     }

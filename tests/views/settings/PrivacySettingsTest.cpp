@@ -159,8 +159,9 @@ TEST(PrivacySettingsTest, TheHistoryFigureLeavesOutTheRemindersKeptBesideIt) {
         ASSERT_TRUE(page);
         const qint64 history = directoryAllocatedSize(data) - directoryAllocatedSize(data + "/Images") -
                                directoryAllocatedSize(data + "/Reminders");
+        const qint64 images = directoryAllocatedSize(data + "/Images");
         EXPECT_EQ(page->storageSplit()->text(),
-                  "Images " + Theme::byteCount(directoryAllocatedSize(data + "/Images")) + " · History " +
+                  (images > 0 ? "Images " + Theme::byteCount(images) + " · " : QString()) + "History " +
                       Theme::byteCount(history) + " · Reminders " +
                       Theme::byteCount(directoryAllocatedSize(data + "/Reminders")));
         EXPECT_LT(history, 1'000'000);
