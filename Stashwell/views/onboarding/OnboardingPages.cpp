@@ -64,7 +64,8 @@ QWidget* statusLabel(const QString& content, const QColor& colour, const QString
 
 // "Pasting is on", "Screenshots are set up": a green tick and the words.
 QWidget* doneLabel(const QString& content, QWidget* parent) {
-    return statusLabel(content, Theme::of(*parent).green(), QStringLiteral("checkmark.circle.fill"), parent);
+    return statusLabel(content, Theme::of(*parent).greenText(), QStringLiteral("checkmark.circle.fill"),
+                       parent);
 }
 
 QPushButton* largeButton(const QString& title, QWidget* parent) {
@@ -100,7 +101,7 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
             // X11 grants nothing per application: the display offers the
             // extensions or it does not, so there is no "Allow Pasting" to
             // press, only what to do instead.
-            column->addWidget(statusLabel(QStringLiteral("Pasting is off"), Theme::of(*box).orange(),
+            column->addWidget(statusLabel(QStringLiteral("Pasting is off"), Theme::of(*box).orangeText(),
                                           QStringLiteral("exclamationmark.triangle.fill"), box),
                               0, Qt::AlignHCenter);
             column->addWidget(

@@ -266,7 +266,7 @@ void RemindersView::refreshError() {
     const auto& error = reminders_.lastError();
     error_->setVisible(error.has_value());
     error_->setText(error ? QStringLiteral("⚠ ") + *error : QString());
-    setTextColor(*error_, Theme::of(*this).orange());
+    setTextColor(*error_, Theme::of(*this).orangeText());
 }
 
 void RemindersView::refreshNotices() {

@@ -136,7 +136,7 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     removal->addRow(labelledRow(QStringLiteral("Items in history"), count_, content));
     delete_ = new QPushButton(QStringLiteral("Delete All History, Folders’ Items and Pins…"), content);
     delete_->setAccessibleName(delete_->text());
-    setTextColor(*delete_, theme.destructiveText());
+    setTextColor(*delete_, theme.redText());
     connect(delete_, &QPushButton::clicked, this, &PrivacySettings::confirmDeleteEverything);
     auto* deleteRow = new QHBoxLayout;
     deleteRow->addWidget(delete_);
@@ -157,7 +157,7 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     removal->addRow(deleting_);
     failure_ = settingsCaption({}, content);
     failure_->setObjectName(QStringLiteral("privacyFailure"));
-    setTextColor(*failure_, theme.orange());
+    setTextColor(*failure_, theme.orangeText());
     failure_->hide();
     removal->addRow(failure_);
 
