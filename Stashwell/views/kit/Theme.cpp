@@ -56,8 +56,8 @@ QColor Theme::yellow() const { return shade(qRgb(255, 204, 0), qRgb(255, 214, 10
 QColor Theme::red() const { return shade(qRgb(255, 59, 48), qRgb(255, 69, 58)); }
 QColor Theme::indigo() const { return shade(qRgb(88, 86, 214), qRgb(94, 92, 230)); }
 QColor Theme::orangeText() const { return shade(qRgb(143, 83, 0), qRgb(255, 179, 64)); }
-QColor Theme::greenText() const { return shade(qRgb(30, 113, 51), qRgb(48, 219, 91)); }
-QColor Theme::redText() const { return shade(qRgb(192, 0, 16), qRgb(255, 120, 112)); }
+QColor Theme::greenText() const { return shade(qRgb(29, 110, 49), qRgb(48, 219, 91)); }
+QColor Theme::redText() const { return shade(qRgb(192, 0, 16), qRgb(255, 138, 130)); }
 QColor Theme::redFill() const { return shade(qRgb(222, 51, 42), qRgb(217, 59, 49)); }
 QColor Theme::windowBackground() const { return shade(qRgb(236, 236, 236), qRgb(50, 50, 50)); }
 
