@@ -21,6 +21,8 @@
 
 #include <optional>
 
+#include "views/kit/ElidedLabel.h"
+
 namespace layoutcheck {
 
 namespace {
@@ -111,6 +113,7 @@ QString plainTextOf(const QWidget& widget) {
         return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
     if (auto* edit = qobject_cast<const QTextEdit*>(&widget)) return edit->toPlainText();
     if (auto* edit = qobject_cast<const QPlainTextEdit*>(&widget)) return edit->toPlainText();
+    if (auto* elided = qobject_cast<const stashwell::ElidedLabel*>(&widget)) return elided->text();
     return {};
 }
 
@@ -184,7 +187,8 @@ std::optional<QRect> editorTextRect(const Editor& editor) {
     return lines.translated(editor.viewport()->mapTo(&editor, QPoint(0, 0)));
 }
 
-// Where the widget's text lies in it, or none when it shows no text.
+}  // namespace
+
 std::optional<QRect> textRect(const QWidget& widget) {
     if (auto* label = qobject_cast<const QLabel*>(&widget)) {
         if (label->text().trimmed().isEmpty() || !label->pixmap().isNull()) return std::nullopt;
@@ -197,8 +201,18 @@ std::optional<QRect> textRect(const QWidget& widget) {
     }
     if (auto* edit = qobject_cast<const QTextEdit*>(&widget)) return editorTextRect(*edit);
     if (auto* edit = qobject_cast<const QPlainTextEdit*>(&widget)) return editorTextRect(*edit);
+    if (auto* elided = qobject_cast<const stashwell::ElidedLabel*>(&widget)) {
+        // Cut to its width with "…": the text it shows.
+        const QString shown = elided->shownText();
+        if (shown.trimmed().isEmpty()) return std::nullopt;
+        const QSize needed(elided->fontMetrics().horizontalAdvance(shown), elided->fontMetrics().height());
+        return QStyle::alignedRect(elided->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, needed,
+                                   elided->rect());
+    }
     return std::nullopt;
 }
+
+namespace {
 
 // Whether the text must fit whole: editors scroll theirs.
 bool textMustFit(const QWidget& widget) {
@@ -286,7 +300,42 @@ struct Shown {
     std::optional<QRect> text;  // what shows of its text now, in the window
 };
 
+// Every widget of the window that shows, with what shows of it and of its text.
+QList<Shown> shownWidgets(const QWidget& window) {
+    QList<Shown> shown;
+    for (const QWidget* widget : window.findChildren<const QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != &window) continue;
+        if (qobject_cast<const QScrollBar*>(widget)) continue;
+        const QRect own = inWindow(*widget, window);
+        Shown entry{widget, shownNow(own, *widget, window), std::nullopt};
+        if (const std::optional<QRect> text = textRect(*widget))
+            entry.text = shownNow(text->translated(own.topLeft()), *widget, window);
+        shown.append(entry);
+    }
+    return shown;
+}
+
+// Whether a text lies behind a layer over all of it (the backdrop of a
+// card), set back on purpose.
+bool behindLayer(const Shown& lower, const QList<Shown>& shown, const QWidget& window) {
+    for (const Shown& layer : shown)
+        if (layer.widget != lower.widget && !isControl(*layer.widget) &&
+            !isAncestor(*layer.widget, *lower.widget) && !isAncestor(*lower.widget, *layer.widget) &&
+            layer.rect.contains(*lower.text) && paintsOver(*layer.widget, *lower.widget, window))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+QList<ShownText> shownTexts(const QWidget& window) {
+    const QList<Shown> shown = shownWidgets(window);
+    QList<ShownText> texts;
+    for (const Shown& entry : shown)
+        if (entry.text && !entry.text->isEmpty() && !behindLayer(entry, shown, window))
+            texts.append({entry.widget, *entry.text});
+    return texts;
+}
 
 QString describe(const QWidget& widget) {
     QString text = plainTextOf(widget).simplified();
@@ -301,10 +350,9 @@ QString describe(const QWidget& widget) {
 
 QList<LayoutFault> auditLayout(const QWidget& window) {
     QList<LayoutFault> faults;
-    QList<Shown> shown;
-    for (const QWidget* widget : window.findChildren<const QWidget*>()) {
-        if (!widget->isVisible() || widget->window() != &window) continue;
-        if (qobject_cast<const QScrollBar*>(widget)) continue;
+    const QList<Shown> shown = shownWidgets(window);
+    for (const Shown& entry : shown) {
+        const QWidget* widget = entry.widget;
         const QRect own = inWindow(*widget, window);
         const std::optional<QRect> text = textRect(*widget);
         const QRect reach = reachable(*widget, window);
@@ -330,22 +378,10 @@ QList<LayoutFault> auditLayout(const QWidget& window) {
                 {QStringLiteral("out of reach"), describe(*widget),
                  QStringLiteral("it lies at %1, only %2 can be scrolled to")
                      .arg(rectText(own), reach.isEmpty() ? QStringLiteral("nothing") : rectText(reach))});
-        Shown entry{widget, shownNow(own, *widget, window), std::nullopt};
-        if (text) entry.text = shownNow(text->translated(own.topLeft()), *widget, window);
-        shown.append(entry);
     }
-    // A control over text, or two texts over each other. Text behind a
-    // layer over all of it (the backdrop of a card) is set back on purpose.
-    const auto behindLayer = [&](const Shown& lower) {
-        for (const Shown& layer : shown)
-            if (layer.widget != lower.widget && !isControl(*layer.widget) &&
-                !isAncestor(*layer.widget, *lower.widget) && !isAncestor(*lower.widget, *layer.widget) &&
-                layer.rect.contains(*lower.text) && paintsOver(*layer.widget, *lower.widget, window))
-                return true;
-        return false;
-    };
+    // A control over text, or two texts over each other.
     for (const Shown& lower : shown) {
-        if (!lower.text || lower.text->isEmpty() || behindLayer(lower)) continue;
+        if (!lower.text || lower.text->isEmpty() || behindLayer(lower, shown, window)) continue;
         for (const Shown& upper : shown) {
             if (upper.widget == lower.widget || isAncestor(*upper.widget, *lower.widget) ||
                 isAncestor(*lower.widget, *upper.widget))

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace layoutcheck {
@@ -25,6 +27,18 @@ struct LayoutFault {
 };
 
 QList<LayoutFault> auditLayout(const QWidget& window);
+
+// Where the widget's text lies in it, or none when it shows no text.
+std::optional<QRect> textRect(const QWidget& widget);
+
+// A text as it shows now: where, in the window, what is around it lets it
+// show. Texts behind a layer over all of them (a card's backdrop) are set
+// back on purpose and left out.
+struct ShownText {
+    const QWidget* widget;
+    QRect rect;
+};
+QList<ShownText> shownTexts(const QWidget& window);
 
 // "QLabel 'title' [Connect your calendars] "Connect each…"": how a person
 // finds the widget.

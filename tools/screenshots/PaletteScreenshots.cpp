@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
+#include <QPainter>
 
 #include <cstdio>
 
@@ -27,6 +28,15 @@ bool save(const QImage& image, const QString& path) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The panel, with the menus open over it where they show.
+QImage withPopups(QWidget& panel) {
+    QImage image = panel.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* popup : screenshots::shownPopups())
+        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - panel.mapToGlobal(QPoint(0, 0)), popup->grab());
+    return image;
 }
 
 }  // namespace
@@ -72,10 +82,10 @@ int main(int argc, char* argv[]) {
     for (const screenshots::PanelState& state : screenshots::panelStates()) {
         if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
         for (bool dark : {false, true}) {
-            const auto shown = state.show(dark);
+            const auto shown = state.show({dark});
             const QString path = folder.filePath(
                 state.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-            ok = save(shown->panel().grab().toImage(), path) && ok;
+            ok = save(withPopups(shown->panel()), path) && ok;
         }
     }
     for (const screenshots::Picture& picture : screenshots::markupPictures() + screenshots::guidePictures()) {

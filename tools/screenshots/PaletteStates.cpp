@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QUuid>
 #include <ctime>
 #include <tuple>
@@ -60,6 +62,16 @@ ClipboardItem copied(PaletteFixture& f, const std::string& text, double age, con
     item = f.history().recordItem(item).item;
     for (int use = 0; use < uses; ++use) f.history().markItemUsed(item.id, date);
     return item;
+}
+
+// Reminders of the day in the list "inbox", not yet read.
+void someReminders(PaletteFixture& f) {
+    startTheDay(f);
+    for (const char* title : {"Send the Q1 figures to Li", "Book the dentist for Thursday",
+                              "Review the week grid pull request", "Renew the TLS certificate"})
+        f.remindersStore.reminders.append(
+            {QStringLiteral("inbox"),
+             {QUuid::createUuid().toString(), QString::fromUtf8(title), false, std::nullopt, f.clock.now()}});
 }
 
 // No banner: Accessibility granted and screenshots set up.
@@ -366,6 +378,15 @@ QList<PaletteState> paletteStates() {
              f.model().search().setScope(PaletteScope::images);
              f.model().search().select(PaletteRow::itemID(photo.id));
          }},
+        {"toast-over-hints",
+         [](PaletteFixture& f) {
+             const ClipboardItem photo = someImages(f);
+             quiet(f);
+             f.model().status().setTargetApp(QStringLiteral("Mousepad"), QStringLiteral("org.xfce.mousepad"));
+             f.model().search().select(PaletteRow::itemID(photo.id));
+             f.model().status().showToast(
+                 QStringLiteral("Blurred 3 spots. The blurred copy is on your clipboard"));
+         }},
         {"folders",
          [](PaletteFixture& f) {
              startTheDay(f);
@@ -553,15 +574,25 @@ QList<PaletteState> paletteStates() {
          }},
         {"reminders-list",
          [](PaletteFixture& f) {
-             startTheDay(f);
-             for (const char* title : {"Send the Q1 figures to Li", "Book the dentist for Thursday",
-                                       "Review the week grid pull request", "Renew the TLS certificate"})
-                 f.remindersStore.reminders.append({QStringLiteral("inbox"),
-                                                    {QUuid::createUuid().toString(), QString::fromUtf8(title),
-                                                     false, std::nullopt, f.clock.now()}});
+             someReminders(f);
              f.grantReminders();
              quiet(f);
              f.model().search().setScope(PaletteScope::reminders);
+         }},
+        {"reminders-lists-menu",
+         [](PaletteFixture& f) {
+             someReminders(f);
+             f.remindersStore.access = stashwell::RemindersStore::Authorization::granted;
+             f.remindersStore.storedLists = {
+                 {QStringLiteral("inbox"), QStringLiteral("Inbox"), std::nullopt},
+                 {QStringLiteral("home"), QStringLiteral("Home"), std::nullopt}};
+             f.reminders.start();
+             quiet(f);
+             f.model().search().setScope(PaletteScope::reminders);
+         },
+         [](QWidget& panel) {
+             auto* lists = panel.findChild<QToolButton*>(QStringLiteral("remindersListMenu"));
+             if (lists) lists->menu()->popup(lists->mapToGlobal(QPoint(0, lists->height())));
          }},
         {"saved-credential-detail",
          [](PaletteFixture& f) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace palettetest {
 struct PaletteFixture;
 }
@@ -14,6 +16,9 @@ namespace screenshots {
 struct PaletteState {
     QString name;
     std::function<void(palettetest::PaletteFixture&)> setUp;
+    // What a person does once the panel shows (opening a menu), if
+    // anything; given the panel.
+    std::function<void(QWidget&)> arrange = {};
 };
 
 QList<PaletteState> paletteStates();

@@ -1,6 +1,6 @@
 #include "PanelStates.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -52,11 +52,26 @@ void serveLocalFiles(stashwell::FakeHttpClient& http) {
     http.pending = elsewhere;
 }
 
+// The panel switched to the appearance it is to show in, if it was built in
+// the other one, and what a person does on it then.
+void arrive(stashwell::GlassPanel& glass, Appearance appearance,
+            const std::function<void(QWidget&)>& arrange) {
+    if (appearance.switched) {
+        glass.setDark(appearance.dark);
+        letItArrive();
+    }
+    if (arrange) {
+        arrange(glass);
+        letItArrive();
+    }
+}
+
 // The palette's fixture comes first, so that the panel and its views go
 // before what they draw.
 class ShownPalette final : public ShownPanel {
 public:
-    ShownPalette(const PaletteState& state, bool dark) : glass_(dark, true) {
+    ShownPalette(const PaletteState& state, Appearance appearance)
+        : glass_(appearance.dark != appearance.switched, true) {
         state.setUp(fixture_);
         fixture_.settle();
         fixture_.appIcons.setWorkspace(iconWorkspace);
@@ -64,6 +79,7 @@ public:
         glass_.show();
         serveLocalFiles(fixture_.http);
         letItArrive();
+        arrive(glass_, appearance, state.arrange);
     }
     stashwell::GlassPanel& panel() override { return glass_; }
 
@@ -74,7 +90,8 @@ private:
 
 class ShownSettings final : public ShownPanel {
 public:
-    ShownSettings(const SettingsScreen& screen, bool dark) : glass_(dark, true) {
+    ShownSettings(const SettingsScreen& screen, Appearance appearance)
+        : glass_(appearance.dark != appearance.switched, true) {
         screen.setUp(rig_);
         rig_.palette.settle();
         rig_.palette.appIcons.setWorkspace(iconWorkspace);
@@ -87,10 +104,7 @@ public:
         // The measurements the pages start come back through the clock.
         rig_.palette.settle();
         letItArrive();
-        if (screen.arrange) {
-            screen.arrange(glass_);
-            letItArrive();
-        }
+        arrive(glass_, appearance, screen.arrange);
     }
     stashwell::GlassPanel& panel() override { return glass_; }
 
@@ -102,17 +116,24 @@ private:
 
 }  // namespace
 
+QList<QWidget*> shownPopups() {
+    QList<QWidget*> popups;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Popup) popups.append(window);
+    return popups;
+}
+
 void useIconWorkspace(stashwell::FakeWorkspace* workspace) { iconWorkspace = workspace; }
 
 QList<PanelState> panelStates() {
     QList<PanelState> states;
     for (const PaletteState& state : paletteStates() + markupStates() + calendarStates() + onboardingStates())
-        states.append({state.name, [state](bool dark) -> std::unique_ptr<ShownPanel> {
-                           return std::make_unique<ShownPalette>(state, dark);
+        states.append({state.name, [state](Appearance appearance) -> std::unique_ptr<ShownPanel> {
+                           return std::make_unique<ShownPalette>(state, appearance);
                        }});
     for (const SettingsScreen& screen : settingsScreens() + calendarSettingsScreens())
-        states.append({screen.name, [screen](bool dark) -> std::unique_ptr<ShownPanel> {
-                           return std::make_unique<ShownSettings>(screen, dark);
+        states.append({screen.name, [screen](Appearance appearance) -> std::unique_ptr<ShownPanel> {
+                           return std::make_unique<ShownSettings>(screen, appearance);
                        }});
     return states;
 }

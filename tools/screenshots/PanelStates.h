@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 
@@ -25,10 +27,22 @@ public:
     virtual stashwell::GlassPanel& panel() = 0;
 };
 
+// The appearance a state is shown in: built in it from the start, or
+// built in the other one and switched to it in place, as a person switching
+// the desktop's appearance with the palette open sees it. What the state
+// does once the panel shows (opening a menu) comes after the switch.
+struct Appearance {
+    bool dark;
+    bool switched = false;
+};
+
 struct PanelState {
     QString name;
-    std::function<std::unique_ptr<ShownPanel>(bool dark)> show;
+    std::function<std::unique_ptr<ShownPanel>(Appearance)> show;
 };
+
+// The popup windows shown over the panel (an open menu), in their order.
+QList<QWidget*> shownPopups();
 
 QList<PanelState> panelStates();
 

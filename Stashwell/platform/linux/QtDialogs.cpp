@@ -48,7 +48,9 @@ std::optional<QString> QtDialogs::chooseSaveFile(const SaveFileRequest& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!request.canCreateFolders) dialog.setOption(QFileDialog::ReadOnly);
-    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+    // Without a folder of its own the dialog would open in the program's
+    // working folder, which the person never chose: their home instead.
+    dialog.setDirectory(request.directory.isEmpty() ? QDir::homePath() : request.directory);
     if (!request.typeSuffixes.isEmpty()) {
         QStringList patterns;
         for (const QString& suffix : request.typeSuffixes) patterns.append(QStringLiteral("*.") + suffix);
@@ -81,7 +83,7 @@ std::optional<QString> QtDialogs::chooseFolder(const QString& startFolder) {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
+    dialog.setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::cleanPath(dialog.selectedFiles().front());
 }

@@ -131,9 +131,10 @@ void CalendarDetail::rebuild() {
                                       eventTimeRangeText(event, calendar),
                                   Theme::font(13), theme.secondary(), QStringLiteral("detailTime")));
     if (const std::optional<QString> countdown = eventCountdownText(event, now, calendar))
-        timeLine->addWidget(textLabel(body, *countdown, Theme::font(13, QFont::DemiBold),
-                                      *countdown == QLatin1String("Now") ? theme.green() : theme.red(),
-                                      QStringLiteral("detailCountdown")));
+        timeLine->addWidget(
+            textLabel(body, *countdown, Theme::font(13, QFont::DemiBold),
+                      *countdown == QLatin1String("Now") ? theme.greenText() : theme.redText(),
+                      QStringLiteral("detailCountdown")));
     timeLine->addStretch(1);
     heading->addLayout(timeLine);
     stack->addLayout(heading);

@@ -54,7 +54,7 @@ CalendarEventList::CalendarEventList(CalendarTab& tab, CalendarService& calendar
     emptyError_ = plainLabel(empty, Theme::captionFont(), QStringLiteral("emptyError"));
     emptyError_->setAlignment(Qt::AlignCenter);
     emptyError_->setWordWrap(true);
-    setTextColor(*emptyError_, theme.red());
+    setTextColor(*emptyError_, theme.redText());
     emptyColumn->addWidget(emptyError_);
     emptyColumn->addStretch(1);
     pages_->addWidget(empty);

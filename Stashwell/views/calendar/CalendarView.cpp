@@ -188,7 +188,7 @@ QWidget* CalendarView::makeConnectPanel() {
     row->addWidget(cancel);
     column->addWidget(signingInRow_, 0, Qt::AlignHCenter);
 
-    connectError_ = panelText(panel, {}, Theme::captionFont(), theme.red());
+    connectError_ = panelText(panel, {}, Theme::captionFont(), theme.redText());
     connectError_->setObjectName(QStringLiteral("connectError"));
     addCentredRow(*column, connectError_);
     addCentredRow(*column, panelText(panel,
@@ -361,7 +361,7 @@ void CalendarView::refresh() {
     modePicker_->setSelectedIndex(calendar_.viewMode() == CalendarViewMode::grid ? 0 : 1);
     const Theme& theme = Theme::of(*this);
     const QTimeZone zone = calendar_.timeZone();
-    const QColor zoneTint = calendar_.timeZoneID().isEmpty() ? theme.secondary() : theme.red();
+    const QColor zoneTint = calendar_.timeZoneID().isEmpty() ? theme.secondary() : theme.redText();
     zoneButton_->setText(shortTimeZoneLabel(zone));
     zoneButton_->setIcon(symbols::icon(QStringLiteral("globe"), zoneTint));
     setTextColor(*zoneButton_, zoneTint);

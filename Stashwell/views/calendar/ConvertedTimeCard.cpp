@@ -78,7 +78,7 @@ ConvertedTimeCard::ConvertedTimeCard(const ConvertedTime& card, const QString& b
         textLabel(this, card.detail, detailFont, theme.secondary(), QStringLiteral("detail")));
     if (card.dayNote)
         detailLine->addWidget(textLabel(this, QStringLiteral("· ") + *card.dayNote, detailFont,
-                                        theme.orange(), QStringLiteral("dayNote")));
+                                        theme.orangeText(), QStringLiteral("dayNote")));
     detailLine->addStretch(1);
     column->addLayout(detailLine);
 

@@ -90,7 +90,7 @@ void ConfirmCard::restyle() {
     message_->setPalette(text);
 
     // The destructive button: prominent, tinted red.
-    applyProminentButtonStyle(*confirm_, ControlSize::regular, theme.red());
+    applyProminentButtonStyle(*confirm_, ControlSize::regular, theme.redFill());
 }
 
 }  // namespace stashwell

@@ -104,7 +104,7 @@ void RenameCard::restyle() {
     hint_->setPalette(text);
     QPalette field = field_->palette();
     field.setColor(QPalette::Text, theme.primary());
-    field.setColor(QPalette::PlaceholderText, theme.tertiary());
+    field.setColor(QPalette::PlaceholderText, theme.placeholder());
     field_->setPalette(field);
 }
 

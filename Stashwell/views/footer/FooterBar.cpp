@@ -21,6 +21,7 @@
 #include "services/TimeSavedTracker.h"
 #include "views/footer/TimeSavedLabel.h"
 #include "views/kit/BrandMark.h"
+#include "views/kit/ElidedLabel.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/TextColor.h"
@@ -169,7 +170,7 @@ FooterBar::FooterBar(const Sources& sources, TimeSavedTracker& timeSaved, QWidge
       sources_(sources),
       toast_(new QWidget(this)),
       toastSymbol_(new QLabel(toast_)),
-      toastText_(new QLabel(toast_)),
+      toastText_(new ElidedLabel(toast_)),
       count_(new QLabel(this)),
       timeSavedButton_(new PlainButton(this)),
       timeSaved_(new TimeSavedLabel(timeSaved, timeSavedButton_)),
@@ -198,13 +199,13 @@ FooterBar::FooterBar(const Sources& sources, TimeSavedTracker& timeSaved, QWidge
     toastRow->setSpacing(5);
     toastSymbol_->setFixedSize(12, 12);
     toastSymbol_->setAccessibleName(QString());
+    // The toast may name an item or a folder, drawn as plain text; a long
+    // one gives way to the hints beside it, cut with "…".
     toastText_->setFont(Theme::font(12, QFont::Medium));
-    // The toast may name an item or a folder: never read as markup.
-    toastText_->setTextFormat(Qt::PlainText);
     toastRow->addWidget(toastSymbol_, 0, Qt::AlignVCenter);
-    toastRow->addWidget(toastText_, 0, Qt::AlignVCenter);
+    toastRow->addWidget(toastText_, 1, Qt::AlignVCenter);
     toast_->hide();
-    row->addWidget(toast_, 0, Qt::AlignVCenter);
+    row->addWidget(toast_, 1, Qt::AlignVCenter);
 
     count_->setFont(Theme::captionFont());
     count_->setTextFormat(Qt::PlainText);
@@ -291,7 +292,9 @@ void FooterBar::showToast(const std::optional<QString>& toast, ToastKind kind) {
         const QColor color = failed ? theme.orange() : theme.accent();
         toastSymbolName_ = failed ? QStringLiteral("exclamationmark.triangle.fill")
                                   : QStringLiteral("checkmark.circle.fill");
-        setTextColor(*toastText_, color);
+        // The symbol carries the colour; the words take the primary text's,
+        // which reads on the bar in both appearances.
+        toastText_->setColor(theme.primary());
         toastSymbol_->setPixmap(
             symbols::icon(toastSymbolName_, color).pixmap(QSize(12, 12), devicePixelRatioF()));
         toastText_->setText(*toast);

@@ -14,6 +14,7 @@ namespace stashwell {
 
 struct FadeFrom;
 
+class ElidedLabel;
 class CalendarService;
 class CalendarTab;
 class PaletteStatus;
@@ -92,7 +93,7 @@ private:
     Sources sources_;
     QWidget* toast_;
     QLabel* toastSymbol_;
-    QLabel* toastText_;
+    ElidedLabel* toastText_;
     QLabel* count_;
     QWidget* timeSavedButton_;
     TimeSavedLabel* timeSaved_;

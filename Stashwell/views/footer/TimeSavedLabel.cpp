@@ -3,7 +3,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QVariantAnimation>
+#include <QtMath>
 
 #include "platform/Symbols.h"
 #include "services/TimeSavedTracker.h"
@@ -15,13 +18,28 @@ namespace stashwell {
 namespace {
 
 constexpr int boltSide = 9;
+constexpr double dotSide = 2.5;
+
+// The dot between the footer's hints and the label: a drawn one, as a
+// dot of the caption's type is a pixel or two too faint to see.
+QPixmap separatorDot(const QColor& colour, qreal ratio) {
+    QPixmap dot(QSize(qCeil(dotSide * ratio), qCeil(dotSide * ratio)));
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, dotSide, dotSide));
+    return dot;
+}
 
 }  // namespace
 
 TimeSavedLabel::TimeSavedLabel(TimeSavedTracker& tracker, QWidget* parent)
     : QWidget(parent),
       tracker_(tracker),
-      dot_(new QLabel(QStringLiteral("·"), this)),
+      dot_(new QLabel(this)),
       bolt_(new QLabel(this)),
       duration_(new QLabel(this)),
       saved_(new QLabel(QStringLiteral("saved"), this)) {
@@ -100,7 +118,7 @@ void TimeSavedLabel::refresh() {
         return;
     }
     const Theme& theme = Theme::of(*this);
-    setTextColor(*dot_, theme.secondary());
+    dot_->setPixmap(separatorDot(theme.secondary(), devicePixelRatioF()));
     setTextColor(*saved_, theme.secondary());
     setTextColor(*duration_, theme.primary());
     bolt_->setPixmap(symbols::icon(QStringLiteral("bolt.fill"), theme.green())

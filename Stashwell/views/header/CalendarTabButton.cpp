@@ -61,11 +61,12 @@ void CalendarTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, (height() - chipHeight) / 2.0, width(), chipHeight);
-    QColor fill = theme.red();
+    // White words on the deeper red; red words, deepened, on its tint.
+    QColor fill = active ? theme.redFill() : theme.red();
     if (!active) fill.setAlphaF(0.12f);
     painter.fillPath(capsule(bounds), fill);
 
-    const QColor ink = active ? QColor(Qt::white) : theme.red();
+    const QColor ink = active ? QColor(Qt::white) : theme.redText();
     const QRectF symbolRect(horizontalPadding, bounds.center().y() - symbolSide / 2.0, symbolSide,
                             symbolSide);
     symbols::paint(painter, symbolRect, QStringLiteral("calendar"), ink);

@@ -16,7 +16,7 @@ void styleBorderlessField(QLineEdit& field, const QFont& font, const Theme& them
     QPalette palette = field.palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, theme.primary());
-    palette.setColor(QPalette::PlaceholderText, theme.tertiary());
+    palette.setColor(QPalette::PlaceholderText, theme.placeholder());
     field.setPalette(palette);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 
 namespace stashwell {
 
@@ -18,8 +19,13 @@ void ElidedLabel::setText(const QString& text) {
 }
 
 void ElidedLabel::setColor(const QColor& color) {
-    color_ = color;
-    update();
+    if (!color.isValid()) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette own = palette();
+    own.setColor(QPalette::WindowText, color);
+    setPalette(own);
 }
 
 QString ElidedLabel::shownText() const {
@@ -43,7 +49,7 @@ QSize ElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height()};
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(color_.isValid() ? color_ : palette().color(QPalette::WindowText));
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }

@@ -16,7 +16,8 @@ public:
     const QString& text() const { return text_; }
     // The text as it fits the label's width now.
     QString shownText() const;
-    // Drawn in this colour; the palette's text colour when invalid.
+    // Drawn in this colour, the label's own text colour in its palette,
+    // where a switch of appearance finds it; the inherited one when invalid.
     void setColor(const QColor& color);
     // Where the text is cut when it does not fit: its end unless set.
     void setElideMode(Qt::TextElideMode mode);
@@ -29,7 +30,6 @@ protected:
 
 private:
     QString text_;
-    QColor color_;
     Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 

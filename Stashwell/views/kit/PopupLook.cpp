@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -52,7 +53,17 @@ public:
         if (const PanelWindow* panel = panelOf(*widget)) {
             widget->setFont(widget->inherits("QTipLabel") ? Theme::captionFont() : Theme::font(13));
             takePanelColours(*widget, *panel);
+            // A menu made once is shown again after the panel's appearance
+            // changed: it takes the colours again each time it shows.
+            widget->installEventFilter(this);
         }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* popup = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && popup)
+            if (const GlassPanel* panel = panelOf(*popup)) takePanelColours(*popup, *panel);
+        return QProxyStyle::eventFilter(watched, event);
     }
 };
 

@@ -38,8 +38,10 @@ QColor Theme::primaryAt(double opacity) const {
 }
 
 QColor Theme::primary() const { return primaryAt(0.85); }
-QColor Theme::secondary() const { return primaryAt(0.5); }
-QColor Theme::tertiary() const { return primaryAt(dark_ ? 0.25 : 0.26); }
+// Each reads as text on the panel and on the fills over it: 4.5:1 or more.
+QColor Theme::secondary() const { return primaryAt(dark_ ? 0.6 : 0.68); }
+QColor Theme::tertiary() const { return primaryAt(dark_ ? 0.5 : 0.58); }
+QColor Theme::placeholder() const { return primaryAt(dark_ ? 0.25 : 0.26); }
 
 QColor Theme::accent() const { return accentColor(); }
 
@@ -53,6 +55,10 @@ QColor Theme::pink() const { return shade(qRgb(255, 45, 85), qRgb(255, 55, 95));
 QColor Theme::yellow() const { return shade(qRgb(255, 204, 0), qRgb(255, 214, 10)); }
 QColor Theme::red() const { return shade(qRgb(255, 59, 48), qRgb(255, 69, 58)); }
 QColor Theme::indigo() const { return shade(qRgb(88, 86, 214), qRgb(94, 92, 230)); }
+QColor Theme::orangeText() const { return shade(qRgb(143, 83, 0), qRgb(255, 179, 64)); }
+QColor Theme::greenText() const { return shade(qRgb(29, 110, 49), qRgb(48, 219, 91)); }
+QColor Theme::redText() const { return shade(qRgb(192, 0, 16), qRgb(255, 138, 130)); }
+QColor Theme::redFill() const { return shade(qRgb(222, 51, 42), qRgb(217, 59, 49)); }
 QColor Theme::windowBackground() const { return shade(qRgb(236, 236, 236), qRgb(50, 50, 50)); }
 
 QColor Theme::solidPanel() const {

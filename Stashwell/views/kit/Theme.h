@@ -30,6 +30,9 @@ public:
     QColor primary() const;
     QColor secondary() const;
     QColor tertiary() const;
+    // A hint in an empty field, which gives way to what is typed: fainter
+    // than any text.
+    QColor placeholder() const;
     // The primary colour at the opacities the views fill, separate and border with.
     QColor hairline() const { return primaryAt(0.07); }
     QColor faintFill() const { return primaryAt(0.045); }
@@ -48,6 +51,15 @@ public:
     QColor yellow() const;
     QColor red() const;
     QColor indigo() const;
+    // The system colours as words (a warning, a countdown, a status, a
+    // destructive action's name): a deeper shade in light and a lighter one
+    // in dark, where the system colour reads too faint. Each reads at 4.5:1
+    // on the panel, the cards and the fills over them.
+    QColor orangeText() const;
+    QColor greenText() const;
+    QColor redText() const;
+    // A red fill under white words, deep enough for them to read at 4.5:1.
+    QColor redFill() const;
     // A window's own background, under cards.
     QColor windowBackground() const;
     // The palette's solid background where nothing composites translucency.

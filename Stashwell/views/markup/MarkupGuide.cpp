@@ -1,5 +1,6 @@
 #include "views/markup/MarkupGuide.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -199,8 +200,7 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 4; ++i) {
         if (i > 0) {
             auto* chevron = new QLabel(this);
-            chevron->setPixmap(
-                symbols::icon(QStringLiteral("chevron.right"), theme.tertiary()).pixmap(10, 10));
+            chevrons_.append(chevron);
             steps->addWidget(chevron);
         }
         auto* tile = new QWidget(this);
@@ -223,6 +223,7 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
         steps->addWidget(tile, 1);
     }
     column->addLayout(steps);
+    drawChevrons();
 
     if (const std::optional<QImage> example = guideImage(QStringLiteral("full"))) {
         auto* picture = new GuidePicture(*example, 8, 440, std::nullopt, false, this);
@@ -282,6 +283,17 @@ MarkupGuide::MarkupGuide(int columns, QWidget* parent) : QWidget(parent) {
         reference->addLayout(line);
     }
     column->addLayout(reference);
+}
+
+void MarkupGuide::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) drawChevrons();
+}
+
+void MarkupGuide::drawChevrons() {
+    const QColor colour = Theme::of(*this).tertiary();
+    for (QLabel* chevron : chevrons_)
+        chevron->setPixmap(symbols::icon(QStringLiteral("chevron.right"), colour).pixmap(10, 10));
 }
 
 }  // namespace stashwell

@@ -11,6 +11,8 @@
 
 #include "markup/MarkupTool.h"
 
+class QLabel;
+
 namespace stashwell {
 
 // The rendered pictures of the guide, made once per process: "full" for the
@@ -40,8 +42,17 @@ public:
 
     QList<ToolTile*> tiles() const { return tiles_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The arrows between the steps, drawn again in the colours of a new
+    // appearance: a faint picture's own colour does not tell which text
+    // colour it was drawn in.
+    void drawChevrons();
+
     QList<ToolTile*> tiles_;
+    QList<QLabel*> chevrons_;
 };
 
 }  // namespace stashwell

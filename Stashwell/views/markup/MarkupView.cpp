@@ -223,7 +223,7 @@ QWidget* MarkupView::buildBottomBar() {
     auto* warningText = new QLabel(QStringLiteral("Press esc again to discard your changes"), warning);
     warningText->setObjectName(QStringLiteral("discardWarning"));
     warningText->setFont(Theme::font(12, QFont::Medium));
-    warningText->setStyleSheet(QStringLiteral("color: %1;").arg(theme.orange().name()));
+    warningText->setStyleSheet(QStringLiteral("color: %1;").arg(theme.orangeText().name()));
     warningRow->addWidget(warningText);
     warningRow->addStretch(1);
     leading_->addWidget(warning);

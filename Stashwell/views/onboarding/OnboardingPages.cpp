@@ -21,6 +21,7 @@
 #include "views/kit/SymbolTile.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
+#include "views/kit/ToggleMarkStyle.h"
 #include "views/onboarding/KeyCap.h"
 #include "views/onboarding/OnboardingView.h"
 
@@ -73,7 +74,8 @@ QWidget* statusLabel(const QString& content, const QColor& colour, const QString
 
 // "Pasting is on", "Screenshots are set up": a green tick and the words.
 QWidget* doneLabel(const QString& content, QWidget* parent) {
-    return statusLabel(content, Theme::of(*parent).green(), QStringLiteral("checkmark.circle.fill"), parent);
+    return statusLabel(content, Theme::of(*parent).greenText(), QStringLiteral("checkmark.circle.fill"),
+                       parent);
 }
 
 QPushButton* largeButton(const QString& title, QWidget* parent) {
@@ -109,7 +111,7 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
             // X11 grants nothing per application: the display offers the
             // extensions or it does not, so there is no "Allow Pasting" to
             // press, only what this display lacks, in the banner's words.
-            column->addWidget(statusLabel(QStringLiteral("Pasting is off"), Theme::of(*box).orange(),
+            column->addWidget(statusLabel(QStringLiteral("Pasting is off"), Theme::of(*box).orangeText(),
                                           QStringLiteral("exclamationmark.triangle.fill"), box),
                               0, Qt::AlignHCenter);
             column->addWidget(caption(pastingUnavailableText(), box));
@@ -142,6 +144,7 @@ QWidget* controls(int step, OnboardingView& view, QWidget* parent) {
                 new QCheckBox(QStringLiteral("Silent screenshots, for meetings (no shutter sound)"), box);
             silent->setObjectName(QStringLiteral("silentScreenshots"));
             silent->setFont(Theme::font(13));
+            applyToggleMarkStyle(*silent);
             silent->setChecked(preferences.get(pref::silentScreenshots));
             QObject::connect(silent, &QCheckBox::toggled, &preferences,
                              [&preferences](bool on) { preferences.set(pref::silentScreenshots, on); });

@@ -25,26 +25,14 @@ using ColourPairs = std::vector<std::pair<QColor, QColor>>;
 // Each colour the views take from a theme, in the old and the new appearance.
 ColourPairs colourPairs(const Theme& from, const Theme& to) {
     using Getter = QColor (Theme::*)() const;
-    static const Getter getters[] = {&Theme::primary,
-                                     &Theme::secondary,
-                                     &Theme::tertiary,
-                                     &Theme::hairline,
-                                     &Theme::faintFill,
-                                     &Theme::softFill,
-                                     &Theme::fieldFill,
-                                     &Theme::accent,
-                                     &Theme::blue,
-                                     &Theme::gray,
-                                     &Theme::purple,
-                                     &Theme::orange,
-                                     &Theme::teal,
-                                     &Theme::green,
-                                     &Theme::pink,
-                                     &Theme::yellow,
-                                     &Theme::red,
-                                     &Theme::indigo,
-                                     &Theme::windowBackground,
-                                     &Theme::solidPanel};
+    static const Getter getters[] = {
+        &Theme::primary,    &Theme::secondary, &Theme::tertiary, &Theme::placeholder,
+        &Theme::hairline,   &Theme::faintFill, &Theme::softFill, &Theme::fieldFill,
+        &Theme::accent,     &Theme::blue,      &Theme::gray,     &Theme::purple,
+        &Theme::orange,     &Theme::teal,      &Theme::green,    &Theme::pink,
+        &Theme::yellow,     &Theme::red,       &Theme::indigo,   &Theme::redText,
+        &Theme::orangeText, &Theme::greenText, &Theme::redFill,  &Theme::windowBackground,
+        &Theme::solidPanel};
     ColourPairs pairs;
     for (const Getter getter : getters) pairs.emplace_back((from.*getter)(), (to.*getter)());
     // The opacities of the primary colour the views fill and outline with.

@@ -51,7 +51,7 @@ QString RecapCard::footnoteShown() const { return footnote_ ? footnote_->text() 
 void RecapCard::showSaveFailure(const QString& message) {
     if (!footnote_) return;
     footnote_->setText(message);
-    setTextColor(*footnote_, Theme::of(*this).red());
+    setTextColor(*footnote_, Theme::of(*this).redText());
 }
 
 void RecapCard::changeEvent(QEvent* event) {
@@ -92,7 +92,7 @@ QWidget* RecapCard::makeContent() {
         for (const WeeklyRecap::UsedItem& used : recap.mostUsed) {
             QLabel* uses = textLabel(nullptr, QStringLiteral("×") + QString::number(used.uses),
                                      Theme::font(12, QFont::DemiBold), theme.secondary());
-            section->layout()->addWidget(new RecapItemRow(used, std::nullopt, uses, icons_, section));
+            section->layout()->addWidget(new RecapItemRow(used, std::nullopt, uses, icons_, theme, section));
         }
         column->addWidget(section);
     }
@@ -104,9 +104,10 @@ QWidget* RecapCard::makeContent() {
             controls->setContentsMargins(0, 0, 0, 0);
             controls->setSpacing(6);
             if (recap.savedIDs.contains(used.id())) {
-                controls->addWidget(symbolLabel(QStringLiteral("checkmark"), 11.5, theme.green(), trailing));
+                controls->addWidget(
+                    symbolLabel(QStringLiteral("checkmark"), 11.5, theme.greenText(), trailing));
                 QLabel* saved = textLabel(trailing, QStringLiteral("Saved"),
-                                          Theme::font(11.5, QFont::DemiBold), theme.green());
+                                          Theme::font(11.5, QFont::DemiBold), theme.greenText());
                 saved->setObjectName(QStringLiteral("recapSaved"));
                 controls->addWidget(saved);
             } else {
@@ -132,7 +133,7 @@ QWidget* RecapCard::makeContent() {
             }
             const QString subtitle =
                 QStringLiteral("Used ") + QString::number(used.uses) + QStringLiteral(" times");
-            section->layout()->addWidget(new RecapItemRow(used, subtitle, trailing, icons_, section));
+            section->layout()->addWidget(new RecapItemRow(used, subtitle, trailing, icons_, theme, section));
         }
         column->addWidget(section);
     }

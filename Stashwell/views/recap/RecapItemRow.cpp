@@ -16,9 +16,8 @@
 namespace stashwell {
 
 RecapItemRow::RecapItemRow(const WeeklyRecap::UsedItem& used, const std::optional<QString>& subtitle,
-                           QWidget* trailing, AppIcons& icons, QWidget* parent)
+                           QWidget* trailing, AppIcons& icons, const Theme& theme, QWidget* parent)
     : QWidget(parent), icon_(new QLabel(this)), text_(new ElidedLabel(this)) {
-    const Theme& theme = Theme::of(parent ? *parent : *this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 5, 8, 5);
     row->setSpacing(8);
@@ -53,7 +52,7 @@ RecapItemRow::RecapItemRow(const WeeklyRecap::UsedItem& used, const std::optiona
         auto* line = new QLabel(*subtitle, this);
         line->setTextFormat(Qt::PlainText);
         line->setFont(Theme::font(10.5));
-        setTextColor(*line, theme.tertiary());
+        setTextColor(*line, theme.secondary());
         texts->addWidget(line);
     }
     row->addLayout(texts, 1);

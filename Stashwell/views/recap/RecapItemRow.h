@@ -17,6 +17,8 @@ class AppIcons;
 
 class ElidedLabel;
 
+class Theme;
+
 class RecapItemRow : public QWidget {
     Q_OBJECT
 
@@ -24,9 +26,10 @@ public:
     static constexpr int iconSide = 16;
     static constexpr double cornerRadius = 7;
 
-    // Takes `trailing`, placed at the row's end.
+    // Takes `trailing`, placed at the row's end. Drawn in the colours of
+    // `theme`, the card's: the row is made before it joins the card.
     RecapItemRow(const WeeklyRecap::UsedItem& used, const std::optional<QString>& subtitle, QWidget* trailing,
-                 AppIcons& icons, QWidget* parent = nullptr);
+                 AppIcons& icons, const Theme& theme, QWidget* parent = nullptr);
 
     // The text the row shows, before it is cut to the row's width.
     QString text() const;

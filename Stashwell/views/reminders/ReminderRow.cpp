@@ -154,7 +154,7 @@ void ReminderRow::paintEvent(QPaintEvent*) {
     }
     if (item_.dueDate && item_.dueDate->isValid()) {
         painter.setFont(dueFont());
-        painter.setPen(isOverdue() ? theme.red() : theme.secondary());
+        painter.setPen(isOverdue() ? theme.redText() : theme.secondary());
         painter.drawText(rect().adjusted(0, 0, -sidePadding, 0), Qt::AlignVCenter | Qt::AlignRight,
                          dueText(item_.dueDate->toLocalTime().date()));
     }

@@ -1,5 +1,6 @@
 #include "views/reminders/RemindersView.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "views/kit/OverlayScrollBars.h"
 #include "views/kit/PlainLabel.h"
 #include "views/kit/ProminentButtonStyle.h"
+#include "views/kit/ReadableColor.h"
 #include "views/kit/SymbolTile.h"
 #include "views/kit/TextColor.h"
 #include "views/kit/Theme.h"
@@ -62,7 +64,19 @@ RemindersView::RemindersView(RemindersTab& tab, RemindersService& reminders, con
 
 QColor RemindersView::tint() const {
     const auto& list = reminders_.currentList();
-    return list ? list->color : Theme::of(*this).orange();
+    const Theme& theme = Theme::of(*this);
+    // The list's own colour, as dark or as light as its words need.
+    const bool own = list && list->color.isValid();
+    return readableOn(own ? list->color : theme.orange(), theme.solidPanel());
+}
+
+void RemindersView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The tint is made for the appearance's panel: made again for another.
+    if (event->type() == QEvent::PaletteChange && content_) {
+        refreshHeader();
+        rebuildRows();
+    }
 }
 
 QWidget* RemindersView::makePrompt() {
@@ -117,6 +131,13 @@ QWidget* RemindersView::makeContent() {
     listMenu_->setToolTip(QStringLiteral("Choose a reminders list"));
     listMenu_->setAccessibleName(QStringLiteral("Choose a reminders list"));
     listMenu_->setMenu(new QMenu(listMenu_));
+    // The title's own chevron is the only one, and the title stands where
+    // the plain one does: no arrow, no bevel's room.
+    listMenu_->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"
+                       "QToolButton:hover, QToolButton:pressed { background: rgba(128, 128, 128, 0.15); "
+                       "border-radius: 5px; }"
+                       "QToolButton::menu-indicator { image: none; width: 0; }"));
     titles->addWidget(listMenu_, 0, Qt::AlignLeft);
     header->addLayout(titles);
     header->addStretch(1);
@@ -246,7 +267,7 @@ void RemindersView::refreshError() {
     const auto& error = reminders_.lastError();
     error_->setVisible(error.has_value());
     error_->setText(error ? QStringLiteral("⚠ ") + *error : QString());
-    setTextColor(*error_, Theme::of(*this).orange());
+    setTextColor(*error_, Theme::of(*this).orangeText());
 }
 
 void RemindersView::refreshNotices() {

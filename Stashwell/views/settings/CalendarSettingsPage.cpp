@@ -133,7 +133,7 @@ QWidget* CalendarSettingsPage::makeAccounts() {
     address_ = new SignInAddress(calendar_, Qt::AlignLeft, content);
     connect(address_, &SignInAddress::copyRequested, this, &CalendarSettingsPage::copyRequested);
     column->addWidget(address_);
-    error_ = caption(content, {}, theme.red(), QStringLiteral("signInError"));
+    error_ = caption(content, {}, theme.redText(), QStringLiteral("signInError"));
     column->addWidget(error_);
     return content;
 }
@@ -178,7 +178,8 @@ void CalendarSettingsPage::rebuildAccounts() {
         setTextColor(*email, theme.primary());
         label->addWidget(email);
         const bool reconnect = calendar_.needsReconnect().contains(account.email);
-        if (reconnect) label->addWidget(caption(row, QStringLiteral("needs to reconnect"), theme.orange()));
+        if (reconnect)
+            label->addWidget(caption(row, QStringLiteral("needs to reconnect"), theme.orangeText()));
         label->addStretch(1);
         if (reconnect) {
             QPushButton* again = smallButton(row, QStringLiteral("Reconnect"));
@@ -336,10 +337,10 @@ QWidget* CalendarSettingsPage::makeSetup() {
     save_ = new QPushButton(QStringLiteral("Save"), content);
     save_->setAccessibleName(QStringLiteral("Save"));
     row->addWidget(save_);
-    ready_ = caption(content, QStringLiteral("\u2714 Ready"), theme.green(), QStringLiteral("ready"));
+    ready_ = caption(content, QStringLiteral("\u2714 Ready"), theme.greenText(), QStringLiteral("ready"));
     row->addWidget(ready_);
-    setupError_ = caption(content, QStringLiteral("Stashwell couldn't save the sign-in setup."), theme.red(),
-                          QStringLiteral("setupError"));
+    setupError_ = caption(content, QStringLiteral("Stashwell couldn't save the sign-in setup."),
+                          theme.redText(), QStringLiteral("setupError"));
     row->addWidget(setupError_, 1);
     row->addStretch(1);
     column->addLayout(row);

@@ -109,7 +109,7 @@ GeneralSettings::GeneralSettings(const SettingsServices& services, QWidget* pare
     triggerColumn->addWidget(explanation_);
     warning_ = symbolLine(QStringLiteral("exclamationmark.triangle"),
                           QStringLiteral("Double-tap Ctrl and Ctrl+V handling need keyboard access."),
-                          theme.orange(), Theme::captionFont(), triggerBlock);
+                          theme.orangeText(), Theme::captionFont(), triggerBlock);
     warning_->setObjectName(QStringLiteral("accessWarning"));
     triggerColumn->addWidget(warning_);
     open->addRow(triggerBlock);
@@ -147,14 +147,14 @@ GeneralSettings::GeneralSettings(const SettingsServices& services, QWidget* pare
     trustLayout->setContentsMargins(0, 0, 0, 0);
     trustLayout->addWidget(new QLabel(QStringLiteral("Keyboard access"), trustRow));
     trustLayout->addStretch(1);
-    allowed_ = symbolLine(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Allowed"), theme.green(),
-                          Theme::rowTitleFont(), trustRow);
+    allowed_ = symbolLine(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Allowed"),
+                          theme.greenText(), Theme::rowTitleFont(), trustRow);
     allowed_->setObjectName(QStringLiteral("accessAllowed"));
     trustLayout->addWidget(allowed_);
     // Nothing is allowed per application here: the display offers the
     // extensions or it does not, as the caption below says.
     missing_ = symbolLine(QStringLiteral("exclamationmark.triangle.fill"),
-                          QStringLiteral("Not offered by this display"), theme.orange(),
+                          QStringLiteral("Not offered by this display"), theme.orangeText(),
                           Theme::rowTitleFont(), trustRow);
     missing_->setObjectName(QStringLiteral("accessMissing"));
     trustLayout->addWidget(missing_);

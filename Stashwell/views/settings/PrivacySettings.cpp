@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "foundation/Log.h"
@@ -141,7 +142,7 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     removal->addRow(labelledRow(QStringLiteral("Items in history"), count_, content));
     delete_ = new QPushButton(QStringLiteral("Delete All History, Folders’ Items and Pins…"), content);
     delete_->setAccessibleName(delete_->text());
-    setTextColor(*delete_, theme.red());
+    setTextColor(*delete_, theme.redText());
     connect(delete_, &QPushButton::clicked, this, &PrivacySettings::confirmDeleteEverything);
     auto* deleteRow = new QHBoxLayout;
     deleteRow->addWidget(delete_);
@@ -162,7 +163,7 @@ PrivacySettings::PrivacySettings(const SettingsServices& services, QWidget* pare
     removal->addRow(deleting_);
     failure_ = settingsCaption({}, content);
     failure_->setObjectName(QStringLiteral("privacyFailure"));
-    setTextColor(*failure_, theme.orange());
+    setTextColor(*failure_, theme.orangeText());
     failure_->hide();
     removal->addRow(failure_);
 
@@ -211,10 +212,14 @@ void PrivacySettings::showUsage() {
     storageTotal_->setText(Theme::byteCount(usage_->total));
     // Each figure measures what it names; the reminders kept here are no
     // part of the history.
-    QString split = QStringLiteral("Images ") + Theme::byteCount(usage_->images) +
-                    QStringLiteral(" · History ") + Theme::byteCount(usage_->history);
-    if (usage_->reminders > 0) split += QStringLiteral(" · Reminders ") + Theme::byteCount(usage_->reminders);
-    storageSplit_->setText(split);
+    // An empty part is left out, as "Zero KB" of images would only say
+    // there are none.
+    QStringList parts;
+    if (usage_->images > 0) parts.append(QStringLiteral("Images ") + Theme::byteCount(usage_->images));
+    parts.append(QStringLiteral("History ") + Theme::byteCount(usage_->history));
+    if (usage_->reminders > 0)
+        parts.append(QStringLiteral("Reminders ") + Theme::byteCount(usage_->reminders));
+    storageSplit_->setText(parts.join(QStringLiteral(" · ")));
     if (usage_->diskCapacity <= 0) return;
     diskText_->setText(Theme::byteCount(usage_->diskAvailable) + QStringLiteral(" available of ") +
                        Theme::byteCount(usage_->diskCapacity));

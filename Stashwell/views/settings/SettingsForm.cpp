@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -27,8 +28,22 @@ SettingsGroup::SettingsGroup(QWidget* parent) : QFrame(parent), rows_(new QVBoxL
 }
 
 void SettingsGroup::addRow(QWidget* row) {
-    if (rows_->count() > 0) rows_->addWidget(new HairlineRule(this));
+    if (rows_->count() > 0) {
+        auto* rule = new HairlineRule(this);
+        rows_->addWidget(rule);
+        rule->setVisible(!row->isHidden());
+        rules_.insert(row, rule);
+        row->installEventFilter(this);
+    }
     rows_->addWidget(row);
+}
+
+bool SettingsGroup::eventFilter(QObject* watched, QEvent* event) {
+    // A row shown or hidden by its page takes its hairline with it: a
+    // hidden one would leave two hairlines and an empty row between them.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        if (QWidget* rule = rules_.value(watched)) rule->setVisible(event->type() == QEvent::ShowToParent);
+    return QFrame::eventFilter(watched, event);
 }
 
 void SettingsGroup::addRow(QLayout* row) {

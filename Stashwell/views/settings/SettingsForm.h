@@ -5,6 +5,7 @@
 // writes its setting when the user changes it and follows the setting when
 // anything else changes it.
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QScrollArea>
@@ -26,15 +27,18 @@ class SettingsGroup : public QFrame {
 
 public:
     explicit SettingsGroup(QWidget* parent = nullptr);
-    // Adds a row, with a hairline above it after the first.
+    // Adds a row, with a hairline above it after the first; the hairline
+    // shows while the row does.
     void addRow(QWidget* row);
     void addRow(QLayout* row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QVBoxLayout* rows_;
+    QHash<QObject*, QWidget*> rules_;  // a row's hairline above it
 };
 
 class SettingsForm : public QScrollArea {

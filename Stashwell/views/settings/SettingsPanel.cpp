@@ -1,9 +1,11 @@
 #include "views/settings/SettingsPanel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@
 #include "views/kit/BrandMark.h"
 #include "views/kit/HairlineRule.h"
 #include "views/kit/Theme.h"
+#include "views/kit/ToggleMarkStyle.h"
 #include "views/kit/WindowDragHandle.h"
 #include "views/settings/AboutSettings.h"
 #include "views/settings/CalendarSettingsPage.h"
@@ -168,6 +171,8 @@ void SettingsPanel::styleButton(QAbstractButton& button) {
     // Whichever page made it, a plain button takes the one look, in the
     // font it has from the panel.
     if (takesBorderedButtonStyle(button)) applyBorderedButtonStyle(button);
+    if (qobject_cast<QCheckBox*>(&button) || qobject_cast<QRadioButton*>(&button))
+        applyToggleMarkStyle(button);
 }
 
 QAbstractButton* SettingsPanel::sidebarRow(SettingsSection section) const {

@@ -4,21 +4,11 @@
 #include <QColor>
 #include <QImage>
 
-#include <algorithm>
-#include <cmath>
+#include "views/kit/ReadableColor.h"
 
 namespace testsupport {
 
-inline double contrastRatio(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+inline double contrastRatio(const QColor& a, const QColor& b) { return stashwell::contrastRatio(a, b); }
 
 // The pixels of a picture that stand out from `background` by at least `ratio`.
 inline int pixelsStandingOut(const QImage& shown, const QColor& background, double ratio = 4.5) {

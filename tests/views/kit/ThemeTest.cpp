@@ -1,5 +1,7 @@
 #include "views/kit/Theme.h"
 
+#include "views/kit/ReadableColor.h"
+
 #include <gtest/gtest.h>
 
 namespace stashwell {
@@ -15,6 +17,43 @@ TEST(ThemeTest, ColoursFollowTheAppearance) {
     EXPECT_EQ(light.solidPanel(), QColor::fromRgbF(0.97f, 0.97f, 0.98f));
     EXPECT_EQ(dark.solidPanel(), QColor::fromRgbF(0.1f, 0.1f, 0.12f));
     EXPECT_EQ(&Theme::forDark(true), &dark);
+}
+
+// `over` seen through `colour` at its opacity.
+QColor composited(const QColor& colour, const QColor& over) {
+    const double a = colour.alphaF();
+    return QColor::fromRgbF(float(colour.redF() * a + over.redF() * (1 - a)),
+                            float(colour.greenF() * a + over.greenF() * (1 - a)),
+                            float(colour.blueF() * a + over.blueF() * (1 - a)));
+}
+
+TEST(ThemeTest, ColouredWordsReadOnThePanelTheCardsAndTheFillsOverThem) {
+    for (const Theme* theme : {&Theme::light(), &Theme::dark()}) {
+        const QColor red = theme->red();
+        QColor redTint = red;
+        redTint.setAlphaF(0.12f);
+        const QColor grounds[] = {
+            theme->solidPanel(),
+            composited(theme->fieldFill(), theme->solidPanel()),
+            theme->windowBackground(),
+            composited(theme->fieldFill(), theme->windowBackground()),
+            composited(redTint, theme->solidPanel()),
+        };
+        const struct {
+            const char* name;
+            QColor words, system;
+        } shades[] = {{"orange", theme->orangeText(), theme->orange()},
+                      {"green", theme->greenText(), theme->green()},
+                      {"red", theme->redText(), red}};
+        for (const auto& shade : shades) {
+            SCOPED_TRACE(std::string(shade.name) + (theme->isDark() ? " in dark" : " in light"));
+            for (const QColor& ground : grounds) EXPECT_GE(contrastRatio(shade.words, ground), 4.5);
+            // Apart from the system colour, so a switch of appearance tells
+            // the words from a symbol in that colour.
+            EXPECT_NE(shade.words, shade.system);
+        }
+        EXPECT_GE(contrastRatio(Qt::white, theme->redFill()), 4.5);
+    }
 }
 
 TEST(ThemeTest, FontsAreTheDesignsPointsAsPixels) {

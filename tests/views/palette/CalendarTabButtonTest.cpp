@@ -5,6 +5,7 @@
 
 #include "support/qt/PaletteFixture.h"
 #include "views/header/CalendarTabButton.h"
+#include "views/kit/ReadableColor.h"
 #include "views/kit/Theme.h"
 
 namespace palettetest {
@@ -33,7 +34,9 @@ TEST(CalendarTabButtonTest, IsFilledRedOnlyWhileActive) {
     CalendarTabButton chip(f.model().search());
     chip.resize(chip.sizeHint());
     const QPoint inside(chip.width() / 2, 2);
-    const QColor red = Theme::light().red();
+    // A red deep enough for the white words on it to read.
+    const QColor red = Theme::light().redFill();
+    EXPECT_GE(contrastRatio(Qt::white, red), 4.5);
     const QColor faint = chip.grab().toImage().pixelColor(inside);
     EXPECT_NE(faint.rgb(), red.rgb()) << "red at 0.12 over the background";
     EXPECT_GT(faint.red(), faint.green());

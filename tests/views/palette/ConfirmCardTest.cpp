@@ -8,6 +8,7 @@
 #include "support/qt/PaletteFixture.h"
 #include "views/cards/ConfirmCard.h"
 #include "views/kit/OverlayCard.h"
+#include "views/kit/ReadableColor.h"
 #include "views/kit/Theme.h"
 #include "views/palette/WidgetPixels.h"
 #include "views/panel/PaletteCards.h"
@@ -45,7 +46,9 @@ TEST(ConfirmCardTest, ButtonsUseThePalettesFontAndTheConfirmationIsFilledRed) {
         EXPECT_EQ(button->font().family(), body.family());
         EXPECT_DOUBLE_EQ(button->font().pointSizeF(), body.pointSizeF());
     }
-    EXPECT_TRUE(nearColor(buttonFill(*card.confirmButton()), Theme::of(card).red()));
+    EXPECT_TRUE(nearColor(buttonFill(*card.confirmButton()), Theme::of(card).redFill()));
+    for (const Theme* theme : {&Theme::light(), &Theme::dark()})
+        EXPECT_GE(contrastRatio(Qt::white, theme->redFill()), 4.5) << "white words on the red";
 }
 
 TEST(ConfirmCardTest, ShowsTheRequestAsPlainText) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qt/ContrastRatio.h"
 #include "support/qt/PaletteFixture.h"
 #include "support/qt/RealSize.h"
 #include "views/footer/FooterBar.h"
 #include "views/footer/TimeSavedLabel.h"
+#include "views/kit/ElidedLabel.h"
 #include "views/kit/FadeTransition.h"
 #include "views/kit/KeyHint.h"
 #include "views/kit/Theme.h"
@@ -304,7 +306,7 @@ QPalette windowPalette(bool dark) {
 
 // The colour of a label's text as drawn: of its pixels, the one farthest
 // from the background.
-QColor inkOf(QWidget& window, const QLabel& label) {
+QColor inkOf(QWidget& window, const QWidget& label) {
     const QImage image = window.grab().toImage();
     const QColor ground = window.palette().color(QPalette::Window);
     const QRect area(label.mapTo(&window, QPoint(0, 0)), label.size());
@@ -388,20 +390,20 @@ TEST(FooterBarToastTest, AFailureShowsAWarningWhereASuccessShowsTheCheckMark) {
         auto* footer = shown.panel->findChild<FooterBar*>();
         ASSERT_TRUE(footer);
         footer->setFadeMilliseconds(0);
-        const Theme& theme = Theme::forDark(dark);
         f.model().status().showToast("Renamed");
         EXPECT_EQ(footer->toastSymbolShown(), "checkmark.circle.fill");
-        QLabel* text = nullptr;
-        for (QLabel* label : footer->toast().findChildren<QLabel*>())
-            if (label->text() == "Renamed") text = label;
+        // The symbol carries the kind; the words read on the bar in both.
+        auto* text = footer->toast().findChild<ElidedLabel*>();
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->palette().color(QPalette::WindowText), theme.accent());
+        EXPECT_EQ(text->text(), "Renamed");
+        const QColor ground = footer->window()->palette().color(QPalette::Window);
+        EXPECT_GE(testsupport::contrastRatio(inkOf(*footer->window(), *text), ground), 4.5);
 
         // A failure reported in the middle of a success's time replaces it.
         f.model().status().showToast("Couldn't save your edit", ToastKind::failure);
         EXPECT_EQ(footer->toastShown(), "Couldn't save your edit");
         EXPECT_EQ(footer->toastSymbolShown(), "exclamationmark.triangle.fill");
-        EXPECT_EQ(text->palette().color(QPalette::WindowText), theme.orange());
+        EXPECT_GE(testsupport::contrastRatio(inkOf(*footer->window(), *text), ground), 4.5);
 
         f.model().status().showToast("Couldn't save your edit");
         EXPECT_EQ(footer->toastSymbolShown(), "checkmark.circle.fill") << "the same text, now a success";

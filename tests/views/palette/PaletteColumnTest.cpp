@@ -226,7 +226,7 @@ TEST(PaletteHeaderTest, TheFieldTakesThePanelsAppearance) {
         const QPalette palette = header->searchField()->palette();
         const Theme& theme = Theme::forDark(dark);
         EXPECT_EQ(palette.color(QPalette::Text), theme.primary());
-        EXPECT_EQ(palette.color(QPalette::PlaceholderText), theme.tertiary());
+        EXPECT_EQ(palette.color(QPalette::PlaceholderText), theme.placeholder());
         EXPECT_EQ(palette.color(QPalette::Base).alpha(), 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "services/DataUsage.h"
 #include "support/qt/RealSize.h"
 #include "support/qt/SettingsRig.h"
+#include "views/kit/HairlineRule.h"
 #include "views/kit/Theme.h"
 #include "views/settings/PrivacySettings.h"
 
@@ -158,8 +159,9 @@ TEST(PrivacySettingsTest, TheHistoryFigureLeavesOutTheRemindersKeptBesideIt) {
         ASSERT_TRUE(page);
         const qint64 history = directoryAllocatedSize(data) - directoryAllocatedSize(data + "/Images") -
                                directoryAllocatedSize(data + "/Reminders");
+        const qint64 images = directoryAllocatedSize(data + "/Images");
         EXPECT_EQ(page->storageSplit()->text(),
-                  "Images " + Theme::byteCount(directoryAllocatedSize(data + "/Images")) + " · History " +
+                  (images > 0 ? "Images " + Theme::byteCount(images) + " · " : QString()) + "History " +
                       Theme::byteCount(history) + " · Reminders " +
                       Theme::byteCount(directoryAllocatedSize(data + "/Reminders")));
         EXPECT_LT(history, 1'000'000);
@@ -200,4 +202,30 @@ TEST(PrivacySettingsTest, TheDataFolderButtonSaysByItselfWhenNothingShowsTheFold
         page.revealButton()->click();
         EXPECT_TRUE(page.revealFailure()->isHidden());
     }
+}
+
+// A folder without images says nothing of them, and the rows the page keeps
+// hidden (the deletion's progress, its failure) leave no hairline behind:
+// between the item count and the delete button lies one hairline, none below.
+TEST(PrivacySettingsTest, LeavesOutAnEmptyPartAndTheHairlinesOfHiddenRows) {
+    SettingsRig f;
+    f.measureUsage = [](const QString&, const QString&) {
+        return DataUsage{3'400'000, 0, 3'400'000, 0, 120'000'000'000, 500'000'000'000};
+    };
+    f.model().openSettings(SettingsSection::privacy);
+    palettetest::PanelAtRealSize shown(f.model(), f.viewServices(), false);
+    f.palette.settle();
+    palettetest::PanelAtRealSize::settle();
+    auto* page = shown.panel->findChild<PrivacySettings*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->storageSplit()->text(), "History " + Theme::byteCount(3'400'000));
+    QPushButton* remove = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->text().startsWith("Delete All History")) remove = button;
+    ASSERT_TRUE(remove);
+    QWidget* group = remove->parentWidget()->parentWidget();
+    int rulesShown = 0;
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (dynamic_cast<HairlineRule*>(child) && child->isVisible()) ++rulesShown;
+    EXPECT_EQ(rulesShown, 1);
 }

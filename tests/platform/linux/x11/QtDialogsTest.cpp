@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -87,6 +88,32 @@ TEST(QtDialogsTest, SaveDialogAnswersTheChosenPathOrNone) {
 
     whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(dialogs.chooseSaveFile(request), std::nullopt);
+}
+
+// Without a folder of the caller's, both dialogs open in the person's home,
+// never in the program's working folder.
+TEST(QtDialogsTest, DialogsWithoutAFolderOpenInTheHomeFolder) {
+    ModalState modal;
+    QtDialogs dialogs(modal);
+    QTemporaryDir elsewhere;
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const auto openedIn = [](QString& folder) {
+        whenModal([&folder](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+    };
+    QString saveFolder, chosenFolder;
+    openedIn(saveFolder);
+    dialogs.chooseSaveFile({"contacts.csv", QString(), "CSV document", {"csv"}});
+    openedIn(chosenFolder);
+    dialogs.chooseFolder(QString());
+    QDir::setCurrent(workingFolder);
+    EXPECT_EQ(saveFolder, QDir(QDir::homePath()).absolutePath());
+    EXPECT_EQ(chosenFolder, QDir(QDir::homePath()).absolutePath());
 }
 
 TEST(X11AccessibilityTrustTest, XvfbOffersWhatKeyWatchingAndSendingNeed) {
