@@ -62,7 +62,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* popup = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show && popup)
-            if (const GlassPanel* panel = panelOf(*popup)) takePanelColours(*popup, *panel);
+            if (const PanelWindow* panel = panelOf(*popup)) takePanelColours(*popup, *panel);
         return QProxyStyle::eventFilter(watched, event);
     }
 };
